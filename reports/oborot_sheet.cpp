@@ -1,6 +1,7 @@
 #include "reports/oborot_sheet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/turnover.h"
 #include "platform/base/date.h"
@@ -152,9 +153,14 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   return s;
 }
 
-float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current) {
-  for (const rec::Kurs& r : rates)
-    if (r.Data >= chosenDate + 1) return static_cast<float>(r.Kurs.toDouble());
+float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
+              core::DamagedRecords* damaged) {
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    const rec::Kurs& r = rates[i];
+    if (!(r.Data >= chosenDate + 1)) continue;
+    if (core::reckons(r)) return static_cast<float>(r.Kurs.toDouble());
+    if (damaged) damaged->note(core::recordName(static_cast<std::int64_t>(i) + 1), *core::damageOf(r));
+  }
   return current;
 }
 
@@ -164,18 +170,31 @@ bool allZero(const rec::Oborot& o) {
   return true;
 }
 
-rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day) {
+rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day, std::size_t* fault) {
   const std::size_t d = static_cast<std::size_t>(std::max(day, 0));
+  if (fault) *fault = d;
   if (d < file.size() && (d == 0 || !allZero(file[d]))) return file[d];
   if (d == 0 || file.empty()) return rec::Oborot{};
-  // The month's opening with the turnover of the days before, carried.
+  // The month's opening with the turnover of the days before, carried. A cell at either
+  // end of the money range is no figure anything posted: the row holding it is damaged
+  // and the day is not carried from it.
+  const auto carried = [](rec::Cy v) {
+    if (v.ticks == std::numeric_limits<std::int64_t>::max() || v.ticks == std::numeric_limits<std::int64_t>::min())
+      throw base::VbError(6);
+    return v;
+  };
+  if (fault) *fault = 0;
   rec::Oborot acc;
-  for (const Account& a : kAccounts) (acc.*a.cells)[N] = (file[0].*a.cells)[N];
-  for (std::size_t i = 1; i < d && i < file.size(); ++i)
+  for (const Account& a : kAccounts) (acc.*a.cells)[N] = carried((file[0].*a.cells)[N]);
+  for (std::size_t i = 1; i < d && i < file.size(); ++i) {
+    if (fault) *fault = i;
     for (const Account& a : kAccounts) {
-      (acc.*a.cells)[D] = (acc.*a.cells)[D] + (file[i].*a.cells)[D];
-      (acc.*a.cells)[K] = (acc.*a.cells)[K] + (file[i].*a.cells)[K];
+      (acc.*a.cells)[D] = (acc.*a.cells)[D] + carried((file[i].*a.cells)[D]);
+      (acc.*a.cells)[K] = (acc.*a.cells)[K] + carried((file[i].*a.cells)[K]);
     }
+  }
+  // Balances that leave the range with the turnover: the month's opening they start from.
+  if (fault) *fault = 0;
   return core::CarryBalances(acc);
 }
 

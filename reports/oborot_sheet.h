@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/core01.h"
 #include "core/records/settings02.h"
 #include "reports/closings.h"
@@ -54,16 +55,20 @@ struct Sheet {
 Sheet computeSheet(const rec::Oborot& o, double k);
 
 // The rate of the conventional unit for the chosen date: the first record of
-// Curs.dat (in file order) dated after that day; none such → `current`.
-float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current);
+// Curs.dat (in file order) dated after that day; none such → `current`. A damaged
+// record (a rate below zero) is passed over: noted in `damaged`, when given, by its
+// number in the file.
+float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
+              core::DamagedRecords* damaged = nullptr);
 
 // The row of day `day` of a month's Dwig.dwg read whole (`file[0]` is the month row,
 // `file[d]` day d). A stored row is returned as stored; a row all zero or beyond the
 // file gets the openings carried from the month's opening and the turnover of the
 // earlier day rows (80 taking in 44 and 46) and no turnover. Day 0 is the month row
 // (zeros when the file is empty). Throws base::VbError(6) when a balance leaves the
-// money range.
-rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day);
+// money range or a cell carried stands at either end of it; `fault`, when given, then
+// holds the row of the file at fault (0 the month row, d day d).
+rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day, std::size_t* fault = nullptr);
 bool allZero(const rec::Oborot& o);
 
 // The journal selector of a double click on grid cell (row, col): "2"/"3" + the

@@ -208,8 +208,9 @@ void FrmOtcet::cboDen_Click() {
   ZagrObor(den);
   // The rate: the first one set after the chosen day, else the current rate.
   const float current = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
+  rateDamaged_.clear();
   try {
-    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current);
+    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current, &rateDamaged_);
   } catch (const fs::Unreadable&) {
     KursOtc = current;
   }
@@ -220,14 +221,17 @@ void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
   oborRecord_ = den == 0 ? 1 : den + 1;
   oborDamaged_ = false;
+  std::size_t fault = 0;
   try {
-    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den);
+    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den, &fault);
   } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
     core::forms::tellUnreadable(e);
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
-    oborDamaged_ = true;  // a balance beyond the money range: the row is damaged
+    // A balance beyond the money range: the row it was reckoned from is damaged.
+    oborDamaged_ = true;
+    oborRecord_ = static_cast<std::int64_t>(fault) + 1;
   }
 }
 
@@ -272,6 +276,13 @@ void FrmOtcet::ZapolnVedom() {
   for (int r = 1; r < Grid.rows(); ++r) Grid.setRowHeight(r, 450);
   Grid.setRow(kTotalsRow);
   Grid.setCol(kSheetCols - 1);
+  // A damaged rate the sheet in conventional units passed over is named there.
+  static constexpr core::DamagedRecords::Effect kRateNotUsed{
+      "Она не применена: суммы в у.е. пересчитаны по следующему курсу.",
+      "Они не применены: суммы в у.е. пересчитаны по следующему курсу."};
+  if (chkWal.value() != 0)
+    if (const std::optional<core::Notice> n = rateDamaged_.news(core::cursFile(), kRateNotUsed, "Внимание!"))
+      core::show(*n);
   if (oborDamaged_) {
     static constexpr core::DamagedRecords::Effect kNotShown{"Оборотная ведомость по ней не показана.",
                                                             "Оборотная ведомость по ним не показана."};

@@ -104,6 +104,8 @@ class FrmOtcet : public ui::Form {
   std::int64_t oborRecord_ = 1;
   bool oborDamaged_ = false;
   core::DamagedRecords damaged_;
+  // The damaged rates of Curs.dat the rate of the shown day passed over.
+  core::DamagedRecords rateDamaged_;
   bool loaded_ = false;     // the month folder exists and the sheet was computed
   bool pribTyped_ = false;  // txtPrib typed into by the user since the last computation
   bool fillingPrib_ = false;

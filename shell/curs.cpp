@@ -1,9 +1,13 @@
 #include "shell/curs.h"
 
+#include <optional>
+
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
@@ -22,7 +26,37 @@ fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(core::cu
 
 bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data && a.Kurs == b.Kurs; }
 
+// What the start says of the damaged rates it did not take for the current one.
+constexpr core::DamagedRecords::Effect kNotCurrent{"Она не взята текущим курсом.", "Они не взяты текущим курсом."};
+
 }  // namespace
+
+void takeCurrentRate() {
+  auto& s = core::g();
+  core::forms::tryOrBeep([&] {
+    const fs::RecordFile<rec::Kurs> f(core::cursFile());
+    std::int64_t n = f.count();
+    // A database with no rate yet (its first start) has no record to read: that is no
+    // failure to log; the beep stays, and the rate window asks for the first rate below.
+    if (n < 1) {
+      ui::app().beep();
+      return;
+    }
+    // The last record that can be reckoned with, read from the end.
+    core::DamagedRecords damaged;
+    std::optional<rec::Kurs> sound;
+    for (; n >= 1 && !sound; --n) {
+      const rec::Kurs k = f.read(n);
+      if (damaged.noteUnlessReckons(core::recordName(n), k)) sound = k;
+    }
+    s.TekKurs = sound.value_or(rec::Kurs{});
+    // With no rate to take, the rate window names them as it asks for a new one.
+    if (sound)
+      if (const std::optional<core::Notice> told = damaged.news(core::cursFile(), kNotCurrent, "Внимание!"))
+        core::show(*told);
+  });
+  if (s.TekKurs.Kurs.ticks <= 0) core::forms::tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
+}
 
 StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
   const auto f = cursFile();
@@ -37,7 +71,8 @@ StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
         kept.reserve(rows.size());
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i) {
           const rec::Kurs& k = rows[static_cast<std::size_t>(i)];
-          if (i + 1 != n && k.Kurs.ticks > 0) kept.push_back(k);
+          // A damaged rate stays as it is: only the row chosen and rows of no rate go.
+          if (i + 1 != n && k.Kurs.ticks != 0) kept.push_back(k);
         }
         f.rewrite(kept);
       });
@@ -80,15 +115,32 @@ FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
 
 std::string FrmVievCurs::line(const rec::Kurs& k) { return base::shortDate(k.Data) + "    " + moneyText(k.Kurs); }
 
+void FrmVievCurs::fill(const std::vector<rec::Kurs>& rows, bool tell) {
+  rows_.clear();
+  recs_.clear();
+  damaged_.clear();
+  List1.clear();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto n = static_cast<std::int64_t>(i) + 1;
+    if (!damaged_.noteUnlessReckons(core::recordName(n), rows[i])) continue;
+    rows_.push_back(rows[i]);
+    recs_.push_back(n);
+    List1.addItem(line(rows[i]));
+  }
+  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+  if (!tell) return;
+  if (const std::optional<core::Notice> n = damaged_.news(core::cursFile(), core::kLeftOutOfList, "Внимание!"))
+    core::show(*n);
+}
+
 void FrmVievCurs::onLoad() {
   core::CenterForm(*this);
   auto& s = core::g();
-  core::forms::tryOrTell([&] { rows_ = fs::readList<rec::Kurs>(cursFile().path()); });
-  for (const rec::Kurs& k : rows_) {
-    s.TekKurs = k;
-    List1.addItem(line(k));
-  }
-  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+  std::vector<rec::Kurs> rows;
+  core::forms::tryOrTell([&] { rows = fs::readList<rec::Kurs>(cursFile().path()); });
+  fill(rows, true);
+  // The current rate is the last one listed; a file of damaged rates only gives none.
+  if (!rows.empty()) s.TekKurs = rows_.empty() ? rec::Kurs{} : rows_.back();
   if (s.TekKurs.Kurs.ticks <= 0) {
     // Never open without a positive current rate: ask at once, then close.
     NewRate();
@@ -119,7 +171,11 @@ void FrmVievCurs::NewRate() {
     k.Data = s.WorkDate;
     k.Kurs = *rate;
     // Appended under the lock: two workstations never write the same record.
-    const StoreResult out = storeInFrame({}, [&] { cursFile().append(k); });
+    std::int64_t n = 0;
+    const StoreResult out = storeInFrame({}, [&] {
+      cursFile().append(k);
+      n = cursFile().count();
+    });
     if (out.kind == core::PostingOutcome::Kind::NoLock) {
       if (s.TekKurs.Kurs.ticks > 0) return;
       continue;  // the first rate cannot be refused
@@ -140,6 +196,7 @@ void FrmVievCurs::NewRate() {
     s.TekKurs = k;
     if (ui::isLoaded<MDIForm1>()) ui::form<MDIForm1>().panKurs.setCaption(moneyText(k.Kurs));
     rows_.push_back(k);
+    recs_.push_back(n);
     List1.addItem(line(k));
     List1.setListIndex(List1.listCount() - 1);
     return;
@@ -151,23 +208,24 @@ void FrmVievCurs::removeLine() {
   if (i < 0 || i >= List1.listCount() - 1) return;  // the current rate is never removed
   if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
-  const StoreResult out = removeRate(i + 1, rows_[static_cast<std::size_t>(i)]);
+  const StoreResult out = removeRate(recs_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);
+  bool changed = false;
   switch (out.kind) {
     case core::PostingOutcome::Kind::Stored: break;
     case core::PostingOutcome::Kind::Refused:
-      ui::msgBox("Список курсов изменен на другом компьютере. Откройте окно заново.", ui::Buttons::Ok,
-                 ui::Icon::Warning, "Удаление");
-      return;
+      ui::msgBox("Список курсов изменен на другом компьютере и показан заново.", ui::Buttons::Ok, ui::Icon::Warning,
+                 "Удаление");
+      changed = true;
+      break;
     case core::PostingOutcome::Kind::Failed: reportSaveFailure("список курсов", out.words); return;
     case core::PostingOutcome::Kind::NoLock: return;
   }
-  // The list shows the file as it is now, line k for record k.
+  // The list shows the file as it is now. Its damaged rates were named at the opening
+  // (their numbers in the file may have moved up since); one that came since the other
+  // workstation's change is named.
   std::vector<rec::Kurs> now;
   core::forms::tryOrTell([&] { now = fs::readList<rec::Kurs>(cursFile().path()); });
-  rows_ = std::move(now);
-  List1.clear();
-  for (const rec::Kurs& k : rows_) List1.addItem(line(k));
-  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+  fill(now, changed);
 }
 
 }  // namespace shell

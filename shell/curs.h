@@ -2,16 +2,24 @@
 // The rate history of the conventional unit (Curs.dat, the last record is the current
 // rate TekKurs) and its window frmVievCurs: the list, a new current rate, removal of
 // old rows.
+#include <cstdint>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/settings02.h"
 #include "platform/ui/ui.h"
 #include "shell/common.h"
 
 namespace shell {
 
+// The start's current rate: the last record of Curs.dat that can be reckoned with, into
+// TekKurs. A damaged rate after it (a rate below zero) is named and not taken; with no
+// rate to take, the rate window asks for the first one.
+void takeCurrentRate();
+
 // Removes record `n` (from 1) of Curs.dat as one posting (the lock taken here), keeping
-// the order of the others and dropping any row whose rate is not above 0. The file is
+// the order of the others and dropping any row whose rate is 0 (a damaged one is kept as
+// it is). The file is
 // read under the lock, so a rate another workstation has just added stays, and replaced
 // in one step by a complete new copy, so it is never missing or half-written. Refused
 // (nothing written) when record n no longer holds the row `shown`.
@@ -33,7 +41,12 @@ class FrmVievCurs : public ui::Form {
   void onLoad();
   void removeLine();
   static std::string line(const rec::Kurs& k);
-  std::vector<rec::Kurs> rows_;  // the records the lines stand for
+  // Fills the list from `rows`, the whole file: a damaged rate is left out of it, and
+  // named when `tell`.
+  void fill(const std::vector<rec::Kurs>& rows, bool tell);
+  std::vector<rec::Kurs> rows_;     // the records the lines stand for
+  std::vector<std::int64_t> recs_;  // and their numbers in the file, from 1
+  core::DamagedRecords damaged_;
 };
 
 }  // namespace shell

@@ -260,18 +260,7 @@ void MDIForm1::onLoad() {
   });
 
   // From here a step that fails sounds a beep and the load goes on.
-  tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(core::cursFile());
-    const std::int64_t n = f.count();
-    // A database with no rate yet (its first start) has no record to read: that is no
-    // failure to log; the beep stays, and the rate window asks for the first rate below.
-    if (n < 1) {
-      ui::app().beep();
-      return;
-    }
-    s.TekKurs = f.read(n);
-  });
-  if (s.TekKurs.Kurs.ticks <= 0) tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
+  takeCurrentRate();
   panKurs.setCaption(moneyText(s.TekKurs.Kurs));
 
   const std::string yy = base::right(std::to_string(base::year(s.WorkDate)), 2);

@@ -145,6 +145,10 @@ bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
     case kRegimSrok:
       return p.SrokGodn > 0 && p.SrokGodn - s.WorkDate <= s.Porog;
     case kRegimNacen: {
+      // A batch whose figures cannot be reckoned has no markup to test: it is listed
+      // with its own figures, left out of the totals and named (sumTotals), as in the
+      // other modes, and never dropped without a word.
+      if (!totalsReckon(p, s.Kurs)) return true;
       // A purchase price of 0 is an endless markup; a purchase rate of 0 puts the
       // purchase price out of sight (−100 %); both are told by a beep.
       if (p.ZenPrix.ticks == 0 || !usable(s.Kurs)) {
@@ -174,21 +178,29 @@ void sumTotals(StockState& s, float vidWal) {
   // The columns: receipt sum, receipt quantity, remainder, remainder at the sale price,
   // markup held, remainder at the purchase price, sales, markup realised. A value the
   // view cannot compute (a rate of 0) adds nothing.
-  std::vector<std::optional<std::array<Cy, 8>>> amounts;
+  const auto amountsOf = [](const rec::Partija& p, Divisors d) {
+    const auto v = [](std::optional<Cy> x) { return x.value_or(Cy{}); };
+    return std::array<Cy, 8>{v(rounded(product(p.KolPrix, p.ZenPrix, d.r1))), p.KolPrix, p.Ostatok,
+                             v(rounded(product(p.Ostatok, p.ZenOtp, d.r2))), v(markupHeld(p, d.r1, d.r2)),
+                             v(rounded(product(p.Ostatok, p.ZenPrix, d.r1))), v(quotient(p.SumOtp, d.r2)),
+                             v(quotient(p.NacenReal, d.r2))};
+  };
+  std::vector<std::optional<std::array<Cy, 8>>> amounts, national;
   amounts.reserve(static_cast<std::size_t>(s.KolPart));
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
     if (!totalsReckon(p, s.Kurs)) {
       amounts.emplace_back();
+      national.emplace_back();
       continue;
     }
-    const Divisors d = divisorsOf(p, vidWal, s.Kurs);
-    const auto v = [](std::optional<Cy> x) { return x.value_or(Cy{}); };
-    amounts.push_back(std::array<Cy, 8>{v(rounded(product(p.KolPrix, p.ZenPrix, d.r1))), p.KolPrix, p.Ostatok,
-                                        v(rounded(product(p.Ostatok, p.ZenOtp, d.r2))), v(markupHeld(p, d.r1, d.r2)),
-                                        v(rounded(product(p.Ostatok, p.ZenPrix, d.r1))), v(quotient(p.SumOtp, d.r2)),
-                                        v(quotient(p.NacenReal, d.r2))});
+    national.push_back(amountsOf(p, {}));
+    amounts.push_back(vidWal == 1 ? *national.back() : amountsOf(p, divisorsOf(p, vidWal, s.Kurs)));
   }
+  // A batch whose national amounts take a total out of the money range is damaged in the
+  // currency view too, where the division by the rates would hide it.
+  if (vidWal != 1)
+    for (const std::size_t j : core::sumLeavingOut(national).leftOut) amounts[j].reset();
   const core::RangedSums<8> r = core::sumLeavingOut(amounts);
   s.ItogSumPrix = r.sum[0];
   s.ItogKolPrix = r.sum[1];

@@ -53,6 +53,13 @@ rec::Kontragent party(std::int16_t kod, std::string n, double saldo = 0) {
   return k;
 }
 
+rec::Kurs rate(double data, double kurs) {
+  rec::Kurs k;
+  k.Data = data;
+  k.Kurs = money(kurs);
+  return k;
+}
+
 rec::Towar goods(std::int32_t kod, std::int16_t kat, std::string n, std::int16_t nds, double zenPrix, double zenOtp) {
   rec::Towar t;
   t.Kod = kod;
@@ -216,10 +223,14 @@ void putDay(const fixtures::Db& db) {
                                    goods(3, 1, "Рис", 10, 30, 38)});
   db.put<rec::Kontragent>("Klient2.24", {party(1, "Волков", 75), party(2, "Магазин Роман")});
   db.put<rec::Kontragent>("Post2.24", {party(1, "Ромашка"), party(2, "Заря")});
+  // The rates as the rate window stores them: each with the working date it was set on;
+  // the last is the current one.
+  db.put<rec::Kurs>("Curs.dat", {rate(base::dateSerial(2023, 12, 28), 29.5), rate(jan(10), 30)});
 
   // The stock now and at the month's start (the goods report's opening).
-  const std::vector<rec::Partija> stock = {batch(1, 1, 1, 42, 40, 40, 50), batch(2, 2, 2, 21, 20, 60, 75),
-                                           batch(3, 3, 1, 35, 30, 30, 38)};
+  std::vector<rec::Partija> stock = {batch(1, 1, 1, 42, 40, 40, 50), batch(2, 2, 2, 21, 20, 60, 75),
+                                     batch(3, 3, 1, 35, 30, 30, 38)};
+  stock[0].SrokGodn = jan(20);  // near its sell-by date
   db.put<rec::Partija>("Sklad4.dat", stock);
   std::vector<rec::Partija> opening = stock;
   for (rec::Partija& p : opening) p.Ostatok = p.KolPrix;
@@ -293,8 +304,7 @@ void connectDay(const fixtures::Db& db) {
   core::Globals& g = core::g();
   g.Sklady = {rec::SprNaz{}, naz(1, "Основной"), naz(2, "Магазин"), naz(3, "Заказы")};
   g.KolSklad = 3;
-  g.TekKurs.Kurs = money(30);
-  g.TekKurs.Data = jan(1);
+  g.TekKurs = rate(jan(10), 30);
   g.TekUser = {};
   g.TekUser.Kod = 2;
   for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) g.TekUser.prava(k) = true;

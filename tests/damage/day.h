@@ -3,11 +3,13 @@
 // table of damages has something to read in, and the workstation connected to it with
 // every right and every window of the program registered.
 //
-//   Warehouses 1 "Основной", 2 "Магазин", 3 "Заказы"; the rate 30.00.
+//   Warehouses 1 "Основной", 2 "Магазин", 3 "Заказы"; the rate 29.50 set on 28 December,
+//     the current rate 30.00 set on 10 January.
 //   Goods 1 "Гречка" (10 %), 2 "Сок яблочный" (20 %), 3 "Рис" (10 %).
 //   Clients 1 "Волков", 2 "Магазин Роман"; suppliers 1 "Ромашка", 2 "Заря".
-//   Stock of warehouse 1: batch 1 goods 1, 40 at 40.00/50.00; batch 2 goods 2, 20 at
-//     60.00/75.00; batch 3 goods 3, 30 at 30.00/38.00 (and the same at the month's start).
+//   Stock of warehouse 1: batch 1 goods 1, 40 at 40.00/50.00, to be sold by 20 January;
+//     batch 2 goods 2, 20 at 60.00/75.00; batch 3 goods 3, 30 at 30.00/38.00 (and the same
+//     at the month's start).
 //   Received on 9 January from "Ромашка": note 1 (goods 1 and 3).
 //   Dispatched: note 1 to "Волков" on consignment, 10 January (2 of goods 1, 1 of
 //     goods 2: 175.00 at a cost of 140.00); note 2 to "Магазин Роман" for cash,

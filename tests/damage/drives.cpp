@@ -7,6 +7,7 @@
 #include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "core/connect.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/period.h"
@@ -34,6 +35,7 @@
 #include "reports/kniga.h"
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
+#include "shell/curs.h"
 #include "stock/frm_prais.h"
 #include "warehouse/pereocen.h"
 #include "tests/damage/drive_tools.h"
@@ -398,6 +400,39 @@ void report(Driving& d, int i, const std::function<void(F&, User&)>& inside) {
 
 void stock(Driving& d) { stockWindow(d, {}); }
 
+void stockCurrency(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    u.menu(f.mnuDol);
+    d.readGrid(f.Grid);
+    d.figureRow(f.Grid, f.Grid.rows() - 1);
+  });
+}
+
+namespace {
+
+// The stock window opened in a mode of the hub's goods tab: the batches of a markup below
+// 30 % (typed over the offered 10), or those to be sold within the offered 10 days.
+void stockMode(Driving& d, bool markup) {
+  analysis::Prosm4& h = analysisHub();
+  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
+    d.readGrid(f.Grid);
+    d.figureRow(f.Grid, f.Grid.rows() - 1);
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  if (markup) {
+    d.u().dragSelect(h.txtInfl, 0, static_cast<int>(h.txtInfl.text().size()));
+    d.u().type(h.txtInfl, "30");
+  }
+  d.u().click(markup ? h.cmdNacen : h.cmdSrok);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
+
+void stockMarkup(Driving& d) { stockMode(d, true); }
+void stockShelfLife(Driving& d) { stockMode(d, false); }
+
 void stockPrint(Driving& d) {
   stockWindow(d, [&](stock::FrmPrais& f, User& u) {
     u.menu(f.mnuPrintOstAlf);
@@ -449,6 +484,21 @@ void journalSalesReceipt(Driving& d) {
 
 void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
 
+void receiptJournalView(Driving& d) {
+  journalWindow(d, 0, [&](documents::FrmDoc5& f, User&) {
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+  });
+}
+
+void receiptJournalPrint(Driving& d) {
+  journalWindow(d, 0, [&](documents::FrmDoc5& f, User& u) {
+    // The first printing of a note asks for its settings.
+    d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
+    if (reachable(d, f.mnuPrintDoc)) u.menu(f.mnuPrintDoc);
+  });
+}
+
 namespace {
 
 void book(Driving& d, int i) {
@@ -486,6 +536,16 @@ void cashReport(Driving& d) { kasOtc(d, 2); }
 void goodsReport(Driving& d) {
   report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
     u.click(f.optRasx);
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+    for (const ui::Label* l : {&f.labSal1, &f.labSalNac1, &f.labSal2, &f.labSalNac2}) d.figure(l->caption());
+    u.menu(f.mnuEnd);
+  });
+}
+
+void goodsReportReceipts(Driving& d) {
+  report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
+    u.click(f.optPrix);
     d.readGrid(f.Grid2);
     d.figureRow(f.Grid2, f.Grid2.rows() - 1);
     for (const ui::Label* l : {&f.labSal1, &f.labSalNac1, &f.labSal2, &f.labSalNac2}) d.figure(l->caption());
@@ -565,6 +625,66 @@ void turnoverSheet(Driving& d) {
     for (const ui::Label* l : f.L10.elements()) d.figure(l->caption());
     u.menu(f.mnuEnd);
   });
+}
+
+void turnoverSheetCurrency(Driving& d) {
+  report<reports::FrmOtcet>(d, 0, [&](reports::FrmOtcet& f, User& u) {
+    u.click(f.chkWal);
+    // The sheet of 9 January, whose rate is the one set on the 10th.
+    for (int i = 0; i < f.cboDen.listCount(); ++i)
+      if (base::trim(f.cboDen.list(i)) == "9") u.select(f.cboDen, i);
+    for (int r = 1; r < f.Grid.rows(); ++r)
+      for (int c = 1; c < f.Grid.cols(); ++c) d.figure(f.Grid.cell(r, c));
+    u.menu(f.mnuEnd);
+  });
+}
+
+}  // namespace damage_test::drives
+
+// ---- the rate of the conventional unit ----
+
+namespace damage_test::drives {
+
+namespace {
+
+// The rate window, its rates read, left by "Выход".
+void readRates(Driving& d) {
+  d.h().onModal<shell::FrmVievCurs>([&](shell::FrmVievCurs& f, User& u) {
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    u.click(f.Command3D2);
+  });
+}
+
+}  // namespace
+
+void startRate(Driving& d) {
+  // Where the start finds no current rate, the rate window asks for one: the user types
+  // it, then leaves the window.
+  d.wwod("30");
+  readRates(d);
+  shell::takeCurrentRate();
+  d.figure(core::forms::moneyText(core::g().TekKurs.Kurs));
+}
+
+void rateRemoval(Driving& d) {
+  d.h().onModal<shell::FrmVievCurs>([&](shell::FrmVievCurs& f, User& u) {
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    if (f.List1.listCount() > 0) {
+      u.select(f.List1, 0);
+      d.ok([&] { u.dblClick(f.List1); });
+    }
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    u.click(f.Command3D2);
+  });
+  ui::form<shell::FrmVievCurs>().showModal();
+  ui::unload<shell::FrmVievCurs>();
+}
+
+void rateWindow(Driving& d) {
+  readRates(d);
+  ui::form<shell::FrmVievCurs>().showModal();
+  ui::unload<shell::FrmVievCurs>();
+  d.figure(core::forms::moneyText(core::g().TekKurs.Kurs));
 }
 
 }  // namespace damage_test::drives

@@ -41,6 +41,18 @@ void salesAnalysis(Driving& d);   // "Анализ продаж"
 void moneyMonth(Driving& d);      // the month's money operations
 void clientAccounts(Driving& d);  // "Клиенты": the clients' accounts of January
 void turnoverSheet(Driving& d);   // "Оборотная ведомость" of January
+void turnoverSheetCurrency(Driving& d);  // the same of 9 January in conventional units
+void stockCurrency(Driving& d);   // the stock window in conventional units
+void stockMarkup(Driving& d);     // the stock window's batches of a markup below 30 %
+void stockShelfLife(Driving& d);  // the stock window's batches to be sold within 10 days
+void receiptJournalView(Driving& d);   // receipt note 1 chosen in its journal
+void receiptJournalPrint(Driving& d);  // receipt note 1 printed: "Печать" - "Документ"
+void goodsReportReceipts(Driving& d);  // "Отчет по товарам", the receipts
+
+// The rate of the conventional unit.
+void startRate(Driving& d);   // the start's current rate, read from the rates
+void rateWindow(Driving& d);  // the rate window: the rates listed, left by "Выход"
+void rateRemoval(Driving& d); // its first row removed (a double click, "Да")
 
 }  // namespace damage_test::drives
 

@@ -27,6 +27,10 @@
 //   - the hub's deletion of a settlement-date row: it frees the row the user chose, a
 //     damaged one too (the list names it and keeps it for that), so it writes over the
 //     damaged record by design;
+//   - the requisites window and the warehouse names: their files hold no figure the
+//     table damages (the requisites' percents and modes are whole numbers);
+//   - the backup of the database folder: it copies the files as they are and reckons
+//     with no figure;
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
 //     and the catalogue's searches read no stored figure.
@@ -65,6 +69,9 @@ const std::vector<Reader>& readers() {
       {"SupplierReturn", "Возврат поставщику", Kind::Posting, drives::supplierReturn},
       // ---- the control and analysis hub ----
       {"Stock", "Склад: остатки", Kind::List, drives::stock},
+      {"StockCurrency", "Склад: остатки в у.е.", Kind::List, drives::stockCurrency},
+      {"StockMarkup", "Склад: отбор по наценке", Kind::List, drives::stockMarkup},
+      {"StockShelfLife", "Склад: отбор по сроку", Kind::List, drives::stockShelfLife},
       {"StockPrint", "Склад: печать остатков", Kind::Printout, drives::stockPrint},
       {"Journal", "Журнал накладных", Kind::List, drives::journal},
       {"JournalView", "Журнал накладных: состав накладной", Kind::View, drives::journalView},
@@ -75,14 +82,21 @@ const std::vector<Reader>& readers() {
       {"JournalSalesReceipt", "Журнал накладных: товарный чек", Kind::Printout, drives::journalSalesReceipt, false,
        {{"012024/Rasx3.Sha", 2}, {"012024/Rasx5.Sod", 3}}},
       {"ReceiptJournal", "Журнал приходных накладных", Kind::List, drives::receiptJournal},
+      {"ReceiptJournalView", "Журнал приходных накладных: состав накладной", Kind::View, drives::receiptJournalView},
+      {"ReceiptJournalPrint", "Журнал приходных накладных: печать накладной", Kind::Printout,
+       drives::receiptJournalPrint},
       {"SalesBook", "Книга продаж", Kind::Book, drives::salesBook},
       {"CashReport", "Кассовый отчет", Kind::List, drives::cashReport},
       {"GoodsReport", "Отчет по товарам", Kind::List, drives::goodsReport},
       {"GoodsReportNote", "Отчет по товарам: состав накладной", Kind::View, drives::goodsReportNote},
+      {"GoodsReportReceipts", "Отчет по товарам: приход", Kind::List, drives::goodsReportReceipts},
       {"SalesAnalysis", "Анализ продаж", Kind::List, drives::salesAnalysis},
       {"MoneyMonth", "Движение денег за месяц", Kind::List, drives::moneyMonth},
       {"ClientAccounts", "Клиенты: операции с клиентами", Kind::List, drives::clientAccounts, true},
       {"TurnoverSheet", "Оборотная ведомость", Kind::List, drives::turnoverSheet, true},
+      // The rate set on 10 January, which the sheet of the 9th is reckoned at.
+      {"TurnoverSheetCurrency", "Оборотная ведомость в у.е.", Kind::List, drives::turnoverSheetCurrency, true,
+       {{"Curs.dat", 2}}},
       {"BankReport", "Отчет по банку", Kind::List, drives::bankReport},
       {"PurchaseBook", "Книга покупок", Kind::Book, drives::purchaseBook},
       {"SupplierAccounts", "Поставщики: операции с поставщиками", Kind::List, drives::supplierAccounts, true},
@@ -91,6 +105,10 @@ const std::vector<Reader>& readers() {
       {"Deficit", "Дефицит товаров", Kind::Printout, drives::deficit},
       // ---- the program's start and end ----
       {"MonthOpening", "Открытие месяца", Kind::Opening, drives::monthOpening, true},
+      // ---- the rate of the conventional unit ----
+      {"StartRate", "Текущий курс при запуске", Kind::View, drives::startRate},
+      {"RateWindow", "Курс валюты в у.е.", Kind::List, drives::rateWindow},
+      {"RateRemoval", "Курс валюты в у.е.: удаление строки", Kind::Posting, drives::rateRemoval},
       {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
        drives::journalOfReservation},
       {"JournalAtEnd", "Резервы журнала при выходе", Kind::Posting, drives::journalAtEnd, false, {},

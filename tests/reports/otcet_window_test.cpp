@@ -208,6 +208,39 @@ TEST_F(OtcetWindowTest, ConventionalUnitsUseTheRateAfterTheDay) {
   });
 }
 
+// A damaged rate (below zero) is never divided by: the sheet in conventional units passes
+// over it to the next rate of the list, or to the current one, and names it once per
+// opening; the national view, which takes no rate, names nothing.
+TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  putDwig("032004", rows);
+  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min()}) {
+    SCOPED_TRACE(ticks);
+    rec::Kurs bad = kurs(mar(4), 20);
+    bad.Kurs = rec::Cy::fromTicks(ticks);
+    db.put<rec::Kurs>("\\Curs.dat", {kurs(mar(1), 10), bad, kurs(mar(15), 40)});
+    h.clearJournal();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.select(f.cboDen, 3);  // the 3rd: the rate of the 4th is damaged → the rate of the 15th
+      EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+      EXPECT_TRUE(h.journal().messages.empty());
+      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 2") &&
+                     textHas("суммы в у.е. пересчитаны по следующему курсу") && titleIs("Внимание!"),
+                 MsgResult::Ok);
+      user.click(f.chkWal);
+      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
+      EXPECT_EQ(h.journal().beeps, 0);
+      // Named once per opening.
+      user.select(f.cboDen, 2);
+      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
+}
+
 TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{46, 1, 800}, {46, 2, 1000}, {44, 1, 50}, {80, 1, 30}, {80, 2, 10}, {62, 1, 1000},
@@ -284,6 +317,53 @@ TEST_F(OtcetWindowTest, ARowThatCannotBeReckonedWithShowsNoFigureAndIsNamed) {
   });
   EXPECT_EQ(h.journal().messages.size(), 1u);
   EXPECT_EQ(h.journal().beeps, beeps);
+}
+
+// A day with no row of its own is carried from the month's opening and the days before: a
+// cell there at either end of the money range is no figure anything posted, so the day
+// shows no figure, in national currency or in conventional units (where the division
+// would hide it), and the row it stands in is named, not the day's.
+TEST_F(OtcetWindowTest, ADayCarriedFromADamagedRowShowsNoFigureAndNamesThatRow) {
+  const std::string file = core::dwigFile(core::monthFolderOf(3, 2004));
+  const struct {
+    const char* what;
+    int row;       // of the file
+    int account;
+    int kind;      // 0 opening, 1 debit, 2 credit
+    std::int64_t ticks;
+    const char* named;
+  } cases[] = {
+      {"the month's opening at the top", 0, 50, 0, std::numeric_limits<std::int64_t>::max(), "итоги месяца (запись № 1)"},
+      {"day 1's debit at the bottom", 1, 50, 1, std::numeric_limits<std::int64_t>::min(), "день 1 (запись № 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::Oborot> rows(4);
+    rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+    rows[1] = oborot({{50, 1, 7}, {62, 2, 7}});
+    rows[3] = oborot({{50, 0, 5}});
+    (*rows[static_cast<std::size_t>(c.row)].sch(static_cast<std::int16_t>(c.account)))[static_cast<std::size_t>(c.kind)] =
+        rec::Cy::fromTicks(c.ticks);
+    putDwig("032004", rows);
+    h.clearJournal();
+    if (c.row == 0) h.onMsgBox(textIs("Не сходится баланс! Скорректируйте необходимые счета."), MsgResult::Ok);
+    h.onMsgBox(textHas("Не удается вычислить числа записи файла " + file + ": " + c.named) &&
+                   textHas("Оборотная ведомость по ней не показана.") && titleIs("Внимание!"),
+               MsgResult::Ok);
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.select(f.cboDen, 2);  // carried from the month and day 1
+      EXPECT_EQ(f.Grid.cell(8, 1), "");
+      EXPECT_EQ(f.Grid.cell(12, 1), "");
+      user.click(f.chkWal);
+      EXPECT_EQ(f.Grid.cell(8, 1), "");
+      EXPECT_EQ(f.Grid.cell(12, 1), "");
+      user.click(f.chkWal);
+      user.select(f.cboDen, 3);  // its own row
+      EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), c.row == 0 ? 2u : 1u);
+  }
 }
 
 // ---- the correction ----

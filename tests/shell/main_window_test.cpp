@@ -2,6 +2,7 @@
 // and the exit.
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <cmath>
 #include <optional>
@@ -200,6 +201,59 @@ TEST_F(ShellTest, ZeroRateIsAskedEvenWithoutTheRateRight) {
   EXPECT_FALSE(w.panKurs.enabled());
   EXPECT_EQ(w.panKurs.caption(), "12");
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(12));
+}
+
+// A damaged current rate (below zero) is never taken: the start names it and takes the
+// last rate before it that can be reckoned with, writing nothing; with none such, the
+// rate window asks for a new one, offering no damaged figure.
+TEST_F(ShellTest, TheStartNamesADamagedCurrentRateAndTakesTheLastSoundOne) {
+  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min()}) {
+    SCOPED_TRACE(ticks);
+    for (const bool earlier : {true, false}) {
+      SCOPED_TRACE(earlier ? "an earlier rate" : "no earlier rate");
+      core::g().TekKurs = rec::Kurs{};
+      db.put<rec::Rekvisit>("\\Rekw2.dat", {defaultRekvisit(1), defaultRekvisit(2)});
+      rec::Kurs bad = kurs(today - 1, 31);
+      bad.Kurs = rec::Cy::fromTicks(ticks);
+      std::vector<rec::Kurs> rates = {bad};
+      if (earlier) rates = {kurs(today - 9, 28), kurs(today - 3, 29), bad};
+      db.put<rec::Kurs>("\\Curs.dat", rates);
+      const std::string before = fixtures::Db::readBytes(db.path("Curs.dat"));
+      const std::string record = "запись № " + std::to_string(rates.size()) + " — в ней отрицательное число";
+      int named = 0;
+      s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": " + record) &&
+                     titleIs("Внимание!"),
+                 [&](const ui::MsgBoxRequest&) {
+                   ++named;
+                   return ui::MsgResult::Ok;
+                 });
+      std::string offered = "none";
+      if (!earlier)
+        s.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, ui::test::User& user) {
+          offered = f.Text1.text();
+          user.type(f.Text1, "32");
+          user.click(f.Command1);
+        });
+      MDIForm1& w = ui::form<MDIForm1>();
+      w.show();
+      if (earlier) {
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(29));
+        EXPECT_EQ(w.panKurs.caption(), "29");
+        EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), before);
+      } else {
+        EXPECT_EQ(named, 1);  // by the rate window, which lists no damaged rate
+        EXPECT_EQ(offered.find('-'), std::string::npos) << offered;
+        EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
+        EXPECT_EQ(w.panKurs.caption(), "32");
+        // The damaged record stays as it was; the new rate follows it.
+        const std::string after = fixtures::Db::readBytes(db.path("Curs.dat"));
+        EXPECT_EQ(after.substr(0, before.size()), before);
+      }
+      ui::unload<MDIForm1>();
+      s.clearJournal();
+    }
+  }
 }
 
 // The first rate of a new database that cannot be written: the message names the file;

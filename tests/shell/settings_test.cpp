@@ -1,5 +1,6 @@
 // The requisites, warehouse names and currency rate windows.
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "core/forms/wwod.h"
@@ -555,6 +556,68 @@ TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {
   EXPECT_EQ(rows[1].Kurs, fixtures::money(32));
   EXPECT_EQ(rows[2].Kurs, fixtures::money(33));
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(33));
+}
+
+// The rate window lists no damaged rate (below zero): it names each, takes the last rate
+// it lists for the current one, and a removal of a listed row removes that row only,
+// keeping a damaged one as it is.
+TEST_F(ShellTest, TheRateWindowLeavesADamagedRateOutAndNamesIt) {
+  rec::Kurs minus5 = kurs(today - 2, 31), bottom = kurs(today, 33);
+  minus5.Kurs = rec::Cy::fromTicks(-50000);
+  bottom.Kurs = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), minus5, kurs(today - 1, 32), bottom});
+  const std::string bytes = fixtures::Db::readBytes(db.path("Curs.dat"));
+  std::vector<std::string> told;
+  s.onMsgBox(textHas("Не удается вычислить числа записей файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
+    told.push_back(r.text);
+    return ui::MsgResult::Ok;
+  });
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("запись № 2, запись № 4"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Они не показаны в списке"), std::string::npos) << told[0];
+    ASSERT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(f.List1.list(0), "12.01.2024    30");
+    EXPECT_EQ(f.List1.list(1), "14.01.2024    32");
+    EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.select(f.List1, 0);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 1);
+    EXPECT_EQ(f.List1.list(0), "14.01.2024    32");
+    user.click(f.Command3D2);
+  });
+  // Record 1 removed; the damaged records kept byte for byte.
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(rec::Kurs::kSize));
+}
+
+// A row that changed since the window listed it is not removed: the window lists the file
+// again, naming a rate that came damaged, and writes nothing.
+TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 31), kurs(today - 1, 32)});
+  std::vector<std::string> told;
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    ASSERT_EQ(f.List1.listCount(), 3);
+    rec::Kurs minus5 = kurs(today - 3, 30);
+    minus5.Kurs = rec::Cy::fromTicks(-50000);
+    db.put<rec::Kurs>("\\Curs.dat", {minus5, kurs(today - 2, 31), kurs(today - 1, 32)});
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("Список курсов изменен на другом компьютере и показан заново."), ui::MsgResult::Ok);
+    s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 1"),
+               [&](const ui::MsgBoxRequest& r) {
+                 told.push_back(r.text);
+                 return ui::MsgResult::Ok;
+               });
+    user.select(f.List1, 0);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(f.List1.list(0), "13.01.2024    31");
+    user.click(f.Command3D2);
+  });
+  EXPECT_EQ(told.size(), 1u);
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Kurs.ticks, -50000);
 }
 
 // Another workstation adds a rate while this one stores a new rate or removes an old

@@ -155,6 +155,55 @@ TEST_F(StockListTest, ANegativeRemainderIsNamedNotTakenForSoldOut) {
   check("the selection");
 }
 
+// The markup mode cannot test a batch whose figures cannot be reckoned: a sale price at
+// the top of the money range whose remainder's sum leaves the range (its markup would be
+// endless) or below zero. It lists it with its own figures, leaves it out of the totals
+// and names it, in the first fill and in the selection alike; it never drops it without a
+// word.
+TEST_F(StockListTest, TheMarkupModeNamesADamagedBatchInsteadOfDroppingIt) {
+  rec::Partija top = batch(2, 2);
+  top.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const std::vector<rec::Partija> rows = {batch(1, 1, 100, 105), top, batch(3, 1, 100, -5), batch(4, 1, 100, 150)};
+  st.RegimPrais = kRegimNacen;
+  st.Porog = 10;
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<int> got;
+    for (std::int32_t i = 1; i <= st.KolPart; ++i) got.push_back(st.MasPart[static_cast<std::size_t>(i)].Kod);
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2", "партия 3"}));
+    EXPECT_EQ(st.ItogOst, money(1));
+    EXPECT_EQ(st.ItogSumOst, money(105));
+  };
+  EXPECT_EQ(fill(rows), (std::vector<int>{1, 2, 3}));
+  check("the list");
+  Otbor o;
+  o.OtbSkl = {0, -1};
+  o.OtbPost = {0, -1};
+  st.OtborKat = {0, -1};
+  st.VidWal = 1;
+  EXPECT_EQ(OtborPart(st, o), 0);
+  check("the selection");
+}
+
+// A batch whose figure takes a national total out of the money range is left out of the
+// totals in the currency view too, where the division by the rate would bring its sum
+// back into the range: the view never sums what the national view could not.
+TEST_F(StockListTest, TheCurrencyViewLeavesOutWhatTheNationalTotalsCouldNotTake) {
+  rec::Partija a = batch(1), top = batch(2), c = batch(3);
+  a.SumOtp = money(50);
+  top.SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  c.SumOtp = money(100);
+  EXPECT_EQ(fill({a, top, c}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
+  EXPECT_EQ(st.ItogSumOtp, money(150));
+  sumTotals(st, 2);
+  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
+  EXPECT_EQ(st.ItogSumOtp, money(6));
+  sumTotals(st, 1);
+  EXPECT_EQ(st.ItogSumOtp, money(150));
+}
+
 TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {
   st.MasStran = {rec::SprNaz{}, rec::SprNaz{}};
   rec::Partija p = batch(1);
