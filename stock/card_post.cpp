@@ -90,7 +90,8 @@ BatchSave SaveBatchCard(const BatchCard& c) {
       return refused(BatchSave::Refusal::Replaced,
                      "Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
                      ui::Icon::Warning);
-    // A batch damaged as stored is not written over: its figures would be carried on.
+    // A batch damaged as stored is not written over, its figures carried on, unless the
+    // figures the user typed anew put it right.
     std::optional<core::Damage> d = cardDamage(p, c.kurs);
     if (!d) d = c.damaged;
     if (d && !putsRight(p, c))

@@ -27,7 +27,8 @@ std::optional<CardSums> cardSums(const rec::Partija& p);
 // How batch `p` is damaged for the card at the window's rate `kurs`: a figure of its own
 // (core::damageOf), one the window's totals reckon (totalsReckon) or one of the card's
 // sums cannot be reckoned with. None for a sound batch. The card shows a damaged batch's
-// own figures as stored, names it and reckons nothing from it; its save refuses it.
+// own figures as stored, names it and reckons nothing from it; its save refuses it unless
+// the card puts it right (putsRight).
 std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs);
 
 // The card's values as the user left them. A value the user did not edit is absent and
