@@ -73,6 +73,8 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
                     const std::vector<std::string_view>& typed) {
   TowarSave o;
   std::vector<std::string_view> setNew;  // the damaged figures not on the card, set as a new item's
+  std::string storedName;                // the damaged item as found
+  core::Damage damage = core::Damage::Negative;
   o.posting = core::runPosting(
       kTitle, {},
       [&] {
@@ -93,6 +95,10 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
               core::requireReckons(f.path(), towarName(t), t);
             }
           }
+          if (!setNew.empty()) {
+            storedName = towarName(t);
+            damage = core::damageOf(t).value_or(core::Damage::Negative);
+          }
           for (const std::string_view name : setNew) setAsNew(t, name);
         } else {
           const std::int64_t n = newTowarKod(f);
@@ -111,11 +117,12 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
       },
       core::saveFailureOf("товар"));
   if (o.posting.stored() && !setNew.empty()) {
-    std::string text = "Записан " + towarName(o.goods) + ".";
+    std::string effect;
     for (const std::string_view name : setNew)
-      text += "\rЧисло «" + figureCaption(name) + "» в нем было повреждено; на карточке его нет, и оно записано, как у "
-              "нового товара: " + figureText(o.goods, name) + ".";
-    o.posting.notice = core::Notice{text, ui::Icon::Info, kTitle};
+      effect += "Число «" + figureCaption(name) + "» на карточке не показано: оно записано, как у нового товара, — " +
+                figureText(o.goods, name) + ". ";
+    effect += "Товар записан.";
+    o.posting.notice = core::Notice{core::damagedText(towarFile().path(), storedName, effect, damage), ui::Icon::Info, kTitle};
   }
   return o;
 }

@@ -99,6 +99,13 @@ std::optional<core::Notice> deletionNotice(std::int16_t nom, const std::vector<s
   return core::Notice{text, ui::Icon::Warning, kOrdersTitle};
 }
 
+// Names the header of an order being deleted in `left` when it cannot be reckoned with:
+// nothing is taken from its figures, and the order goes with them.
+void leftHeader(const rec::ZakSha& head, core::OrderKind kind, std::vector<std::string>& left) {
+  if (const std::optional<core::Damage> d = core::damageOf(head))
+    left.push_back(core::damagedText(core::headerFile(kind), core::orderName(head.Nom), {}, *d));
+}
+
 // The lines of order `nom` (`lines`, in file order) that can be reckoned with; the others
 // give nothing back and take nothing: what they would have is left where it was counted,
 // and they are named in `left` with `effect`.
@@ -210,6 +217,7 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
       [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
         if (head.Opl.ticks > 0) return std::string(kPaidText);
+        leftHeader(head, core::OrderKind::Client, left);
         // A damaged order is deleted all the same; what it would give back it takes from
         // nothing damaged: a damaged line's quantity stays in the statistics and the
         // suppliers' orders, and so does a damaged statistics row or preliminary order.
@@ -237,6 +245,7 @@ ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std:
       lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
+        leftHeader(head, core::OrderKind::Supplier, left);
         // Only a sent order entered the statistics; its deletion is no delivery. A damaged
         // order is deleted all the same: a damaged line's quantity stays in the
         // statistics, and so does a damaged statistics row.

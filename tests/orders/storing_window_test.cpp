@@ -539,6 +539,28 @@ TEST_F(StoringWindowTest, ADamagedOrderIsDeletedTakingNothingFromADamagedFigure)
     EXPECT_EQ(sup[1].Kol, money(3));
   }
   {
+    SCOPED_TRACE("a client order with a damaged header");
+    // Order 1 of client 1 whose sum is -6.00: its sound line leaves the statistics and
+    // supplier 1's preliminary order; the header goes with the order, named.
+    putOrders(true, {header(1, 1, -6, 0, 1)}, {routed(line(1, 1, 2, 2, 3, 1), 1)});
+    putOrders(false, {header(21, 1, 15, 0, 0)}, {line(21, 1, 2, 5, 3, 0)});
+    statRows("\\Stat\\KliSta2.dat", 1, 7, 4);
+    setHead(1, 1);
+    s.onMsgBox(textHas(db.path("ZakazKli.Sha") + ": заказ № 1") && textHas("не вошла в итог"), MsgResult::Ok);
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.onMsgBox(textHas("Удалить данный заказ?"), MsgResult::Yes);
+      s.onMsgBox(ui::test::textIs("Заказ № 1 удален.\rНе удается вычислить числа записи файла " +
+                                  db.path("ZakazKli.Sha") + ": заказ № 1" + negative),
+                 MsgResult::Ok);
+      u.click(f.cmdDelZak);
+    });
+    EXPECT_EQ(heads(true).size(), 1u);
+    EXPECT_TRUE(lines(true).empty());
+    EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[1].KolZak, money(2));
+    EXPECT_EQ(lines(false)[0].Kol, money(3));
+  }
+  {
     SCOPED_TRACE("a sent supplier order with a damaged line");
     putOrders(false, {header(21, 1, 10, 0, 1)}, {line(21, 1, 1, -4, 2, 1), line(21, 1, 2, 2, 5, 1)});
     statRows("\\Stat\\PosSta2.dat", 1, 6, 10);

@@ -309,8 +309,8 @@ TEST_F(WwodTowTest, ADamagedItemIsPutRightByTypingItsFiguresAnew) {
   const std::string opening = "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
                               ": товар № 1 «Т» — в ней отрицательное число там, где его не может быть, запись "
                               "повреждена.";
-  const std::string purchase = "Записан товар № 1 «Т».\rЧисло «Последняя цена прихода» в нем было повреждено; на "
-                               "карточке его нет, и оно записано, как у нового товара: " + zero + ".";
+  const std::string purchase = opening + " Число «Последняя цена прихода» на карточке не показано: оно записано, как "
+                                         "у нового товара, — " + zero + ". Товар записан.";
   struct Case {
     const char* name;
     double zenOtp, kolUpak, zenPrix;

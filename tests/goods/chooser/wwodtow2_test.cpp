@@ -203,9 +203,8 @@ TEST_F(ShortCard, ADamagedItemIsPutRightByTypingItsFiguresAnew) {
   h.onMsgBox(ui::test::textIs(named + " Она показана в списке без цены."), ui::MsgResult::Ok);
   h.onMsgBox(ui::test::textIs(named) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
   h.onMsgBox(textHas(named) && textHas("Операция не проведена."), ui::MsgResult::Ok);
-  h.onMsgBox(ui::test::textIs("Записан товар № 1 «Красное».\rЧисло «Последняя цена прихода» в нем было повреждено; "
-                              "на карточке его нет, и оно записано, как у нового товара: " +
-                              core::forms::moneyText(rec::Cy{}) + ".") &&
+  h.onMsgBox(ui::test::textIs(named + " Число «Последняя цена прихода» на карточке не показано: оно записано, как у "
+                                      "нового товара, — " + core::forms::moneyText(rec::Cy{}) + ". Товар записан.") &&
                  ui::test::iconIs(ui::Icon::Info),
              ui::MsgResult::Ok);
   h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
