@@ -1,9 +1,15 @@
 #include "goods/card_post.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "core/damaged.h"
+#include "core/damaged_fields.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/store_posting.h"
 #include "goods/towar.h"
 #include "platform/base/error.h"
@@ -17,6 +23,45 @@ constexpr char kTitle[] = "Внимание!";
 
 fs::RecordFile<rec::Sostaw> sostaw() { return fs::RecordFile<rec::Sostaw>(core::sostawFile()); }
 
+// Runs `each(d)` for every field of a goods item that declares the sign of its figures.
+template <class F>
+void eachFigure(F&& each) {
+  std::apply([&](const auto&... d) { (([&] {
+                                        if constexpr (requires(const rec::Towar& t) { d.wrong(t); }) each(d);
+                                      }()),
+                                      ...); },
+             rec::kLayout<rec::Towar>);
+}
+
+// Sets figure `name` of `t` as a new item has it (an empty record's).
+void setAsNew(rec::Towar& t, std::string_view name) {
+  static const rec::Towar fresh{};
+  eachFigure([&](const auto& d) {
+    if (d.name == name) t.*(d.member) = fresh.*(d.member);
+  });
+}
+
+// What the notice calls a figure of the item that is not on the card, as the card's
+// caption names it.
+std::string figureCaption(std::string_view name) {
+  if (name == "ZenPrix") return "Последняя цена прихода";
+  return std::string(name);
+}
+
+// The figure `name` of `t` as the card shows money.
+std::string figureText(const rec::Towar& t, std::string_view name) {
+  std::string text;
+  eachFigure([&](const auto& d) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(t.*(d.member))>, rec::Cy>)
+      if (d.name == name) text = core::forms::moneyText(t.*(d.member));
+  });
+  return text;
+}
+
+bool onCard(std::string_view name) {
+  return std::find(std::begin(kCardFigures), std::end(kCardFigures), name) != std::end(kCardFigures);
+}
+
 // A store of the composition, its failure told by name.
 core::PostingOutcome compositionPosting(const core::Writes& writes) {
   return core::runPosting(kTitle, {}, writes, core::saveFailureOf("состав продукции"));
@@ -24,20 +69,37 @@ core::PostingOutcome compositionPosting(const core::Writes& writes) {
 
 }  // namespace
 
-TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card) {
+TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card,
+                    const std::vector<std::string_view>& typed) {
   TowarSave o;
+  std::vector<std::string_view> setNew;  // the damaged figures not on the card, set as a new item's
+  std::string storedName;                // the damaged item as found
+  core::Damage damage = core::Damage::Negative;
   o.posting = core::runPosting(
       kTitle, {},
       [&] {
+        setNew.clear();
         const auto f = towarFile();
         f.create();
         rec::Towar& t = o.goods;
         if (kod) {
           t = f.read(*kod);
-          // A stored item whose figures cannot be reckoned with is not written over: the
-          // card would carry its damaged figures on (the purchase price and markup it does
-          // not edit) or take the sale price from what the card showed of them.
-          core::requireReckons(f.path(), towarName(t), t);
+          // A stored item whose figures cannot be reckoned with is not written over with
+          // its damaged figures carried on, nor with a sale price taken from what the card
+          // showed of them: each damaged figure on the card must have been typed anew. One
+          // the card does not show is set as a new item has it.
+          for (const std::string_view name : core::wrongFields(t)) {
+            if (!onCard(name)) {
+              setNew.push_back(name);
+            } else if (std::find(typed.begin(), typed.end(), name) == typed.end()) {
+              core::requireReckons(f.path(), towarName(t), t);
+            }
+          }
+          if (!setNew.empty()) {
+            storedName = towarName(t);
+            damage = core::damageOf(t).value_or(core::Damage::Negative);
+          }
+          for (const std::string_view name : setNew) setAsNew(t, name);
         } else {
           const std::int64_t n = newTowarKod(f);
           if (n > std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, f.path());
@@ -48,10 +110,20 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
         t.Kod = at;
         card(t);
         t.Kod = at;
+        // The item as it will be stored is one every reader can reckon with.
+        core::requireReckons(f.path(), towarName(t), t);
         f.write(at, t);
         if (edIzmOf(t) == 1) storeDefaultUnit();
       },
       core::saveFailureOf("товар"));
+  if (o.posting.stored() && !setNew.empty()) {
+    std::string effect;
+    for (const std::string_view name : setNew)
+      effect += "Число «" + figureCaption(name) + "» на карточке не показано: оно записано, как у нового товара, — " +
+                figureText(o.goods, name) + ". ";
+    effect += "Товар записан.";
+    o.posting.notice = core::Notice{core::damagedText(towarFile().path(), storedName, effect, damage), ui::Icon::Info, kTitle};
+  }
   return o;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/posting.h"
 #include "core/records/goods03.h"
@@ -19,12 +21,24 @@ struct TowarSave {
   rec::Towar goods;              // the item as written
 };
 
+// The figures of a goods item a goods card edits, by their field names: its sale price
+// and the units in a pack. Its purchase price and markup are not on the card.
+inline constexpr std::string_view kCardFigures[] = {"ZenOtp", "KolUpak"};
+
 // Stores item `kod`, read afresh under the lock so that the fields the card does not
 // edit keep what other workstations wrote meanwhile, or a new item (no `kod`) numbered
 // from the file as it is now (its record count + 1), starting from an empty record.
-// `card` puts the card's values into the record; Kod is the item's code. A stored item
-// that cannot be reckoned with (core::damageOf) is refused by name and left as it is.
-TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card);
+// `card` puts the card's values into the record; Kod is the item's code. `typed` names
+// the figures of kCardFigures the user typed anew on the card since it opened.
+//
+// A stored item that cannot be reckoned with (core::damageOf) is put right only when
+// each of its damaged figures is either typed anew or not on the card at all; one that is
+// not on the card (its purchase price) is set as a new item has it, the card's values
+// then put in as for a new item, and named in the notice of the stored outcome. A damaged
+// figure on the card that was not typed anew refuses the save by the item's name and
+// leaves it as it is, as does an item that would be stored damaged.
+TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card,
+                    const std::vector<std::string_view>& typed = {});
 // Marks item `kod` deleted (markDeleted) on its record read afresh.
 TowarSave DeleteTowar(std::int32_t kod);
 

@@ -23,6 +23,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/input.h"
 
 namespace goods {
 namespace {
@@ -284,6 +285,11 @@ void WwodTow::numericField(ui::TextBox& box, int decimals, ui::Control* next) {
   box.Change = [this, &box, decimals] {
     box.setText(core::FiltrNum(box, static_cast<std::int16_t>(decimals)));
     if (&box == &txtZenTow && tagNumber(box) > 0) cmdZapTow.setEnabled(true);
+    if (ui::input::typing(box)) {
+      const std::string_view figure = &box == &txtZenTow ? "ZenOtp" : &box == &txtUpKol ? "KolUpak" : "";
+      if (!figure.empty() && std::find(typedFigures_.begin(), typedFigures_.end(), figure) == typedFigures_.end())
+        typedFigures_.push_back(figure);
+    }
   };
 }
 
@@ -302,6 +308,7 @@ std::string WwodTow::unitName(std::int32_t kod) const {
 std::string WwodTow::katText(std::int32_t kod) const { return gk.katNaz(kod); }
 
 void WwodTow::formLoad() {
+  typedFigures_.clear();
   KartTowSlots& slots = kartTowSlots();
   KodTow = static_cast<std::int32_t>(std::atol(slots.labTowCaption.c_str()));
   trySilently([this] {
@@ -489,6 +496,10 @@ void WwodTow::cmdZapTow_Click() {
   const bool sost = chkSost.checked();
   const bool edit = RegRed;
   const rec::Towar shown = TekTow;
+  // The sale price is the card's only with the right to revalue.
+  std::vector<std::string_view> typed;
+  for (const std::string_view f : typedFigures_)
+    if (f != "ZenOtp" || revalue) typed.push_back(f);
   const TowarSave o = SaveTowar(edit ? std::optional<std::int32_t>(KodTow) : std::nullopt, [&](rec::Towar& r) {
     if (kat) r.Kat = *kat;
     else if (!edit) r.Kat = 0;
@@ -507,7 +518,7 @@ void WwodTow::cmdZapTow_Click() {
     else r.EdIzm = edIzmOf(edit ? r : shown);
     if (otxod) r.Otxod = *otxod;
     r.Sost = sost;
-  });
+  }, typed);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;
   const std::int32_t kod = o.goods.Kod;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/damaged.h"
@@ -165,6 +166,8 @@ class WwodTow : public ui::Form {
   bool revalueAllowed() const;
   std::string katText(std::int32_t kod) const;
   bool inFiltr_ = false;
+  // The figures of the item (kCardFigures) the user typed anew since the card opened.
+  std::vector<std::string_view> typedFigures_;
   core::DamagedRecords damagedRows_;   // composition rows (Sostaw4.dat) left out
   core::DamagedRecords damagedGoods_;  // the item and the ingredients' goods items (Towar6.YY)
 };

@@ -23,6 +23,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/input.h"
 
 namespace goods {
 
@@ -189,9 +190,13 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   txtZenTow.Change = [this] {
     txtZenTow.setText(core::FiltrNum(txtZenTow, 2));
     if (filtered(txtZenTow).value_or(0) > 0) cmdZapTow.setEnabled(true);
+    noteTyped(txtZenTow, "ZenOtp");
   };
   textNds.Change = [this] { textNds.setText(core::FiltrNum(textNds, 0)); };
-  txtUpKol.Change = [this] { txtUpKol.setText(core::FiltrNum(txtUpKol, 3)); };
+  txtUpKol.Change = [this] {
+    txtUpKol.setText(core::FiltrNum(txtUpKol, 3));
+    noteTyped(txtUpKol, "KolUpak");
+  };
   txtLimit.Change = [this] { txtLimit.setText(core::FiltrNum(txtLimit, 0)); };
   txtOtxod.Change = [this] { txtOtxod.setText(core::FiltrNum(txtOtxod, 0)); };
 
@@ -213,6 +218,7 @@ void WwodTow2::fillUnits() {
 }
 
 void WwodTow2::load() {
+  typedFigures_.clear();
   // 1. The request of the chooser.
   std::int32_t request = 0;
   {
@@ -324,6 +330,11 @@ void WwodTow2::txtWwodNaz_LostFocus() {
   }
 }
 
+void WwodTow2::noteTyped(const ui::TextBox& box, std::string_view name) {
+  if (ui::input::typing(box) && std::find(typedFigures_.begin(), typedFigures_.end(), name) == typedFigures_.end())
+    typedFigures_.push_back(name);
+}
+
 // ---------------------------------------------------------------------------
 // Saving and cancelling
 
@@ -378,7 +389,7 @@ void WwodTow2::cmdZapTow_Click() {
     if (otxod) t.Otxod = *otxod;
     if (novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
     rec::blankEmptyTexts(t);    // an empty name is stored as blanks
-  });
+  }, typedFigures_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;  // the card stays open as it was
   const rec::Towar& t = o.goods;

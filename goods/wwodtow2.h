@@ -10,6 +10,7 @@
 // Combo1) and unloads it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/core01.h"
@@ -83,7 +84,11 @@ class WwodTow2 : public ui::Form {
   void cmdOtkazNewTow_Click();
   void cmdAddEd_Click();
   void cmdEditEd_Click();
+  // Notes the figure `name` (of kCardFigures) typed anew by the user in `box`.
+  void noteTyped(const ui::TextBox& box, std::string_view name);
   bool focusedOnce_ = false;
+  // The figures of the item the user typed anew since the card opened.
+  std::vector<std::string_view> typedFigures_;
 };
 
 }  // namespace goods

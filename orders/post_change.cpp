@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,81 @@ std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, st
   return out;
 }
 
+// What a deletion tells of the damaged records it took nothing from: "Заказ № 7 удален."
+// and, on lines of their own, each record left as it is.
+std::optional<core::Notice> deletionNotice(std::int16_t nom, const std::vector<std::string>& left) {
+  if (left.empty()) return std::nullopt;
+  std::string text = "Заказ № " + std::to_string(nom) + " удален.";
+  for (const std::string& l : left) text += "\r" + l;
+  return core::Notice{text, ui::Icon::Warning, kOrdersTitle};
+}
+
+// Names the header of an order being deleted in `left` when it cannot be reckoned with:
+// nothing is taken from its figures, and the order goes with them.
+void leftHeader(const rec::ZakSha& head, core::OrderKind kind, std::vector<std::string>& left) {
+  if (const std::optional<core::Damage> d = core::damageOf(head))
+    left.push_back(core::damagedText(core::headerFile(kind), core::orderName(head.Nom), {}, *d));
+}
+
+// The lines of order `nom` (`lines`, in file order) that can be reckoned with; the others
+// give nothing back and take nothing: what they would have is left where it was counted,
+// and they are named in `left` with `effect`.
+std::vector<rec::ZakSod> soundLines(const std::vector<rec::ZakSod>& lines, core::OrderKind kind, std::int16_t nom,
+                                    const core::DamagedRecords::Effect& effect, std::vector<std::string>& left) {
+  std::vector<rec::ZakSod> sound;
+  core::DamagedRecords damaged;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (damaged.noteUnlessReckons(core::orderLineName(i + 1, nom), lines[i])) sound.push_back(lines[i]);
+  if (!damaged.empty()) left.push_back(damaged.text(core::lineFile(kind), effect));
+  return sound;
+}
+
+// `lines` without the goods whose row of the counterpart's statistics (the chain from
+// `head` of `kind`) cannot be reckoned with: a deletion takes nothing from such a row, it
+// stays as it is, named in `left`.
+std::vector<rec::ZakSod> leavingDamagedStatRows(std::int16_t kind, std::int32_t head, std::vector<rec::ZakSod> lines,
+                                                std::vector<std::string>& left) {
+  std::set<std::int32_t> tows;
+  for (const rec::ZakSod& l : lines) tows.insert(l.Tow);
+  try {
+    core::requireStatReckons(kind, head, tows);
+    return lines;
+  } catch (const core::DamagedRecord&) {
+  }
+  std::set<std::int32_t> kept;
+  for (const std::int32_t tow : tows) try {
+      core::requireStatReckons(kind, head, {tow});
+    } catch (const core::DamagedRecord& e) {
+      kept.insert(tow);
+      left.push_back(e.text() + " Строка статистики оставлена как есть: количество заказа из нее не вычтено.");
+    }
+  std::erase_if(lines, [&](const rec::ZakSod& l) { return kept.count(l.Tow) != 0; });
+  return lines;
+}
+
+// The unsent preliminary orders in `sup` of the suppliers `lines` were routed to that
+// cannot be reckoned with: a deletion takes nothing from them, they stay as they are,
+// named in `left`.
+std::set<core::OrderKey> damagedPreliminaryOrders(const core::OrderFiles& sup, const std::vector<rec::ZakSod>& lines,
+                                                  std::vector<std::string>& left) {
+  std::set<std::int16_t> suppliers;
+  for (const rec::ZakSod& l : lines)
+    if (l.Post > 0) suppliers.insert(l.Post);
+  std::set<core::OrderKey> out;
+  for (std::size_t h = 1; h < sup.headers.size(); ++h) {
+    const rec::ZakSha& head = sup.headers[h];
+    if (head.Flag != 0 || suppliers.count(head.Kontr) == 0) continue;
+    try {
+      requireStoredReckons(sup, head.Nom, head.Kontr);
+    } catch (const core::DamagedRecord& e) {
+      out.insert({head.Nom, head.Kontr});
+      left.push_back(e.text() + " Заказ № " + std::to_string(head.Nom) +
+                     " поставщику оставлен как есть: количество удаленного заказа из него не вычтено.");
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
@@ -135,37 +211,57 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
 }
 
 ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change(lock, {core::OrderKind::Client, nom, party, listedFlag, true},
-                [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
-                  // A damaged order is named and kept: its quantities would leave the
-                  // statistics and the suppliers' orders.
-                  requireStoredReckons(cli, nom, party);
-                  if (head.Opl.ticks > 0) return std::string(kPaidText);
-                  const std::vector<rec::ZakSod> old = linesOf(cli, nom, party);
-                  // So are the suppliers' preliminary orders its quantities leave.
-                  requirePreliminaryOrdersReckon(sup, old);
-                  if (party > 0)
-                    if (const auto card = parties::readKontr(parties::Party::Client, party))
-                      core::StatSub(kClientKind, card->StatHead, old, false);
-                  cli.removeOrder(nom, party);
-                  takeFromSupplierOrders(sup, old);
-                  return std::nullopt;
-                });
+  std::vector<std::string> left;
+  ChangeResult r = change(
+      lock, {core::OrderKind::Client, nom, party, listedFlag, true},
+      [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+        left.clear();
+        if (head.Opl.ticks > 0) return std::string(kPaidText);
+        leftHeader(head, core::OrderKind::Client, left);
+        // A damaged order is deleted all the same; what it would give back it takes from
+        // nothing damaged: a damaged line's quantity stays in the statistics and the
+        // suppliers' orders, and so does a damaged statistics row or preliminary order.
+        const std::vector<rec::ZakSod> old =
+            soundLines(linesOf(cli, nom, party), core::OrderKind::Client, nom,
+                       {"Ее количество не вычтено ни из статистики, ни из заказов поставщикам.",
+                        "Их количество не вычтено ни из статистики, ни из заказов поставщикам."},
+                       left);
+        const std::set<core::OrderKey> keep = damagedPreliminaryOrders(sup, old, left);
+        if (party > 0)
+          if (const auto card = parties::readKontr(parties::Party::Client, party))
+            core::StatSub(kClientKind, card->StatHead, leavingDamagedStatRows(kClientKind, card->StatHead, old, left),
+                          false);
+        cli.removeOrder(nom, party);
+        takeFromSupplierOrders(sup, old, keep);
+        return std::nullopt;
+      });
+  if (r.what == ChangeOutcome::Done) r.notice = deletionNotice(nom, left);
+  return r;
 }
 
 ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change(lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
-                [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
-                  // A damaged order is named and kept: a sent one's quantities would leave
-                  // the statistics.
-                  requireStoredReckons(sup, nom, party);
-                  // Only a sent order entered the statistics; its deletion is no delivery.
-                  if (head.Flag == 1 && party > 0)
-                    if (const auto card = parties::readKontr(parties::Party::Supplier, party))
-                      core::StatSub(kSupplierKind, card->StatHead, linesOf(sup, nom, party), false);
-                  sup.removeOrder(nom, party);
-                  return std::nullopt;
-                });
+  std::vector<std::string> left;
+  ChangeResult r = change(
+      lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
+      [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+        left.clear();
+        leftHeader(head, core::OrderKind::Supplier, left);
+        // Only a sent order entered the statistics; its deletion is no delivery. A damaged
+        // order is deleted all the same: a damaged line's quantity stays in the
+        // statistics, and so does a damaged statistics row.
+        if (head.Flag == 1 && party > 0)
+          if (const auto card = parties::readKontr(parties::Party::Supplier, party)) {
+            const std::vector<rec::ZakSod> sent =
+                soundLines(linesOf(sup, nom, party), core::OrderKind::Supplier, nom,
+                           {"Ее количество не вычтено из статистики.", "Их количество не вычтено из статистики."}, left);
+            core::StatSub(kSupplierKind, card->StatHead,
+                          leavingDamagedStatRows(kSupplierKind, card->StatHead, sent, left), false);
+          }
+        sup.removeOrder(nom, party);
+        return std::nullopt;
+      });
+  if (r.what == ChangeOutcome::Done) r.notice = deletionNotice(nom, left);
+  return r;
 }
 
 ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card) {

@@ -30,7 +30,7 @@ enum class ChangeOutcome {
 
 struct ChangeResult {
   ChangeOutcome what = ChangeOutcome::Failed;
-  std::optional<core::Notice> notice;  // the refusal or the failure
+  std::optional<core::Notice> notice;  // the refusal, the failure, or what a deletion left
 };
 
 // New quantity and price of goods `tow` in the preliminary order `nom` of supplier `party`.
@@ -43,6 +43,12 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
 ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
 // Deletes supplier order `nom` of `party` (listed as sent when `listedFlag` is 1); a sent
 // order's quantities leave the supplier's quantities on order.
+//
+// Either deletion goes on over a damaged order and takes nothing from a damaged figure: a
+// line that cannot be reckoned with gives nothing back, and a statistics row or a
+// preliminary order that cannot be reckoned with is left as it is. The notice of the
+// deletion (Done) then says the order was deleted and names each record left; a sound
+// deletion tells nothing.
 ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
 // Sends the preliminary order `nom` of `party`: date of sending and flag, and its
 // quantities on order in the supplier's statistics. `card` receives the supplier's card as

@@ -205,13 +205,14 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
-void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines) {
+void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines,
+                            const std::set<core::OrderKey>& keep) {
   std::set<std::pair<std::int16_t, std::int16_t>> touched;
   std::vector<rec::ZakSod> kept;
   kept.reserve(sup.lines.size());
   for (rec::ZakSod s : sup.lines) {
     bool took = false;
-    if (s.Flag == 0)
+    if (s.Flag == 0 && keep.count({s.NomZak, s.Kontr}) == 0)
       for (rec::ZakSod& c : clientLines) {
         if (c.Post <= 0 || c.Post != s.Kontr || c.Kol.ticks <= 0 || c.Tow != s.Tow || s.Kol.ticks <= 0) continue;
         const Cy take = c.Kol < s.Kol ? c.Kol : s.Kol;

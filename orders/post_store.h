@@ -9,6 +9,7 @@
 // keeps its screen and lines.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,10 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
 // naming the order.
 void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Takes a client order's lines out of the unsent preliminary orders of the suppliers
-// chosen for them (each client quantity taken once, in file order).
-void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
+// chosen for them (each client quantity taken once, in file order); the orders `keep`
+// names (number, supplier) are left as they are.
+void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines,
+                            const std::set<core::OrderKey>& keep = {});
 // The record check of the unsent preliminary orders in `sup` of the suppliers `lines`
 // were routed to (ZakSod.Post), which storing or deleting a client order changes: throws
 // core::DamagedRecord naming the first that cannot be reckoned with.

@@ -1,7 +1,10 @@
 #include "stock/card_post.h"
 
 #include <bit>
+#include <string_view>
+#include <vector>
 
+#include "core/damaged_fields.h"
 #include "core/store_posting.h"
 #include "platform/base/error.h"
 #include "platform/fs/record_file.h"
@@ -12,7 +15,43 @@ namespace {
 
 constexpr char kTitle[] = "Внимание!";
 
+// The card's values put into batch `p`; the reserve and the price in conventional units
+// only when `typed` (and the user edited them).
+void putCard(const BatchCard& c, rec::Partija& p, bool typed) {
+  if (typed && c.rezerv) p.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
+  if (c.rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
+  if (c.stran) p.Stran = *c.stran;
+  p.TamDekl = c.tamDekl;
+  if (typed && c.zenOtpWal) p.ZenOtpWal = *c.zenOtpWal;
+  if (c.stel) p.Stel = *c.stel;
+  if (c.pol) p.Pol = *c.pol;
+  if (c.mest) p.Mest = *c.mest;
+  p.SrokGodn = c.srokGodn;
+}
+
+// Whether the card edits figure `name` of a batch, and the user typed it anew in `c`.
+bool typedAnew(const BatchCard& c, std::string_view name) {
+  return (name == "Rezerv" && c.rezerv) || (name == "ZenOtpWal" && c.zenOtpWal);
+}
+
 }  // namespace
+
+bool cardMayPutRight(const rec::Partija& p, float kurs) {
+  BatchCard typed;
+  typed.rezerv = rec::Cy{};
+  typed.zenOtpWal = 0;
+  typed.kurs = kurs;
+  return putsRight(p, typed);
+}
+
+bool putsRight(const rec::Partija& p, const BatchCard& c) {
+  for (const std::string_view name : core::wrongFields(p))
+    if (!typedAnew(c, name)) return false;
+  rec::Partija untyped = p, stored = p;
+  putCard(c, untyped, false);
+  putCard(c, stored, true);
+  return cardDamage(untyped, c.kurs) && !cardDamage(stored, c.kurs);
+}
 
 std::optional<CardSums> cardSums(const rec::Partija& p) {
   try {
@@ -51,10 +90,11 @@ BatchSave SaveBatchCard(const BatchCard& c) {
       return refused(BatchSave::Refusal::Replaced,
                      "Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
                      ui::Icon::Warning);
-    // A batch damaged as stored is not written over: its figures would be carried on.
+    // A batch damaged as stored is not written over, its figures carried on, unless the
+    // figures the user typed anew put it right.
     std::optional<core::Damage> d = cardDamage(p, c.kurs);
     if (!d) d = c.damaged;
-    if (d)
+    if (d && !putsRight(p, c))
       return refused(BatchSave::Refusal::Damaged,
                      core::damagedText(c.sklad, core::batchName(kod), "Ничего не записано.", *d), ui::Icon::Warning);
     // The price in conventional units is the card's only when it was edited over the
@@ -71,15 +111,7 @@ BatchSave SaveBatchCard(const BatchCard& c) {
     return std::nullopt;
   };
   const auto writes = [&] {
-    if (c.rezerv) p.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
-    if (c.rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
-    if (c.stran) p.Stran = *c.stran;
-    p.TamDekl = c.tamDekl;
-    if (c.zenOtpWal) p.ZenOtpWal = *c.zenOtpWal;
-    if (c.stel) p.Stel = *c.stel;
-    if (c.pol) p.Pol = *c.pol;
-    if (c.mest) p.Mest = *c.mest;
-    p.SrokGodn = c.srokGodn;
+    putCard(c, p, true);
     f.write(kod, p);
   };
   o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("партию"));

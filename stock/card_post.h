@@ -27,7 +27,8 @@ std::optional<CardSums> cardSums(const rec::Partija& p);
 // How batch `p` is damaged for the card at the window's rate `kurs`: a figure of its own
 // (core::damageOf), one the window's totals reckon (totalsReckon) or one of the card's
 // sums cannot be reckoned with. None for a sound batch. The card shows a damaged batch's
-// own figures as stored, names it and reckons nothing from it; its save refuses it.
+// own figures as stored, names it and reckons nothing from it; its save refuses it unless
+// the card puts it right (putsRight).
 std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs);
 
 // The card's values as the user left them. A value the user did not edit is absent and
@@ -66,9 +67,21 @@ struct BatchSave {
 // Saves the card's values into the batch's record, read again under the lock: the
 // remainder and the reserve that other workstations' postings wrote stay unless the user
 // rounded or edited them; an edited price or reserve is refused when the stored one is no
-// longer the one the card showed; a batch that cannot be reckoned with as stored is
-// refused, named, and nothing is written over it.
+// longer the one the card showed. A batch that cannot be reckoned with as stored (or that
+// the card showed as damaged) is refused, named, and nothing is written over it, unless
+// the card puts it right (putsRight).
 BatchSave SaveBatchCard(const BatchCard& card);
+
+// Whether the card's values put damaged batch `p` (as stored) right: each figure of its
+// own with a sign its declaration does not allow is one the card edits and the user typed
+// anew (the reserve, the price in conventional units); what the user typed is what makes
+// the batch reckon (the card's other values alone leave it damaged); and the batch as it
+// will be stored can be reckoned with (cardDamage at the card's rate). A batch damaged by
+// a figure the card does not edit, or only by the window's totals, is not put right.
+bool putsRight(const rec::Partija& p, const BatchCard& card);
+// Whether damaged batch `p` is one the card may put right at the window's rate `kurs`: its
+// reserve and its price in conventional units typed anew (as 0) would put it right.
+bool cardMayPutRight(const rec::Partija& p, float kurs);
 
 struct PlaceSave {
   // Stored; NoLock; Refused when the goods file holds no such item; Failed ("Не удалось

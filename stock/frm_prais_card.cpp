@@ -35,6 +35,13 @@ namespace {
 constexpr core::DamagedRecords::Effect kCardOfDamaged{
     "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.",
     "Карточка показывает их числа как они записаны, без сумм; изменения в них не записываются."};
+// What the card says of a damaged batch whose damaged figures it edits: typed anew, they
+// put it right.
+constexpr core::DamagedRecords::Effect kCardPutsRight{
+    "Карточка показывает ее числа как они записаны, без сумм; изменения в ней записываются, когда заново введены ее "
+    "поврежденные числа («В у.е.», «Отложено»).",
+    "Карточка показывает их числа как они записаны, без сумм; изменения в них записываются, когда заново введены их "
+    "поврежденные числа («В у.е.», «Отложено»)."};
 
 std::string plain(double v) { return base::str(v); }
 std::string dateOrEmpty(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yyyy") : std::string(); }
@@ -246,7 +253,8 @@ void FrmPrais::tellCardDamaged() {
   if (!filledDamage_) return;
   cardDamaged_.clear();
   cardDamaged_.note(core::batchName(filled_.Kod), *filledDamage_);
-  if (const std::optional<core::Notice> n = cardDamaged_.news(PathSklad, kCardOfDamaged, "Внимание!")) core::show(*n);
+  const core::DamagedRecords::Effect& effect = cardMayPutRight(filled_, Kurs) ? kCardPutsRight : kCardOfDamaged;
+  if (const std::optional<core::Notice> n = cardDamaged_.news(PathSklad, effect, "Внимание!")) core::show(*n);
 }
 
 void FrmPrais::saveCard(bool rounding) {
@@ -298,6 +306,8 @@ void FrmPrais::saveCard(bool rounding) {
   if (!o.posting.stored()) return;
   row = o.batch;
   filled_ = o.batch;
+  // A batch the save put right is damaged no more for the card.
+  if (filledDamage_ && !cardDamage(o.batch, Kurs)) filledDamage_.reset();
   reservEdited_ = false;
   zenWalEdited_ = false;
   trySilently([&] { cmdSave.setEnabled(false); });
@@ -336,8 +346,15 @@ void FrmPrais::refreshRow() {
 
 void FrmPrais::roundRemainder() {
   if (core::g().UserKlass > 1 || TekPart == 0) return;
-  // A damaged batch's remainder is not reckoned with: the save refuses it, naming it.
-  if (filledDamage_) return saveCard(true);
+  // A damaged batch's remainder is not reckoned with: the save refuses it, naming it,
+  // unless the figures the user typed anew put the batch right.
+  if (filledDamage_) {
+    BatchCard typed;
+    if (reservEdited_) typed.rezerv = tagCy(txtReserv);
+    if (zenWalEdited_) typed.zenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
+    typed.kurs = Kurs;
+    if (!putsRight(filled_, typed)) return saveCard(true);
+  }
   const Cy ost = MasPart[static_cast<std::size_t>(TekPart)].Ostatok;
   if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
                  moneyText(ost) + "=" + rec::amountInPattern(ost, "0.000")) != ui::MsgResult::Yes)

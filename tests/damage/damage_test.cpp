@@ -360,8 +360,20 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
                        << ") is not named\nshown:" << told;
     // A posting may write what it writes on the sound day (another document than the
     // damaged one's), never over the damaged record nor from it.
-    if (r.kind != Kind::Opening && !writesAsSound) {
+    if (r.kind != Kind::Opening && !writesAsSound && !r.putsRight) {
       EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
+    }
+    // One that puts it right leaves it sound, deleted, or as it was, and carries it into
+    // no other record of its file.
+    if (r.putsRight && c.read->file.rfind("app/", 0) != 0) {
+      const std::string key = "baza/" + c.read->file;
+      const std::string bytes = after.count(key) ? after.at(key) : std::string();
+      const std::size_t size = c.read->type->recordSize;
+      for (std::size_t at = c.read->type->header * size; at + size <= bytes.size(); at += size) {
+        if (bytes.compare(at, size, damagedBytes) == 0) continue;
+        EXPECT_FALSE(c.read->type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)))
+            << "record " << at / size + 1 << " of " << c.read->file << " is damaged after the run\nshown:" << told;
+      }
     }
   } else if (damaged || r.kind == Kind::Opening) {
     // As on the sound day; an opening's carried figures are among its figures.

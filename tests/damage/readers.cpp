@@ -124,7 +124,7 @@ const std::vector<Reader>& readers() {
        drives::storedReceiptNote},
       // ---- the stock window ----
       {"BatchCard", "Склад: карточка партии", Kind::View, drives::batchCard},
-      {"BatchCardSave", "Склад: запись карточки партии", Kind::Posting, drives::batchCardSave},
+      {"BatchCardSave", "Склад: запись карточки партии", Kind::Posting, drives::batchCardSave, false, {}, {}, true},
       {"PriceList", "Склад: прайс-лист", Kind::Printout, drives::priceList},
       {"PriceWorkbook", "Склад: прайс-лист в электронную таблицу", Kind::Printout, drives::priceWorkbook},
       // ---- the receipt ----
@@ -194,7 +194,8 @@ const std::vector<Reader>& readers() {
       {"GoodsGroupRename", "Справочник товаров: наименование группы", Kind::Posting, drives::goodsGroupRename},
       {"GoodsCategoryEdit", "Справочник товаров: редактирование категории", Kind::Posting, drives::goodsCategoryEdit},
       {"GoodsCard", "Справочник товаров: карточка товара", Kind::View, drives::goodsCard},
-      {"GoodsCardSave", "Справочник товаров: запись карточки товара", Kind::Posting, drives::goodsCardSave},
+      {"GoodsCardSave", "Справочник товаров: запись карточки товара", Kind::Posting, drives::goodsCardSave, false, {},
+       {}, true},
       // Goods 1, an ingredient of goods 3, whose cost it reckons.
       {"GoodsComposition", "Карточка товара: состав продукции", Kind::View, drives::goodsComposition, false,
        {{"Towar6.24", 1}}, drives::composition},
@@ -203,9 +204,10 @@ const std::vector<Reader>& readers() {
        drives::composition},
       // Goods 1, edited on the short card.
       {"ShortGoodsCard", "Выбор товаров: запись карточки товара", Kind::Posting, drives::shortGoodsCard, false,
-       {{"Towar6.24", 1}}, drives::composition},
+       {{"Towar6.24", 1}}, drives::composition, true},
       {"GoodsSuppliers", "Поставщики товара", Kind::List, drives::goodsSuppliers, false, {}, drives::statistics},
-      {"FormingGoodsCard", "Заказы: карточка товара при формировании", Kind::Posting, drives::formingGoodsCard},
+      {"FormingGoodsCard", "Заказы: карточка товара при формировании", Kind::Posting, drives::formingGoodsCard, false,
+       {}, {}, true},
       {"FormingStatisticsList", "Заказы: товары из статистики", Kind::List, drives::formingStatisticsList, false, {},
        drives::statistics},
       {"SupplierFormingStatisticsList", "Заказы поставщику: товары из статистики", Kind::List,
@@ -244,13 +246,13 @@ const std::vector<Reader>& readers() {
       {"SupplierOrderLineDelete", "Заказы: удаление товара из заказа", Kind::Posting, drives::supplierOrderLineDelete,
        false, {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
       {"SupplierOrderDelete", "Заказы: удаление отправленного заказа поставщику", Kind::Posting,
-       drives::supplierOrderDelete, false, {}, drives::supplierOrders},
+       drives::supplierOrderDelete, false, {}, drives::supplierOrders, true},
       {"SupplierOrderPrint", "Заказы: печать заказа поставщику", Kind::Printout, drives::supplierOrderPrint, false, {},
        drives::supplierOrders},
       // Order 6 and its line, which these delete and print; the deletion takes the line's
       // quantity out of order 8, the preliminary order of its supplier.
       {"ClientOrderDelete", "Заказы: удаление заказа клиента", Kind::Posting, drives::clientOrderDelete, false,
-       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}, {"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::routedOrder},
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}, {"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::routedOrder, true},
       {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}},
       {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
        drives::statistics},

@@ -97,6 +97,11 @@ struct Reader {
   // What the day holds besides for this reader (a workstation's journal of reservations,
   // a stored note), put in before its sound run and before a record is damaged.
   std::function<void(Day&)> prepare = {};
+  // A posting that puts a damaged record right where it is kept (a card saved with its
+  // damaged figures set anew) or deletes it taking nothing from a damaged figure: it may
+  // write, and leaves the damaged record's file with every record sound but the damaged
+  // one, were it left as it was.
+  bool putsRight = false;
 };
 
 // The readers of the table, in one place (readers.cpp).

@@ -69,10 +69,10 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
 }
 
 TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
-  // Order 21 of supplier 1 (preliminary for the line changes, sent for the deletion) and
-  // order 7 of client 3, each with a line of quantity -5.00, or the supplier order's
-  // header paid -5.00: every change names the record and writes nothing, the damaged
-  // figure neither written over nor taken into a sum or the statistics.
+  // Order 21 of supplier 1 with a line of quantity -5.00, or its header paid -5.00: every
+  // change but a deletion names the record and writes nothing, the damaged figure neither
+  // written over nor taken into a sum or the statistics. (A deletion takes nothing from a
+  // damaged figure and goes on: the orders window's tests drive it.)
   struct Case {
     const char* name;
     std::int16_t flag;  // the supplier order's
@@ -88,14 +88,12 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
        [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3)); }, "ZakPos3.Sod"},
       {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2); },
        "ZakPos3.Sod"},
-      {"sent supplier order deleted", 1, false, [] { return underLock(orders::DeleteSupplierOrder, 21, 1, 1); },
-       "ZakPos3.Sod"},
-      {"supplier order of a damaged header deleted", 0, true,
-       [] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0); }, "ZakazPos.Sha"},
-      {"client order deleted", 0, false, [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakKli3.Sod"},
-      // Its lines sound and routed to supplier 1, whose preliminary order 21 they leave.
-      {"client order routed to a damaged preliminary order deleted", 0, false,
-       [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakPos3.Sod", true},
+      {"supplier order of a damaged header sent", 0, true,
+       [] {
+         rec::Kontragent card;
+         return underLock(orders::MarkOrderSent, 21, 1, card);
+       },
+       "ZakazPos.Sha"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -452,5 +452,138 @@ TEST_F(StoringWindowTest, DeletingAClientOrder) {
   EXPECT_EQ(heads(true).size(), 2u);
 }
 
+// A damaged order can be deleted: the deletion takes nothing from a damaged figure. A
+// damaged line's quantity stays in the statistics and the suppliers' preliminary orders;
+// a damaged statistics row or preliminary order the deletion would take from stays as it
+// is; each is named in the box that says the order was deleted. The order is named no more.
+TEST_F(StoringWindowTest, ADamagedOrderIsDeletedTakingNothingFromADamagedFigure) {
+  const auto routed = [](rec::ZakSod l, std::int16_t post) {
+    l.Post = post;
+    return l;
+  };
+  const auto statRows = [&](const char* file, std::int16_t kontr, double kol1, double kol2) {
+    std::vector<rec::StatTow> rows = chain(kontr, 2, file);
+    rows[0].KolZak = money(kol1);
+    rows[1].KolZak = money(kol2);
+    db.put<rec::StatTow>(file, rows);
+  };
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
+
+  {
+    SCOPED_TRACE("a client order with a damaged line");
+    // Order 1 of client 1: 5.00 of goods 1 at -2.00, 2 of goods 2 at 3.00, both routed to
+    // supplier 1, whose preliminary order 21 holds 4 of goods 1 and 5 of goods 2.
+    putOrders(true, {header(1, 1, 6, 0, 1)}, {routed(line(1, 1, 1, 5, -2, 1), 1), routed(line(1, 1, 2, 2, 3, 1), 1)});
+    putOrders(false, {header(21, 1, 23, 0, 0)}, {line(21, 1, 1, 4, 2, 0), line(21, 1, 2, 5, 3, 0)});
+    statRows("\\Stat\\KliSta2.dat", 1, 7, 4);
+    setHead(1, 1);
+    s.onMsgBox(textHas("строка 1 заказа № 1") && textHas("Она показана, но не вошла в сумму заказа."), MsgResult::Ok);
+    s.onMsgBox(textHas("строка 1 заказа № 1") && textHas("Ее заказ показан в списке"), MsgResult::Ok);
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.onMsgBox(textHas("Удалить данный заказ?"), MsgResult::Yes);
+      s.onMsgBox(ui::test::textIs("Заказ № 1 удален.\rНе удается вычислить числа записи файла " +
+                                  db.path("ZakKli3.Sod") + ": строка 1 заказа № 1" + negative +
+                                  " Ее количество не вычтено ни из статистики, ни из заказов поставщикам.") &&
+                     ui::test::iconIs(ui::Icon::Warning) && ui::test::titleIs("Заказы"),
+                 MsgResult::Ok);
+      u.click(f.cmdDelZak);
+      EXPECT_EQ(f.cboZakaz.listCount(), 0);
+    });
+    EXPECT_EQ(heads(true).size(), 1u);
+    EXPECT_TRUE(lines(true).empty());
+    const auto st = db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+    EXPECT_EQ(st[0].KolZak, money(7));  // the damaged line's goods as it was
+    EXPECT_EQ(st[1].KolZak, money(2));
+    const auto sup = lines(false);
+    ASSERT_EQ(sup.size(), 2u);
+    EXPECT_EQ(sup[0].Kol, money(4));
+    EXPECT_EQ(sup[1].Kol, money(3));
+    EXPECT_EQ(heads(false)[1].Sum, money(17));
+    // Opened again, the window names nothing.
+    const std::size_t told = s.journal().messages.size();
+    open(23, 1, [](FrmZakaz&, User&) {});
+    EXPECT_EQ(s.journal().messages.size(), told);
+  }
+  {
+    SCOPED_TRACE("a sound client order over a damaged statistics row and a damaged preliminary order");
+    // Goods 1 routed to supplier 1, whose preliminary order 21 has a line priced -3.00;
+    // goods 2 to supplier 2, whose order 22 is sound. The client's row of goods 2 is
+    // damaged.
+    putOrders(true, {header(1, 1, 10, 0, 1)}, {routed(line(1, 1, 1, 2, 2, 1), 1), routed(line(1, 1, 2, 2, 3, 1), 2)});
+    putOrders(false, {header(21, 1, 0, 0, 0), header(22, 2, 15, 0, 0)},
+              {line(21, 1, 1, 4, -3, 0), line(22, 2, 2, 5, 3, 0)});
+    statRows("\\Stat\\KliSta2.dat", 1, 7, -1);
+    setHead(1, 1);
+    s.onMsgBox(textHas("KliSta2.dat: запись № 2"), MsgResult::Ok);
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.onMsgBox(textHas("Удалить данный заказ?"), MsgResult::Yes);
+      s.onMsgBox(textHas("Заказ № 1 удален.\rНе удается вычислить числа записи файла " + db.path("ZakPos3.Sod") +
+                         ": строка 1 заказа № 21" + negative +
+                         " Заказ № 21 поставщику оставлен как есть: количество удаленного заказа из него не "
+                         "вычтено.\rНе удается вычислить числа записи файла ") &&
+                     textHas("KliSta2.dat: запись № 2" + negative +
+                             " Строка статистики оставлена как есть: количество заказа из нее не вычтено."),
+                 MsgResult::Ok);
+      u.click(f.cmdDelZak);
+    });
+    EXPECT_EQ(heads(true).size(), 1u);
+    const auto st = db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+    EXPECT_EQ(st[0].KolZak, money(5));
+    EXPECT_EQ(st[1].KolZak, money(-1));
+    const auto sup = lines(false);
+    ASSERT_EQ(sup.size(), 2u);
+    EXPECT_EQ(sup[0].Kol, money(4));
+    EXPECT_EQ(sup[0].Zen, money(-3));
+    EXPECT_EQ(sup[1].Kol, money(3));
+  }
+  {
+    SCOPED_TRACE("a client order with a damaged header");
+    // Order 1 of client 1 whose sum is -6.00: its sound line leaves the statistics and
+    // supplier 1's preliminary order; the header goes with the order, named.
+    putOrders(true, {header(1, 1, -6, 0, 1)}, {routed(line(1, 1, 2, 2, 3, 1), 1)});
+    putOrders(false, {header(21, 1, 15, 0, 0)}, {line(21, 1, 2, 5, 3, 0)});
+    statRows("\\Stat\\KliSta2.dat", 1, 7, 4);
+    setHead(1, 1);
+    s.onMsgBox(textHas(db.path("ZakazKli.Sha") + ": заказ № 1") && textHas("не вошла в итог"), MsgResult::Ok);
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.onMsgBox(textHas("Удалить данный заказ?"), MsgResult::Yes);
+      s.onMsgBox(ui::test::textIs("Заказ № 1 удален.\rНе удается вычислить числа записи файла " +
+                                  db.path("ZakazKli.Sha") + ": заказ № 1" + negative),
+                 MsgResult::Ok);
+      u.click(f.cmdDelZak);
+    });
+    EXPECT_EQ(heads(true).size(), 1u);
+    EXPECT_TRUE(lines(true).empty());
+    EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[1].KolZak, money(2));
+    EXPECT_EQ(lines(false)[0].Kol, money(3));
+  }
+  {
+    SCOPED_TRACE("a sent supplier order with a damaged line");
+    putOrders(false, {header(21, 1, 10, 0, 1)}, {line(21, 1, 1, -4, 2, 1), line(21, 1, 2, 2, 5, 1)});
+    statRows("\\Stat\\PosSta2.dat", 1, 6, 10);
+    suppliers[0].StatHead = 1;
+    putParties();
+    s.onMsgBox(textHas("строка 1 заказа № 21") && textHas("Она показана, но не вошла в сумму заказа."), MsgResult::Ok);
+    s.onMsgBox(textHas("строка 1 заказа № 21") && textHas("Ее заказ показан в списке"), MsgResult::Ok);
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 21);
+      s.onMsgBox(textHas("Удалить заказ № 21 ?"), MsgResult::Yes);
+      s.onMsgBox(ui::test::textIs("Заказ № 21 удален.\rНе удается вычислить числа записи файла " +
+                                  db.path("ZakPos3.Sod") + ": строка 1 заказа № 21" + negative +
+                                  " Ее количество не вычтено из статистики."),
+                 MsgResult::Ok);
+      u.click(f.cmdDelZak);
+    });
+    EXPECT_EQ(heads(false).size(), 1u);
+    EXPECT_TRUE(lines(false).empty());
+    const auto st = db.get<rec::StatTow>("\\Stat\\PosSta2.dat");
+    EXPECT_EQ(st[0].KolZak, money(6));
+    EXPECT_EQ(st[1].KolZak, money(8));
+  }
+}
+
 }  // namespace
 }  // namespace orders_test

@@ -16,6 +16,7 @@
 #include "core/lock.h"
 #include "platform/fs/fault.h"
 #include "tests/fixtures/paths.h"
+#include "stock/card_post.h"
 #include "tests/stock/fixture.h"
 #include "tests/fixtures/worker_wait.h"
 
@@ -420,6 +421,107 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
                  MsgResult::Ok);
       fu.click(f.cmdSave);
       EXPECT_EQ(db.snapshot(), damaged);
+    });
+  }
+}
+
+// A damaged batch whose damaged figures are ones the card edits (its reserve, its price in
+// conventional units) is put right on its card: the card says so as it comes forward, and
+// once the user has typed each damaged figure anew the save writes the batch, which reckons
+// as stored; whatever else the batch holds stays as it was. Until then, or when a figure
+// the card does not edit is damaged too, the save is refused naming it, as the rounding
+// of its remainder is.
+TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
+  const std::string putsRight =
+      "Карточка показывает ее числа как они записаны, без сумм; изменения в ней записываются, когда заново введены ее "
+      "поврежденные числа («В у.е.», «Отложено»).";
+  const std::string notWritten =
+      "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.";
+  struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+    core::Damage how;
+    bool mayPutRight;             // what the card says as it comes forward
+    const char *reserve, *price;  // typed into "Отложено" and "В у.е." (nullptr: not typed)
+    bool saved;
+    double rezerv, zenOtpWal;  // as stored when saved
+  };
+  const std::vector<Case> cases = {
+      {"a negative reserve cleared", [](rec::Partija& p) { p.Rezerv = money(-1); }, core::Damage::Negative, true, "0",
+       nullptr, true, 0, 4.4},
+      {"a negative price typed anew", [](rec::Partija& p) { p.ZenOtpWal = -2; }, core::Damage::Negative, true, nullptr,
+       "3", true, 2, 3},
+      {"a price beyond any sum typed anew", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }, core::Damage::Range, true,
+       nullptr, "3,5", true, 2, 3.5},
+      {"a reserve held by no document cleared with the negative price typed anew",
+       [](rec::Partija& p) { p.ZenOtpWal = -2; }, core::Damage::Negative, true, "0", "3", true, 0, 3},
+      {"the reserve typed, the negative price not",
+       [](rec::Partija& p) {
+         p.Rezerv = money(-1);
+         p.ZenOtpWal = -2;
+       },
+       core::Damage::Negative, true, "0", nullptr, false, 0, 0},
+      {"nothing typed", [](rec::Partija& p) { p.Rezerv = money(-1); }, core::Damage::Negative, true, nullptr, nullptr,
+       false, 0, 0},
+      {"the reserve typed, the purchase price negative",
+       [](rec::Partija& p) {
+         p.Rezerv = money(-1);
+         p.ZenPrix = money(-5);
+       },
+       core::Damage::Negative, false, "0", nullptr, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Partija> all = batches(4);
+    all[2].Rezerv = money(2);
+    all[2].ZenOtpWal = 4.4f;
+    all[2].TamDekl = "ДЕКЛ-0";
+    all[2].raw[30] = 0x5a;  // a reserved byte is written back as read
+    c.damage(all[2]);
+    db.put<rec::Partija>("\\Sklad4.dat", all);
+    s.onMsgBox(textHas("партия 3") && textHas("не вошла в итог"), MsgResult::Ok);
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", c.mayPutRight ? putsRight : notWritten,
+                                          c.how)),
+                 MsgResult::Ok);
+      fill(f, fu, 3);
+      if (c.reserve) {
+        warned();
+        retype(fu, f.txtReserv, c.reserve);
+      }
+      if (c.price) retype(fu, f.txtZenDoll, c.price);
+      retype(fu, f.txtGTD, "ДЕКЛ-9");
+      const auto before = db.snapshot();
+      if (!c.saved) {
+        s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
+                   MsgResult::Ok);
+        fu.click(f.cmdSave);
+        EXPECT_EQ(db.snapshot(), before);
+        // Nor does the rounding of its remainder write it.
+        s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
+                   MsgResult::Ok);
+        fu.dblClick(f.Label2[7]);
+        EXPECT_EQ(db.snapshot(), before);
+        return;
+      }
+      fu.click(f.cmdSave);
+      const rec::Partija p = stored(3);
+      EXPECT_FALSE(cardDamage(p, f.Kurs));
+      EXPECT_EQ(p.Rezerv, money(c.rezerv));
+      EXPECT_FLOAT_EQ(p.ZenOtpWal, static_cast<float>(c.zenOtpWal));
+      EXPECT_EQ(base::trim(p.TamDekl), "ДЕКЛ-9");
+      rec::Partija expected = all[2];
+      expected.Rezerv = p.Rezerv;
+      expected.ZenOtpWal = p.ZenOtpWal;
+      expected.TamDekl = p.TamDekl;
+      std::array<std::uint8_t, rec::Partija::kSize> want{}, got{};
+      expected.encode(want.data());
+      p.encode(got.data());
+      EXPECT_EQ(got, want) << "nothing else of the batch changes";
+      EXPECT_FALSE(f.cmdSave.enabled());
+      // The card takes it as sound now: a rounding asks before it rounds.
+      s.onMsgBox(textHas("Округлить остаток до 3-х знаков после точки?"), MsgResult::No);
+      fu.dblClick(f.Label2[7]);
     });
   }
 }

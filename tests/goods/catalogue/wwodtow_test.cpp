@@ -2,6 +2,8 @@
 // rights, the window position, and saves that fail.
 #include "goods/wwodtow.h"
 
+#include "core/damaged.h"
+#include "core/forms/common.h"
 #include "tests/fixtures/other_workstation.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
 
@@ -252,27 +254,105 @@ TEST_F(WwodTowTest, TheCardOfADamagedItemNamesIt) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
 }
 
-// Saving the card of a damaged item would carry its damaged figures on: the save is
-// refused naming the item, nothing is written and the card stays open.
-TEST_F(WwodTowTest, TheSaveOfADamagedItemIsRefusedByName) {
-  rec::Towar t = tow(1, 1, "Т", 10);
-  t.ZenPrix = money(-5);
-  putTow({t});
-  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
-  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»"),
-             ui::MsgResult::Ok);
-  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»") &&
-                 textHas("Операция не проведена."),
-             ui::MsgResult::Ok);
-  card([&](WwodTow& c, User& u) {
-    u.type(c.txtLimit, "5");
-    u.click(c.cmdZapTow);
-    EXPECT_TRUE(c.isShown());
-    u.click(c.cmdOtkazNewTow);
-  });
-  EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
-  EXPECT_EQ(s.journal().messages.size(), 2u);
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+// Saving the card of a damaged item would carry its damaged figures on unless each one on
+// the card is typed anew: the save is refused naming the item, nothing is written and the
+// card stays open. A damaged figure that is not on the card does not help it; nor does a
+// price typed without the right to revalue, which leaves the price as shown.
+TEST_F(WwodTowTest, TheSaveOfADamagedItemIsRefusedByNameUnlessItsFiguresAreTypedAnew) {
+  struct Case {
+    const char* name;
+    double zenOtp, kolUpak, zenPrix;
+    const char *price, *pack;  // typed into the boxes (nullptr: not typed)
+    bool revalue;
+  };
+  const Case cases[] = {
+      {"the price not typed", -5, 2, 3, nullptr, nullptr, true},
+      {"the units in a pack not typed", 7, -2, 3, "8", nullptr, true},
+      {"the price typed, the units in a pack not", -5, -2, 3, "8", nullptr, true},
+      {"the price typed, the purchase price damaged too", -5, -2, -1, "8", nullptr, true},
+      {"the price typed without the right to revalue", -5, 2, 3, "8", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Towar t = tow(1, 1, "Т", c.zenOtp);
+    t.KolUpak = money(c.kolUpak);
+    t.ZenPrix = money(c.zenPrix);
+    putTow({t});
+    core::g().TekUser.TOper[1] = c.revalue;
+    const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+    s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»"),
+               ui::MsgResult::Ok);
+    s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»") &&
+                   textHas("Операция не проведена."),
+               ui::MsgResult::Ok);
+    card([&](WwodTow& w, User& wu) {
+      if (c.price && w.txtZenTow.enabled()) wu.type(w.txtZenTow, c.price);
+      if (!c.price) wu.type(w.txtLimit, "5");
+      if (c.pack) wu.type(w.txtUpKol, c.pack);
+      wu.click(w.cmdZapTow);
+      EXPECT_TRUE(w.isShown());
+      wu.click(w.cmdOtkazNewTow);
+    });
+    const std::size_t told = s.journal().messages.size();
+    EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
+    EXPECT_EQ(s.journal().messages.size() - told, 2u);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+  }
+}
+
+// A damaged item is put right on its card: once each damaged figure on the card is typed
+// anew the card saves, and a damaged figure the card does not show (the purchase price) is
+// set as a new card sets it (0, or a composite item's cost price) and named in the card's
+// message. Whatever else the item holds stays as stored.
+TEST_F(WwodTowTest, ADamagedItemIsPutRightByTypingItsFiguresAnew) {
+  const std::string zero = core::forms::moneyText(rec::Cy{});
+  const std::string opening = "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                              ": товар № 1 «Т» — в ней отрицательное число там, где его не может быть, запись "
+                              "повреждена.";
+  const std::string purchase = opening + " Число «Последняя цена прихода» на карточке не показано: оно записано, как "
+                                         "у нового товара, — " + zero + ". Товар записан.";
+  struct Case {
+    const char* name;
+    double zenOtp, kolUpak, zenPrix;
+    const char *price, *pack;  // typed (nullptr: not typed)
+    double savedZenOtp, savedKolUpak;
+    bool named;  // the purchase price named as set anew
+  };
+  const Case cases[] = {
+      {"the price typed", -5, 2, 3, "7", nullptr, 7, 2, false},
+      {"the price typed as 0", -5, 2, 3, "0", nullptr, 0, 2, false},
+      {"the units in a pack typed", 7, -2, 3, nullptr, "6", 7, 6, false},
+      {"the purchase price alone damaged", 7, 2, -5, nullptr, nullptr, 7, 2, true},
+      {"every figure damaged, both typed", -5, -2, -1, "8,5", "12", 8.5, 12, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Towar t = tow(1, 1, "Т", c.zenOtp);
+    t.KolUpak = money(c.kolUpak);
+    t.ZenPrix = money(c.zenPrix);
+    t.NacenWal = money(-12.5);  // a markup may take either sign
+    t.Limit = 3;
+    t.raw[64] = 0x5a;  // a reserved byte is written back as read
+    putTow({t});
+    s.onMsgBox(ui::test::textIs(opening), ui::MsgResult::Ok);
+    if (c.named) s.onMsgBox(ui::test::textIs(purchase) && ui::test::iconIs(ui::Icon::Info), ui::MsgResult::Ok);
+    card([&](WwodTow& w, User& wu) {
+      if (c.price) wu.type(w.txtZenTow, c.price);
+      if (c.pack) wu.type(w.txtUpKol, c.pack);
+      wu.click(w.cmdZapTow);
+    });
+    const std::size_t told = s.journal().messages.size();
+    EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Saved);
+    EXPECT_EQ(s.journal().messages.size() - told, c.named ? 2u : 1u);
+    const rec::Towar r = towFile()[0];
+    EXPECT_FALSE(core::damageOf(r));
+    EXPECT_EQ(r.ZenOtp, money(c.savedZenOtp));
+    EXPECT_EQ(r.KolUpak, money(c.savedKolUpak));
+    EXPECT_EQ(r.ZenPrix, c.zenPrix < 0 ? rec::Cy{} : money(c.zenPrix));
+    EXPECT_EQ(r.NacenWal, money(-12.5));
+    EXPECT_EQ(r.Limit, 3);
+    EXPECT_EQ(r.raw[64], 0x5a);
+  }
 }
 
 TEST_F(WwodTowTest, CancelEmptiesTheAnswer) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "goods/wybtowar.h"
 #include "platform/fs/lock.h"
@@ -184,6 +185,48 @@ TEST_F(ShortCard, TheCardOfADamagedItemNamesIt) {
   ParamWybTow(1);
   EXPECT_EQ(h.journal().messages.size(), 2u);
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+}
+
+// The short card puts a damaged item right as the goods card does: its save is refused
+// naming the item until each damaged figure on the card is typed anew; the purchase price,
+// not on the card, is then set as a new card sets it and named. The rest stays as stored.
+TEST_F(ShortCard, ADamagedItemIsPutRightByTypingItsFiguresAnew) {
+  putCatalogue();
+  rec::Towar t = tow(1, 1, "Красное", 100.5);
+  t.KolUpak = money(-1);
+  t.ZenPrix = money(-2);
+  t.Limit = 4;
+  putTow({t});
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                            ": товар № 1 «Красное» — в ней отрицательное число там, где его не может быть, запись "
+                            "повреждена.";
+  h.onMsgBox(ui::test::textIs(named + " Она показана в списке без цены."), ui::MsgResult::Ok);
+  h.onMsgBox(ui::test::textIs(named) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+  h.onMsgBox(textHas(named) && textHas("Операция не проведена."), ui::MsgResult::Ok);
+  h.onMsgBox(ui::test::textIs(named + " Число «Последняя цена прихода» на карточке не показано: оно записано, как у "
+                                      "нового товара, — " + core::forms::moneyText(rec::Cy{}) + ". Товар записан.") &&
+                 ui::test::iconIs(ui::Icon::Info),
+             ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    u.type(c.txtZenTow, "120");
+    const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+    u.type(c.txtUpKol, "6");
+    u.click(c.cmdZapTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.click(f.cmdRedTow);
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(1);
+  EXPECT_EQ(h.journal().messages.size(), 4u);
+  const rec::Towar r = db.get<rec::Towar>("\\Towar6.24")[0];
+  EXPECT_EQ(r.ZenOtp, money(120));
+  EXPECT_EQ(r.KolUpak, money(6));
+  EXPECT_EQ(r.ZenPrix, rec::Cy{});
+  EXPECT_EQ(r.Limit, 4);
 }
 
 // Goods another workstation added while the card was open come into the chooser, and
