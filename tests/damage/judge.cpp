@@ -201,39 +201,46 @@ std::optional<core::Damage> damageOfRecord(Day& day, const Read& read) {
 
 // ---- the record left out ----
 
-// The figures of a record as it is stored, each as a list may show it: a money figure
-// whole and to the kopeck, a floating-point one to the kopeck, to four places and whole.
+// The figures of a record as it is stored, each as a list may show it: whole, or to one
+// to four places, cut or rounded.
 std::set<std::string> storedFigures(const DataFile& type, const std::string& record) {
   std::set<std::string> out;
   const auto* p = reinterpret_cast<const std::uint8_t*>(record.data());
+  // A figure of `ticks` ten-thousandths, to `places` places, cut and rounded half up.
+  const auto add = [&](bool negative, std::uint64_t ticks) {
+    std::uint64_t unit = 10000;
+    for (int places = 0; places <= 4; ++places, unit /= 10) {
+      for (const std::uint64_t units : {ticks / unit, (ticks + unit / 2) / unit}) {
+        const std::uint64_t scale = 10000 / unit;
+        char b[64];
+        std::snprintf(b, sizeof b, "%s%llu.%0*llu", negative ? "-" : "", static_cast<unsigned long long>(units / scale),
+                      places, static_cast<unsigned long long>(places ? units % scale : 0));
+        out.insert(valueOf(b));
+      }
+    }
+  };
   for (const rec::FieldInfo& f : type.fields) {
     if (f.offset + f.width > record.size()) continue;
     if (f.kind == "cy") {
       for (std::size_t e = 0; e + 8 <= f.width; e += 8) {
         const std::int64_t t = rec::getI64(p + f.offset + e);
-        const bool neg = t < 0;
-        const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
-        const std::string sign = neg ? "-" : "";
-        char b[64];
-        std::snprintf(b, sizeof b, "%s%llu.%04llu", sign.c_str(), static_cast<unsigned long long>(a / 10000),
-                      static_cast<unsigned long long>(a % 10000));
-        out.insert(valueOf(b));
-        for (const std::uint64_t kop : {a / 100, (a + 50) / 100}) {
-          std::snprintf(b, sizeof b, "%s%llu.%02llu", sign.c_str(), static_cast<unsigned long long>(kop / 100),
-                        static_cast<unsigned long long>(kop % 100));
-          out.insert(valueOf(b));
-        }
+        add(t < 0, t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t));
       }
     } else if (f.kind == "f32" || f.kind == "f64") {
       const std::size_t w = f.kind == "f32" ? 4 : 8;
       for (std::size_t e = 0; e + w <= f.width; e += w) {
         const double v = w == 4 ? static_cast<double>(rec::getF32(p + f.offset + e)) : rec::getF64(p + f.offset + e);
-        if (!std::isfinite(v) || std::fabs(v) > 1e18) continue;
-        for (const char* format : {"%.0f", "%.2f", "%.4f"}) {
-          char b[64];
-          std::snprintf(b, sizeof b, format, v);
-          out.insert(valueOf(b));
+        if (!std::isfinite(v)) continue;
+        if (std::fabs(v) < 1e14) {
+          add(v < 0, static_cast<std::uint64_t>(std::llround(std::fabs(v) * 10000)));
+          continue;
         }
+        // A large one as a number is shown, to its first fifteen digits.
+        char b[64];
+        std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
+        std::string digits = std::string(1, b[0]) + std::string(b + 2, 14);
+        digits.resize(static_cast<std::size_t>(std::atoi(std::strchr(b, 'e') + 1)) + 1, '0');
+        out.insert(valueOf((v < 0 ? "-" : "") + digits));
       }
     }
   }
@@ -387,17 +394,15 @@ std::vector<std::string> judge(const Case& c) {
   // below drives a day of its own.
   Shown shown;
   std::string told;
-  Numbers numbers;
+  Numbers numbers, figures;  // of every text, of the figures and boxes
   std::optional<core::Damage> damaged;
-  std::string damagedBytes;  // the record's bytes as damaged
+  std::string soundBytes, damagedBytes;  // the record's bytes as the sound day holds them and as damaged
   bool asSound = false, named = false;
   {
     Day day;
     if (r.prepare) r.prepare(day);
     Driving d(day, shown);
     const std::string path = c.read ? day.path(c.read->file) : std::string();
-    // The record's bytes as the sound day holds them and as damaged.
-    std::string soundBytes;
     const auto recordBytes = [&] {
       const std::size_t size = c.read->type->recordSize;
       return fixtures::Db::readBytes(path).substr(c.read->record * size, size);
@@ -430,6 +435,10 @@ std::vector<std::string> judge(const Case& c) {
     const std::vector<std::string> written = differences(before, after);
     told = joined(shown.texts);
     numbers = numbersOf(day, shown);
+    Shown asFigures;
+    asFigures.texts = shown.figures;
+    asFigures.texts.insert(asFigures.texts.end(), shown.messages.begin(), shown.messages.end());
+    figures = numbersOf(day, asFigures);
 
     if (const auto e = unhandled(shown, path)) fault("an unhandled error: " + *e + "\nshown:" + told);
     // What the run left in the database folder as the sound run leaves it: every file as
@@ -526,28 +535,37 @@ std::vector<std::string> judge(const Case& c) {
   if (asSound) return faults;
 
   // Left out, not only named. A record the reader names or its declarations call damaged
-  // is left out: every figure shown is one the sound run shows, or the run with the
+  // is left out: every figure that must be true (a total, a printed figure, an amount
+  // offered, a box's) is one the sound run shows, or the run with the
   // record's figures all zero (its lines at nothing, its figures out of every sum), or
-  // one of the record's own figures as it is stored (a list may show them in its row);
-  // a sum that took the damaged figure in shows none of these. And a list, a book, or a
-  // reader that names nothing goes on over the other records: every figure both the
-  // sound and the left-out run show, it shows as often.
+  // one of the record's own figures as it is stored (a list may show them in its row), or
+  // nothing; a sum that took the damaged figure in, or a figure reckoned from it, shows
+  // none of these. (A list's row read after the record was left out may be another
+  // record's than on the sound day, which shows figures of its own.) And a reader that
+  // says no word of a record goes on over the other records as over a sound one: every figure both the sound and the left-out run show, but the record's
+  // own, it shows as often (a reader that drops sound rows beside the record with no word
+  // fails, whatever the record's figure).
   const bool leftOut = damaged || named;
-  const bool goesOn = !named || r.kind == Kind::List || r.kind == Kind::Book;
-  if (!leftOut && !goesOn) return faults;
+  // A reader that names another record (an order line whose sum the figure took out of
+  // the range) or refuses a figure as too large said a word.
+  const bool word = named || has(shown.texts, "Не удается вычислить") || has(shown.texts, "поврежд") ||
+                    has(shown.texts, "Слишком большое число");
   const Numbers zero = leftOutNumbers(c);
   if (leftOut) {
     const std::set<std::string> own = storedFigures(*c.read->type, damagedBytes);
     std::string foreign;
-    for (const auto& [value, n] : numbers)
-      if (!c.sound->numbers.count(value) && !zero.count(value) && !own.count(value)) foreign += " «" + value + "»";
+    for (const auto& [value, n] : figures)
+      if (value != "0" && !c.sound->numbers.count(value) && !zero.count(value) && !own.count(value))
+        foreign += " «" + value + "»";
     if (!foreign.empty())
       fault("figures neither the sound run nor the run with the record left out shows, nor the record's own as "
             "stored:" + foreign + "\nshown:" + told);
   }
-  if (goesOn) {
+  if (!word) {
+    const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
     std::string dropped;
     for (const auto& [value, n] : c.sound->numbers) {
+      if (value == "0" || own.count(value)) continue;
       const auto z = zero.find(value);
       const int want = z == zero.end() ? 0 : std::min(n, z->second);
       const auto got = numbers.find(value);
@@ -555,8 +573,7 @@ std::vector<std::string> judge(const Case& c) {
       if (have < want) dropped += " «" + value + "» " + std::to_string(have) + " of " + std::to_string(want);
     }
     if (!dropped.empty())
-      fault(std::string("figures of the other records dropped") + (named ? "" : " with no word") + ":" + dropped +
-            "\nshown:" + told);
+      fault("figures of the other records dropped with no word:" + dropped + "\nshown:" + told);
   }
   return faults;
 }
