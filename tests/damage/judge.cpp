@@ -1,5 +1,8 @@
 #include "tests/damage/judge.h"
 
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -247,10 +250,15 @@ std::set<std::string> storedFigures(const DataFile& type, const std::string& rec
   return out;
 }
 
-// The reader driven over the day with the record's figures all zero (damagedFigure),
-// at the moment the case damages it: what it shows with the record left out of every
-// sum, as a reader that leaves a damaged record out shows it.
-Numbers leftOutRun(const Case& c) {
+// How the left-out run leaves the record out: its figures at nothing (it adds nothing to
+// any sum, its lines show nothing), or the whole record blank (no order, note or card
+// there: a list of them goes on to the next, a note's lines go with their note).
+enum class LeftOut { Figures, Blank };
+
+// The reader driven over the day with the record left out as `how` says, at the moment
+// the case damages it: what it shows with the record left out, as a reader that leaves a
+// damaged record out shows it.
+Numbers leftOutRun(const Case& c, LeftOut how) {
   const Reader& r = *c.reader;
   Day day;
   if (r.prepare) r.prepare(day);
@@ -261,7 +269,7 @@ Numbers leftOutRun(const Case& c) {
     std::string bytes = fixtures::Db::readBytes(path);
     const std::size_t at = c.read->record * c.read->type->recordSize;
     for (const rec::FieldInfo& f : c.read->type->fields)
-      if (damagedFigure(f) && at + f.offset + f.width <= bytes.size())
+      if ((how == LeftOut::Blank || damagedFigure(f)) && at + f.offset + f.width <= bytes.size())
         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + f.offset), f.width, '\0');
     fixtures::Db::writeBytes(path, bytes);
   };
@@ -270,7 +278,14 @@ Numbers leftOutRun(const Case& c) {
   } else {
     d.beforeOk = zero;
   }
-  run(r, d);
+  // What the harness finds amiss in this run (a control a drive meant for the damaged
+  // record cannot reach with it left out) is no fault of the case.
+  ::testing::TestPartResultArray ignored;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter quiet(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &ignored);
+    run(r, d);
+  }
   return numbersOf(day, shown);
 }
 
@@ -278,13 +293,14 @@ Numbers leftOutRun(const Case& c) {
 // damaged in it: the first shard to need it drives it and keeps it beside the program
 // (<program>.leftout/<reader, file, record and moment>, stamped as the reads are), the
 // others read it from there.
-Numbers leftOutNumbers(const Case& c) {
+Numbers leftOutNumbers(const Case& c, LeftOut how) {
   static std::map<std::string, Numbers> known;
   const std::string key = std::string(c.reader->id) + "__" + slug(c.read->file) + "_" +
-                          std::to_string(c.read->record + 1) + (c.when == When::BeforeOk ? "_beforeOk" : "");
+                          std::to_string(c.read->record + 1) + (c.when == When::BeforeOk ? "_beforeOk" : "") +
+                          (how == LeftOut::Blank ? "_blank" : "");
   if (const auto it = known.find(key); it != known.end()) return it->second;
   const std::string exe = programPath(), stamp = programStamp();
-  if (exe.empty() || stamp.empty()) return known[key] = leftOutRun(c);
+  if (exe.empty() || stamp.empty()) return known[key] = leftOutRun(c, how);
   std::error_code ec;
   std::filesystem::create_directories(exe + ".leftout", ec);
   const std::string path = exe + ".leftout/" + key;
@@ -310,7 +326,7 @@ Numbers leftOutNumbers(const Case& c) {
     }
   }
   if (!kept) {
-    out = leftOutRun(c);
+    out = leftOutRun(c, how);
     const std::string tmp = path + "." + std::to_string(::getpid());
     {
       std::ofstream o(tmp);
@@ -523,7 +539,8 @@ std::vector<std::string> judge(const Case& c) {
         for (const core::DamagedRecords::Effect& e :
              {core::kLeftOutOfTotal, core::kLeftOutOfList, core::kLeftOutOfStock})
           if (t.find(e.one) != std::string::npos || t.find(e.many) != std::string::npos) return true;
-        return false;
+        // A list's own word for a row shown without its sums ("… и не вошла в …").
+        return t.find("не вошла") != std::string::npos || t.find("не вошли") != std::string::npos;
       };
       bool refused = false;
       for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
@@ -536,27 +553,34 @@ std::vector<std::string> judge(const Case& c) {
 
   // Left out, not only named. A record the reader names or its declarations call damaged
   // is left out: every figure that must be true (a total, a printed figure, an amount
-  // offered, a box's) is one the sound run shows, or the run with the
-  // record's figures all zero (its lines at nothing, its figures out of every sum), or
-  // one of the record's own figures as it is stored (a list may show them in its row), or
-  // nothing; a sum that took the damaged figure in, or a figure reckoned from it, shows
-  // none of these. (A list's row read after the record was left out may be another
-  // record's than on the sound day, which shows figures of its own.) And a reader that
-  // says no word of a record goes on over the other records as over a sound one: every figure both the sound and the left-out run show, but the record's
-  // own, it shows as often (a reader that drops sound rows beside the record with no word
-  // fails, whatever the record's figure).
+  // offered, a box's) is one the sound run shows, or a run with the record left out
+  // shows (its figures all zero: its lines at nothing, its figures out of every sum; or
+  // the record blank: no order, note or card there), or one of the record's own figures
+  // as it is stored (a list may show them in its row), or nothing. A sum that took the
+  // damaged figure in, or a figure reckoned from it, is none of these. And a reader that
+  // says no word of a record goes on over the other records as over a sound one: every
+  // figure both the sound run and the run with the record's figures at nothing show, but
+  // the record's own, it shows as often (a reader that shows the record at the top and
+  // drops the sound rows beside it with no word fails).
   const bool leftOut = damaged || named;
   // A reader that names another record (an order line whose sum the figure took out of
   // the range) or refuses a figure as too large said a word.
   const bool word = named || has(shown.texts, "Не удается вычислить") || has(shown.texts, "поврежд") ||
                     has(shown.texts, "Слишком большое число");
-  const Numbers zero = leftOutNumbers(c);
+  const Numbers zero = leftOutNumbers(c, LeftOut::Figures);
   if (leftOut) {
     const std::set<std::string> own = storedFigures(*c.read->type, damagedBytes);
-    std::string foreign;
+    std::vector<std::string> foreignValues;
     for (const auto& [value, n] : figures)
       if (value != "0" && !c.sound->numbers.count(value) && !zero.count(value) && !own.count(value))
-        foreign += " «" + value + "»";
+        foreignValues.push_back(value);
+    // The record left out whole is driven only for a case the other runs cannot tell.
+    std::string foreign;
+    if (!foreignValues.empty()) {
+      const Numbers blank = leftOutNumbers(c, LeftOut::Blank);
+      for (const std::string& value : foreignValues)
+        if (!blank.count(value)) foreign += " «" + value + "»";
+    }
     if (!foreign.empty())
       fault("figures neither the sound run nor the run with the record left out shows, nor the record's own as "
             "stored:" + foreign + "\nshown:" + told);
