@@ -169,6 +169,8 @@ core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, st
     const auto f = sostaw();
     rec::Sostaw r = f.read(nom);
     if (r.Tow != product || r.Ingr != ingr) return;
+    // A row whose quantity cannot be reckoned with is named, not written over.
+    core::requireReckons(f.path(), core::recordName(nom), r);
     r.Kol = kol;
     f.write(nom, r);
   });

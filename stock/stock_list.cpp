@@ -451,11 +451,17 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
   need(c[5], single(p.NomDok));
   c[6] = core::forms::moneyText(p.KolPrix);
   need(c[7], money(quotient(p.ZenPrix, d.r1)));
-  need(c[8], money(rounded(product(p.KolPrix, p.ZenPrix, d.r1))));
+  // A damaged batch (left out of the totals and named, sumTotals) shows its own figures
+  // as stored, but nothing reckoned from them: its sums and markups stay empty.
+  const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs);
+  const auto reckoned = [&](std::string& cell, std::optional<std::string> v) {
+    if (!damaged) need(cell, std::move(v));
+  };
+  reckoned(c[8], money(rounded(product(p.KolPrix, p.ZenPrix, d.r1))));
   c[9] = core::forms::moneyText(p.Ostatok);
   c[10] = core::forms::moneyText(p.Rezerv);
   need(c[11], money(quotient(p.ZenOtp, d.r2)));
-  need(c[12], money(rounded(product(p.Ostatok, p.ZenOtp, d.r2))));
+  reckoned(c[12], money(rounded(product(p.Ostatok, p.ZenOtp, d.r2))));
   c[13] = p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : std::string();
   need(c[14], money(quotient(p.SumOtp, d.r2)));
   need(c[15], money(quotient(p.NacenReal, d.r2)));
@@ -465,12 +471,12 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
       const float m = static_cast<float>((p.ZenOtp.toDouble() / d.r2) / (p.ZenPrix.toDouble() / d.r1) * 100 - 100);
       if (std::isfinite(m)) v = base::format(m, "0.0");
     }
-    need(c[16], v);
+    reckoned(c[16], v);
   }
   c[17] = std::to_string(p.Tow);
   c[18] = c[7];
   need(c[19], single(p.KursPrix));
-  need(c[20], money(markupHeld(p, d.r1, d.r2)));
+  reckoned(c[20], money(markupHeld(p, d.r1, d.r2)));
   c[21] = std::to_string(row);
   need(c[22], std::isfinite(p.ZenOtpWal) ? std::optional<std::string>(base::format(p.ZenOtpWal, "0.00")) : std::nullopt);
   c[23] = p.SrokGodn > 0 ? base::formatDate(p.SrokGodn, "dd-mm-yyyy") : std::string();

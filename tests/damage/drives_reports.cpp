@@ -13,6 +13,7 @@
 #include "parties/prosm_kli2.h"
 #include "parties/skidki.h"
 #include "platform/base/date.h"
+#include "platform/base/text.h"
 #include "reports/frm_vurn1.h"
 #include "platform/base/cp1251.h"
 #include "printing/word/obmen_word.h"
@@ -81,9 +82,14 @@ void journalOfOperations(Driving& d, const std::function<void(reports::FrmVurn1&
 
 void marketingClients(Driving& d) {
   marketingWindow(d, [&](analysis::Marketing& f, User& u) {
+    // The row of goods 1 (its code in column 1): none when the list left it out.
+    int row = -1;
+    for (int r = 1; r < f.Grid1.rows() && row < 0; ++r)
+      if (base::trim(f.Grid1.cell(r, 1)) == "1") row = r;
+    if (row < 0) return;
     for (const char* which : {"Показать клиентов", "Показать поставщиков"}) {
       d.h().onPopup(which);
-      u.gridClick(f.Grid1, 1, 2);
+      u.gridClick(f.Grid1, row, 2);
       u.gridRightClick(f.Grid1, 100, 100);
       d.read(f.lab1.caption());
       // Its rows: the quantity bought, the last price and the quantity ordered.

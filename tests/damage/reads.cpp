@@ -71,6 +71,19 @@ bool covers(const Seen& s, std::size_t k) {
 
 void setPhase(Phase p) { log().phase = p; }
 
+std::string programStamp() {
+  struct stat st {};
+  if (::stat("/proc/self/exe", &st) != 0) return {};
+  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string programPath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
 std::uint64_t fnv(std::string_view s, std::uint64_t h) {
   for (const unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
   return h;
@@ -98,6 +111,7 @@ Found findReads(const Reader& r) {
   std::vector<Seen> seen;
   std::uint64_t soundTexts = 0;
   std::map<std::string, std::uint64_t> soundFiles;
+  Numbers soundNumbers;
   {
     Day day;
     if (r.prepare) r.prepare(day);
@@ -113,6 +127,7 @@ Found findReads(const Reader& r) {
     seen = std::move(l.seen);
     soundTexts = textsHash(day, shown);
     soundFiles = filesHash(day);
+    soundNumbers = numbersOf(day, shown);
   }
   // The files as the sound day holds them before the reader runs.
   Day fresh;
@@ -121,6 +136,7 @@ Found findReads(const Reader& r) {
   Found out;
   out.texts = soundTexts;
   out.files = std::move(soundFiles);
+  out.numbers = std::move(soundNumbers);
   std::vector<std::string> files;
   for (const Seen& s : seen)
     if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
@@ -134,8 +150,7 @@ Found findReads(const Reader& r) {
                             (t ? ", its type's of " + std::to_string(t->recordSize) : std::string()) + ")");
       continue;
     }
-    if (std::none_of(t->fields.begin(), t->fields.end(), [](const rec::FieldInfo& f) { return f.kind == "cy"; }))
-      continue;
+    if (std::none_of(t->fields.begin(), t->fields.end(), damagedFigure)) continue;
     const std::string bytes = fixtures::Db::readBytes(fresh.path(file));
     std::optional<std::size_t> chosen;
     for (const Pick& p : r.picks)
@@ -162,17 +177,9 @@ Found findReads(const Reader& r) {
 // What the readers read is found once per build of the test program: the first shard
 // that finds it keeps it beside the program (<program>.reads, stamped with the program's
 // size and time), and the other shards read it from there.
-std::string stampOfProgram() {
-  struct stat st {};
-  if (::stat("/proc/self/exe", &st) != 0) return {};
-  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-         std::to_string(st.st_mtim.tv_nsec);
-}
-
 std::string keptReadsPath() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.string() + ".reads";
+  const std::string exe = programPath();
+  return exe.empty() ? std::string() : exe + ".reads";
 }
 
 // The kept reads: "reader <id>", then "read <record> <window> <file>" and
@@ -206,6 +213,11 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string u;
       std::getline(l, u);
       f->unknown.push_back(std::move(u));
+    } else if (what == "number" && f) {
+      int n = 0;
+      std::string value;
+      l >> n >> value;
+      f->numbers[value] = n;
     } else if (what == "texts" && f) {
       l >> f->texts;
     } else if (what == "file" && f) {
@@ -233,6 +245,7 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
       for (const std::string& u : f.unknown) out << "unknown " << u << "\n";
       out << "texts " << f.texts << "\n";
       for (const auto& [name, h] : f.files) out << "file " << h << " " << name << "\n";
+      for (const auto& [value, n] : f.numbers) out << "number " << n << " " << value << "\n";
     }
     out << "end\n";
   }
@@ -245,7 +258,7 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
 
 Found readsOf(const Reader& r) {
   static const std::map<std::string, Found> all = [] {
-    const std::string path = keptReadsPath(), stamp = stampOfProgram();
+    const std::string path = keptReadsPath(), stamp = programStamp();
     const bool keeping = !path.empty() && !stamp.empty();
     // The shards start together: the first to take the lock finds the reads, the others
     // wait for it and read what it kept, rather than each driving every reader again.

@@ -18,9 +18,14 @@
 //
 // The damaged figures come from the record types' field tables: every number field of
 // kind "cy" is set to the top of the money range, to its bottom and, where its field
-// declares it may only be zero or more, to -5.00. A field declared later joins the table
-// by itself, and so does a file a reader starts to read. The readers are listed in one
-// array (readers.cpp).
+// declares it may only be zero or more, to -5.00; every floating-point field declared
+// zero or more to -5, to no number (NaN), to infinity and to 1e30. A field declared later
+// joins the table by itself, and so does a file a reader starts to read. The readers are
+// listed in one array (readers.cpp).
+//
+// A damaged record is left out, not only named: what the reader shows is held to what
+// it shows with the record's figures all zero, the record left untouched otherwise (its
+// "left-out run", judge.h), and to the sound run.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +56,13 @@ struct DataFile {
   // Records at the file's start that only number the others (the client orders' record 1).
   std::size_t header = 0;
 };
+
+// A figure of a record the table damages: every money field, and every floating-point
+// field declared zero or more (a price in conventional units, a quantity of a
+// composition); the other floating-point fields are dates and rates of either sign.
+inline bool damagedFigure(const rec::FieldInfo& f) {
+  return f.kind == "cy" || ((f.kind == "f32" || f.kind == "f64") && f.sign == rec::Sign::NotNegative);
+}
 
 // A file a reader read and the record of it the table damages.
 struct Read {
@@ -117,8 +129,24 @@ struct Found {
   // run that changed nothing (see Sound).
   std::uint64_t texts = 0;
   std::map<std::string, std::uint64_t> files;
+  // The figures of every text the sound run showed (Numbers).
+  std::map<std::string, int> numbers;
 };
 Found readsOf(const Reader& r);
+
+// The figures of a run's texts, each by its value ("230", "-5", "1.5": no blanks, no
+// trailing zeros of its fraction) with how many times it was shown: those with a
+// fraction (money, quantities), not dates, nor digits glued to a word (a file's name),
+// with the day's temporary folder left out of the texts.
+using Numbers = std::map<std::string, int>;
+Numbers numbersOf(const Day& day, const Shown& shown);
+// A figure's text by its value, as Numbers keeps it; empty for a text of no figure.
+std::string valueOf(std::string_view number);
+
+// The test program's own path and its stamp (its size and time), for what the shards
+// keep beside it.
+std::string programPath();
+std::string programStamp();
 
 // The run's texts and the database folder's files after it, by hashes: the texts with
 // the day's temporary folder left out of them (each run has its own).

@@ -1,0 +1,618 @@
+#include "tests/damage/judge.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/globals.h"
+#include "core/records/codec.h"
+#include "platform/base/text.h"
+
+namespace damage_test {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+struct Number {
+  bool negative = false;
+  std::size_t digits = 0;  // before the point
+  bool fraction = false;   // it has digits after its point
+  bool date = false;       // a date's day and month ("15.01" of "15.01.2024")
+  bool glued = false;      // digits glued to a word ("6.24" of "Towar6.24")
+  std::string text;
+};
+
+// The numbers of a text as a person reads them: digits grouped by single blanks (or
+// no-break blanks) in threes, a decimal point or comma, a minus or hyphen before them
+// that no digit or letter precedes. Dates and times are numbers of few digits.
+std::vector<Number> numbersIn(const std::string& s) {
+  std::vector<Number> out;
+  const auto blankAt = [&](std::size_t i) -> std::size_t {
+    if (i < s.size() && s[i] == ' ') return 1;
+    if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+    if (s.compare(i, 3, "\xE2\x80\xAF") == 0) return 3;
+    return 0;
+  };
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (!isDigit(s[i]) || (i > 0 && (isDigit(s[i - 1]) || s[i - 1] == '.' || s[i - 1] == ','))) {
+      ++i;
+      continue;
+    }
+    Number n;
+    const std::size_t start = i;
+    n.glued = start > 0 && isLetter(s[start - 1]);
+    while (i < s.size() && isDigit(s[i])) ++i;
+    n.digits = i - start;
+    for (;;) {
+      const std::size_t b = blankAt(i);
+      if (b == 0 || i + b + 3 > s.size()) break;
+      const std::size_t g = i + b;
+      if (!isDigit(s[g]) || !isDigit(s[g + 1]) || !isDigit(s[g + 2]) || (g + 3 < s.size() && isDigit(s[g + 3]))) break;
+      n.digits += 3;
+      i = g + 3;
+    }
+    if (i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1])) {
+      ++i;
+      n.fraction = true;
+      while (i < s.size() && isDigit(s[i])) ++i;
+      n.date = i + 1 < s.size() && s[i] == '.' && isDigit(s[i + 1]);
+    }
+    std::size_t signAt = std::string::npos;
+    if (start >= 1 && s[start - 1] == '-') signAt = start - 1;
+    if (start >= 3 && s.compare(start - 3, 3, "\xE2\x88\x92") == 0) signAt = start - 3;
+    if (signAt != std::string::npos) {
+      const bool free = signAt == 0 || std::strchr(" \t\r\n(:=|", s[signAt - 1]) != nullptr;
+      n.negative = free;
+    }
+    n.text = s.substr(n.negative ? signAt : start, i - (n.negative ? signAt : start));
+    out.push_back(n);
+  }
+  return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& t : texts)
+    if (t.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The first text an unhandled error left: an error that escaped, a box telling the user
+// to report it, an overflow whose record is not named, an error that escaped a window
+// into the hub that opened it (told there as the window not opened) without the record.
+std::optional<std::string> unhandled(const Shown& shown, const std::string& path) {
+  if (!shown.escaped.empty()) return "escaped: " + shown.escaped;
+  for (const std::string& t : shown.texts) {
+    if (t.find("Сообщите программисту") != std::string::npos || t.find("непредвиденн") != std::string::npos ||
+        t.find("bad_alloc") != std::string::npos)
+      return t;
+    if ((t.find("Переполнение") != std::string::npos || t.find("Окно не открыто") != std::string::npos) &&
+        (path.empty() || t.find(path) == std::string::npos))
+      return t;
+  }
+  return std::nullopt;
+}
+
+// The firm's codes its documents print (tax number, bank codes and accounts): long
+// numbers, but no figures.
+bool firmCode(const std::string& number) {
+  for (const rec::Rekvisit& f : core::g().FirmRekw)
+    for (const std::string* code : {&f.Inn, &f.Kpp, &f.Bik, &f.RSchet, &f.KorSchet, &f.Okpo, &f.Okonh})
+      if (!code->empty() && base::trim(*code) == number) return true;
+  return false;
+}
+
+// The first false figure: one of ten digits or more among the figures or in a box (the
+// firm's codes aside), a negative one among the figures of a reader whose figures are
+// never below zero. (A list may show a damaged record's own figures in its row.)
+std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
+  for (const auto* texts : {&shown.figures, &shown.messages})
+    for (const std::string& t : *texts)
+      for (const Number& n : numbersIn(t))
+        if (n.digits >= 10 && !firmCode(n.text)) return "«" + n.text + "» in «" + t + "»";
+  if (!signedFigures)
+    for (const std::string& t : shown.figures)
+      for (const Number& n : numbersIn(t))
+        if (n.negative) return "«" + n.text + "» in «" + t + "»";
+  return std::nullopt;
+}
+
+// The files whose bytes differ.
+std::vector<std::string> differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) out.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) out.push_back(name);
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += "\n  «" + s + "»";
+  return out;
+}
+
+std::string slug(std::string_view s) {
+  std::string out;
+  for (char c : s) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}
+
+// ---- the damage ----
+
+// Writes the figure into every element of the field of the record, in its bytes.
+std::optional<std::string> damage(Day& day, const Read& read, const rec::FieldInfo& field, Figure figure) {
+  const std::string path = day.path(read.file);
+  std::string bytes = fixtures::Db::readBytes(path);
+  const std::size_t at = read.record * read.type->recordSize + field.offset;
+  if (at + field.width > bytes.size()) return read.file + " has no record " + std::to_string(read.record + 1);
+  const auto put = [&](std::size_t from, std::uint64_t v, std::size_t width) {
+    for (std::size_t k = 0; k < width; ++k) bytes[from + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+  };
+  double real = 0;
+  switch (figure) {
+    case Figure::Minus5: real = -5; break;
+    case Figure::NaN: real = std::numeric_limits<double>::quiet_NaN(); break;
+    case Figure::Inf: real = std::numeric_limits<double>::infinity(); break;
+    case Figure::Huge: real = 1e30; break;
+    default: break;
+  }
+  if (field.kind == "cy") {
+    const std::int64_t ticks = figure == Figure::Top      ? std::numeric_limits<std::int64_t>::max()
+                               : figure == Figure::Bottom ? std::numeric_limits<std::int64_t>::min()
+                                                          : -50000;
+    for (std::size_t e = 0; e + 8 <= field.width; e += 8) put(at + e, static_cast<std::uint64_t>(ticks), 8);
+  } else if (field.kind == "f32") {
+    const float f = static_cast<float>(real);
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    for (std::size_t e = 0; e + 4 <= field.width; e += 4) put(at + e, v, 4);
+  } else {
+    std::uint64_t v = 0;
+    std::memcpy(&v, &real, 8);
+    for (std::size_t e = 0; e + 8 <= field.width; e += 8) put(at + e, v, 8);
+  }
+  fixtures::Db::writeBytes(path, bytes);
+  return std::nullopt;
+}
+
+std::optional<core::Damage> damageOfRecord(Day& day, const Read& read) {
+  const std::string bytes = fixtures::Db::readBytes(day.path(read.file));
+  const std::size_t at = read.record * read.type->recordSize;
+  if (at + read.type->recordSize > bytes.size()) return std::nullopt;
+  return read.type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+}
+
+// ---- the record left out ----
+
+// The figures of a record as it is stored, each as a list may show it: whole, or to one
+// to four places, cut or rounded.
+std::set<std::string> storedFigures(const DataFile& type, const std::string& record) {
+  std::set<std::string> out;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(record.data());
+  // A figure of `ticks` ten-thousandths, to `places` places, cut and rounded half up.
+  const auto add = [&](bool negative, std::uint64_t ticks) {
+    std::uint64_t unit = 10000;
+    for (int places = 0; places <= 4; ++places, unit /= 10) {
+      for (const std::uint64_t units : {ticks / unit, (ticks + unit / 2) / unit}) {
+        const std::uint64_t scale = 10000 / unit;
+        char b[64];
+        std::snprintf(b, sizeof b, "%s%llu.%0*llu", negative ? "-" : "", static_cast<unsigned long long>(units / scale),
+                      places, static_cast<unsigned long long>(places ? units % scale : 0));
+        out.insert(valueOf(b));
+      }
+    }
+  };
+  for (const rec::FieldInfo& f : type.fields) {
+    if (f.offset + f.width > record.size()) continue;
+    if (f.kind == "cy") {
+      for (std::size_t e = 0; e + 8 <= f.width; e += 8) {
+        const std::int64_t t = rec::getI64(p + f.offset + e);
+        add(t < 0, t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t));
+      }
+    } else if (f.kind == "f32" || f.kind == "f64") {
+      const std::size_t w = f.kind == "f32" ? 4 : 8;
+      for (std::size_t e = 0; e + w <= f.width; e += w) {
+        const double v = w == 4 ? static_cast<double>(rec::getF32(p + f.offset + e)) : rec::getF64(p + f.offset + e);
+        if (!std::isfinite(v)) continue;
+        if (std::fabs(v) < 1e14) {
+          add(v < 0, static_cast<std::uint64_t>(std::llround(std::fabs(v) * 10000)));
+          continue;
+        }
+        // A large one as a number is shown, to its first fifteen digits.
+        char b[64];
+        std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
+        std::string digits = std::string(1, b[0]) + std::string(b + 2, 14);
+        digits.resize(static_cast<std::size_t>(std::atoi(std::strchr(b, 'e') + 1)) + 1, '0');
+        out.insert(valueOf((v < 0 ? "-" : "") + digits));
+      }
+    }
+  }
+  return out;
+}
+
+// How the left-out run leaves the record out: its figures at nothing (it adds nothing to
+// any sum, its lines show nothing), or the whole record blank (no order, note or card
+// there: a list of them goes on to the next, a note's lines go with their note).
+enum class LeftOut { Figures, Blank };
+
+// The reader driven over the day with the record left out as `how` says, at the moment
+// the case damages it: what it shows with the record left out, as a reader that leaves a
+// damaged record out shows it.
+Numbers leftOutRun(const Case& c, LeftOut how) {
+  const Reader& r = *c.reader;
+  Day day;
+  if (r.prepare) r.prepare(day);
+  Shown shown;
+  Driving d(day, shown);
+  const auto zero = [&] {
+    const std::string path = day.path(c.read->file);
+    std::string bytes = fixtures::Db::readBytes(path);
+    const std::size_t at = c.read->record * c.read->type->recordSize;
+    for (const rec::FieldInfo& f : c.read->type->fields)
+      if ((how == LeftOut::Blank || damagedFigure(f)) && at + f.offset + f.width <= bytes.size())
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + f.offset), f.width, '\0');
+    fixtures::Db::writeBytes(path, bytes);
+  };
+  if (c.when == When::AtStart) {
+    zero();
+  } else {
+    d.beforeOk = zero;
+  }
+  // What the harness finds amiss in this run (a control a drive meant for the damaged
+  // record cannot reach with it left out) is no fault of the case.
+  ::testing::TestPartResultArray ignored;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter quiet(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &ignored);
+    run(r, d);
+  }
+  return numbersOf(day, shown);
+}
+
+// The left-out run of a reader and record is the same for every figure of every field
+// damaged in it: the first shard to need it drives it and keeps it beside the program
+// (<program>.leftout/<reader, file, record and moment>, stamped as the reads are), the
+// others read it from there.
+Numbers leftOutNumbers(const Case& c, LeftOut how) {
+  static std::map<std::string, Numbers> known;
+  const std::string key = std::string(c.reader->id) + "__" + slug(c.read->file) + "_" +
+                          std::to_string(c.read->record + 1) + (c.when == When::BeforeOk ? "_beforeOk" : "") +
+                          (how == LeftOut::Blank ? "_blank" : "");
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const std::string exe = programPath(), stamp = programStamp();
+  if (exe.empty() || stamp.empty()) return known[key] = leftOutRun(c, how);
+  std::error_code ec;
+  std::filesystem::create_directories(exe + ".leftout", ec);
+  const std::string path = exe + ".leftout/" + key;
+  const int lock = ::open((path + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  Numbers out;
+  bool kept = false;
+  {
+    std::ifstream in(path);
+    std::string line;
+    if (std::getline(in, line) && line == stamp) {
+      while (std::getline(in, line)) {
+        if (line == "end") {
+          kept = true;
+          break;
+        }
+        std::istringstream l(line);
+        int n = 0;
+        std::string value;
+        l >> n >> value;
+        out[value] = n;
+      }
+    }
+  }
+  if (!kept) {
+    out = leftOutRun(c, how);
+    const std::string tmp = path + "." + std::to_string(::getpid());
+    {
+      std::ofstream o(tmp);
+      o << stamp << "\n";
+      for (const auto& [value, n] : out) o << n << " " << value << "\n";
+      o << "end\n";
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+  }
+  if (lock >= 0) ::close(lock);
+  return known[key] = out;
+}
+
+}  // namespace
+
+std::string valueOf(std::string_view t) {
+  bool negative = false, inFraction = false, any = false;
+  std::string whole, fraction;
+  for (std::size_t i = 0; i < t.size();) {
+    if (t[i] == '-') {
+      negative = true;
+      ++i;
+    } else if (t.compare(i, 3, "\xE2\x88\x92") == 0) {
+      negative = true;
+      i += 3;
+    } else if (isDigit(t[i])) {
+      (inFraction ? fraction : whole) += t[i++];
+      any = true;
+    } else {
+      inFraction = inFraction || t[i] == '.' || t[i] == ',';
+      ++i;
+    }
+  }
+  if (!any) return {};
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out = fraction.empty() ? whole : whole + "." + fraction;
+  return negative && out != "0" ? "-" + out : out;
+}
+
+Numbers numbersOf(const Day& day, const Shown& shown) {
+  Numbers out;
+  const std::string& root = day.db.root();
+  for (std::string t : shown.texts) {
+    for (std::size_t at; !root.empty() && (at = t.find(root)) != std::string::npos;) t.replace(at, root.size(), "<>");
+    for (const Number& n : numbersIn(t))
+      if (n.fraction && !n.date && !n.glued) ++out[valueOf(n.text)];
+  }
+  return out;
+}
+
+std::vector<Figure> figuresOf(const rec::FieldInfo& field) {
+  if (field.kind == "cy") {
+    if (field.sign == rec::Sign::NotNegative) return {Figure::Top, Figure::Bottom, Figure::Minus5};
+    return {Figure::Top, Figure::Bottom};
+  }
+  if (damagedFigure(field)) return {Figure::Minus5, Figure::NaN, Figure::Inf, Figure::Huge};
+  return {};
+}
+
+const char* nameOf(Figure f) {
+  switch (f) {
+    case Figure::Top: return "Top";
+    case Figure::Bottom: return "Bottom";
+    case Figure::Minus5: return "Minus5";
+    case Figure::NaN: return "NaN";
+    case Figure::Inf: return "Inf";
+    case Figure::Huge: return "Huge";
+  }
+  return "";
+}
+
+std::vector<std::string> judge(const Case& c) {
+  std::vector<std::string> faults;
+  const auto fault = [&](std::string what) { faults.push_back(std::move(what)); };
+  const Reader& r = *c.reader;
+
+  // What the damaged run showed and did, taken before its day is left: the left-out run
+  // below drives a day of its own.
+  Shown shown;
+  std::string told;
+  Numbers numbers, figures;  // of every text, of the figures and boxes
+  std::optional<core::Damage> damaged;
+  std::string soundBytes, damagedBytes;  // the record's bytes as the sound day holds them and as damaged
+  bool asSound = false, named = false;
+  {
+    Day day;
+    if (r.prepare) r.prepare(day);
+    Driving d(day, shown);
+    const std::string path = c.read ? day.path(c.read->file) : std::string();
+    const auto recordBytes = [&] {
+      const std::size_t size = c.read->type->recordSize;
+      return fixtures::Db::readBytes(path).substr(c.read->record * size, size);
+    };
+    std::optional<std::string> noDamage;
+    const auto damageNow = [&] {
+      soundBytes = recordBytes();
+      noDamage = damage(day, *c.read, c.field, c.figure);
+      damaged = damageOfRecord(day, *c.read);
+      damagedBytes = recordBytes();
+    };
+    if (c.read && c.when == When::AtStart) damageNow();
+    if (noDamage) return {*noDamage};
+    std::map<std::string, std::string> before = day.data(), after;
+    bool afterTaken = false;
+    if (c.read && c.when == When::BeforeOk) {
+      d.beforeOk = [&] {
+        damageNow();
+        before = day.data();
+      };
+      d.afterOk = [&] {
+        after = day.data();
+        afterTaken = true;
+      };
+    }
+
+    run(r, d);
+    const ui::test::Harness& h = day.harness;
+    if (!afterTaken) after = day.data();
+    const std::vector<std::string> written = differences(before, after);
+    told = joined(shown.texts);
+    numbers = numbersOf(day, shown);
+    Shown asFigures;
+    asFigures.texts = shown.figures;
+    asFigures.texts.insert(asFigures.texts.end(), shown.messages.begin(), shown.messages.end());
+    figures = numbersOf(day, asFigures);
+
+    if (const auto e = unhandled(shown, path)) fault("an unhandled error: " + *e + "\nshown:" + told);
+    // What the run left in the database folder as the sound run leaves it: every file as
+    // the sound run leaves it, the damaged one with its damaged record untouched (the
+    // reader wrote other records of it, such as a note appended to the notes' file).
+    bool writesAsSound = false;
+    if (c.read && c.sound) {
+      const std::string key = c.read->file.rfind("app/", 0) == 0 ? std::string() : "baza/" + c.read->file;
+      std::map<std::string, std::uint64_t> now = filesHash(day);
+      if (!key.empty()) {
+        std::string bytes = after.count(key) ? after.at(key) : std::string();
+        const std::size_t at = c.read->record * c.read->type->recordSize;
+        if (at + damagedBytes.size() <= bytes.size() && bytes.compare(at, damagedBytes.size(), damagedBytes) == 0) {
+          bytes.replace(at, soundBytes.size(), soundBytes);
+          now[key] = fnv(bytes);
+        } else {
+          now[key] = 0;  // written over
+        }
+      }
+      writesAsSound = now == c.sound->files;
+    }
+    // A damaged run that showed every text the sound run showed and wrote as it wrote did
+    // not reckon with the damaged figure (a goods card read for its name): there is nothing
+    // to name.
+    asSound = writesAsSound && textsHash(day, shown) == c.sound->texts;
+    // A record its declarations do not call damaged holds figures the program may take: a
+    // figure at either end of the money range where its field may take either sign, at the
+    // top where it may only be zero or more. What is reckoned from it may then be that large
+    // and take that sign, so the false figures are looked for over damaged records only, and
+    // over a record the reader itself named: what it shows then must not be reckoned from it.
+    const bool soundRecord = c.read && ((!damaged && !has(shown.texts, path)) || asSound);
+    if (const auto f = soundRecord ? std::nullopt : falseFigure(shown, r.signedFigures))
+      fault("a false figure: " + *f + "\nshown:" + told);
+
+    // DAMAGE_TABLE_SHOW=1 prints what each case showed, for writing a drive.
+    if (std::getenv("DAMAGE_TABLE_SHOW")) std::cout << "shown:" << told << "\nfigures:" << joined(shown.figures) << "\n";
+    if (!c.read) {
+      // The sound day: every file read of a known record type, nothing named, something
+      // read, a posting posted.
+      if (!c.unknown.empty())
+        fault("files read of a record type the table does not know (tests/damage/files.cpp):" + joined(c.unknown));
+      if (has(shown.texts, "Не удается вычислить")) fault("the sound day names a record\nshown:" + told);
+      if (r.kind == Kind::Posting || r.kind == Kind::Opening) {
+        if (!shown.reachedOk) fault("the drive did not reach the posting's Ok");
+        if (written.empty()) fault("the sound posting wrote nothing\nshown:" + told);
+      } else {
+        if (shown.figures.empty()) fault("no figure was read");
+        if (!written.empty()) fault("written by a reader that is no posting:" + joined(written) + "\nshown:" + told);
+      }
+      return faults;
+    }
+    if (c.when == When::BeforeOk && !shown.reachedOk) fault("the drive did not reach the posting's Ok");
+    named = has(shown.texts, path);
+    if (r.kind == Kind::Book && !named) named = has(shown.texts, "неполн") || has(shown.texts, "не вошл");
+    // A record damaged after the window read it has changed since: a posting that refuses
+    // at its "Ok" because the record changed on another workstation sends the user back to
+    // read it again, where it is named.
+    if (c.when == When::BeforeOk && !named) {
+      const auto& m = h.journal().messages;
+      for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
+        named = named || m[i].text.find("на другом рабочем месте") != std::string::npos;
+    }
+    if (damaged && !asSound) {
+      if (!named)
+        fault("the damaged record (" + c.read->file + " record " + std::to_string(c.read->record + 1) + ", " +
+              (*damaged == core::Damage::Negative ? "a negative figure" : "out of the range") +
+              ") is not named\nshown:" + told);
+      // A posting may write what it writes on the sound day (another document than the
+      // damaged one's), never over the damaged record nor from it.
+      if (r.kind != Kind::Opening && !writesAsSound && !r.putsRight && !written.empty())
+        fault("written over a damaged record:" + joined(written) + "\nshown:" + told);
+      // One that puts it right leaves it sound, deleted, or as it was, and carries it into
+      // no other record of its file.
+      if (r.putsRight && c.read->file.rfind("app/", 0) != 0) {
+        const std::string key = "baza/" + c.read->file;
+        const std::string bytes = after.count(key) ? after.at(key) : std::string();
+        const std::size_t size = c.read->type->recordSize;
+        for (std::size_t at = c.read->type->header * size; at + size <= bytes.size(); at += size) {
+          if (bytes.compare(at, size, damagedBytes) == 0) continue;
+          if (c.read->type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)))
+            fault("record " + std::to_string(at / size + 1) + " of " + c.read->file + " is damaged after the run\nshown:" +
+                  told);
+        }
+      }
+    } else if (damaged || r.kind == Kind::Opening) {
+      // As on the sound day; an opening's carried figures are among its figures.
+    } else if (r.kind != Kind::Posting) {
+      if (!written.empty()) fault("written by a reader that is no posting:" + joined(written) + "\nshown:" + told);
+    } else {
+      // A record its declarations do not call damaged may be posted; one the posting
+      // itself named (a sum of it left the range) is not. A list the window fills again
+      // after its "Ok" names what it leaves out of its total, which is no refusal.
+      const auto& m = h.journal().messages;
+      const auto byList = [](const std::string& t) {
+        for (const core::DamagedRecords::Effect& e :
+             {core::kLeftOutOfTotal, core::kLeftOutOfList, core::kLeftOutOfStock})
+          if (t.find(e.one) != std::string::npos || t.find(e.many) != std::string::npos) return true;
+        // A list's own word for a row shown without its sums ("… и не вошла в …").
+        return t.find("не вошла") != std::string::npos || t.find("не вошли") != std::string::npos;
+      };
+      bool refused = false;
+      for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
+        refused = refused || (m[i].text.find(path) != std::string::npos && !byList(m[i].text));
+      if (refused && !written.empty())
+        fault("written though the posting named it:" + joined(written) + "\nshown:" + told);
+    }
+  }
+  if (asSound) return faults;
+
+  // Left out, not only named. A record the reader names or its declarations call damaged
+  // is left out: every figure that must be true (a total, a printed figure, an amount
+  // offered, a box's) is one the sound run shows, or a run with the record left out
+  // shows (its figures all zero: its lines at nothing, its figures out of every sum; or
+  // the record blank: no order, note or card there), or one of the record's own figures
+  // as it is stored (a list may show them in its row), or nothing. A sum that took the
+  // damaged figure in, or a figure reckoned from it, is none of these. And a reader that
+  // says no word of a record goes on over the other records as over a sound one: every
+  // figure both the sound run and the run with the record's figures at nothing show, but
+  // the record's own, it shows as often (a reader that shows the record at the top and
+  // drops the sound rows beside it with no word fails).
+  const bool leftOut = damaged || named;
+  // A reader that names another record (an order line whose sum the figure took out of
+  // the range) or refuses a figure as too large said a word.
+  const bool word = named || has(shown.texts, "Не удается вычислить") || has(shown.texts, "поврежд") ||
+                    has(shown.texts, "Слишком большое число");
+  const Numbers zero = leftOutNumbers(c, LeftOut::Figures);
+  if (leftOut) {
+    const std::set<std::string> own = storedFigures(*c.read->type, damagedBytes);
+    std::vector<std::string> foreignValues;
+    for (const auto& [value, n] : figures)
+      if (value != "0" && !c.sound->numbers.count(value) && !zero.count(value) && !own.count(value))
+        foreignValues.push_back(value);
+    // The record left out whole is driven only for a case the other runs cannot tell.
+    std::string foreign;
+    if (!foreignValues.empty()) {
+      const Numbers blank = leftOutNumbers(c, LeftOut::Blank);
+      for (const std::string& value : foreignValues)
+        if (!blank.count(value)) foreign += " «" + value + "»";
+    }
+    if (!foreign.empty())
+      fault("figures neither the sound run nor the run with the record left out shows, nor the record's own as "
+            "stored:" + foreign + "\nshown:" + told);
+  }
+  if (!word) {
+    const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
+    std::string dropped;
+    for (const auto& [value, n] : c.sound->numbers) {
+      if (value == "0" || own.count(value)) continue;
+      const auto z = zero.find(value);
+      const int want = z == zero.end() ? 0 : std::min(n, z->second);
+      const auto got = numbers.find(value);
+      const int have = got == numbers.end() ? 0 : got->second;
+      if (have < want) dropped += " «" + value + "» " + std::to_string(have) + " of " + std::to_string(want);
+    }
+    if (!dropped.empty())
+      fault("figures of the other records dropped with no word:" + dropped + "\nshown:" + told);
+  }
+  return faults;
+}
+
+}  // namespace damage_test

@@ -1,0 +1,132 @@
+// The table's judgement tried on readers built to be wrong: a list of the month's cash
+// orders read as the cash report reads them, which names a damaged order and still adds
+// it, or shows an order at the top of the money range and drops the others with no word.
+// The table fails each; it passes the same list built right and the cash report itself.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/damaged.h"
+#include "core/records/hub05.h"
+#include "platform/fs/record_file.h"
+#include "tests/damage/judge.h"
+#include "tests/damage/table.h"
+
+namespace damage_test {
+namespace {
+
+std::string sumText(rec::Cy v) {
+  const bool negative = v.ticks < 0;
+  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  const std::uint64_t kopecks = a / 100;
+  char b[48];
+  std::snprintf(b, sizeof b, "%s%llu.%02llu", negative ? "-" : "", static_cast<unsigned long long>(kopecks / 100),
+                static_cast<unsigned long long>(kopecks % 100));
+  return b;
+}
+
+enum class Fault { None, NamesAndAdds, TopDropsOthers };
+
+// The month's cash orders listed one a line with their total, as the cash report lists
+// them; built right, it names a damaged order and leaves it out of the list and total.
+Drive ordersList(Fault fault) {
+  return [fault](Driving& d) {
+    const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
+    const std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    for (const rec::KasOrder& o : orders) {
+      if (fault == Fault::TopDropsOthers && o.Sum.ticks == std::numeric_limits<std::int64_t>::max()) {
+        d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
+        d.figure("ИТОГО: " + sumText(o.Sum));
+        return;
+      }
+    }
+    // Built right, an order whose sum takes the total out of the money range is left out
+    // too (the largest, core::totalLeavingOut); built to be wrong, a damaged one is added.
+    core::DamagedRecords damaged;
+    std::vector<rec::Cy> sums;
+    for (const rec::KasOrder& o : orders) sums.push_back(o.Sum);
+    rec::Cy total = core::totalLeavingOut(
+        sums, rec::Sign::NotNegative, [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); },
+        damaged);
+    for (const rec::KasOrder& o : orders) {
+      const std::string name = "ордер № " + std::to_string(o.Nom);
+      if (damaged.has(name)) {
+        d.read("Не удается вычислить числа записи файла " + path + ": " + name);
+        if (fault != Fault::NamesAndAdds) continue;
+        total.ticks += o.Sum.ticks;
+      }
+      d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
+    }
+    d.figure("ИТОГО: " + sumText(total));
+  };
+}
+
+const Reader& wrongReader(Fault fault) {
+  static const std::vector<Reader> all = {
+      {"OrdersListRight", "Кассовые ордера", Kind::List, ordersList(Fault::None)},
+      {"OrdersListNamesAndAdds", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndAdds)},
+      {"OrdersListTopDropsOthers", "Кассовые ордера", Kind::List, ordersList(Fault::TopDropsOthers)},
+  };
+  return all[static_cast<std::size_t>(fault)];
+}
+
+const Reader& theCashReport() {
+  for (const Reader& r : readers())
+    if (std::string(r.id) == "CashReport") return r;
+  throw std::logic_error("no cash report among the readers");
+}
+
+// The judgement of the reader with order 1, the prepayment of 100.00, at `figure`; the
+// other orders make 230.00.
+std::vector<std::string> judgement(const Reader& r, Figure figure) {
+  static std::deque<Found> found;  // kept for the cases' lifetime
+  found.push_back(readsOf(r));
+  Case c{&r, std::nullopt, {}, &found.back()};
+  for (const Read& read : found.back().reads)
+    if (read.file == std::string(kMonth) + "/Ord.Dat") c.read = read;
+  if (!c.read) return {"Ord.Dat not read"};
+  EXPECT_EQ(c.read->record, 0u);
+  for (const rec::FieldInfo& f : c.read->type->fields)
+    if (f.name == "Sum") c.field = f;
+  c.figure = figure;
+  return judge(c);
+}
+
+std::string faultsText(const std::vector<std::string>& faults) {
+  std::string out;
+  for (const std::string& f : faults) out += f + "\n";
+  return out;
+}
+
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndStillAddsIt) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesAndAdds), Figure::Minus5);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faults[0].find("nor the record's own as stored: «225»"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("ИТОГО: 225.00"), std::string::npos) << faults[0];
+}
+
+TEST(DamageTableJudgement, FailsAListThatShowsAnOrderAtTheTopAndDropsTheOthersWithNoWord) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::TopDropsOthers), Figure::Top);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faults[0].find("dropped with no word"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("«190» 0 of 1"), std::string::npos) << faults[0];
+}
+
+TEST(DamageTableJudgement, PassesTheListBuiltRight) {
+  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
+    EXPECT_EQ(judgement(wrongReader(Fault::None), f), std::vector<std::string>{}) << nameOf(f);
+}
+
+TEST(DamageTableJudgement, PassesTheCashReport) {
+  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
+    EXPECT_EQ(judgement(theCashReport(), f), std::vector<std::string>{}) << nameOf(f);
+}
+
+}  // namespace
+}  // namespace damage_test
