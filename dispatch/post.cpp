@@ -70,8 +70,14 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
   if (auto r = core::workDateRefusal(notDone, " Сохраните накладную для окончания в другой раз и запустите программу заново."))
     return r;
   if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + notDone;
-  if (in.kli < 1 || !parties::readKontr(parties::Party::Client, in.kli))
-    return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + notDone;
+  // The client's card is written by the sale: one it cannot reckon with (its saldo at
+  // the bottom of the money range, a figure its declarations refuse) is named.
+  try {
+    if (in.kli < 1 || !parties::readReckonedKontr(parties::Party::Client, in.kli))
+      return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + notDone;
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + notDone;
+  }
 
   // The rows: every batch read in one read of the stock file, before any write.
   const std::vector<std::uint8_t> bytes = core::readStockBytes();

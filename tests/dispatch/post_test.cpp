@@ -349,6 +349,16 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
        textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
               " Операция не проведена.") &&
            titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
+      // A saldo at the bottom of the money range has no size: the pre-flight names the card.
+      {"the client's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
+              " Накладная не проведена.") &&
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1250,6 +1260,14 @@ TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
        [&] {
          auto cards = get<rec::Kontragent>(baza("Klient2.24"));
          cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
+           kept},
+      {"the client's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
          put<rec::Kontragent>(baza("Klient2.24"), cards);
        },
        "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
