@@ -317,10 +317,11 @@ void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
     *c = k;
   else
     c = std::make_unique<rec::Kontragent>(k);
-  // The list shows the card as stored: its line is written anew where it is listed.
+  // The list shows the saldo as stored: the card's line is written anew where it is
+  // listed. Its deletion mark stays as listed until the next reload.
   for (int i = 0; i < lstKli.listCount(); ++i)
     if (lstKli.itemData(i) == kod) {
-      lstKli.setList(i, listLine(k.DataUdal != 0, k.NazKr, k.Saldo));
+      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr, k.Saldo));
       break;
     }
 }

@@ -1264,14 +1264,6 @@ TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
        },
        "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
            kept},
-      {"the client's balance at the bottom of the money range",
-       [&] {
-         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
-         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
-         put<rec::Kontragent>(baza("Klient2.24"), cards);
-       },
-       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
-           kept},
       {"the batch's sales sum",
        [&] {
          auto rows = batches(db.baza());
@@ -1279,6 +1271,15 @@ TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
          putBatches(db.baza(), rows);
        },
        "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") + ": партия 1" + range +
+           kept},
+      // Last: the card stays damaged.
+      {"the client's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
            kept},
   };
   for (const Case& c : cases) {

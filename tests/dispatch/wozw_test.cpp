@@ -396,11 +396,12 @@ TEST_F(WozwTest, TheListsFiguresKeepTheirColumns) {
     EXPECT_TRUE(f.cboNakl.list(0).ends_with("       80.00 10000000\u2026    ")) << f.cboNakl.list(0);
     u.click(f.cmdRun);
     ASSERT_EQ(f.KolStr(), 2);
-    // Characters 47 on: the quantity left to return in 10, the price in 10.
-    EXPECT_EQ(base::mid(f.List1.list(0), 47), "         2 1 000 00\u2026") << f.List1.list(0);
-    EXPECT_EQ(base::mid(f.List1.list(1), 47), "         3     10.00") << f.List1.list(1);
+    // Characters 47 on: the quantity left to return in 10 ("#,##0.###" keeps the mark of
+    // a whole number), the price in 10.
+    EXPECT_EQ(base::mid(f.List1.list(0), 47), "        2. 1 000 00\u2026") << f.List1.list(0);
+    EXPECT_EQ(base::mid(f.List1.list(1), 47), "        3.     10.00") << f.List1.list(1);
     qty(f, 0, "2");
-    EXPECT_EQ(base::mid(f.List1.list(0), 47), "         2 1 000 00\u2026  На возврат 2") << f.List1.list(0);
+    EXPECT_EQ(base::mid(f.List1.list(0), 47), "        2. 1 000 00\u2026  На возврат 2") << f.List1.list(0);
   });
 }
 

@@ -609,7 +609,7 @@ TEST_F(ListsTest, OrderLists) {
 TEST_F(ListsTest, AWideAmountIsNeverRunIntoTheNameBeforeIt) {
   const std::string naz = "Торговый дом Волков и сынов";  // 27 characters
   ASSERT_EQ(base::charCount(naz), 27u);
-  const std::string wide = "Торговый дом Волков и сыновья и ко";  // 35 characters, the card's field
+  const std::string wide = "Торговый дом Волков и сыновья и ком";  // 35 characters, the card's field
   ASSERT_EQ(base::charCount(wide), 35u);
   putKli({card(1, naz), card(2, wide, 3000000000000.5)});
   putPost({card(1, naz), card(2, wide, -123456789012.5)});

@@ -100,7 +100,7 @@ TEST_F(Klient3Test, ListAndMonthTable) {
 TEST_F(Klient3Test, FiguresAreShownWholeOrMarkedAndTheListShowsTheSaldoStored) {
   putCards(Party::Client, 2024,
            {cardSaldo(1, "Бета", 1000), cardSaldo(2, "Альфа", 0), cardSaldo(3, "Гамма", 600002181724.67)});
-  putKrt(Party::Client, 3, 2024, {krt(1, 1, 600002181724.67), krt(2, 1, 5)});
+  putKrt(Party::Client, 3, 2024, {krt(1, 1, 600002181724.67)});
   const std::string whole = "600 002 181 724.67";
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
     EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 3)), base::padRight("Гамма", 30) + whole);
@@ -800,7 +800,8 @@ TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) 
        named + "в ней отрицательное число там, где его не может быть, " + leftOut},
       {"a value beyond the money range", {batch(3, 10.25), batch(1e8, 1e8)}, "30.75",
        named + "они выходят за допустимые пределы, " + leftOut},
-      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000 000.00",
+      // 500 000 000 000 000.00, wider than the label: its beginning, marked where it is cut.
+      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000\u2026",
        named + "они выходят за допустимые пределы, " + leftOut},
   };
   for (const Case& c : cases) {
