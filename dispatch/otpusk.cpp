@@ -94,8 +94,14 @@ std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
   const std::size_t at = line.size();
   kQty.append(line, freeOf(p));
   const std::size_t n = line.size() - at, width = static_cast<std::size_t>(kQtyWidth);
-  if (n < width) line.insert(at, width - n, ' ');
-  else line.resize(at + width);
+  if (n < width) {
+    line.insert(at, width - n, ' ');
+  } else {
+    // A figure its column cannot hold is shown whole or cut with a mark, never cut bare.
+    const std::string figure = line.substr(at);
+    line.resize(at);
+    base::appendFigure(line, figure, width);
+  }
   return line;
 }
 
@@ -446,8 +452,7 @@ void frmOtpuskTow::refreshSelectedRow(std::int32_t kod) {
   const int i = List1.listIndex();
   const rec::Partija* p = part(kod);
   if (i < 0 || !p || List1.itemData(i) != kod) return;
-  List1.setList(i, base::left(List1.list(i), kNameWidth) +
-                       base::left(base::padLeft(rec::amountInPattern(freeOf(*p), "0.###"), kQtyWidth), kQtyWidth));
+  List1.setList(i, rowText(*p));
 }
 
 void frmOtpuskTow::replaceRow(std::int32_t kod) {

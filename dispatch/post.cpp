@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "core/connect.h"
 #include "core/damaged.h"
@@ -70,8 +71,14 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
   if (auto r = core::workDateRefusal(notDone, " Сохраните накладную для окончания в другой раз и запустите программу заново."))
     return r;
   if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + notDone;
-  if (in.kli < 1 || !parties::readKontr(parties::Party::Client, in.kli))
-    return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + notDone;
+  // The client's card is written by the sale: one it cannot reckon with (its saldo at
+  // the bottom of the money range, a figure its declarations refuse) is named.
+  try {
+    if (in.kli < 1 || !parties::readReckonedKontr(parties::Party::Client, in.kli))
+      return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + notDone;
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + notDone;
+  }
 
   // The rows: every batch read in one read of the stock file, before any write.
   const std::vector<std::uint8_t> bytes = core::readStockBytes();
@@ -116,6 +123,26 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
     } catch (const core::DamagedRecord& e) {
       return core::lineText(n) + e.text() + notDone;
     }
+  }
+
+  // The suppliers' cards the sale raises (of goods sold for more than 0 at purchase
+  // prices): one it cannot reckon with is named as the client's is.
+  std::set<std::int16_t> suppliers;
+  for (const Row& r : plan.rows) {
+    const rec::Partija& p = plan.batches[r.b];
+    if (p.Post <= 0) continue;
+    bool raised = true;  // an amount beyond the money range is refused by the writes, naming it
+    try {
+      raised = core::lineAmount(r.q, p.ZenPrix) > Cy{};
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+    }
+    if (raised) suppliers.insert(p.Post);
+  }
+  try {
+    for (const std::int16_t post : suppliers) (void)parties::readReckonedKontr(parties::Party::Supplier, post);
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + notDone;
   }
 
   // The numbers, each within 16 bits.

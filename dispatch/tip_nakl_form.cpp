@@ -121,9 +121,10 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
       const std::string naz = base::trim(k ? k->Naz : std::string()) + " " + base::trim(t ? t->Naz : std::string());
       const Cy st = r.Tow >= 0 && static_cast<std::size_t>(r.Tow) < stock.size() ? stock[static_cast<std::size_t>(r.Tow)]
                                                                                      : Cy{};
-      rows.push_back({base::fitWidth(std::to_string(r.Tow), 6) + base::fitWidth(naz, 46) +
-                          base::padLeft(kol(r.Kol), 8) + base::padLeft(kol(st), 8),
-                      r.Tow});
+      std::string row = base::fitWidth(std::to_string(r.Tow), 6) + base::fitWidth(naz, 46);
+      base::appendFigure(row, kol(r.Kol), 8);
+      base::appendFigure(row, kol(st), 8);
+      rows.push_back({std::move(row), r.Tow});
     }
     lstSodTipow.addItems(std::move(rows));
     if (const std::optional<core::Notice> n = tipDamaged_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))

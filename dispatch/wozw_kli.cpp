@@ -249,9 +249,10 @@ void WozwKli::ZagrSpisNakl() {
     else if (h.Vid == 6) vid = "Б/нал.  ";
     std::string row = base::fitWidth(h.NomDokTxt, 6) + "  " + base::formatDate(h.Data, "dd-mm") +
                       base::fitWidth(" Склад:" + std::to_string(h.Skl), 9) + " " + vid +
-                      base::fitWidth(KartKli.NazKr, 31) +
-                      base::padLeft(kSum4(h.SumSeb), 12) + " " +
-                      base::padLeft(kSum4(h.SumDok), 9) + (h.Neprow ? "   Н" : "    ");
+                      base::fitWidth(KartKli.NazKr, 31);
+    base::appendFigure(row, kSum4(h.SumSeb), 12);
+    base::appendFigure(row, kSum4(h.SumDok), 10);
+    row += h.Neprow ? "   Н" : "    ";
     rows.push_back({row, h.Nom});
   }
   try {
@@ -347,9 +348,9 @@ void WozwKli::cmdRun_Click() {
 
 std::string WozwKli::listRow(int i) const {
   const rec::NaklSod& d = SodNakl[static_cast<std::size_t>(i)];
-  std::string row = base::fitWidth(std::to_string(d.Tow), 6) + base::fitWidth(nazTow(d.Tow), 40) +
-                    base::padLeft(kKol(d.Kol - d.KolWozw), 10) +
-                    base::padLeft(kMoney(d.ZenOtp), 10);
+  std::string row = base::fitWidth(std::to_string(d.Tow), 6) + base::fitWidth(nazTow(d.Tow), 40);
+  base::appendFigure(row, kKol(d.Kol - d.KolWozw), 10);
+  base::appendFigure(row, kMoney(d.ZenOtp), 10);
   const Cy q = MasWozw[static_cast<std::size_t>(i)];
   if (q.ticks > 0) row += "  На возврат " + rec::amountInPattern(q, "");
   return row;

@@ -625,7 +625,6 @@ void WwodTow::ZagrListIngr2() {
     const bool rowSound = damagedRows_.noteUnlessReckons(core::recordName(s.Nom), s);
     const bool sound = damagedGoods_.noteUnlessReckons(towarName(*g), *g) && rowSound;
     if (sound && weightUnit(unitName(edIzmOf(*g)))) weight += s.Kol;
-    const std::string qtyCol = base::padLeft(base::format(s.Kol, "0.000000"), 12);
     if (!sound) {
       costs.push_back(std::nullopt);
       costRow.push_back(i);
@@ -641,8 +640,11 @@ void WwodTow::ZagrListIngr2() {
       missingNames += "\r" + name;
     }
     const std::string codeCol = base::padRight(std::to_string(s.Ingr), 5);
-    const std::string priceCol = sound ? base::left(base::padLeft(moneyText(g->ZenOtp), 6), 6) : std::string(6, ' ');
-    lstIngr.addItem(codeCol + nameCol + priceCol + qtyCol);
+    // The price and the quantity each in its column, whole or cut with a mark.
+    std::string row = codeCol + nameCol;
+    base::appendFigure(row, sound ? moneyText(g->ZenOtp) : std::string(), 6);
+    base::appendFigure(row, base::format(s.Kol, "0.000000"), 12);
+    lstIngr.addItem(row);
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }
   // A cost out of the money range, alone or with the others, names its row.

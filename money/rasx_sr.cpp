@@ -261,7 +261,9 @@ void FrmRasxSr::saveLine() {
   savingLine_ = true;
   panSoder.setVisible(false);
   fram.setEnabled(true);
-  lstSod.addItem(text + base::padLeft(kSumText(sum), 12));
+  std::string row = text;
+  base::appendFigure(row, kSumText(sum), 12);
+  lstSod.addItem(row);
   showSums();
   tryFocus(cmdAddSod);
   savingLine_ = false;

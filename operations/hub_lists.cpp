@@ -115,9 +115,9 @@ void XozOper::ZagrRasc(bool clients) {
     // A row whose values cannot be shown is left out, as one of an unknown client is; a
     // damaged row is listed without its amount.
     trySilently([&] {
-      rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
-                            base::padLeft(core::reckons(r) ? detail::kSumText(r.Sum) : std::string(), sumWidth),
-                        static_cast<std::int32_t>(i + 1));
+      std::string row = dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32);
+      base::appendFigure(row, core::reckons(r) ? detail::kSumText(r.Sum) : std::string(), sumWidth);
+      rows.emplace_back(std::move(row), static_cast<std::int32_t>(i + 1));
     });
   }
   // A row that cannot be reckoned with (what is due below zero), or whose amount takes
@@ -232,7 +232,8 @@ void XozOper::ZagrOtlNakl() {
       const rec::Cy sum = receipt ? h.SumSeb : h.SumDok;
       std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
                                 : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
-      rows.emplace_back(row + base::padLeft(detail::kSumText(sum), 10), n);
+      base::appendFigure(row, detail::kSumText(sum), 10);
+      rows.emplace_back(std::move(row), n);
       counted.push_back(&otlNakl_[static_cast<std::size_t>(n)]);
     });
   }
@@ -302,8 +303,10 @@ namespace {
 
 std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool clients) {
   const std::string naz = k ? k->NazKr : "код " + std::to_string(z.Kontr);
-  return base::format(z.Nom, "0000") + " " + dateText(z.Data, clients ? "dd-mm-yy" : "dd-mm") + " " +
-         base::fitWidth(naz, 27) + base::padLeft(detail::kSumText(z.Sum), 12);
+  std::string row = base::format(z.Nom, "0000") + " " + dateText(z.Data, clients ? "dd-mm-yy" : "dd-mm") + " " +
+                    base::fitWidth(naz, 27);
+  base::appendFigure(row, detail::kSumText(z.Sum), 12);
+  return row;
 }
 
 std::string ordersFile(bool clients) { return clients ? core::zakazKliFile() : core::zakazPosFile(); }

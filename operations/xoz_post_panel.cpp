@@ -57,7 +57,9 @@ std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {
 std::string XozOper::partyRow(const rec::Kontragent& k) {
   // A saldo the list cannot reckon with is named by the list and not shown.
   const std::string saldo = detail::saldoReckons(k) ? detail::kSumText(k.Saldo) : std::string();
-  return base::padRight(k.NazKr, kNazWidth) + base::padLeft(saldo, kSaldoWidth);
+  std::string row = base::padRight(k.NazKr, kNazWidth);
+  base::appendFigure(row, saldo, kSaldoWidth);
+  return row;
 }
 
 bool XozOper::clientList() const { return clientOper(core::g().TekOper) && !chkDatRasc.checked(); }

@@ -99,8 +99,13 @@ std::optional<std::string> preflight(OrderDispatchPlan& w) {
       count(core::krtFile(kClientKind), rec::KrtOper::kSize) + 1 > core::kMaxNom)
     return std::string("Файлы документов этого месяца заполнены: в них не может быть больше 32767 записей.") +
            kNotPosted;
-  if (!w.production() && !parties::readKontr(parties::Party::Client, w.zakaz.Kontr))
-    return "Клиента с кодом " + std::to_string(w.zakaz.Kontr) + " нет в справочнике." + kNotPosted;
+  // The sale writes the client's card: one it cannot reckon with is named.
+  try {
+    if (!w.production() && !parties::readReckonedKontr(parties::Party::Client, w.zakaz.Kontr))
+      return "Клиента с кодом " + std::to_string(w.zakaz.Kontr) + " нет в справочнике." + kNotPosted;
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + kNotPosted;
+  }
   return std::nullopt;
 }
 

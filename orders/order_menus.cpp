@@ -116,7 +116,7 @@ void FrmZakaz::ChangeLineQuantity() {
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
   if (!lineReckons(l, SelectedLine)) return;
   const std::string reply = core::WwodText("Изменение количества товара в заказе",
-                                           "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, 12);
+                                           "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, core::kAmountChars);
   if (reply == "..") return;
   const std::optional<Cy> kol = replyMoney(reply);
   if (!kol || *kol == l.Kol || *kol < core::kLeastQuantity) {
@@ -132,7 +132,7 @@ void FrmZakaz::ChangeLinePrice() {
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
   if (!lineReckons(l, SelectedLine)) return;
   const std::string reply = core::WwodText("Изменение цены товара в заказе",
-                                           goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen), 1, 12);
+                                           goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen), 1, core::kAmountChars);
   if (reply == "..") return;
   const std::optional<Cy> zen = replyMoney(reply);
   if (!zen || *zen == l.Zen || zen->ticks <= 0) {

@@ -28,7 +28,7 @@ Cy AskPrepayment(Cy sum) {
                              "Введите сумму предоплаты:";
   const std::string deflt = defaultPrepayment(sum);
   for (;;) {
-    std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, 12);
+    std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, core::kAmountChars);
     if (r == "..") return Cy{};
     r = base::trim(r);
     const std::optional<Cy> amount = rec::tryCyFromText(r);

@@ -37,6 +37,26 @@ const char kOrdersPath[] = "('Операции с товаром' -> 'Прочи
 
 std::string money(rec::Cy v) { return amountText(v); }
 
+// A card's line of the list: the deletion mark, the name in its column and the saldo in
+// its own, whole or cut with a mark.
+std::string listLine(bool deleted, std::string_view naz, rec::Cy saldo) {
+  std::string text = deleted ? "***" : "";
+  text += base::fitWidth(naz, kNameWidth);
+  base::appendFigure(text, money(saldo), kSaldoWidth);
+  return text;
+}
+
+// A figure on a label: whole when the label's width holds it in its font, otherwise cut
+// and marked where it is cut.
+void showFigure(ui::Label& label, const std::string& figure) {
+  const ui::FontMetrics& m = ui::app().metrics();
+  const ui::Font& font = label.font();
+  // Two pixels kept for the rounding of the text's width, and the border's where drawn.
+  const ui::Twips room =
+      label.width() - 30 - (label.borderStyle() == ui::Label::BorderStyle::FixedSingle ? 30 : 0);
+  label.setCaption(base::fittedFigure(figure, [&](std::string_view t) { return m.textWidth(font, t) <= room; }));
+}
+
 constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
 constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
 constexpr std::size_t kCardDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
@@ -297,6 +317,13 @@ void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
     *c = k;
   else
     c = std::make_unique<rec::Kontragent>(k);
+  // The list shows the saldo as stored: the card's line is written anew where it is
+  // listed. Its deletion mark stays as listed until the next reload.
+  for (int i = 0; i < lstKli.listCount(); ++i)
+    if (lstKli.itemData(i) == kod) {
+      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr, k.Saldo));
+      break;
+    }
 }
 
 void Klient3::focusList() { core::forms::tryFocus(lstKli); }
@@ -335,10 +362,9 @@ bool Klient3::LoadPartyList(bool reload) {
       if (rec::getI16(r + kCardKod) != i) a.beep();
       const double dataUdal = rec::getF64(r + kCardDataUdal);
       if (hideDeleted && dataUdal != 0) continue;
-      std::string text = dataUdal != 0 ? "***" : "";
-      text += base::fitWidth(rec::getStr(r + kCardNazKr.offset, kCardNazKr.width), kNameWidth);
-      text += base::padLeft(money(rec::Cy::fromTicks(rec::getI64(r + kCardSaldo))), kSaldoWidth);
-      rows.emplace_back(std::move(text), static_cast<std::int32_t>(i));
+      rows.emplace_back(listLine(dataUdal != 0, rec::getStr(r + kCardNazKr.offset, kCardNazKr.width),
+                                 rec::Cy::fromTicks(rec::getI64(r + kCardSaldo))),
+                        static_cast<std::int32_t>(i));
     }
     const std::size_t listed = rows.size();
     fillSortedList(lstKli, std::move(rows));
@@ -374,7 +400,7 @@ void Klient3::SumPartyEntries() {
   core::forms::tryOrTell([this] { Sums = SumKrt(krtPath, KolKart, 1, damagedEntries_); });
   const Slots& t = Sums.total;
   const rec::Cy cells[7] = {t[0], t[1], t[2], Sums.net[0], Sums.net[1], Sums.net[2], t[9]};
-  for (int i = 0; i < 7; ++i) labSum1[i].setCaption(money(cells[i]));
+  for (int i = 0; i < 7; ++i) showFigure(labSum1[i], money(cells[i]));
   if (const std::optional<core::Notice> n = damagedEntries_.news(krtPath, core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
 }
@@ -420,8 +446,8 @@ void Klient3::showCard() {
   if (!workingYearShown()) cmdDelPost.setVisible(false);
   LabKod.setCaption(std::to_string(k->Kod));
   // A saldo at the bottom of the money range is no balance to show (the hub shows none).
-  labSaldo.setCaption(saldoHasSize(k->Saldo) ? money(k->Saldo) : std::string());
-  labWypl.setCaption(money(k->SumProd));
+  showFigure(labSaldo, saldoHasSize(k->Saldo) ? money(k->Saldo) : std::string());
+  showFigure(labWypl, money(k->SumProd));
   if (TekKod == 0) {
     cmdDelPost.setVisible(false);
     cmdEdit.setVisible(false);
@@ -432,9 +458,9 @@ void Klient3::showCard() {
   if (k->BezSkidR.v != 0 && k->BezSkidG.v != 0) skid += " Нет";
   labSkid.setCaption(skid);
   const Slots& slots = Sums.of(TekKod);
-  for (int s = 0; s < kSlots; ++s) labP0[s].setCaption(money(slots[static_cast<std::size_t>(s)]));
+  for (int s = 0; s < kSlots; ++s) showFigure(labP0[s], money(slots[static_cast<std::size_t>(s)]));
   panKli.setCaption(base::trim(k->NazKr));
-  labRekw[0].setCaption(money(k->NacenWal));
+  showFigure(labRekw[0], money(k->NacenWal));
   labRekw[1].setCaption(base::trim(k->Adres));
   labRekw[2].setCaption(base::trim(k->Prim));
   focusList();
@@ -669,7 +695,7 @@ void Klient3::openSupplierPanel() {
   // A damaged batch is left out of the value and named once while the window is open.
   damagedStock_.clear();
   core::forms::tryOrBeep([&] { stock = SupplierStockValue(TekKod, damagedStock_); });
-  labTowOst.setCaption(money(stock));
+  showFigure(labTowOst, money(stock));
   if (const std::optional<core::Notice> n = damagedStock_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
     core::show(*n);
   // The saldo less the stock; none when the card's saldo is so near the end of the money
@@ -680,10 +706,11 @@ void Klient3::openSupplierPanel() {
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
   }
-  labSumErr.setCaption(err ? core::forms::moneyText(*err) : std::string());
+  SumErr = err;
+  showFigure(labSumErr, err ? core::forms::moneyText(*err) : std::string());
   labSumErr.setVisible(err && *err != k->SumProd);
-  Label2[0].setCaption(rec::amountInPattern(k->Saldo, "0.00##"));
-  Label2[3].setCaption(rec::amountInPattern(k->SumProd, "0.00##"));
+  showFigure(Label2[0], rec::amountInPattern(k->Saldo, "0.00##"));
+  showFigure(Label2[3], rec::amountInPattern(k->SumProd, "0.00##"));
   SaldoKod = TekKod;
   panSaldo.setVisible(true);
   panSaldo.zorder(0);
@@ -730,7 +757,7 @@ bool Klient3::ChangeSupplierSaldo(int index) {
         return false;
     } else {
       const std::string reply = core::WwodText(name, "Введите новое значение суммы к выплате за проданный товар: ",
-                                               base::trim(labSumErr.caption()), 1, 0);
+                                               SumErr ? core::forms::moneyText(*SumErr) : std::string(), 1, 0);
       if (reply == "..") return false;
       value = replyMoney(reply);
       if (!value) return false;

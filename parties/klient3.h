@@ -107,6 +107,7 @@ class Klient3 : public ui::Form {
   std::string LastFind;                // the default of the next search
   bool Warned = false;                 // the client correction's warning was accepted
   std::int16_t SaldoKod = 0;           // the supplier the correction panel was opened for
+  std::optional<rec::Cy> SumErr;       // the panel's saldo less the stock, whole (its label may cut it)
 
   static constexpr ui::Twips kListHeight = 6520;
 

@@ -107,6 +107,19 @@ bool saldoHasSize(rec::Cy saldo) { return saldo.ticks != std::numeric_limits<std
 
 bool saldoReckons(const rec::Kontragent& k) { return core::reckons(k) && saldoHasSize(k.Saldo); }
 
+void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card) {
+  if (saldoReckons(card)) return;
+  const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
+  core::requireReckons(file, name, card);
+  throw core::DamagedRecord(file, name, core::Damage::Range);
+}
+
+std::optional<rec::Kontragent> readReckonedKontr(Party p, std::int32_t kod) {
+  std::optional<rec::Kontragent> card = readKontr(p, kod);
+  if (card) requireCardReckons(p, kontrFile(p).path(), kod, *card);
+  return card;
+}
+
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   const auto f = kontrFile(p);
   if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
@@ -114,9 +127,8 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   // A card that cannot be reckoned with, or whose figure the change takes out of the
   // money range, is named as the user knows it: "клиент «Иванов И.И.» (запись № 5)". The
   // posting frame refuses the posting with it; nothing of the card is written.
+  requireCardReckons(p, f.path(), kod, card);
   const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
-  core::requireReckons(f.path(), name, card);
-  if (!saldoReckons(card)) throw core::DamagedRecord(f.path(), name, core::Damage::Range);
   core::reckonWith(f.path(), name, [&] { change(card); });
   f.write(kod, card);
   return card;

@@ -42,6 +42,14 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 bool saldoReckons(const rec::Kontragent& k);
 // Whether a saldo has an opposite and a size: not at the bottom of the money range.
 bool saldoHasSize(rec::Cy saldo);
+// The one check of a counterpart card a posting writes: throws core::DamagedRecord naming
+// card `kod` of `file` as the user knows it ("клиент «Иванов И.И.» (запись № 5)") when
+// it cannot be reckoned with (saldoReckons).
+void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card);
+// For a posting's pre-flight: the card of code `kod` as stored now, checked as the
+// posting will write it (requireCardReckons, which throws core::DamagedRecord); nullopt
+// when the file holds no such card.
+std::optional<rec::Kontragent> readReckonedKontr(Party p, std::int32_t kod);
 
 // The number a new card takes in `f`: the first card, in record order, that is deleted
 // (DataUdal > 0) and whose DataOper lies in a calendar year before the year of

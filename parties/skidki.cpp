@@ -49,7 +49,9 @@ rec::SkidPorog asStored(const rec::SkidPorog& r) {
 
 // The text of a list line: the threshold left in 15 characters, the percent right in 5.
 std::string line(const std::string& porog, const std::string& proc) {
-  return base::padRight(porog, 15) + base::padLeft(proc, 5);
+  std::string text = base::padRight(porog, 15);
+  base::appendFigure(text, proc, 5);
+  return text;
 }
 
 // A threshold as a whole number without separators; empty for 0.

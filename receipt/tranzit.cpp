@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/globals.h"
 #include "core/invoice_counter.h"
@@ -24,8 +25,13 @@ constexpr std::int16_t kClientKind = 1;
 }  // namespace
 
 std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
-  if (w.Kli < 1 || !parties::readKontr(parties::Party::Client, w.Kli))
-    return "Клиента с кодом " + std::to_string(w.Kli) + " для транзита нет в справочнике.";
+  // The transit sale writes the client's card: one it cannot reckon with is named.
+  try {
+    if (w.Kli < 1 || !parties::readReckonedKontr(parties::Party::Client, w.Kli))
+      return "Клиента с кодом " + std::to_string(w.Kli) + " для транзита нет в справочнике.";
+  } catch (const core::DamagedRecord& e) {
+    return e.text();
+  }
   const std::int64_t n = core::nextNaklNom(rasx3File());
   if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных.";
   plan.N = static_cast<std::int16_t>(n);

@@ -723,7 +723,7 @@ bool Pereocen::AddStr() {
         "Цена прихода: " + rec::amountInPattern(p1.ZenPrix, "#,##0.00") + "  Цена отпуска: " + rec::amountInPattern(p1.ZenOtp, "#,##0.00") +
             "\rЕсли цена не будет соответствовать рекомендуемой, то изменится и цена отпуска в у.е.\r"
             "Введите новую цену отпуска: ",
-        rec::amountInPattern(recommended, "0.00"), 1, 12);
+        rec::amountInPattern(recommended, "0.00"), 1, core::kAmountChars);
     if (reply == "..") return false;
     const auto price = rec::tryCyFromText(reply);
     if (!price || price->ticks <= 0) return false;
@@ -752,7 +752,7 @@ bool Pereocen::AddStr() {
     prompt = "Цена прихода: " + rec::amountInPattern(p1.ZenPrix, "#,##0.00") + "\rЦена отпуска: " + rec::amountInPattern(p1.ZenOtp, "#,##0.00") +
              "\rЗарезервировано: " + core::forms::moneyText(p1.Rezerv) + "\rВведите количество списываемого товара: ";
   }
-  const std::string reply = core::WwodText(title, prompt, deflt, 1, 12);
+  const std::string reply = core::WwodText(title, prompt, deflt, 1, core::kAmountChars);
   if (reply == "..") return false;
   std::optional<Cy> qty = rec::tryCyFromText(reply);
   if (!qty || (perem ? *qty <= core::kLeastQuantity : *qty < core::kLeastQuantity)) {

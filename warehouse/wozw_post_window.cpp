@@ -457,7 +457,7 @@ bool WozwPost::AddStrWozw() {
       kTitle,
       naz + "\rОстаток на складе: " + rec::amountInPattern(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
           rec::amountInPattern(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
-      base::trim(core::forms::moneyText(free.ticks > 0 ? free : Cy{})), 1, 12);
+      base::trim(core::forms::moneyText(free.ticks > 0 ? free : Cy{})), 1, core::kAmountChars);
   if (reply == "..") return false;
   const std::optional<Cy> typed = rec::tryCyFromText(reply);
   if (!typed || *typed < core::kLeastQuantity) {

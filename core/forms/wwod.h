@@ -40,6 +40,11 @@ class FrmWwod1 : public ui::Form {
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
                      std::int16_t mode, std::int16_t maxLen, bool* emptyBox = nullptr);
 
+// The most characters of an amount or a quantity a box takes: the widest figure of the
+// money range as typed ("922337203685477.5807"), so no figure of a money field's range
+// is cut by the box; a larger one is refused when it is read.
+inline constexpr std::int16_t kAmountChars = 20;
+
 // Cleans the text of `box` (called from its Change event; the caller writes the
 // result back) so that it stays a number with at most n decimals and the
 // workstation's separator. One bad character goes per pass. Leaves the number,

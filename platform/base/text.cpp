@@ -183,6 +183,19 @@ std::string figureColumn(std::string_view s, std::size_t n) {
   return out;
 }
 
+std::string fittedFigure(std::string_view s, const std::function<bool(std::string_view)>& fits) {
+  if (fits(s)) return std::string(s);
+  static constexpr std::string_view kCut = "\u2026";
+  for (std::size_t n = charCount(s); n-- > 0;) {
+    std::string kept = left(s, n);
+    while (!kept.empty() && (kept.back() == '.' || kept.back() == ',' || kept.back() == ' ')) kept.pop_back();
+    if (kept.empty()) break;
+    kept += kCut;
+    if (fits(kept)) return kept;
+  }
+  return std::string(kCut);
+}
+
 void appendFigure(std::string& line, std::string_view s, std::size_t n) {
   const std::size_t count = charCount(s);
   if (count >= n) {

@@ -2,6 +2,7 @@
 // Text counted in characters, case mapping and comparison for Russian and Latin
 // letters (Ё/ё included), and the collation of the sorted lists. Never the C locale.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ std::string figureColumn(std::string_view s, std::size_t n);
 // room for it and one blank before it, the column still ending n characters further;
 // otherwise it is cut and marked as figureColumn cuts it.
 void appendFigure(std::string& line, std::string_view s, std::size_t n);
+// A figure in a room measured by `fits` (a label's width in its font): whole when it
+// fits, otherwise its longest beginning that fits with "…" after it, cut as figureColumn
+// cuts (never after a decimal mark or group blank); "…" alone when no digit fits.
+std::string fittedFigure(std::string_view s, const std::function<bool(std::string_view)>& fits);
 std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
 std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
 

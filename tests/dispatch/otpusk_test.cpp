@@ -8,6 +8,7 @@
 
 #include "core/mem.h"
 #include "core/oper_windows.h"
+#include "core/records/money_text.h"
 #include "core/records/parties04.h"
 #include "core/records/settings02.h"
 #include "core/records/hub05.h"
@@ -91,10 +92,12 @@ TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
           }
           ASSERT_GE(r, 0);
           const std::string kat = p.Tow == 1 ? "Крупы" : "Очень длинная кат.", naz = p.Tow == 1 ? "Гречка" : longName;
-          const std::string qty = base::format((p.Ostatok - p.Rezerv).toDouble(), "0.###");
-          EXPECT_EQ(f.List1.list(r), base::fitWidth(byName ? naz + " " + kat : kat + " " + naz, 46) +
-                                         base::left(base::padLeft(qty, 11), 11))
-              << p.Kod;
+          const std::string qty = rec::MoneyFormat("0.###")(p.Ostatok - p.Rezerv);
+          // A quantity wider than its column takes the blanks of the name's column where
+          // they leave room, otherwise it is cut and marked: never cut to false digits.
+          std::string row = base::fitWidth(byName ? naz + " " + kat : kat + " " + naz, 46);
+          base::appendFigure(row, qty, 11);
+          EXPECT_EQ(f.List1.list(r), row) << p.Kod;
         }
       }
     });

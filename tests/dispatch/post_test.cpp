@@ -349,11 +349,34 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
        textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
               " Операция не проведена.") &&
            titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
+      // A saldo at the bottom of the money range has no size: the pre-flight names the card,
+      // a supplier's the sale raises too. The client's last: its card stays damaged.
+      {"the supplier's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Post2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+         put<rec::Kontragent>(baza("Post2.24"), cards);
+       },
+       textIs(named + baza("Post2.24") + ": поставщик «Поставщик 1» (запись № 1)" + damagedEnd +
+              " Накладная не проведена.") &&
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
+      {"the client's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
+              " Накладная не проведена.") &&
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     preparePosting(db.baza());
-    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    // Batch 1 of supplier 1, whose card the sale raises.
+    rec::Partija first = batch(1, 1, 1, 5);
+    first.Post = 1;
+    putBatches(db.baza(), {first, batch(2, 1, 2, 5)});
     stdfs::remove(db.appPath("Wrem.dat"));
     window([&](frmOtpuskTow& f, User&) {
       take(f, 2, "1");
@@ -1400,6 +1423,15 @@ TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
          putBatches(db.baza(), rows);
        },
        "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") + ": партия 1" + range +
+           kept},
+      // Last: the card stays damaged.
+      {"the client's balance at the bottom of the money range",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
            kept},
   };
   for (const Case& c : cases) {

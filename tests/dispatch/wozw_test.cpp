@@ -382,6 +382,29 @@ TEST_F(WozwTest, QuantityEntry) {
   EXPECT_EQ(get<rec::NaklSod>(file("012024/Rasx5.Sod")).at(0).KolWozw, Cy{});
 }
 
+// The line list's quantity and price each keep their own column: a price wider than its
+// column is cut and marked, never run into the quantity before it; so are the sums of
+// the note list.
+TEST_F(WozwTest, TheListsFiguresKeepTheirColumns) {
+  rec::NaklSha h = note(1, 5, 1, workDate());
+  h.SumSeb = money(80);
+  h.SumDok = money(1000000000);
+  notes("012024", {h}, {line(1, 0, 1, 8, 1000000, 10, 2), line(1, 0, 2, 8, 10, 10, 3)});
+  window([&](WozwKli& f, User&) {
+    u.click(f.cmdZagrNakl);
+    ASSERT_EQ(f.cboNakl.listCount(), 1);
+    EXPECT_TRUE(f.cboNakl.list(0).ends_with("       80.00 10000000\u2026    ")) << f.cboNakl.list(0);
+    u.click(f.cmdRun);
+    ASSERT_EQ(f.KolStr(), 2);
+    // Characters 47 on: the quantity left to return in 10 ("#,##0.###" keeps the mark of
+    // a whole number), the price in 10.
+    EXPECT_EQ(base::mid(f.List1.list(0), 47), "        2. 1 000 00\u2026") << f.List1.list(0);
+    EXPECT_EQ(base::mid(f.List1.list(1), 47), "        3.     10.00") << f.List1.list(1);
+    qty(f, 0, "2");
+    EXPECT_EQ(base::mid(f.List1.list(0), 47), "        2. 1 000 00\u2026  На возврат 2") << f.List1.list(0);
+  });
+}
+
 // ---- the posting ----
 
 struct Kind {

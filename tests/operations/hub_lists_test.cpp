@@ -1,6 +1,7 @@
 // The hub's lists beside the counterparts: settlement-due dates, unfinished notes and
 // orders, with the deletion of a settlement row or an unfinished note.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -655,6 +656,47 @@ TEST_F(ListsTest, OrderLists) {
   EXPECT_EQ(h.labPostSaldo.caption(), "");
   EXPECT_FALSE(h.cmdPrintScet.enabled());
   EXPECT_EQ(h.NomZakaz, 0);
+}
+
+// A name that fills its column and an amount wider than its own: the amount is shown
+// whole with a blank before it where the name's column leaves room, otherwise cut and
+// marked where it is cut; never run into the name. The client and supplier lists too.
+TEST_F(ListsTest, AWideAmountIsNeverRunIntoTheNameBeforeIt) {
+  const std::string naz = "Торговый дом Волков и сынов";  // 27 characters
+  ASSERT_EQ(base::charCount(naz), 27u);
+  const std::string wide = "Торговый дом Волков и сыновья и ком";  // 35 characters, the card's field
+  ASSERT_EQ(base::charCount(wide), 35u);
+  putKli({card(1, naz), card(2, wide, 3000000000000.5)});
+  putPost({card(1, naz), card(2, wide, -123456789012.5)});
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {order(12, 0, 0, 0, 0, 0), order(3, 1, 300000000, 0, 0, feb10)});
+  db.put<rec::ZakSha>("\\ZakazPos.Sha", {order(4, 0, 0, 0, 0, 0), order(1, 1, 300000000, 0, 1, feb10)});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, feb10, 300000000)});
+  db.put<rec::NaklSha>("\\RasxTemp.h1", {head(feb10, 1, 0, 300000000)});
+  XozOper& h = open();
+  struct Case {
+    const char* list;
+    std::function<void()> show;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"client orders", [&] { u.click(h.Label4[3]); u.click(h.optVidPrixSr[2]); },
+       "0003 10-02-24 " + naz + "  300000000\u2026"},
+      {"supplier orders", [&] { u.click(h.Label4[0]); u.click(h.optPrixTow[1]); },
+       "0001 10-02 " + naz + "  300000000\u2026"},
+      {"unfinished notes", [&] { u.click(h.Label4[1]); u.click(h.optVidRasxTow1[5]); },
+       "10-02-24  " + naz + "   30000000\u2026"},
+      {"clients", [&] { u.click(h.Label4[3]); }, wide + " 3000000000000\u2026"},
+      {"suppliers", [&] { u.click(h.Label4[4]); }, wide + " -123456789012\u2026"},
+      // The name's blanks leave room: the amount whole, ending where its column ends.
+      {"settlement dates", [&] { u.click(h.Label4[3]); u.click(h.chkDatRasc); },
+       "10-02  " + naz + "    300000000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    c.show();
+    const std::vector<std::string> listed = rows(h);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), c.row), listed.end()) << ::testing::PrintToString(listed);
+  }
 }
 
 // A record whose amount takes a list's total out of the money range, or is negative where

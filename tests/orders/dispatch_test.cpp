@@ -242,6 +242,26 @@ TEST_F(DispatchTest, ADamagedOrderOrBatchIsNamedAndNothingWritten) {
   }
 }
 
+// The client's card the sale writes, its saldo at the bottom of the money range (no
+// size, nothing reckoned from it): the dispatch is refused naming the card, and nothing
+// is written.
+TEST_F(DispatchTest, AClientCardItCannotReckonWithIsNamedAndNothingWritten) {
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+  order(3, {{1, {5, 15}}}, true);
+  auto cards = db.get<rec::Kontragent>("\\Klient2.24");
+  cards.at(2).Saldo = Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  db.put<rec::Kontragent>("\\Klient2.24", cards);
+  const auto before = files();
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("Klient2.24") + ": клиент «" +
+                           kClient3 +
+                           "» (запись № 3) — они выходят за допустимые пределы, запись повреждена. Отпуск по "
+                           "заказу не проведен.";
+  EXPECT_EQ(run({{told, MsgResult::Ok}}), DispatchOutcome::Refused);
+  ASSERT_EQ(s.journal().messages.size(), 1u);
+  EXPECT_EQ(files(), before);
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
 TEST_F(DispatchTest, GoldenPosting) {
   // Client 3, paid in full, cash: A 2 at 10.00 from a batch at 8.00 (bought at 5.00), B 3
   // at 20.00 from a batch at its price with 3.0005 in it (bought at 12.00).

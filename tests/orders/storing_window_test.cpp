@@ -392,6 +392,38 @@ TEST_F(StoringWindowTest, TheLineMenuOfADamagedLineNamesItAndAsksNothing) {
   }
 }
 
+// The line menu's boxes hold the widest figure of the money range: a price or a
+// quantity of twelve digits and two decimals typed key by key is stored whole, never
+// cut to the digits a narrower box kept.
+TEST_F(StoringWindowTest, TheLineBoxesStoreEveryDigitTyped) {
+  putOrders(false, {header(1, 1, 23, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 3, 0)});
+  const rec::Cy typed = rec::Cy::fromTicks(6000000000000600);  // 600 000 000 000.06
+  open(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 1);
+    struct Case {
+      const char* item;
+      int row;
+    } cases[] = {{"Изменить цену в заказе", 1}, {"Изменить кол-во в заказе", 2}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.item);
+      s.onPopup(c.item);
+      s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, "600000000000.06");
+        uu.click(w.Command1);
+      });
+      u.gridDblClick(f.GridSodZak, c.row, 2);
+    }
+  });
+  const auto l = lines(false);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].Zen, typed);
+  EXPECT_EQ(l[0].Kol, money(2));
+  EXPECT_EQ(l[1].Kol, typed);
+  EXPECT_EQ(l[1].Zen, money(3));
+}
+
 TEST_F(StoringWindowTest, LineMenuSendingAndDeletion) {
   putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 0, 0)});
   open(24, 1, [&](FrmZakaz& f, User& u) {

@@ -94,6 +94,48 @@ TEST_F(Klient3Test, ListAndMonthTable) {
   });
 }
 
+// A figure on a label is shown whole where the label holds it, otherwise its beginning
+// with a mark where it is cut; the list's saldo takes the blanks of the name's column and
+// shows the saldo just stored, also after another client was chosen.
+TEST_F(Klient3Test, FiguresAreShownWholeOrMarkedAndTheListShowsTheSaldoStored) {
+  putCards(Party::Client, 2024,
+           {cardSaldo(1, "Бета", 1000), cardSaldo(2, "Альфа", 0), cardSaldo(3, "Гамма", 600002181724.67)});
+  putKrt(Party::Client, 3, 2024, {krt(1, 1, 600002181724.67)});
+  const std::string whole = "600 002 181 724.67";
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 3)), base::padRight("Гамма", 30) + whole);
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    const ui::FontMetrics& m = ui::app().metrics();
+    struct Case {
+      const char* label;
+      const ui::Label& l;
+    } cases[] = {{"Отпущен товар", w.labSum1[1]}, {"Сальдо на конец месяца", w.labSum1[6]}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      const std::string shown = c.l.caption();
+      EXPECT_LE(m.textWidth(c.l.font(), shown), c.l.width()) << shown;
+      ASSERT_TRUE(shown.ends_with("\u2026")) << shown;
+      const std::string kept = shown.substr(0, shown.size() - std::string("\u2026").size());
+      EXPECT_TRUE(whole.starts_with(kept)) << shown;
+      EXPECT_GE(base::charCount(kept), 3u) << shown;
+    }
+    EXPECT_EQ(w.labSum1[0].caption(), "0.00");  // a figure the label holds, whole
+
+    s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+    answer("400");
+    s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
+    u.click(w.cmdSaldo);
+    EXPECT_EQ(w.labSaldo.caption(), "400.00");
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 1)), row("Бета", "400.00"));
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_EQ(w.labSaldo.caption(), "400.00");
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 1)), row("Бета", "400.00"));
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, money(400));
+}
+
 TEST_F(Klient3Test, SaldoCorrectedToZeroOffersTheDeletion) {
   putCards(Party::Client, 2024, {cardSaldo(1, "Гамма", 0.01)});
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
@@ -758,7 +800,8 @@ TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) 
        named + "в ней отрицательное число там, где его не может быть, " + leftOut},
       {"a value beyond the money range", {batch(3, 10.25), batch(1e8, 1e8)}, "30.75",
        named + "они выходят за допустимые пределы, " + leftOut},
-      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000 000.00",
+      // 500 000 000 000 000.00, wider than the label: its beginning, marked where it is cut.
+      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000\u2026",
        named + "они выходят за допустимые пределы, " + leftOut},
   };
   for (const Case& c : cases) {

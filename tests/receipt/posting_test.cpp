@@ -654,6 +654,15 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
          put(t.baza(), "022024/Rasx3.Sha", std::vector<rec::NaklSha>{h});
        },
        "уже дан счету-фактуре расходной накладной № 1 от 01.02.2024 (файл "},
+      {"the transit sale's client, its saldo at the bottom of the money range",
+       [](ReceiptTest& t, PriemNakl& n, PriemParam&) {
+         n.Tranzit = 1;
+         n.Kli = 1;
+         rec::Kontragent k = supplier(1, "Клиент");
+         k.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+         put(t.baza(), "Klient2.24", std::vector<rec::Kontragent>{k});
+       },
+       "Klient2.24: клиент «Клиент» (запись № 1) — они выходят за допустимые пределы, запись повреждена."},
       {"the month holds 32 767 cash orders",
        [](ReceiptTest& t, PriemNakl&, PriemParam& p) {
          p.lineScetOpl = 1;

@@ -287,6 +287,36 @@ TEST_F(WarehouseTest, LineEntry) {
   }
 }
 
+// The revaluation's price and quantity boxes hold the widest figure of the money range:
+// twelve digits and two decimals typed key by key are taken whole, never cut to the
+// digits a narrower box kept.
+TEST_F(WarehouseTest, TheRevaluationBoxesTakeEveryDigitTyped) {
+  const rec::Cy typed = rec::Cy::fromTicks(6000000000000600);  // 600 000 000 000.06
+  struct Case {
+    const char* what;
+    std::string price, qty;
+    rec::Cy zenNow, kol;
+  } cases[] = {
+      {"price", "600000000000,06", "1", typed, money(1)},
+      {"quantity", "11", "600000000000,06", money(11), typed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putStock({batch(1, 1, 700000000000)});
+    fixtures::Db::remove(db.appPath("Wrem.dat"));
+    open(21, [&](Pereocen& f) {
+      wwod(c.price);
+      wwod(c.qty);
+      enter(f, 1);
+      ASSERT_EQ(f.KolStr(), 1);
+      EXPECT_EQ(f.Str[0].akt.ZenNow, c.zenNow);
+      EXPECT_EQ(f.Str[0].akt.Kol, c.kol);
+      EXPECT_EQ(stock(1).Rezerv, c.kol);
+      leave(f);
+    });
+  }
+}
+
 TEST_F(WarehouseTest, ARevaluationEnteredTwiceKeepsOneLineAtTheLatestPrice) {
   open(21, [&](Pereocen& f) {
     std::string deflt;

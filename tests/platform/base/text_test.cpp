@@ -106,6 +106,35 @@ TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
   }
 }
 
+// A figure in a room measured by its caller (a label's width): whole when it fits,
+// otherwise the longest beginning that fits with the mark after it, never ending in a
+// decimal mark or group blank.
+TEST(Text, FittedFigureIsWholeOrCutWithAMark) {
+  struct Case {
+    std::string_view figure;
+    std::size_t room;  // characters that fit
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"600 002 181 724.67", 18, "600 002 181 724.67"},
+      {"600 002 181 724.67", 17, "600 002 181 724\u2026"},
+      {"600 002 181 724.67", 16, "600 002 181 724\u2026"},
+      {"600 002 181 724.67", 15, "600 002 181 72\u2026"},
+      {"600 002 181 724.67", 13, "600 002 181\u2026"},
+      {"600 002 181 724.67", 12, "600 002 181\u2026"},
+      {"600 002 181 724.67", 11, "600 002 18\u2026"},
+      {"-5.00", 3, "-5\u2026"},
+      {"128", 1, "\u2026"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.figure) + " in " + std::to_string(c.room));
+    const std::string shown =
+        base::fittedFigure(c.figure, [&](std::string_view t) { return base::charCount(t) <= c.room; });
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST(Text, CaseMappingOfRussianAndLatin) {
   EXPECT_EQ(base::ucase("ёжик Ivan абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
             "ЁЖИК IVAN АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
