@@ -24,8 +24,8 @@ template <class T>
 class WriteCheck : public ::testing::Test {};
 TYPED_TEST_SUITE(WriteCheck, rec::test::AllRecords);
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
 
 // A record of type T made in memory (its stored bytes blank, as a new record's are) whose
 // figures are those of a sound record with `ticks` put into money figure `at` (every
@@ -58,7 +58,7 @@ TYPED_TEST(WriteCheck, AFigureAtEitherEndOfTheRangeIsStoredSoundOrRefused) {
   int stored = 0, refused = 0;
   for (const rec::FieldInfo& field : rec::fieldTable<T>()) {
     if (field.kind != "cy") continue;
-    for (const std::int64_t ticks : {kMax, kMin, std::int64_t{-50000}, std::int64_t{10000}}) {
+    for (const std::int64_t ticks : {kTop, kBottom, std::int64_t{-50000}, std::int64_t{10000}}) {
       const T r = withFigure<T>(field, ticks);
       for (const Way way : {Way::Write, Way::Append, Way::Rewrite}) {
         SCOPED_TRACE(std::string(field.name) + " " + std::to_string(ticks) + " way " +
@@ -91,11 +91,15 @@ TYPED_TEST(WriteCheck, AFigureAtEitherEndOfTheRangeIsStoredSoundOrRefused) {
         r.encode(b);
         EXPECT_EQ(std::memcmp(back[1].raw.data(), b, T::kSize), 0);
         // A sound figure is always stored.
-        if (ticks == 10000) EXPECT_TRUE(core::reckons(r));
+        if (ticks == 10000) {
+          EXPECT_TRUE(core::reckons(r));
+        }
       }
     }
   }
-  if (rec::fieldTable<T>().size() > 0 && stored + refused > 0) EXPECT_GT(stored, 0);
+  if (stored + refused > 0) {
+    EXPECT_GT(stored, 0);
+  }
 }
 
 // A record written back with the bytes it was read from adds no damage: a whole-file
@@ -107,7 +111,7 @@ TYPED_TEST(WriteCheck, ARecordWrittenBackAsReadIsWrittenAsItIs) {
   const std::string path = dir.path() + "/f.dat";
   for (const rec::FieldInfo& field : rec::fieldTable<T>()) {
     if (field.kind != "cy") continue;
-    for (const std::int64_t ticks : {kMax, kMin, std::int64_t{-50000}}) {
+    for (const std::int64_t ticks : {kTop, kBottom, std::int64_t{-50000}}) {
       T damaged = withFigure<T>(field, ticks);
       if (core::reckons(damaged)) continue;
       SCOPED_TRACE(std::string(field.name) + " " + std::to_string(ticks));

@@ -417,7 +417,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
       EXPECT_EQ(f.Grid.cell(8, 3), c.refused ? "" : "290.00");
       user.menu(f.mnuEnd);
     });
-    EXPECT_EQ(deflt, "922337203685477.58");
+    EXPECT_EQ(deflt, "");  // no figure of the damaged row is offered
     if (c.refused) {
       EXPECT_EQ(db.snapshot(), before);
       EXPECT_TRUE(vurn().empty());
