@@ -39,6 +39,7 @@ void requireNotNegative(const std::string& file, const std::string& name, std::i
 }
 
 std::string reasonOf(const std::exception& e) {
+  if (const auto* w = dynamic_cast<const fs::DamagedWrite*>(&e)) return w->text();
   if (dynamic_cast<const base::VbError*>(&e)) return e.what();
   if (dynamic_cast<const std::out_of_range*>(&e)) return base::errorText(9);
   return base::errorText(51);

@@ -18,6 +18,7 @@
 #include "core/notice.h"
 #include "core/records/receipt06.h"
 #include "platform/base/error.h"
+#include "platform/fs/record_file.h"
 
 namespace core {
 
@@ -199,7 +200,8 @@ inline constexpr DamagedRecords::Effect kLeftOutOfTotal{"Она показана
 inline constexpr DamagedRecords::Effect kLeftOutOfList{"Она не показана в списке, остальные показаны.",
                                                       "Они не показаны в списке, остальные показаны."};
 
-// The reason of an error as the user reads it: a workstation error's own words, an index
+// The reason of an error as the user reads it: a workstation error's own words (a write
+// refused as damaging its record by that record's words alone), an index
 // out of range as the workstation's error 9.
 std::string reasonOf(const std::exception& e);
 // The warning of a window that could not be opened: "Окно не открыто.", the reason on a
@@ -259,6 +261,8 @@ decltype(auto) reckonWith(const std::string& file, const std::string& name, F&& 
     return reckon();
   } catch (const DamagedRecord&) {
     throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;  // a write refused names its own record
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
     throw DamagedRecord(file, name);
@@ -276,6 +280,8 @@ bool reckonOrNote(DamagedRecords& d, const std::string& name, F&& reckon) {
   try {
     reckon();
     return true;
+  } catch (const fs::DamagedWrite&) {
+    throw;
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
     d.note(name);

@@ -211,9 +211,10 @@ constexpr DamagedRecords::Effect kCarriedToCheck{
 // Makes a yearly file of this year from the latest earlier year's, record by record, with
 // `fix` applied to each record. A last year's file that cannot be read counts as missing:
 // this year's file starts empty (a beep). A record that cannot be reckoned with is
-// carried as it is (its code and name stay; every reader of the new year names it too)
-// and named, by nameOf(record, number), in what the opening tells. Returns the number of
-// records written.
+// carried fixed when `fix` puts it right, else as it is, without `fix` (changed, it would
+// be a new damaged record, which no write stores): its code and name stay, every reader
+// of the new year names it too. It is named, by nameOf(record, number), in what the
+// opening tells. Returns the number of records written.
 template <class T, class Fix, class Name>
 std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& target, Fix fix, Name nameOf) {
   std::vector<T> records;
@@ -230,8 +231,13 @@ std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& targ
   std::int64_t nom = 0;
   for (T& r : records) {
     ++nom;
-    damaged.noteUnlessReckons(nameOf(r, nom), r);
-    fix(r);
+    if (damaged.noteUnlessReckons(nameOf(r, nom), r)) {
+      fix(r);
+      continue;
+    }
+    T fixed = r;
+    fix(fixed);
+    if (reckons(fixed)) r = fixed;
   }
   if (!damaged.empty()) addNotCarried(o, damaged.text(*source, kCarriedToCheck));
   writeStep(o, target, [&] { fs::RecordFile<T>(target).rewrite(records); });

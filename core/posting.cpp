@@ -3,6 +3,7 @@
 #include "core/damaged.h"
 #include "core/period.h"
 #include "platform/base/error.h"
+#include "platform/fs/record_file.h"
 
 namespace core {
 
@@ -56,6 +57,15 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
     PostingOutcome out = refusedWith(damagedRefusal(e, title));
     out.reason = e.what();
     return out;
+  } catch (const fs::DamagedWrite& e) {
+    // A record the writes would have stored damaged (a figure out of the money range, or
+    // negative where it may only be zero or more) is refused before any byte of it is
+    // written, and everything written before it is undone: the posting is refused naming
+    // the record and its figure.
+    lock.abandon();
+    PostingOutcome out = refusedWith(damagedRefusal(e, title));
+    out.reason = e.what();
+    return out;
   } catch (const base::VbError& e) {
     // A file that could not be read or written, or a money sum out of range.
     reason = e.what();
@@ -76,6 +86,10 @@ PostingOutcome runPosting(const std::string& title, const Preflight& preflight, 
 }
 
 Notice damagedRefusal(const DamagedRecord& e, const std::string& title) {
+  return Notice{e.text() + kNotPosted, ui::Icon::Warning, title};
+}
+
+Notice damagedRefusal(const fs::DamagedWrite& e, const std::string& title) {
   return Notice{e.text() + kNotPosted, ui::Icon::Warning, title};
 }
 

@@ -18,7 +18,8 @@
 // its range (base::VbError 6; one reckoned through core::reckonWith names its record) or
 // the commit fails. A record met that cannot be reckoned with (core::DamagedRecord: a
 // card, a turnover row) refuses the posting naming it (damagedRefusal), wherever it is
-// met. It shows nothing: the outcome holds
+// met, and so does a record a write would store so (fs::DamagedWrite: every write of a
+// record checks it as it will be stored, before any byte is written). It shows nothing: the outcome holds
 // what to tell, and the window shows it. In every case the lock is given back.
 #include <functional>
 #include <optional>
@@ -29,6 +30,10 @@
 
 #include "core/lock.h"
 #include "core/notice.h"
+
+namespace fs {
+class DamagedWrite;
+}
 
 namespace core {
 
@@ -97,6 +102,11 @@ inline constexpr char kNotPosted[] = " Операция не проведена.
 // …\Dwig.dwg: итоги месяца (запись № 1) — … запись повреждена. Операция не
 // проведена."), the warning icon, under `title`. Nothing is written.
 Notice damagedRefusal(const DamagedRecord& e, const std::string& title);
+// The refusal of a posting whose write would have stored a record damaged: "Запись № 3
+// файла …\Towar6.24 не записана: число «Zena» в ней было бы отрицательным там, где его
+// не может быть, запись была бы повреждена. Операция не проведена.", the warning icon,
+// under `title`. Nothing is written.
+Notice damagedRefusal(const fs::DamagedWrite& e, const std::string& title);
 
 // "Строка <n> накладной: ": the start of a refusal that names line `n` (from 1) of a note.
 inline std::string lineText(int n) { return "Строка " + std::to_string(n) + " накладной: "; }

@@ -363,9 +363,12 @@ void FrmOtcet::KorrSchet() {
     core::show(*refused);
     return;
   }
+  // A month row that cannot be reckoned with offers no figure of it: its damaged cell,
+  // the only one corrected, is typed anew.
+  const std::string offered = oborDamaged_ ? std::string() : core::forms::moneyText(doc.shown);
   bool empty = false;
-  const std::string reply = base::trim(core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:",
-                                                      core::forms::moneyText(doc.shown), 1, 30, &empty));
+  const std::string reply = base::trim(
+      core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:", offered, 1, 30, &empty));
   if (empty || reply.empty() || reply == "..") return;
   const std::optional<rec::Cy> value = rec::tryCyFromText(reply);
   if (!value || *value == doc.shown) return;

@@ -4,6 +4,7 @@
 
 #include "core/damaged.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/posting.h"
 #include "core/records/hub05.h"
@@ -22,6 +23,80 @@ constexpr char kNotDone[] = " Корректировка не проведена
 
 core::Notice refusal(std::string text) { return core::Notice{std::move(text), ui::Icon::Warning, kKorrTitle}; }
 
+// A cell of the month row: an account and its cell (0 opening, 1 debit, 2 credit).
+struct Cell {
+  std::int16_t schet;
+  std::size_t kind;
+  bool operator==(const Cell&) const = default;
+};
+
+// The cell as the user reads it: "дебет счета (50) Касса".
+std::string cellName(const Cell& c) {
+  const char* const kKinds[] = {"начальное сальдо", "дебет", "кредит"};
+  return std::string(kKinds[std::min<std::size_t>(c.kind, 2)]) + " счета " + core::schetName(c.schet);
+}
+
+std::string cellList(const std::vector<Cell>& cells) {
+  std::string list;
+  for (const Cell& c : cells) list += (list.empty() ? "" : ", ") + cellName(c);
+  return list;
+}
+
+// Whether every figure the readers reckon of row `o` lies in the money range: the
+// turnover sheet's balances, totals and markups, and the balance carry of the month and
+// day openings.
+bool rowReckons(const rec::Oborot& o) {
+  try {
+    (void)computeSheet(o, 1.0);
+    (void)core::CarryBalances(o);
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
+// The cells of the sheet's accounts, each once (46 has no opening cell).
+std::vector<Cell> sheetCells() {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= 11; ++row)
+    for (std::size_t kind = 0; kind < 3; ++kind)
+      if (sheetAccount(row) != rec::Schet::Sch46 || kind != 0) cells.push_back({sheetAccount(row), kind});
+  return cells;
+}
+
+// The cells taken as damaged in a row that does not reckon (rowReckons): the cell of the
+// largest amount, then the next largest, until the row without them reckons (no real
+// figure comes near the end of the money range). Empty for a row that reckons.
+std::vector<Cell> damagedCells(const rec::Oborot& row) {
+  std::vector<Cell> damaged;
+  rec::Oborot rest = row;
+  const auto size = [](rec::Cy v) {
+    return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  };
+  while (!rowReckons(rest)) {
+    std::optional<Cell> worst;
+    for (const Cell& c : sheetCells()) {
+      const rec::Cy v = (*rest.sch(c.schet))[c.kind];
+      if (v.ticks != 0 && (!worst || size(v) > size((*rest.sch(worst->schet))[worst->kind]))) worst = c;
+    }
+    if (!worst) break;
+    damaged.push_back(*worst);
+    (*rest.sch(worst->schet))[worst->kind] = rec::Cy{};
+  }
+  return damaged;
+}
+
+// The words of the month row `name` of `dwig` that cannot be reckoned with, and of its
+// damaged `cells`, the only ones a correction may set.
+std::string damagedRowText(const std::string& dwig, const std::vector<Cell>& cells) {
+  std::string text = core::damagedText(dwig, core::dwigRowName(1));
+  if (!cells.empty())
+    text += std::string(" Исправить в ней можно только ") +
+            (cells.size() == 1 ? "поврежденную ячейку: " : "поврежденные ячейки: ") + cellList(cells) + ".";
+  return text;
+}
+
 // The checks of a correction on the month's rows as read now (into `file`).
 std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oborot>& file) {
   // Another workstation may have carried the working date on since this one started.
@@ -32,20 +107,51 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
     return refusal(e.message() + "." + kNotDone);
   }
   if (file.empty()) file.resize(1);
-  // A month row whose balances cannot be reckoned with is not corrected: the correction's
-  // difference, written to the journal, would be reckoned from its damaged figures. The
-  // row is named.
-  try {
-    (void)computeSheet(file[0], 1.0);
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return refusal(core::damagedText(core::dwigFile(doc.pathOtc), core::dwigRowName(1), kNotDone + 1));
+  // A month row whose balances cannot be reckoned with is corrected only in a damaged
+  // cell: any other correction's difference, written to the journal, would be reckoned
+  // with the damaged figures. The row and its damaged cells are named.
+  if (!rowReckons(file[0])) {
+    const std::vector<Cell> damaged = damagedCells(file[0]);
+    if (std::find(damaged.begin(), damaged.end(), Cell{doc.schet, doc.kind}) == damaged.end())
+      return refusal(damagedRowText(core::dwigFile(doc.pathOtc), damaged) + kNotDone);
   }
   if ((*file[0].sch(doc.schet))[doc.kind] != doc.shown)
     return refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
   // The correction's journal entry is numbered within 16 bits: a full month refuses it.
   if (!core::VurnHasRoom(1, doc.pathOtc)) return refusal(core::kVurnFullText + std::string(kNotDone));
   return std::nullopt;
+}
+
+// The refusal of `value` typed into the cell of account `schet`, kind `kind`: with it
+// `what` ("… вышли бы за допустимые пределы").
+[[noreturn]] void refuseValue(std::int16_t schet, std::size_t kind, rec::Cy value, const std::string& what) {
+  throw core::Refused(refusal("Значение " + core::forms::moneyText(value) + " не внесено в " +
+                              cellName({schet, kind}) + ": с ним " + what + "." + kNotDone));
+}
+
+// Refuses the row `row` (record `record` of `dwig`) as the correction would leave it when
+// it does not reckon: a row that reckoned before (`before`) by the typed value, a day row
+// that did not as the damaged record it is, and a month row that did not by the damaged
+// cells left beside the one corrected.
+void requireRowReckons(const std::string& dwig, std::int64_t record, const rec::Oborot& before,
+                       const rec::Oborot& row, std::int16_t schet, std::size_t kind, rec::Cy value) {
+  if (rowReckons(row)) return;
+  if (record != 1) {
+    if (!rowReckons(before)) throw core::DamagedRecord(dwig, core::dwigRowName(record));
+    refuseValue(schet, kind, value,
+                "числа строки " + core::dwigRowName(record) + " файла " + dwig + " вышли бы за допустимые пределы");
+  }
+  if (!rowReckons(before)) {
+    std::vector<Cell> others = damagedCells(row);
+    std::erase(others, Cell{schet, kind});
+    if (!others.empty()) throw core::Refused(refusal(damagedRowText(dwig, others) + kNotDone));
+  }
+  // The account's own balance, or else the sheet's totals.
+  rec::Oborot alone;
+  *alone.sch(schet) = *row.sch(schet);
+  refuseValue(schet, kind, value,
+              rowReckons(alone) ? "итоги оборотной ведомости за месяц вышли бы за допустимые пределы"
+                                : "остаток счета на конец месяца вышел бы за допустимые пределы");
 }
 
 }  // namespace
@@ -73,29 +179,45 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
   const core::Globals& g = core::g();
   const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
   fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
-  // A row whose figure the correction takes out of the money range is named.
-  const rec::Cy delta =
-      core::reckonWith(out.path(), core::dwigRowName(1), [&] { return value - (*month0.sch(schet))[kind]; });
   rec::Oborot month = month0;
   (*month.sch(schet))[kind] = value;
-  if (kind == 0) {
-    // Every stored day opens with the corrected opening plus the same turnover.
-    for (std::size_t d = 1; d < file.size(); ++d) {
-      if (allZero(file[d])) continue;
-      rec::Oborot day = file[d];
-      core::reckonWith(out.path(), core::dwigRowName(static_cast<std::int64_t>(d) + 1),
-                       [&] { (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta; });
-      out.write(static_cast<std::int64_t>(d) + 1, day);
-    }
+  // The rows as the correction leaves them, each checked before anything is written.
+  std::vector<std::pair<std::int64_t, rec::Oborot>> rows;
+  rec::Cy delta;
+  if (!rowReckons(month0)) {
+    // A damaged cell of the month row takes the value typed and nothing more: no
+    // difference can be reckoned from its damaged figure, so no day row takes one and
+    // the journal's entry carries none.
+    requireRowReckons(out.path(), 1, month0, month, schet, kind, value);
   } else {
-    const std::size_t d = static_cast<std::size_t>(g.TekDen);
-    const std::string row = core::dwigRowName(static_cast<std::int64_t>(d) + 1);
-    rec::Oborot day = core::reckonWith(out.path(), row, [&] {
-      return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-    });
-    core::reckonWith(out.path(), row, [&] { (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta; });
-    out.write(static_cast<std::int64_t>(d) + 1, day);
+    // A row whose figure the correction takes out of the money range is named.
+    delta = core::reckonWith(out.path(), core::dwigRowName(1), [&] { return value - (*month0.sch(schet))[kind]; });
+    requireRowReckons(out.path(), 1, month0, month, schet, kind, value);
+    if (kind == 0) {
+      // Every stored day opens with the corrected opening plus the same turnover.
+      for (std::size_t d = 1; d < file.size(); ++d) {
+        if (allZero(file[d])) continue;
+        rec::Oborot day = file[d];
+        const std::int64_t record = static_cast<std::int64_t>(d) + 1;
+        core::reckonWith(out.path(), core::dwigRowName(record),
+                         [&] { (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta; });
+        requireRowReckons(out.path(), record, file[d], day, schet, kind, value);
+        rows.emplace_back(record, day);
+      }
+    } else {
+      const std::size_t d = static_cast<std::size_t>(g.TekDen);
+      const std::int64_t record = static_cast<std::int64_t>(d) + 1;
+      const std::string row = core::dwigRowName(record);
+      const rec::Oborot before = core::reckonWith(out.path(), row, [&] {
+        return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
+      });
+      rec::Oborot day = before;
+      core::reckonWith(out.path(), row, [&] { (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta; });
+      requireRowReckons(out.path(), record, before, day, schet, kind, value);
+      rows.emplace_back(record, day);
+    }
   }
+  for (const auto& [record, row] : rows) out.write(record, row);
   out.write(1, month);
 
   core::AppendVurn({core::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},

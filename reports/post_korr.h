@@ -2,12 +2,15 @@
 // The correction of one cell of the turnover sheet (Enter on a cell of frmOtcet):
 //   1. checkKorr, before the new value is asked and without the lock, refuses a
 //      correction in a working date another workstation has carried on, a month whose
-//      rows cannot be read, a cell changed on another workstation since it was shown and
-//      a month whose journal is full;
+//      rows cannot be read, a cell of a month row that cannot be reckoned with other than
+//      its damaged cells (named), a cell changed on another workstation since it was
+//      shown and a month whose journal is full;
 //   2. the window asks for the new value; when the user gives none nothing happens;
 //   3. postKorr runs the correction as one posting (core::runPosting, the lock taken
-//      there): the same checks on the rows read again under the lock, then the rows and
-//      the journal entry written and committed.
+//      there): the same checks on the rows read again under the lock, then every row as
+//      the correction leaves it checked (the sheet's balances and totals, the carry), a
+//      value with which one could not be reckoned refused by the value and its cell, and
+//      only then the rows and the journal entry written and committed.
 // Neither step shows anything: what the user is told comes back as a core::Notice.
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +47,12 @@ std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value);
 // the working day (TekDen) takes the difference (a day without its row gets its
 // openings by the carry first); an opening moves the opening of every stored day row
 // by the difference. Appends the journal entry (code 90, the difference as its sum).
-// Runs inside the caller's posting lock; a write that fails throws base::VbError.
+// A damaged cell of a month row that cannot be reckoned with takes the value and nothing
+// more: no difference can be reckoned from it, so no day row takes one and the journal's
+// entry carries 0. Every row is checked as it will be stored before anything is written:
+// core::Refused for a value with which a row could not be reckoned, core::DamagedRecord
+// for a day row damaged already. Runs inside the caller's posting lock; a write that
+// fails throws base::VbError.
 void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
                     std::size_t kind, rec::Cy value);
 // The title of a correction and the text of its journal entry.

@@ -368,9 +368,11 @@ void blankEmptyTexts(T& r) {
 
 }  // namespace rec
 
-// Declares the record contract of fs::RecordFile for a type whose layout() is defined.
-// (The elaborated "struct T" keeps the type reachable in a record that has a field
-// of its own name, as Kurs.Kurs.)
+// Declares the record contract of fs::RecordFile for a type whose layout() is defined,
+// with the check every write of it makes before any byte is written (damagedFigure:
+// rec::wrongFigure, the one check of its readers). (The elaborated "struct T" keeps the
+// type reachable in a record that has a field of its own name, as Kurs.Kurs.)
 #define VANTOREL_RECORD_CODEC(T)                                                                   \
   static struct T decode(const std::uint8_t* p) { return ::rec::decodeRecord<struct T>(p); } \
-  void encode(std::uint8_t* p) const { ::rec::encodeRecord<struct T>(*this, p); }
+  void encode(std::uint8_t* p) const { ::rec::encodeRecord<struct T>(*this, p); }            \
+  std::optional<::rec::WrongFigure> damagedFigure() const { return ::rec::wrongFigure<struct T>(*this); }

@@ -52,6 +52,24 @@ std::int64_t lengthOf(int fd, const std::string& path) {
 
 void setReadObserver(ReadObserver observer) { readObserver = observer; }
 
+namespace {
+
+std::string damagedWriteText(const std::string& path, std::int64_t record, const std::string& figure, bool negative) {
+  return "Запись № " + std::to_string(record) + " файла " + path + " не записана: число «" + figure + "» в ней " +
+         (negative ? "было бы отрицательным там, где его не может быть" : "вышло бы за допустимые пределы") +
+         ", запись была бы повреждена.";
+}
+
+}  // namespace
+
+DamagedWrite::DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative)
+    : base::VbError(6, damagedWriteText(path, record, figure, negative)),
+      path_(std::move(path)),
+      record_(record),
+      figure_(std::move(figure)),
+      negative_(negative),
+      text_(damagedWriteText(path_, record_, figure_, negative_)) {}
+
 RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
     : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize) {}
 

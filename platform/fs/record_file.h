@@ -3,6 +3,13 @@
 //   static constexpr std::size_t kSize;
 //   static T decode(const std::uint8_t* bytes);  // reads kSize bytes, keeps them in T::raw
 //   void encode(std::uint8_t* bytes) const;      // writes kSize bytes: raw, then the fields
+// and may provide
+//   std::optional<F> damagedFigure() const;      // the figure that cannot be reckoned with
+//                                                // (F has `name` and `negative`), if any
+// With it every write checks the record as it will be stored before any byte is written:
+// a record whose figures cannot be reckoned with is refused (DamagedWrite), unless its
+// bytes are the ones it was read from (T::raw): a record written back as read, such as
+// an untouched one a whole-file rewrite carries, adds no damage and is written as it is.
 // Records are numbered from 1, as the system numbers them. Failures throw base::VbError:
 // 63 for a record number below 1 (or beyond any file), 76 when the folder is missing,
 // 75 when a folder stands in place of the file, the errno's number otherwise.
@@ -15,15 +22,41 @@
 // (write, append, rewrite, create) create a file.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/base/memory.h"
 
 namespace fs {
+
+// A write refused because the record as it would be stored could not be reckoned with:
+// a figure that may only be zero or more would be negative, or a figure would leave the
+// money range (the one check every reader of the record makes). Nothing of the write
+// (nor of a whole-file rewrite) is written. Its number is 6, the overflow's.
+class DamagedWrite : public base::VbError {
+ public:
+  DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative);
+  const std::string& path() const { return path_; }
+  std::int64_t record() const { return record_; }  // from 1
+  const std::string& figure() const { return figure_; }
+  bool negative() const { return negative_; }
+  // "Запись № 3 файла <path> не записана: число «Zena» в ней было бы отрицательным там,
+  // где его не может быть, запись была бы повреждена." (for a figure out of range: "вышло
+  // бы за допустимые пределы").
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string path_;
+  std::int64_t record_;
+  std::string figure_;
+  bool negative_;
+  std::string text_;
+};
 
 // How the number of records of a file is counted from its length: the floor of
 // length / size, the one rule of every record file. Callers leave it out; the name
@@ -96,11 +129,13 @@ class RecordFile {
   void write(std::int64_t n, const T& r) const {
     std::uint8_t b[T::kSize];
     r.encode(b);
+    check([n] { return n; }, r, b);
     raw_.write(n, b);
   }
   std::int64_t append(const T& r) const {
     std::uint8_t b[T::kSize];
     r.encode(b);
+    check([&] { return raw_.count() + 1; }, r, b);
     return raw_.append(b);
   }
   std::vector<T> readAll() const {
@@ -122,12 +157,26 @@ class RecordFile {
   void sync() const { raw_.sync(); }
   void rewrite(const std::vector<T>& records) const {
     std::vector<std::uint8_t> bytes(records.size() * T::kSize);
-    for (std::size_t i = 0; i < records.size(); ++i) records[i].encode(bytes.data() + i * T::kSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      records[i].encode(bytes.data() + i * T::kSize);
+      check([i] { return static_cast<std::int64_t>(i) + 1; }, records[i], bytes.data() + i * T::kSize);
+    }
     raw_.rewrite(bytes);
   }
   const RawRecordFile& raw() const { return raw_; }
 
  private:
+  // Refuses record `number()`, encoded as `bytes`, when it would be stored damaged: its
+  // bytes are not the ones it was read from and one of its figures cannot be reckoned with.
+  template <class Number>
+  void check(const Number& number, const T& r, const std::uint8_t* bytes) const {
+    if constexpr (requires { r.damagedFigure(); }) {
+      if (std::memcmp(bytes, r.raw.data(), T::kSize) == 0) return;
+      if (const auto f = r.damagedFigure())
+        throw DamagedWrite(raw_.path(), number(), std::string(f->name), f->negative);
+    }
+  }
+
   RawRecordFile raw_;
 };
 

@@ -99,6 +99,18 @@ TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
        Kind::Failed, core::notSavedText("Переполнение: денежная сумма вне допустимого диапазона")},
       {"the commit fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 3, Kind::Failed,
        core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full)},
+      {"a write would store a damaged record",
+       [] { return std::nullopt; },
+       [](Posting& p) {
+         p.twoWrites(money(5));
+         rec::Partija b;
+         b.Ostatok = money(-5);
+         fs::RecordFile<rec::Partija>(core::dbFile("\\Sklad4.dat")).write(1, b);
+       },
+       0, Kind::Refused,
+       "Запись № 1 файла " + core::dbFile("\\Sklad4.dat") +
+           " не записана: число «Ostatok» в ней было бы отрицательным там, где его не может быть, запись была бы "
+           "повреждена. Операция не проведена."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

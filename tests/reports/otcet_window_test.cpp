@@ -38,8 +38,10 @@ class OtcetWindowTest : public OtcetTest {
   // Enter on cell (r, c) as the administrator: the confirmation answered with
   // `confirm`, then the input dialog answered with `reply` (typed over the default;
   // nullopt: Cancel; "" the box emptied) when the correction gets that far.
+  // `refusal`, when given, is the correction's refusal told once the value is given.
   void correct(FrmOtcet& f, ui::test::User& user, int r, int c, std::optional<std::string> reply,
-               std::string* deflt = nullptr, bool unbalancedAfter = false) {
+               std::string* deflt = nullptr, bool unbalancedAfter = false,
+               std::optional<std::string> refusal = std::nullopt) {
     user.gridClick(f.Grid, r, c);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
     h.onModal<core::FrmWwod1>([reply, deflt](core::FrmWwod1& w, ui::test::User& wu) {
@@ -54,6 +56,7 @@ class OtcetWindowTest : public OtcetTest {
       }
       wu.click(w.Command1);
     });
+    if (refusal) h.onMsgBox(textIs(*refusal) && titleIs("Корректировка счета"), MsgResult::Ok);
     if (unbalancedAfter) expectUnbalanced();
     user.key(f.Grid, ui::Key::Enter);
   }
@@ -392,9 +395,9 @@ TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
   EXPECT_EQ(fixtures::Db::readBytes(path), before);
 }
 
-// A month row whose balances cannot be reckoned with is not corrected: the sheet names
-// it, and Enter on a cell names it again as the correction's refusal, asks for no value
-// and writes nothing.
+// A month row whose balances cannot be reckoned with is corrected only in its damaged
+// cell: the sheet names the row, and Enter on a sound cell names it again with the
+// damaged cell as the correction's refusal, asks for no value and writes nothing.
 TEST_F(OtcetWindowTest, AMonthRowThatCannotBeReckonedWithIsNotCorrected) {
   writeMarch();
   std::vector<rec::Oborot> rows = dwig();
@@ -407,13 +410,115 @@ TEST_F(OtcetWindowTest, AMonthRowThatCannotBeReckonedWithIsNotCorrected) {
   open([&](FrmOtcet& f, ui::test::User& user) {
     user.gridClick(f.Grid, 1, 4);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
-    h.onMsgBox(textIs(named + "Корректировка не проведена.") && titleIs("Корректировка счета"), MsgResult::Ok);
+    h.onMsgBox(textIs(named +
+                      "Исправить в ней можно только поврежденную ячейку: начальное сальдо счета (60) Расчеты с "
+                      "поставщиками. Корректировка не проведена.") &&
+                   titleIs("Корректировка счета"),
+               MsgResult::Ok);
     user.key(f.Grid, ui::Key::Enter);
     user.menu(f.mnuEnd);
   });
   EXPECT_EQ(h.journal().messages.size(), 3u);
   EXPECT_TRUE(h.journal().inputs.empty());
   EXPECT_EQ(db.snapshot(), before);
+}
+
+// A value typed that would take the month's balances or totals out of the money range is
+// refused by the value and the cell, before anything is written: the sheet could not
+// show the row it would leave.
+TEST_F(OtcetWindowTest, AValueTheSheetCouldNotReckonWithIsRefused) {
+  const struct {
+    const char* what;
+    int row, col;
+    const char* typed;
+    const char* told;
+  } cases[] = {
+      {"the cash desk's debit", 8, 3, "922337203685477.58",
+       "Значение 922337203685477.58 не внесено в дебет счета (50) Касса: с ним остаток счета на конец месяца "
+       "вышел бы за допустимые пределы. Корректировка не проведена."},
+      {"the cash desk's credit at the bottom", 8, 4, "-922337203685477.58",
+       "Значение -922337203685477.58 не внесено в кредит счета (50) Касса: с ним остаток счета на конец месяца "
+       "вышел бы за допустимые пределы. Корректировка не проведена."},
+      {"an opening the totals cannot take", 8, 1, "922337203685477",
+       "Значение 922337203685477 не внесено в начальное сальдо счета (50) Касса: с ним итоги оборотной ведомости "
+       "за месяц вышли бы за допустимые пределы. Корректировка не проведена."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));
+    const auto before = db.snapshot();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      correct(f, user, c.row, c.col, std::string(c.typed), nullptr, false, std::string(c.told));
+      EXPECT_EQ(f.Grid.cell(8, 1), "10.00");  // the sheet shown again as it was
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_EQ(h.journal().messages.size(), 2u);  // the confirmation and the refusal
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    h.clearJournal();
+  }
+}
+
+// The damaged cell of a month row is corrected: the value typed into it is stored when
+// the row it leaves can be reckoned with, and nothing is reckoned from the damaged
+// figure (no day row takes a difference, the journal's entry carries none). A value
+// with which the row still cannot be reckoned is refused as any other.
+TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
+  const std::int64_t kBig = 9223372036854775800;  // 922 337 203 685 477.58
+  const struct {
+    const char* what;
+    const char* typed;
+    std::optional<const char*> refused;
+  } cases[] = {
+      {"back to a sound value", "290", std::nullopt},
+      {"to a value still out of range", "922337203685477",
+       "Значение 922337203685477 не внесено в дебет счета (50) Касса: с ним остаток счета на конец месяца вышел бы "
+       "за допустимые пределы. Корректировка не проведена."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));
+    std::vector<rec::Oborot> rows = dwig();
+    rows[0].Sch50[1] = rec::Cy::fromTicks(kBig);
+    putDwig("032004", rows);
+    const auto before = db.snapshot();
+    const std::string named = "Не удается вычислить числа записи файла " +
+                              core::dwigFile(core::monthFolderOf(3, 2004)) +
+                              ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
+    h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
+    std::string deflt;
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      correct(f, user, 8, 3, std::string(c.typed), &deflt, !c.refused,
+              c.refused ? std::optional<std::string>(*c.refused) : std::nullopt);
+      EXPECT_EQ(f.Grid.cell(8, 3), c.refused ? "" : "290.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(deflt, "");  // no figure of the damaged row is offered
+    if (c.refused) {
+      EXPECT_EQ(db.snapshot(), before);
+      EXPECT_TRUE(vurn().empty());
+    } else {
+      const std::vector<rec::Oborot> after = dwig();
+      ASSERT_EQ(after.size(), rows.size());
+      EXPECT_EQ(after[0].Sch50, (std::array<rec::Cy, 3>{money(10), money(290), money(0)}));
+      rec::Oborot rest = after[0];
+      rest.Sch50 = rows[0].Sch50;
+      for (std::size_t k = 0; k < rec::Oborot::kCells; ++k) EXPECT_EQ(rest.cell(k), rows[0].cell(k)) << k;
+      for (std::size_t d = 1; d < rows.size(); ++d) EXPECT_EQ(after[d].raw, rows[d].raw) << d;
+      const std::vector<rec::VurnOper> v = vurn();
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_EQ(v[0].Oper, 90);
+      EXPECT_EQ(v[0].Dt, 50);
+      EXPECT_EQ(v[0].Sum, money(0));
+      EXPECT_EQ(v[0].Sod, "Корр.дебета счета 50");
+    }
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    h.clearJournal();
+  }
 }
 
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {

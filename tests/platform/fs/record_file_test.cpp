@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "platform/base/error.h"
 #include "temp_dir.h"
@@ -348,6 +352,78 @@ TEST_F(RecordFileTest, AFolderInPlaceOfTheFileIsAnError) {
   } catch (const base::VbError& e) {
     EXPECT_EQ(e.number(), 75);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A record whose figure `a` may only be zero or more, with the check of the record codecs.
+struct Checked {
+  static constexpr std::size_t kSize = 4;
+  std::array<std::uint8_t, kSize> raw{};
+  std::int32_t a = 0;
+  struct Figure {
+    std::string_view name;
+    bool negative;
+  };
+  static Checked decode(const std::uint8_t* b) {
+    Checked r;
+    std::memcpy(r.raw.data(), b, kSize);
+    std::memcpy(&r.a, b, kSize);
+    return r;
+  }
+  void encode(std::uint8_t* b) const { std::memcpy(b, &a, kSize); }
+  std::optional<Figure> damagedFigure() const {
+    if (a < 0) return Figure{"a", true};
+    return std::nullopt;
+  }
+};
+
+Checked checked(std::int32_t a) {
+  Checked r;
+  r.a = a;
+  return r;
+}
+
+// Every way of writing refuses a record its check calls damaged before any byte is
+// written (a rewrite leaves no temporary copy either), and writes one written back with
+// the bytes it was read from as it is.
+TEST_F(RecordFileTest, AWriteRefusesARecordItWouldStoreDamaged) {
+  const fs::RecordFile<Checked> f(at("c.dat"));
+  f.rewrite({checked(1), checked(2)});
+  const std::string before = get("c.dat");
+  const std::function<void()> ways[] = {
+      [&] { f.write(2, checked(-1)); },
+      [&] { f.append(checked(-1)); },
+      [&] { f.rewrite({checked(3), checked(-1)}); },
+  };
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(i);
+    try {
+      ways[i]();
+      ADD_FAILURE() << "stored";
+    } catch (const fs::DamagedWrite& e) {
+      EXPECT_EQ(e.record(), i == 1 ? 3 : 2);
+      EXPECT_EQ(e.figure(), "a");
+      EXPECT_TRUE(e.negative());
+      EXPECT_EQ(e.path(), at("c.dat"));
+      EXPECT_EQ(e.number(), 6);
+      EXPECT_EQ(e.text(), "Запись № " + std::to_string(e.record()) + " файла " + at("c.dat") +
+                              " не записана: число «a» в ней было бы отрицательным там, где его не может быть, запись "
+                              "была бы повреждена.");
+    }
+    EXPECT_EQ(get("c.dat"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}), 1);
+  }
+  // Stored damaged by other means, it is written back as read.
+  put("c.dat", before.substr(0, 4) + std::string("\xff\xff\xff\xff", 4));
+  const std::string damaged = get("c.dat");
+  f.rewrite(f.readAll());
+  f.write(2, f.read(2));
+  EXPECT_EQ(get("c.dat"), damaged);
+  f.write(2, checked(7));
+  EXPECT_EQ(f.read(2).a, 7);
 }
 
 }  // namespace
