@@ -503,19 +503,6 @@ void warnRefused(const GivenBack& given) {
     ui::msgBox(clearedOnCardText(given.cleared), ui::Buttons::Ok, ui::Icon::Info, "Информация");
 }
 
-// A temporary copy that a replacement of the file `name` leaves beside it when the
-// program dies half-way: "." + name + ".tmp" + <process> + "_" + <number>.
-bool isLeftoverCopyOf(const std::string& entry, std::string_view name) {
-  const std::string prefix = "." + std::string(name) + ".tmp";
-  if (entry.size() <= prefix.size() || !base::equalNoCase(entry.substr(0, prefix.size()), prefix)) return false;
-  const std::string tail = entry.substr(prefix.size());
-  const std::size_t bar = tail.find('_');
-  if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i)
-    if (i != bar && (tail[i] < '0' || tail[i] > '9')) return false;
-  return true;
-}
-
 // Removes what a run of this program that was killed left of its reservation journal
 // in the program folder: temporary copies of Wrem.dat and WremBaza.set (and of the
 // journals set aside), and a WremBaza.set whose Wrem.dat is gone (a journal deleted
@@ -541,7 +528,7 @@ void removeLeftovers() {
     }
   };
   removeCopies(fs::resolve(g().PathApp), [](const std::string& n) {
-    return isLeftoverCopyOf(n, kWremFile + 1) || isLeftoverCopyOf(n, kWremOwnerFile + 1);
+    return fs::isTemporaryCopyOf(n, kWremFile + 1) || fs::isTemporaryCopyOf(n, kWremOwnerFile + 1);
   });
   const std::string aside = asideFolder();
   if (fs::isDirectory(aside))
@@ -550,7 +537,7 @@ void removeLeftovers() {
       if (n.empty() || n[0] != '.' || mark == std::string::npos || mark < 5) return false;
       const std::string name = n.substr(1, mark - 1);  // "<identity>.set" or "<identity>.dat"
       const std::string ext = name.substr(name.size() - 4);
-      return (base::equalNoCase(ext, ".set") || base::equalNoCase(ext, ".dat")) && isLeftoverCopyOf(n, name);
+      return (base::equalNoCase(ext, ".set") || base::equalNoCase(ext, ".dat")) && fs::isTemporaryCopyOf(n, name);
     });
   const std::string set = appFile(kWremOwnerFile);
   try {
