@@ -252,7 +252,9 @@ std::set<std::string> storedFigures(const DataFile& type, const std::string& rec
 
 // How the left-out run leaves the record out: its figures at nothing (it adds nothing to
 // any sum, its lines show nothing), or the whole record blank (no order, note or card
-// there: a list of them goes on to the next, a note's lines go with their note).
+// there: a list of them goes on to the next, a note's lines go with their note); the
+// file's last record is cut off instead, which leaves it out exactly (a rate of nothing
+// is no rate, where the rate before it is the current one without the damaged record).
 enum class LeftOut { Figures, Blank };
 
 // The reader driven over the day with the record left out as `how` says, at the moment
@@ -268,6 +270,11 @@ Numbers leftOutRun(const Case& c, LeftOut how) {
     const std::string path = day.path(c.read->file);
     std::string bytes = fixtures::Db::readBytes(path);
     const std::size_t at = c.read->record * c.read->type->recordSize;
+    if (how == LeftOut::Blank && at + 2 * c.read->type->recordSize > bytes.size() && at < bytes.size()) {
+      bytes.resize(at);
+      fixtures::Db::writeBytes(path, bytes);
+      return;
+    }
     for (const rec::FieldInfo& f : c.read->type->fields)
       if ((how == LeftOut::Blank || damagedFigure(f)) && at + f.offset + f.width <= bytes.size())
         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + f.offset), f.width, '\0');
