@@ -425,6 +425,7 @@ rec::Oborot carryMonth(const rec::Oborot& from, bool closeYear, std::vector<std:
     for (const CarriedAccount& a : kCarried) {
       rec::Oborot alone;
       for (std::size_t k = 0; k < a.count; ++k) *alone.sch(a.cells[k]) = *from.sch(a.cells[k]);
+      alone.Sch44[N] = {};  // 44's opening is no part of any carry (it is copied below)
       rec::Oborot carried;
       if (reckoned([&] { carried = CarryBalances(alone); }))
         (*c.sch(a.schet))[N] = (*carried.sch(a.schet))[N];

@@ -26,6 +26,19 @@ constexpr std::int16_t kAll[] = {rec::Schet::Sch00, rec::Schet::Sch20, rec::Sche
                                  rec::Schet::Sch44, rec::Schet::Sch46, rec::Schet::Sch50, rec::Schet::Sch51,
                                  rec::Schet::Sch60, rec::Schet::Sch62, rec::Schet::Sch80};
 
+// Changes row `r`, record `record` of `dwig`, by `change`, checked before anything is
+// written: a row that cannot be reckoned with as read, or a cell the change takes out of
+// the money range, refuses the whole posting naming the row (core::DamagedRecord); a
+// balance or total of the row the change would take out of the range refuses it as the
+// write of a damaged row it would be (fs::DamagedWrite).
+template <class F>
+void changeRow(const std::string& dwig, std::int64_t record, rec::Oborot& r, F&& change) {
+  requireReckons(dwig, dwigRowName(record), r);
+  reckonWith(dwig, dwigRowName(record), change);
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(r))
+    throw fs::DamagedWrite(dwig, record, std::string(w->name), w->negative);
+}
+
 }  // namespace
 
 std::string dwigRowName(std::int64_t record) {
@@ -61,25 +74,14 @@ bool atRangeEnd(rec::Cy v) {
 }
 
 rec::Oborot CarryBalances(const rec::Oborot& s) {
-  using C = rec::OborotCell;
-  // A cell the carry reckons with, refused at either end of the money range: on the side
-  // the carry subtracts it would still give a figure in range, a false one.
-  const auto cell = [](const Cells& x, std::size_t k) {
-    if (atRangeEnd(x[k])) throw base::VbError(6, "ячейка оборота на краю допустимых пределов");
-    return x[k];
-  };
+  // A row any of whose figures cannot be reckoned with is carried by no account: a cell
+  // at either end of the range would give a balance in range but a false one.
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(s))
+    throw base::VbError(6, std::string(w->name));
   rec::Oborot c;
-  for (const std::int16_t a : kActive) {
-    const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = (cell(x, C::Nach) + cell(x, C::Debet)) - cell(x, C::Kredit);
-  }
-  for (const std::int16_t a : kPassive) {
-    const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = (cell(x, C::Nach) + cell(x, C::Kredit)) - cell(x, C::Debet);
-  }
-  const Cy profit = (cell(s.Sch80, C::Kredit) + cell(s.Sch46, C::Kredit)) - cell(s.Sch46, C::Debet);
-  const Cy loss = (cell(s.Sch80, C::Debet) + cell(s.Sch44, C::Debet)) - cell(s.Sch44, C::Kredit);
-  c.Sch80[C::Nach] = (cell(s.Sch80, C::Nach) + profit) - loss;
+  for (const std::int16_t a : kActive) (*c.sch(a))[rec::OborotCell::Nach] = rec::turnover::debitSide(*s.sch(a));
+  for (const std::int16_t a : kPassive) (*c.sch(a))[rec::OborotCell::Nach] = rec::turnover::creditSide(*s.sch(a));
+  c.Sch80[rec::OborotCell::Nach] = rec::Oborot::carry80(s);
   return c;
 }
 
@@ -132,7 +134,7 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   // refuses the whole posting, naming the row.
   for (const std::int64_t record : {std::int64_t{1}, std::int64_t{day + 1}}) {
     rec::Oborot& r = record == 1 ? month : today;
-    reckonWith(dwig.path(), dwigRowName(record), [&] {
+    changeRow(dwig.path(), record, r, [&] {
       Cy& d = (*r.sch(debit))[rec::OborotCell::Debet];
       d += amount;
       Cy& k = (*r.sch(credit))[rec::OborotCell::Kredit];
@@ -154,12 +156,9 @@ void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
   rec::Oborot today = dwig.read(day + 1);
   for (const std::int64_t record : {std::int64_t{1}, std::int64_t{day + 1}}) {
     rec::Oborot& r = record == 1 ? month : today;
-    for (const TurnoverCell& c : cells) {
-      std::array<Cy, 3>* a = r.sch(c.schet);
-      if (a == nullptr) throw std::invalid_argument(kNoSuchSchet);
-      Cy& cell = (*a)[c.side];
-      reckonWith(dwig.path(), dwigRowName(record), [&] { cell += c.amount; });
-    }
+    changeRow(dwig.path(), record, r, [&] {
+      for (const TurnoverCell& c : cells) (*r.sch(c.schet))[c.side] += c.amount;
+    });
   }
   dwig.write(1, month);
   dwig.write(day + 1, today);

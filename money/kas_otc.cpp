@@ -252,7 +252,10 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   // balance the range opens with), then the listed ones: summed in that order, the
   // balance runs as the grid shows it. A record that cannot be reckoned with adds nothing.
   using Amounts = std::array<rec::Cy, 3>;
-  std::vector<std::optional<Amounts>> amounts{Amounts{rec::Cy{}, rec::Cy{}, opening}};
+  // A month row that cannot be reckoned with gives no opening: no balance is shown.
+  const std::optional<core::Damage> rowDamage = core::damageOf(OtcMonthRow);
+  std::vector<std::optional<Amounts>> amounts{1};
+  if (!rowDamage) amounts[0] = Amounts{rec::Cy{}, rec::Cy{}, opening};
   std::vector<std::int16_t> before;  // the number of each order of amounts[1..]
   std::vector<std::optional<Amounts>> listed;
   damagedOrders_.clear();
@@ -294,7 +297,8 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   // An order whose sum takes the balance or a total out of the money range is damaged
   // as well; a month's opening that does so leaves no balance to show.
   const core::RangedSums<3> sums = core::sumLeavingOut(amounts);
-  OtcBalanceKnown = true;
+  OtcBalanceKnown = !rowDamage;
+  if (rowDamage) damagedRow_.note(core::recordName(1), *rowDamage);
   for (const std::size_t k : sums.leftOut) {
     if (k == 0) {
       OtcBalanceKnown = false;

@@ -303,6 +303,7 @@ std::string journalText(const MoneyDoc& d) {
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
   const auto* a = m.sch(schet);
   if (!a) return {};
+  core::requireReckons(core::dwigFile(), core::dwigRowName(1), m);
   return core::reckonWith(core::dwigFile(), core::dwigRowName(1), [&] {
     return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
   });

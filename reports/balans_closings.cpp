@@ -5,6 +5,8 @@
 namespace reports {
 
 BalansClosings balansClosings(const rec::Oborot& row) {
+  // A row that cannot be reckoned with (rec::Oborot::reckoned) has no balance.
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(row)) throw base::VbError(6, std::string(w->name));
   const Closings k = closingsOf(row);
   BalansClosings c;
   c.s41 = k.SalKon41;

@@ -4,8 +4,8 @@ namespace reports {
 
 namespace {
 constexpr std::size_t N = rec::OborotCell::Nach, D = rec::OborotCell::Debet, K = rec::OborotCell::Kredit;
-rec::Cy debitSide(const std::array<rec::Cy, 3>& s) { return (s[N] + s[D]) - s[K]; }
-rec::Cy creditSide(const std::array<rec::Cy, 3>& s) { return (s[N] - s[D]) + s[K]; }
+using rec::turnover::creditSide;
+using rec::turnover::debitSide;
 rec::Cy sum(std::initializer_list<rec::Cy> v) {
   rec::Cy t;
   for (rec::Cy x : v) t += x;

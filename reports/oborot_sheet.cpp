@@ -68,6 +68,8 @@ std::int16_t sheetAccount(int row) {
 }
 
 Sheet computeSheet(const rec::Oborot& o, double k) {
+  // A row that cannot be reckoned with (rec::Oborot::reckoned) is no sheet.
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(o)) throw base::VbError(6, std::string(w->name));
   Sheet s;
   s.c = closingsOf(o);
   const Closings& c = s.c;

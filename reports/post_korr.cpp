@@ -144,7 +144,13 @@ void requireRowReckons(const std::string& dwig, std::int64_t record, const rec::
   if (!rowReckons(before)) {
     std::vector<Cell> others = damagedCells(row);
     std::erase(others, Cell{schet, kind});
-    if (!others.empty()) throw core::Refused(refusal(damagedRowText(dwig, others) + kNotDone));
+    if (!others.empty()) {
+      // The other damaged cells stay as they are, each to be corrected in its turn: the
+      // typed value must reckon with the row as it is without them.
+      rec::Oborot rest = row;
+      for (const Cell& c : others) (*rest.sch(c.schet))[c.kind] = rec::Cy{};
+      if (rowReckons(rest)) return;
+    }
   }
   // The account's own balance, or else the sheet's totals.
   rec::Oborot alone;
@@ -218,7 +224,9 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
     }
   }
   for (const auto& [record, row] : rows) out.write(record, row);
-  out.write(1, month);
+  // A damaged month row corrected in one of several damaged cells keeps the others as
+  // they were read, to be corrected each in its turn.
+  out.writeDamagedAsRead(1, month);
 
   core::AppendVurn({core::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
                                     kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},

@@ -4,6 +4,8 @@
 // the account cards, the users, the goods statistics chains and the sales archive.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "core/records/layout.h"
@@ -82,6 +84,24 @@ struct OborotCell {
   enum : std::size_t { Nach = 0, Debet = 1, Kredit = 2 };
 };
 
+// The balances of a turnover row's account (opening, debit, credit), as the turnover
+// sheet shows them at the end of the row and the month opening carries them. A cell at
+// either end of the money range cannot be reckoned with (throws base::VbError 6): no
+// posting writes one, since its sums would leave the range, so on the side a balance
+// subtracts it would give a figure in range but a false one.
+namespace turnover {
+using Cells = std::array<Cy, 3>;
+constexpr Cy reckonable(Cy v) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  if (v.ticks == kTop || v.ticks == -kTop - 1) throw base::VbError(6, "ячейка оборота на краю допустимых пределов");
+  return v;
+}
+// An active account's balance (41, 62, 44, 50, 51, 20): opening + debit - credit.
+constexpr Cy debitSide(const Cells& s) { return (reckonable(s[0]) + reckonable(s[1])) - reckonable(s[2]); }
+// A passive account's balance (60, 42, 80, 00): opening + credit - debit.
+constexpr Cy creditSide(const Cells& s) { return (reckonable(s[0]) + reckonable(s[2])) - reckonable(s[1]); }
+}  // namespace turnover
+
 // Dwig.dwg (month folder): record 1 = the month, record d + 1 = day d. Every
 // field is an array indexed 0 opening, 1 debit, 2 credit; Sch46 has no opening
 // cell (element 0 is held in memory, never stored, and stays 0).
@@ -111,6 +131,73 @@ struct Oborot {
                       arr("Sch20", 232, &Oborot::Sch20), arr("Rez", 256, &Oborot::Rez)};
   }
   VANTOREL_RECORD_CODEC(Oborot)
+
+  // The balance 80 carries into the next month: its own, with the realised markup of 46
+  // as profit and the costs of 44 as loss.
+  static constexpr Cy carry80(const Oborot& o) {
+    constexpr std::size_t D = 1, K = 2;
+    const Cy profit = (o.Sch80[K] + o.Sch46[K]) - o.Sch46[D];
+    const Cy loss = (o.Sch80[D] + o.Sch44[D]) - o.Sch44[K];
+    return (o.Sch80[0] + profit) - loss;
+  }
+
+  // The figures the turnover sheet and the balance carry reckon of a row: every account's
+  // balance at the end of the row (its cells each reckonable), the realised markup of 46,
+  // the balance 80 carries into the next month with the results of 44 and 46, and the
+  // sheet's six totals. A row where one of them leaves the money range is damaged: the
+  // sheet does not show it, no opening carries it and no posting writes to it.
+  static constexpr auto reckoned() {
+    using turnover::creditSide;
+    using turnover::debitSide;
+    using turnover::reckonable;
+    using R = Reckoned<Oborot>;
+    constexpr std::size_t D = 1, K = 2;
+    return std::array<R, 18>{{
+        {"SalKon60", [](const Oborot& o) { return creditSide(o.Sch60); }},
+        {"SalKon62", [](const Oborot& o) { return debitSide(o.Sch62); }},
+        {"SalKon41", [](const Oborot& o) { return debitSide(o.Sch41); }},
+        {"SalKon42", [](const Oborot& o) { return creditSide(o.Sch42); }},
+        {"SalKon44", [](const Oborot& o) { return debitSide(o.Sch44); }},
+        {"SalKon46", [](const Oborot& o) { return reckonable(o.Sch46[K]) - reckonable(o.Sch46[D]); }},
+        {"SalKon80", [](const Oborot& o) { return creditSide(o.Sch80); }},
+        {"SalKon50", [](const Oborot& o) { return debitSide(o.Sch50); }},
+        {"SalKon51", [](const Oborot& o) { return debitSide(o.Sch51); }},
+        {"SalKon00", [](const Oborot& o) { return creditSide(o.Sch00); }},
+        {"SalKon20", [](const Oborot& o) { return debitSide(o.Sch20); }},
+        {"Perenos80", &carry80},
+        {"ItogNachDt",
+         [](const Oborot& o) { return Cy{} + o.Sch62[0] + o.Sch41[0] + o.Sch50[0] + o.Sch51[0] + o.Sch20[0]; }},
+        {"ItogNachKt", [](const Oborot& o) { return Cy{} + o.Sch60[0] + o.Sch80[0] + o.Sch42[0] + o.Sch00[0]; }},
+        {"ItogDt",
+         [](const Oborot& o) {
+           Cy t;
+           for (const auto a : {&Oborot::Sch60, &Oborot::Sch62, &Oborot::Sch41, &Oborot::Sch42, &Oborot::Sch44,
+                                &Oborot::Sch46, &Oborot::Sch80, &Oborot::Sch50, &Oborot::Sch51, &Oborot::Sch00,
+                                &Oborot::Sch20})
+             t += (o.*a)[D];
+           return t;
+         }},
+        {"ItogKt",
+         [](const Oborot& o) {
+           Cy t;
+           for (const auto a : {&Oborot::Sch60, &Oborot::Sch62, &Oborot::Sch41, &Oborot::Sch42, &Oborot::Sch44,
+                                &Oborot::Sch46, &Oborot::Sch80, &Oborot::Sch50, &Oborot::Sch51, &Oborot::Sch00,
+                                &Oborot::Sch20})
+             t += (o.*a)[K];
+           return t;
+         }},
+        {"ItogKonDt",
+         [](const Oborot& o) {
+           return Cy{} + debitSide(o.Sch62) + debitSide(o.Sch41) + debitSide(o.Sch50) + debitSide(o.Sch51) +
+                  debitSide(o.Sch44) + debitSide(o.Sch20);
+         }},
+        {"ItogKonKt",
+         [](const Oborot& o) {
+           return Cy{} + creditSide(o.Sch60) + (o.Sch46[K] - o.Sch46[D]) + creditSide(o.Sch80) +
+                  creditSide(o.Sch42) + creditSide(o.Sch00);
+         }},
+    }};
+  }
 
   // The array of an account (a Schet value); nullptr for a number that is no account.
   std::array<Cy, 3>* sch(std::int16_t schet);

@@ -342,6 +342,33 @@ std::optional<WrongFigure> wrongFigure(const T& r) {
   return std::nullopt;
 }
 
+// Whether every figure of `r` that cannot be reckoned with could not be in `read` either
+// (the record as it was read): a write of `r` over `read` damages no figure anew. A
+// record put right one damaged figure at a time is written so while others stay as read.
+template <class T>
+bool damagedOnlyAsRead(const T& r, const T& read) {
+  bool anew = false;
+  const auto look = [&](const auto& d) {
+    if constexpr (requires { d.wrong(r); }) {
+      if (!anew && d.wrong(r) && !d.wrong(read)) anew = true;
+    }
+  };
+  std::apply([&](const auto&... d) { (look(d), ...); }, kLayout<T>);
+  if constexpr (requires { T::reckoned(); }) {
+    const auto wrong = [](const Reckoned<T>& f, const T& x) {
+      try {
+        return wrongSign(f.reckon(x), f.sign);
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        return true;
+      }
+    };
+    for (const Reckoned<T>& f : T::reckoned())
+      if (!anew && wrong(f, r) && !wrong(f, read)) anew = true;
+  }
+  return !anew;
+}
+
 template <class T>
 T decodeRecord(const std::uint8_t* p) {
   T r;
@@ -375,4 +402,5 @@ void blankEmptyTexts(T& r) {
 #define VANTOREL_RECORD_CODEC(T)                                                                   \
   static struct T decode(const std::uint8_t* p) { return ::rec::decodeRecord<struct T>(p); } \
   void encode(std::uint8_t* p) const { ::rec::encodeRecord<struct T>(*this, p); }            \
-  std::optional<::rec::WrongFigure> damagedFigure() const { return ::rec::wrongFigure<struct T>(*this); }
+  std::optional<::rec::WrongFigure> damagedFigure() const { return ::rec::wrongFigure<struct T>(*this); } \
+  bool damagedOnlyAsRead() const { return ::rec::damagedOnlyAsRead<struct T>(*this, decode(raw.data())); }

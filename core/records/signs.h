@@ -19,6 +19,10 @@ struct EitherSign {
 // the turnover sheet sets a cell to a value of either sign.
 inline constexpr std::string_view kTurnoverCell = "a turnover cell: balances and the sheet's corrections take either sign";
 
+// A figure the turnover sheet and the carry reckon of a turnover row (Oborot::reckoned).
+inline constexpr std::string_view kTurnoverFigure =
+    "a balance or total of a turnover row: an account gone over its side, or corrected, is negative";
+
 inline constexpr EitherSign kEitherSign[] = {
     {"WremRezerv", "Kol", "a reservation journal row: + for a reservation, - for its release"},
     {"Oborot", "Sch60", kTurnoverCell},
@@ -33,6 +37,24 @@ inline constexpr EitherSign kEitherSign[] = {
     {"Oborot", "Sch00", kTurnoverCell},
     {"Oborot", "Sch20", kTurnoverCell},
     {"Oborot", "Rez", "spare cells of the turnover row, carried as they are by the month opening"},
+    {"Oborot", "SalKon60", kTurnoverFigure},
+    {"Oborot", "SalKon62", kTurnoverFigure},
+    {"Oborot", "SalKon41", kTurnoverFigure},
+    {"Oborot", "SalKon42", kTurnoverFigure},
+    {"Oborot", "SalKon44", kTurnoverFigure},
+    {"Oborot", "SalKon46", kTurnoverFigure},
+    {"Oborot", "SalKon80", kTurnoverFigure},
+    {"Oborot", "SalKon50", kTurnoverFigure},
+    {"Oborot", "SalKon51", kTurnoverFigure},
+    {"Oborot", "SalKon00", kTurnoverFigure},
+    {"Oborot", "SalKon20", kTurnoverFigure},
+    {"Oborot", "Perenos80", kTurnoverFigure},
+    {"Oborot", "ItogNachDt", kTurnoverFigure},
+    {"Oborot", "ItogNachKt", kTurnoverFigure},
+    {"Oborot", "ItogDt", kTurnoverFigure},
+    {"Oborot", "ItogKt", kTurnoverFigure},
+    {"Oborot", "ItogKonDt", kTurnoverFigure},
+    {"Oborot", "ItogKonKt", kTurnoverFigure},
     {"KrtOper", "Sum",
      "the opening entry carries the card's saldo; every other entry holds it zero or more by the entry's own "
      "rule (KrtOper::reckoned)"},

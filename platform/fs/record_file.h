@@ -132,6 +132,15 @@ class RecordFile {
     check([n] { return n; }, r, b);
     raw_.write(n, b);
   }
+  // Writes record n as write does, but a figure that could not be reckoned with as the
+  // record was read (T::raw) may stay so: for a window that puts a damaged record right
+  // one figure at a time. A figure the write would damage anew is refused as by write.
+  void writeDamagedAsRead(std::int64_t n, const T& r) const {
+    std::uint8_t b[T::kSize];
+    r.encode(b);
+    if (!r.damagedOnlyAsRead()) check([n] { return n; }, r, b);
+    raw_.write(n, b);
+  }
   std::int64_t append(const T& r) const {
     std::uint8_t b[T::kSize];
     r.encode(b);

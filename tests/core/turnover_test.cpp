@@ -56,10 +56,9 @@ TEST(Carry, ActivePassiveAnd80AbsorbingTheResults) {
   EXPECT_EQ(c.Sch44[N], money(0));
 }
 
-// A cell the carry reckons with at either end of the money range is damage whichever
-// side of the carry it stands on: the carry is refused (base::VbError 6), also where the
-// figure it would give lies in the range. 44's opening, which the carry does not take,
-// and the spare cells do not stop it.
+// A stored cell at either end of the money range is damage whichever side of a balance
+// it stands on: the row is damaged and the carry is refused (base::VbError 6), also where
+// the figure it would give lies in the range. The spare cells do not stop it.
 TEST(Carry, ACellAtEitherEndOfTheRangeIsRefusedOnEitherSide) {
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
   const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
@@ -67,7 +66,8 @@ TEST(Carry, ACellAtEitherEndOfTheRangeIsRefusedOnEitherSide) {
     for (const rec::Cy end : {top, bottom}) {
       Oborot o = monthRow();
       o.cell(k) = end;
-      const bool taken = k != 6 && k < 32;  // 44's opening, and the spare cells
+      const bool taken = k < 32;  // not the spare cells
+      EXPECT_EQ(core::damageOf(o).has_value(), taken) << k;
       if (taken) {
         try {
           (void)core::CarryBalances(o);
@@ -132,20 +132,66 @@ TEST_F(Turnover, PostingRefusesANumberThatIsNoAccount) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), before);
 }
 
-// A cell a posting would take out of the money range names the file and the row it is
-// in, the month's or the working day's, and nothing is written.
+// The figures a turnover row reckons of its own: every account's balance, 80's carry and
+// the sheet's six totals must lie in the money range, each cell away from its ends; a
+// row of large sound figures reckons.
+TEST(Carry, ARowWhoseBalancesOrTotalsLeaveTheRangeIsDamaged) {
+  const rec::Cy half = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2 + 1);
+  struct Case {
+    const char* name;
+    void (*damage)(Oborot&, rec::Cy);
+    bool damaged;
+  } cases[] = {
+      {"sound large figures", [](Oborot& o, rec::Cy h) { o.Sch41 = {h, money(1), money(1)}; }, false},
+      {"a balance: opening + debit", [](Oborot& o, rec::Cy h) { o.Sch41 = {h, h, money(0)}; }, true},
+      {"a passive balance: opening + credit", [](Oborot& o, rec::Cy h) { o.Sch60 = {h, money(0), h}; }, true},
+      {"80's carry with 46", [](Oborot& o, rec::Cy h) { o.Sch80 = {h, money(0), money(0)}, o.Sch46 = {money(0), money(0), h}; },
+       true},
+      {"the debit total", [](Oborot& o, rec::Cy h) { o.Sch50[D] = h, o.Sch51[D] = h; }, true},
+      {"the opening debit total", [](Oborot& o, rec::Cy h) { o.Sch50[N] = h, o.Sch62[N] = h; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Oborot o;
+    c.damage(o, half);
+    EXPECT_EQ(core::damageOf(o).has_value(), c.damaged);
+    if (c.damaged)
+      EXPECT_THROW((void)core::CarryBalances(o), base::VbError);
+    else
+      EXPECT_NO_THROW((void)core::CarryBalances(o));
+  }
+}
+
+// A posting onto a row that cannot be reckoned with, wherever its damaged cell stands,
+// or that its amount would take out of the money range (a cell, or a balance of cells each
+// in range), names the file and the row it is in, the month's or the working day's, and
+// nothing is written.
 TEST_F(Turnover, ACellOutOfRangeNamesTheFileAndTheRow) {
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const rec::Cy half = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2 + 1);
   struct Case {
     const char* name;
     std::size_t row;  // 0 the month, 15 the working day
     bool cells;       // posted by PostTurnoverCells
-  } cases[] = {{"month row", 0, false}, {"day row", 15, false}, {"month row, cells", 0, true}, {"day row, cells", 15, true}};
+    void (*damage)(Oborot&, rec::Cy top, rec::Cy half);
+  } cases[] = {
+      {"month row", 0, false, [](Oborot& o, rec::Cy t, rec::Cy) { o.Sch62[D] = t; }},
+      {"day row", 15, false, [](Oborot& o, rec::Cy t, rec::Cy) { o.Sch62[D] = t; }},
+      {"month row, cells", 0, true, [](Oborot& o, rec::Cy t, rec::Cy) { o.Sch62[D] = t; }},
+      {"day row, cells", 15, true, [](Oborot& o, rec::Cy t, rec::Cy) { o.Sch62[D] = t; }},
+      {"month row, a cell not posted", 0, false, [](Oborot& o, rec::Cy t, rec::Cy) { o.Sch00[K] = t; }},
+      {"day row, a cell not posted", 15, true, [](Oborot& o, rec::Cy, rec::Cy t) { o.Sch20[N] = -t - t; }},
+      {"month row, the balance the posting raises", 0, false,
+       [](Oborot& o, rec::Cy, rec::Cy h) {
+         o = Oborot{};
+         o.Sch62 = {h, h - money(3), money(0)};
+       }},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Oborot> rows(16);
     rows[0] = monthRow();
-    rows[c.row].Sch62[D] = top;
+    c.damage(rows[c.row], top, half);
     db.put<Oborot>("032024/Dwig.dwg", rows);
     const std::string before = fixtures::Db::readBytes(db.path("032024/Dwig.dwg"));
     try {
@@ -158,6 +204,10 @@ TEST_F(Turnover, ACellOutOfRangeNamesTheFileAndTheRow) {
       EXPECT_EQ(e.text(), "Не удается вычислить числа записи файла " + core::dwigFile() + ": " +
                               (c.row == 0 ? "итоги месяца (запись № 1)" : "день 15 (запись № 16)") +
                               " — они выходят за допустимые пределы, запись повреждена.");
+    } catch (const fs::DamagedWrite& e) {
+      // A sound row the posting would take out of the range: the write it would be.
+      EXPECT_EQ(std::string(c.name), "month row, the balance the posting raises");
+      EXPECT_EQ(e.figure(), "SalKon62");
     }
     EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), before);
   }

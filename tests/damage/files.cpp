@@ -29,6 +29,9 @@ const DataFile* of(std::string_view type, std::vector<std::string_view> unread =
                     T::kSize,
                     std::vector<rec::FieldInfo>(table.begin(), table.end()),
                     [](const std::uint8_t* bytes) { return core::damageOf(T::decode(bytes)); },
+                    [](const std::uint8_t* bytes, const std::uint8_t* read) {
+                      return rec::damagedOnlyAsRead(T::decode(bytes), T::decode(read));
+                    },
                     std::move(unread),
                     header};
   }();
@@ -46,7 +49,8 @@ struct Name {
 // A workstation's count of its journal's committed rows (Rezerv\<identity>.cnt): one
 // 32-bit number, no figure.
 const DataFile* count() {
-  static const DataFile f{"count", 4, {}, [](const std::uint8_t*) { return std::optional<core::Damage>{}; }, {}, 0};
+  static const DataFile f{"count", 4, {}, [](const std::uint8_t*) { return std::optional<core::Damage>{}; },
+                          [](const std::uint8_t*, const std::uint8_t*) { return true; }, {}, 0};
   return &f;
 }
 

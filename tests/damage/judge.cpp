@@ -541,6 +541,11 @@ std::vector<std::string> judge(const Case& c) {
         const std::size_t size = c.read->type->recordSize;
         for (std::size_t at = c.read->type->header * size; at + size <= bytes.size(); at += size) {
           if (bytes.compare(at, size, damagedBytes) == 0) continue;
+          // The damaged record put right in some of its figures, the others left as read.
+          if (at == c.read->record * size &&
+              c.read->type->damagedOnlyAsRead(reinterpret_cast<const std::uint8_t*>(bytes.data() + at),
+                                              reinterpret_cast<const std::uint8_t*>(damagedBytes.data())))
+            continue;
           if (c.read->type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)))
             fault("record " + std::to_string(at / size + 1) + " of " + c.read->file + " is damaged after the run\nshown:" +
                   told);

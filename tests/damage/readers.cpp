@@ -274,7 +274,8 @@ const std::vector<Reader>& readers() {
        drives::operationsJournalCurrency, false, {}, drives::operationsJournalEntries},
       {"TurnoverSheetPrint", "Оборотная ведомость: печать", Kind::Printout, drives::turnoverSheetPrint, true},
       {"PriceRegulation", "Оборотная ведомость: регуляция цен", Kind::View, drives::priceRegulation, true},
-      {"AccountCorrection", "Корректировка счета", Kind::Posting, drives::accountCorrection, true},
+      // The correction puts a damaged cell of the month row right, one cell at a time.
+      {"AccountCorrection", "Корректировка счета", Kind::Posting, drives::accountCorrection, true, {}, {}, true},
       {"YearOpening", "Открытие года", Kind::Opening, drives::yearOpening, true},
       {"CounterpartCard", "Карточка клиента: запись", Kind::Posting, drives::counterpartCard, true},
       {"DiscountTables", "Скидки для клиентов", Kind::List, drives::discountTables, false, {}, drives::discountSteps},

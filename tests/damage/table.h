@@ -51,6 +51,9 @@ struct DataFile {
   std::vector<rec::FieldInfo> fields;
   // How the record in `bytes` (recordSize of them) is damaged, by its declarations.
   std::function<std::optional<core::Damage>(const std::uint8_t* bytes)> damageOf;
+  // Whether the record in `bytes` is damaged in no figure that was sound in `read`, the
+  // record as it was read (rec::damagedOnlyAsRead): one put right a figure at a time.
+  std::function<bool(const std::uint8_t* bytes, const std::uint8_t* read)> damagedOnlyAsRead;
   // Money fields no reader of the table reckons with (a spare the program never fills).
   std::vector<std::string_view> unread;
   // Records at the file's start that only number the others (the client orders' record 1).

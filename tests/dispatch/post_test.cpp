@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/notice.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
@@ -18,6 +19,7 @@
 #include "parties/skidki.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "platform/fs/record_file.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/fixtures/counter_cases.h"
 
@@ -1344,7 +1346,9 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
   } cases[] = {
       {"a line at the top over a batch that sold before", top, money(100),
        core::damagedText(baza("RasxTmp2.S4"), "запись № 1", {}, core::Damage::Range)},
-      {"a line at the top over a batch that sold nothing", top, Cy{}, {}},
+      // Its sum at the top would take the month's turnover totals out of the money range.
+      {"a line at the top over a batch that sold nothing", top, Cy{},
+       fs::DamagedWrite(fs::RecordFile<rec::Oborot>(core::dwigFile()).path(), 1, "ItogDt", false).text()},
       {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1),
        core::lineText(1) + core::damagedText(baza("Sklad4.dat"), "партия 1", {}, core::Damage::Range)},
       {"a sound line", money(10), money(100), {}},

@@ -760,19 +760,23 @@ TEST_F(KasOtcTest, ADamagedOrderIsNamedOnceAndLeftOutOfTheBalance) {
     }
   orders[1] = sound;
   db.put<rec::KasOrder>("\\032024\\Ord.Dat", orders);
-  // A month's opening at the top of the range leaves no balance to show; the orders'
-  // totals are shown.
-  std::vector<rec::Oborot> rows = dwig();
-  rows[0].Sch50[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
-  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
-  s.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2024)) +
-                    ": запись № 1 — они выходят за допустимые пределы, запись повреждена. Сальдо не показано."),
-             MsgResult::Ok);
-  open("50", [&](FrmProsmKasOtc& f, User&) {
-    EXPECT_EQ(totals(f), (std::vector<std::string>{"", "300.50", "90.00", ""}));
-    EXPECT_EQ(f.Grid1.cell(2, 8), "");
-    u.menu(f.mnuEnd);
-  });
+  // A month's opening at the top of the range leaves no balance to show, and so does a
+  // month row damaged in another account's cell; the orders' totals are shown.
+  const std::vector<rec::Oborot> soundRows = dwig();
+  for (const std::size_t cell : {std::size_t{15}, std::size_t{28}}) {  // 50's opening, 00's credit
+    SCOPED_TRACE(cell);
+    std::vector<rec::Oborot> rows = soundRows;
+    rows[0].cell(cell) = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+    db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2024)) +
+                      ": запись № 1 — они выходят за допустимые пределы, запись повреждена. Сальдо не показано."),
+               MsgResult::Ok);
+    open("50", [&](FrmProsmKasOtc& f, User&) {
+      EXPECT_EQ(totals(f), (std::vector<std::string>{"", "300.50", "90.00", ""}));
+      EXPECT_EQ(f.Grid1.cell(2, 8), "");
+      u.menu(f.mnuEnd);
+    });
+  }
 }
 
 // A line of an order that cannot be reckoned with is left out of the expanded view and

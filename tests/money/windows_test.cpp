@@ -219,17 +219,20 @@ TEST_F(WindowsTest, ADateThatIsNoDateRefusesThePosting) {
 }
 
 // Takings typed key by key are stored to the kopeck across the money range, and the
-// confirming box shows what is stored.
+// confirming box shows what is stored. An amount with which the cash desk's balance would
+// leave the money range is refused, nothing written: the turnover sheet could not show
+// the month's row it would leave.
 TEST_F(WindowsTest, TypedTakingsAreStoredAsTyped) {
   struct Case {
     std::string typed;
     std::int64_t ticks;
     std::string shown;
+    bool refused = false;
   };
   const std::vector<Case> cases = {
       {"128.62", 1286200, "128.62"},
       {"600000000000.06", 6000000000000600, "600 000 000 000.06"},
-      {"922337203685477.58", 9223372036854775800, "922 337 203 685 477.58"},
+      {"922337203685477.58", 9223372036854775800, "922 337 203 685 477.58", true},
   };
   for (const Case& c : cases) for (char sep : {'.', ','}) {
     SCOPED_TRACE(c.typed + " " + sep);
@@ -238,14 +241,27 @@ TEST_F(WindowsTest, TypedTakingsAreStoredAsTyped) {
     std::string typed = c.typed, shown = c.shown;
     std::replace(typed.begin(), typed.end(), '.', sep);
     std::replace(shown.begin(), shown.end(), '.', sep);
+    const auto before = db.snapshot();
     takings(plain(), [&](FrmWyrPriem& f, User& u) {
       u.type(f.Text1, typed);
       EXPECT_EQ(f.Label6.caption(), shown);
       s.onMsgBox(textIs("Сумма " + shown + " Записать приход?"), MsgResult::Ok);
-      s.onMsgBox(textIs("Печатать приходный кассовый одер?"), MsgResult::No);
+      if (c.refused)
+        s.onMsgBox(textHas("Dwig.dwg не записана: число «") && textHas("вышло бы за допустимые пределы") &&
+                       textHas("Операция не проведена."),
+                   MsgResult::Ok);
+      else
+        s.onMsgBox(textIs("Печатать приходный кассовый одер?"), MsgResult::No);
       u.key(f.Text1, ui::Key::Enter);
       u.key(f.Command3D1, ui::Key::Space);
+      if (c.refused) u.click(f.Command3D2);
     });
+    if (c.refused) {
+      EXPECT_EQ(db.snapshot(), before);
+      TearDown();
+      db.remove(db.path("032024"));
+      continue;
+    }
     const rec::Cy sum = rec::Cy::fromTicks(c.ticks);
     ASSERT_EQ(orders().size(), 1u);
     EXPECT_EQ(orders()[0].Sum, sum);

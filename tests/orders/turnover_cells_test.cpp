@@ -17,7 +17,8 @@ using rec::OborotCell;
 TEST_F(DispatchTest, TurnoverCellsAddToTheMonthAndTheDayOrNothing) {
   rec::Oborot start;
   start.Sch62[OborotCell::Debet] = money(5);
-  start.Sch46[OborotCell::Kredit] = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  // Room for the sound posting below in the credit total, none for 100.00 more in the cell.
+  start.Sch46[OborotCell::Kredit] = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10 - money(80).ticks);
   db.put<rec::Oborot>(std::string(kMonth) + "\\Dwig.dwg", std::vector<rec::Oborot>(32, start));
   const std::string before = bytes((std::string(kMonth) + "\\Dwig.dwg").c_str());
 
@@ -28,7 +29,7 @@ TEST_F(DispatchTest, TurnoverCellsAddToTheMonthAndTheDayOrNothing) {
   const std::vector<Refused> refused = {
       {"no such account", {{62, OborotCell::Debet, money(1)}, {63, OborotCell::Debet, money(1)}}},
       {"an opening is no cell", {{62, OborotCell::Nach, money(1)}}},
-      {"a cell leaving the money range", {{62, OborotCell::Debet, money(1)}, {46, OborotCell::Kredit, money(1)}}},
+      {"a cell leaving the money range", {{62, OborotCell::Debet, money(1)}, {46, OborotCell::Kredit, money(100)}}},
   };
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.name);

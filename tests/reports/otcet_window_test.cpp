@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
@@ -349,7 +350,8 @@ TEST_F(OtcetWindowTest, ADayCarriedFromADamagedRowShowsNoFigureAndNamesThatRow) 
         rec::Cy::fromTicks(c.ticks);
     putDwig("032004", rows);
     h.clearJournal();
-    if (c.row == 0) h.onMsgBox(textIs("Не сходится баланс! Скорректируйте необходимые счета."), MsgResult::Ok);
+    // A month row with a cell at an end of the range is damaged for the month's view too:
+    // it is named as the window opens, once.
     h.onMsgBox(textHas("Не удается вычислить числа записи файла " + file + ": " + c.named) &&
                    textHas("Оборотная ведомость по ней не показана.") && titleIs("Внимание!"),
                MsgResult::Ok);
@@ -365,7 +367,7 @@ TEST_F(OtcetWindowTest, ADayCarriedFromADamagedRowShowsNoFigureAndNamesThatRow) 
       EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
       user.menu(f.mnuEnd);
     });
-    EXPECT_EQ(h.journal().messages.size(), c.row == 0 ? 2u : 1u);
+    EXPECT_EQ(h.journal().messages.size(), 1u);
   }
 }
 
@@ -519,6 +521,49 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
     h.clearJournal();
   }
+}
+
+// A month row damaged in two cells is corrected one cell at a time: the first correction
+// stores the value typed into its cell and keeps the other damaged cell as it was read;
+// the next correction puts that one right. Neither reckons a difference from them.
+TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
+  const rec::Cy big = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  writeMarch();
+  fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+  ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));
+  std::vector<rec::Oborot> rows = dwig();
+  rows[0].Sch50[1] = big;
+  rows[0].Sch00[2] = top;
+  putDwig("032004", rows);
+  const std::string named = "Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                            ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
+  h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    correct(f, user, 8, 3, std::string("290"));
+    EXPECT_EQ(f.Grid.cell(8, 3), "");  // the row is still damaged: no figure of it shown
+    user.menu(f.mnuEnd);
+  });
+  std::vector<rec::Oborot> after = dwig();
+  EXPECT_EQ(after[0].Sch50, (std::array<rec::Cy, 3>{money(10), money(290), money(0)}));
+  EXPECT_EQ(after[0].Sch00[2], top);
+  for (std::size_t d = 1; d < rows.size(); ++d) EXPECT_EQ(after[d].raw, rows[d].raw) << d;
+
+  h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    correct(f, user, 10, 4, std::string("0"), nullptr, true);
+    EXPECT_EQ(f.Grid.cell(8, 3), "290.00");
+    user.menu(f.mnuEnd);
+  });
+  after = dwig();
+  EXPECT_EQ(after[0].Sch00, (std::array<rec::Cy, 3>{money(10), money(0), money(0)}));
+  EXPECT_TRUE(core::reckons(after[0]));
+  const std::vector<rec::VurnOper> v = vurn();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].Sum, money(0));
+  EXPECT_EQ(v[1].Sum, money(0));
+  EXPECT_EQ(v[1].Sod, "Корр. кредита счета 0");
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
 }
 
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
