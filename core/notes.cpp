@@ -25,11 +25,11 @@ std::vector<std::uint8_t> readStockBytes() { return fs::readRawList(skladFile(),
 
 std::vector<rec::Partija> readStock() { return fs::readList<rec::Partija>(skladFile()); }
 
-StoredNote readStoredNote(int n) {
+StoredNote readStoredNote(int n, bool receipt) {
   StoredNote note;
   if (n < 1 || n > 99) return note;
-  const fs::RawRecordFile head(rasxTempFile(n), rec::NaklSha::kSize);
-  const fs::RawRecordFile lines(rasxTmpSodFile(n), rec::NaklSod::kSize);
+  const fs::RawRecordFile head(receipt ? prixTempFile(n) : rasxTempFile(n), rec::NaklSha::kSize);
+  const fs::RawRecordFile lines(receipt ? prixTmpSodFile(n) : rasxTmpSodFile(n), rec::NaklSod::kSize);
   note.exists = head.exists();
   if (!note.exists) return note;
   note.headLength = head.length();
@@ -37,6 +37,12 @@ StoredNote readStoredNote(int n) {
   note.linesLength = lines.length();
   note.lines = lines.readAll();
   return note;
+}
+
+std::string storedNoteChangedText(int n, std::string_view notDone) {
+  return "Временная накладная № " + std::to_string(n) +
+         " тем временем продолжена или изменена на другом рабочем месте. " + std::string(notDone) +
+         ", накладная под этим номером оставлена без изменений.";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files.h"
@@ -73,10 +74,11 @@ class StockSet {
 };
 
 // A stored (unfinished) dispatch note n as read in one hold of the posting lock: its
-// header file RasxTemp.h<n> and its lines file RasxTmp2.S<n>, each as its length and
-// its whole records. Two readings are equal only when both files are byte for byte
-// the same: an operation that reckons a note in one hold and acts on it in a later one
-// acts only while the note reads as it did. Read through the one reader below.
+// header file RasxTemp.h<n> and its lines file RasxTmp2.S<n> (of a stored receipt note
+// PrixTemp.h<n> and PrixTmp2.S<n>), each as its length and its whole records. Two
+// readings are equal only when both files are byte for byte the same: an operation that
+// reckons a note in one hold, or lists it, and acts on it in a later one acts only while
+// the note reads as it did. Read through the one reader below.
 struct StoredNote {
   bool exists = false;            // the header file exists: the note is listed
   std::int64_t headLength = 0;    // bytes of the header file; 0 when missing
@@ -86,9 +88,17 @@ struct StoredNote {
   bool operator==(const StoredNote&) const = default;
 };
 
-// Reads stored dispatch note n (1 to 99; any other number reads as no note). A file
-// that cannot be read throws base::VbError with its reason.
-StoredNote readStoredNote(int n);
+// Reads stored dispatch note n, or stored receipt note n when `receipt` (1 to 99; any
+// other number reads as no note). A file that cannot be read throws base::VbError with
+// its reason.
+StoredNote readStoredNote(int n, bool receipt = false);
+
+// What an operation on stored dispatch note n tells when the note under its number is no
+// longer the one it read (continued elsewhere, and another note stored under the number
+// since): "Временная накладная № n тем временем продолжена или изменена на другом рабочем
+// месте. <notDone>, накладная под этим номером оставлена без изменений."; `notDone` says
+// what was not done ("Она не продолжена здесь", "Она не удалена").
+std::string storedNoteChangedText(int n, std::string_view notDone);
 
 // What a user is told when the last units of a batch were taken by another
 // workstation between the list and the posting.

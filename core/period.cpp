@@ -98,8 +98,8 @@ struct Opening {
   int failedError = 0;
   std::vector<std::string> recreated;  // files of a year in use that were missing
   std::optional<std::string> notCarried;  // what the month opening could not carry, to tell
-  std::int64_t rateRecord = 0;  // the record of Curs.dat the current rate was read from; 0: none
-  bool rateTold = false;        // a current rate not used has been named
+  DamagedRecords ratesPassedOver;  // the damaged rates of Curs.dat after the current one
+  bool rateTold = false;           // they have been named
 
   bool failed() const { return !failedFile.empty() || (lock != nullptr && lock->failed()); }
   void fail(const std::string& file, int error) {
@@ -261,28 +261,26 @@ constexpr DamagedRecords::Effect kEntryNotOpened{
     "Их начальные сальдо не перенесены в карточку счетов месяца, остальные перенесены."};
 
 
-// What the month opening says of a current rate it did not use.
-constexpr char kRateNotUsed[] = "Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.";
+// What the month opening says of the damaged rates it passed over: the current rate is
+// the last one before them, or none.
+constexpr DamagedRecords::Effect kEarlierRateUsed{
+    "Она не взята текущим курсом: начальные сальдо перенесены в карточки счетов месяца по предыдущему курсу.",
+    "Они не взяты текущим курсом: начальные сальдо перенесены в карточки счетов месяца по предыдущему курсу."};
+constexpr DamagedRecords::Effect kNoRateUsed{
+    "Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.",
+    "Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы."};
 
-// The rate the opening entries are written at: the current rate when it is one, above
-// zero and short of the top of the money range. A current rate read from Curs.dat that
-// is none (the rate window stores none such: only outside damage does) is named, once,
-// and not used: the entries are written without a rate (0), as in a database that has
-// no rate yet.
+// The rate the opening entries are written at: the current rate when it can be reckoned
+// with, else none (0), as in a database that has no rate yet. The damaged rates of
+// Curs.dat the period opening passed over for it are named, once.
 float entryRate(Opening& o) {
-  const rec::Cy rate = g().TekKurs.Kurs;
-  if (rate.ticks > 0 && !atRangeEnd(rate)) return static_cast<float>(rate.toDouble());
-  if (o.rateRecord > 0 && !o.rateTold) {
+  const rec::Kurs& current = g().TekKurs;
+  const bool usable = reckons(current);
+  if (!o.ratesPassedOver.empty() && !o.rateTold) {
     o.rateTold = true;
-    const std::string curs = fs::resolve(cursFile());
-    addNotCarried(o, rate.ticks == 0 ? "Не удается взять текущий курс условной единицы из файла " + curs + ": " +
-                                           recordName(o.rateRecord) +
-                                           " — в ней курс равен нулю, а он должен быть больше нуля, запись "
-                                           "повреждена. " + kRateNotUsed
-                                     : damagedText(curs, recordName(o.rateRecord), kRateNotUsed,
-                                                   rate.ticks < 0 ? Damage::Negative : Damage::Range));
+    addNotCarried(o, o.ratesPassedOver.text(fs::resolve(cursFile()), usable ? kEarlierRateUsed : kNoRateUsed));
   }
-  return 0;
+  return usable ? static_cast<float>(current.Kurs.toDouble()) : 0;
 }
 
 // Type-0 entries of every card of a counterpart file, at the current rate (entryRate); a
@@ -699,13 +697,8 @@ std::optional<Notice> openPeriod() {
 
   // 10. The current rate.
   passOver([&] {
-    const std::string curs = cursFile();
-    if (!fs::exists(curs)) return;
-    const fs::RecordFile<rec::Kurs> f(curs, fs::Count::Floor);
-    if (const std::int64_t n = f.count(); n > 0) {
-      s.TekKurs = f.read(n);
-      o.rateRecord = n;
-    }
+    if (fs::RecordFile<rec::Kurs>(cursFile()).count() < 1) return;
+    s.TekKurs = readCurrentRate(o.ratesPassedOver).value_or(rec::Kurs{});
   });
 
   // Whether the year and the month of the working date were worked in before: the
@@ -825,6 +818,15 @@ std::optional<Notice> OpenPeriod() {
                ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
     ui::app().end();
   }
+}
+
+std::optional<rec::Kurs> readCurrentRate(DamagedRecords& passedOver) {
+  const fs::RecordFile<rec::Kurs> f(cursFile());
+  for (std::int64_t n = f.count(); n >= 1; --n) {
+    const rec::Kurs k = f.read(n);
+    if (passedOver.noteUnlessReckons(recordName(n), k)) return k;
+  }
+  return std::nullopt;
 }
 
 std::optional<Notice> WorkDateRefusal() {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/notice.h"
+#include "core/records/settings02.h"
 
 namespace core {
 
@@ -32,6 +34,14 @@ namespace core {
 // show. Temporary copies of the stock copies that a stopped start left in the month
 // folders the opening writes are removed.
 std::optional<Notice> OpenPeriod();
+
+// The current rate of the conventional unit: the last record of Curs.dat that can be
+// reckoned with (core::reckons: its declaration holds a rate above zero and short of the
+// top of the money range), read from the end. The damaged records after it are noted in
+// `passedOver` by their numbers (recordName). None when the file holds no such record
+// (missing, empty or damaged throughout). Throws base::VbError when the file cannot be
+// read. The one reader of the current rate: the start and the period opening take it.
+std::optional<rec::Kurs> readCurrentRate(DamagedRecords& passedOver);
 
 // Why the program cannot go on with its database: nothing when BazaDat.ini of the
 // database holds this run's WorkDate. A missing or unreachable folder, and a file that is
@@ -71,7 +81,7 @@ YearOpened OpenYear(bool yearInUse = false);
 // earlier month row (one at either end of the money range, or cells whose carry leaves
 // it) opens at zero; the row and the accounts are named in a warning, with what the user
 // can do. The opening entries are written at the current rate TekKurs, or without a rate
-// (0) when that is not above zero or lies at the top of the money range.
+// (0) when there is none that can be reckoned with.
 void OpenMonth(std::int16_t newYearFlag);
 
 // The latest month folder "mmyyyy" of the database folder `pathBaza` before the month

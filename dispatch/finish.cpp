@@ -106,10 +106,12 @@ bool frmOtpuskTow::zagrWrem(int n) {
   if (!lock.take()) return false;
   const ZagrWremOutcome r = ZagrWrem(lock, n, w);
   if (r.notice) core::show(*r.notice);
+  // A note gone meanwhile (taken over or deleted elsewhere) opens no waybill: the window
+  // closes as on a failure, never left with an empty waybill of no client.
   switch (r.what) {
     case ZagrWremResult::Failed:
-      return false;
     case ZagrWremResult::Gone:
+      return false;
     case ZagrWremResult::Resumed:
       break;
   }

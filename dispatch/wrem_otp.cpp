@@ -127,11 +127,11 @@ std::optional<core::Notice> clearedOnCard(const std::vector<rec::NaklSod>& lines
   return std::nullopt;
 }
 
-// What a takeover tells when the note under its number is no longer the one it reckoned.
-std::string changedText(int n) {
-  return "Временная накладная № " + std::to_string(n) +
-         " тем временем продолжена или изменена на другом рабочем месте. Она не продолжена здесь, накладная под этим "
-         "номером оставлена без изменений.";
+// What a takeover tells when the note is no longer stored under its number.
+core::Notice goneNotice(int n) {
+  return core::Notice{"Временная накладная № " + std::to_string(n) +
+                          " тем временем продолжена или удалена на другом рабочем месте. Она не продолжена здесь.",
+                      ui::Icon::Warning, "Внимание!"};
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
     }
     return {ZagrWremResult::Failed, r.notice};
   }
-  if (gone) return {ZagrWremResult::Gone, std::nullopt};
+  if (gone) return {ZagrWremResult::Gone, goneNotice(n)};
 
   // 2. The takeover, under the lock taken again, of the note as the first hold read and
   // reckoned it: a note taken over elsewhere meanwhile, and another stored under its
@@ -381,7 +381,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
           return std::nullopt;
         }
         if (now == reckoned) return std::nullopt;
-        return core::Notice{changedText(n), ui::Icon::Warning, "Внимание!"};
+        return core::Notice{core::storedNoteChangedText(n, "Она не продолжена здесь"), ui::Icon::Warning, "Внимание!"};
       },
       [&] {
         if (gone) return;
@@ -399,7 +399,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   }
   if (gone) {
     out = WremOtp{};
-    return {ZagrWremResult::Gone, std::nullopt};
+    return {ZagrWremResult::Gone, goneNotice(n)};
   }
   return {ZagrWremResult::Resumed, std::nullopt};
 }

@@ -56,7 +56,7 @@ struct WremOtp {
 
 enum class ZagrWremResult {
   Resumed,  // the note's lines are this window's now, its files deleted
-  Gone,     // the note no longer exists (taken over elsewhere): an empty waybill
+  Gone,     // the note no longer exists (taken over or deleted elsewhere): nothing taken
   Failed,   // damaged files or a failed write: nothing changed
 };
 
@@ -75,8 +75,9 @@ struct ZagrWremOutcome {
 // as the finish button would (dryRunOtp: its batches, cards, markups, turnover), undoing
 // it; then, under the lock taken again and only while the note reads byte for byte as
 // that first hold read it, journals every line and deletes both files. A note taken
-// over elsewhere meanwhile is gone (an empty waybill); another note stored under its
-// number since is left as it is and the user told. A batch that holds less in reserve
+// over or deleted elsewhere meanwhile is gone: nothing is taken, and the notice says so
+// (the window opens no waybill for it); another note stored under its number since is
+// left as it is and the user told. A batch that holds less in reserve
 // than the note's lines on it (its reservation lowered on its card) is told plainly:
 // the note cannot be continued, and may be deleted from the hub's list. A header or a line that cannot be reckoned (core::damageOf: a
 // negative figure, or one beyond the money range), a line of no batch or no quantity, a

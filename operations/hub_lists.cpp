@@ -204,6 +204,7 @@ void XozOper::ZagrOtlNakl() {
     labPostSaldo.setCaption("");
   });
   otlNakl_.assign(kMaxOtlNakl + 1, rec::NaklSha{});
+  otlListed_.assign(kMaxOtlNakl + 1, core::StoredNote{});
   // The notes present, found by one listing of the database folder.
   std::vector<bool> present(kMaxOtlNakl + 1, false);
   trySilently([&] {
@@ -219,6 +220,8 @@ void XozOper::ZagrOtlNakl() {
   std::vector<detail::Row> rows;
   for (int n = 1; n <= kMaxOtlNakl; ++n) {
     if (!present[static_cast<std::size_t>(n)]) continue;
+    // The note as listed, header and lines, for its deletion to delete only this note.
+    trySilently([&] { otlListed_[static_cast<std::size_t>(n)] = core::readStoredNote(n, receipt); });
     trySilently([&] {
       const fs::RecordFile<rec::NaklSha> f(otlHeadFile(receipt, n), fs::Count::Floor);
       const rec::NaklSha h = f.read(1);
@@ -274,7 +277,7 @@ void XozOper::ZagrOtlNakl() {
 // holds reserved in its batches; the releases and the deletion of both files are one
 // posting, so a note is never left listed with its reservations gone. A note with a
 // damaged header or line, or a line of a damaged batch, is not deleted (PostDelOtlNakl). Under the lock
-// the note's header must still be the one listed: it may have been continued and
+// the note must still be the one listed, header and lines: it may have been continued and
 // another note saved under its number since.
 void XozOper::DelOtlNakl() {
   const int sel = cboPost.listIndex();
@@ -291,7 +294,7 @@ void XozOper::DelOtlNakl() {
   const rec::NaklSha shown = otlNakl_[static_cast<std::size_t>(n)];
   core::PostingLock lock;
   if (!lock.take()) return;
-  const ListPostResult r = PostDelOtlNakl(lock, receipt, n, shown, title);
+  const ListPostResult r = PostDelOtlNakl(lock, receipt, n, shown, otlListed_[static_cast<std::size_t>(n)], title);
   if (r.notice) core::show(*r.notice);
   ZagrOtlNakl();
 }

@@ -6,6 +6,7 @@
 
 #include "core/damaged.h"
 #include "core/files.h"
+#include "core/notes.h"
 #include "core/posting.h"
 #include "core/reserve.h"
 #include "platform/fs/path.h"
@@ -34,17 +35,18 @@ bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
 // date, client and sum, is never taken for it.
 bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) { return a.raw == b.raw; }
 
-// Runs a deletion in the posting frame under `lock`: `stillShown` reads the record again
-// and answers whether it still holds what the list showed (when not, `staleText` is told
-// under `title` and nothing is written); `writes` deletes it. A failure is the frame's
-// not-saved notice under "Внимание!".
-ListPostResult deletion(core::PostingLock& lock, const std::function<bool()>& stillShown, const core::Writes& writes,
-                        const char* staleText, const std::string& title) {
+// Runs a deletion in the posting frame under `lock`: `changed` reads the record again
+// and, when it no longer holds what the list showed, gives what to tell (under `title`,
+// nothing written); `writes` deletes it. A failure is the frame's not-saved notice under
+// "Внимание!".
+ListPostResult deletion(core::PostingLock& lock, const std::function<std::optional<std::string>()>& changed,
+                        const core::Writes& writes, const std::string& title) {
   const core::PostingOutcome out = core::runPosting(
       lock, "Внимание!",
       [&]() -> std::optional<core::Notice> {
-        if (stillShown()) return std::nullopt;
-        return core::Notice{staleText, ui::Icon::Warning, title};
+        const std::optional<std::string> text = changed();
+        if (!text) return std::nullopt;
+        return core::Notice{*text, ui::Icon::Warning, title};
       },
       writes);
   if (out.stored()) return {ListPost::Done, std::nullopt};
@@ -66,20 +68,22 @@ ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k
   rec::RascSrok r;
   return deletion(
       lock,
-      [&] {
-        if (k > f.count()) return false;
-        r = f.read(k);
-        return sameRasc(r, shown);
+      [&]() -> std::optional<std::string> {
+        if (k <= f.count()) {
+          r = f.read(k);
+          if (sameRasc(r, shown)) return std::nullopt;
+        }
+        return kStaleRow;
       },
       [&] {
         r.Nom = 0;
         f.write(k, r);
       },
-      kStaleRow, "Удаление");
+      "Удаление");
 }
 
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
-                              const std::string& title) {
+                              const core::StoredNote& listed, const std::string& title) {
   const std::string head = otlHeadFile(receipt, n);
   const std::string lines = otlLinesFile(receipt, n);
   const core::DamagedRecords::Effect& kept = receipt ? kReceiptKept : kNoteKept;
@@ -87,11 +91,15 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
   std::vector<std::int32_t> cleared;  // batches whose reservation was lowered on their card
   ListPostResult r = deletion(
       lock,
-      [&] {
+      [&]() -> std::optional<std::string> {
         const fs::RecordFile<rec::NaklSha> f(head, fs::Count::Floor);
-        if (!f.exists()) return false;
+        if (!f.exists()) return kStaleNakl;
         h = f.read(1);
-        return sameNakl(h, shown);
+        // The header and the lines both, as the list read them: another note stored under
+        // the number since, even of the same header, is never deleted for it.
+        if (sameNakl(h, shown) && core::readStoredNote(n, receipt) == listed) return std::nullopt;
+        if (receipt) return kStaleNakl;
+        return core::storedNoteChangedText(n, "Она не удалена");
       },
       [&] {
         // The note is deleted whole or not at all: a damaged header or line, a line whose
@@ -149,7 +157,7 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
         fs::removeFile(head);
         if (fs::exists(lines)) fs::removeFile(lines);
       },
-      kStaleNakl, title);
+      title);
   if (r.what == ListPost::Done && !cleared.empty())
     r.notice = core::Notice{"Накладная удалена. " + core::clearedOnCardText(cleared), ui::Icon::Info, title};
   return r;

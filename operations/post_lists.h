@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/notice.h"
 #include "core/records/hub05.h"
 #include "core/records/receipt06.h"
@@ -39,12 +40,15 @@ struct ListPostResult {
 ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k, const rec::RascSrok& shown);
 
 // Deletes unfinished note `n` (a receipt note, or a dispatch note whose lines give their
-// reservations back) while its header is still `shown`; `title` is the title of its
-// messages. A damaged header or line, a line of a damaged batch, or one its batch cannot
+// reservations back) while its header is still `shown` and the note reads byte for byte
+// as `listed`, header and lines (core::readStoredNote, read when it was listed): another
+// note stored under the number since is left as it is, and the user told (a dispatch
+// note as its takeover tells it, core::storedNoteChangedText). `title` is the title of
+// its messages. A damaged header or line, a line of a damaged batch, or one its batch cannot
 // give back refuses the deletion whole, naming the record by its file: nothing changes.
 // A batch whose reservation was lowered on its card gives back what it still holds, and
 // the deletion tells it (core::clearedOnCardText).
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
-                              const std::string& title);
+                              const core::StoredNote& listed, const std::string& title);
 
 }  // namespace operations

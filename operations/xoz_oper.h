@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/damaged.h"
+#include "core/notes.h"
 #include "core/oper_windows.h"
 #include "core/param_oper.h"
 #include "core/records/core01.h"
@@ -185,6 +186,7 @@ class XozOper : public ui::Form {
   bool rascTakeable(bool clients);
   // The headers of the unfinished notes listed, by note number (0 when none).
   std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);
+  std::vector<core::StoredNote> otlListed_ = std::vector<core::StoredNote>(100);  // the notes as listed
   // The start button enabled while the chosen operation can be started.
   void ustOper();
   void cmdOper_Click();

@@ -56,8 +56,8 @@ Sheet computeSheet(const rec::Oborot& o, double k);
 
 // The rate of the conventional unit for the chosen date: the first record of
 // Curs.dat (in file order) dated after that day; none such → `current`. A damaged
-// record (a rate below zero) is passed over: noted in `damaged`, when given, by its
-// number in the file.
+// record (core::reckons: a rate below zero, of zero or at an end of the money range) is
+// passed over: noted in `damaged`, when given, by its number in the file.
 float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
               core::DamagedRecords* damaged = nullptr);
 

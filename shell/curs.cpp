@@ -8,6 +8,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/notice.h"
+#include "core/period.h"
 #include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
@@ -34,28 +35,21 @@ constexpr core::DamagedRecords::Effect kNotCurrent{"Она не взята те�
 void takeCurrentRate() {
   auto& s = core::g();
   core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(core::cursFile());
-    std::int64_t n = f.count();
     // A database with no rate yet (its first start) has no record to read: that is no
     // failure to log; the beep stays, and the rate window asks for the first rate below.
-    if (n < 1) {
+    if (cursFile().count() < 1) {
       ui::app().beep();
       return;
     }
-    // The last record that can be reckoned with, read from the end.
     core::DamagedRecords damaged;
-    std::optional<rec::Kurs> sound;
-    for (; n >= 1 && !sound; --n) {
-      const rec::Kurs k = f.read(n);
-      if (damaged.noteUnlessReckons(core::recordName(n), k)) sound = k;
-    }
+    const std::optional<rec::Kurs> sound = core::readCurrentRate(damaged);
     s.TekKurs = sound.value_or(rec::Kurs{});
     // With no rate to take, the rate window names them as it asks for a new one.
     if (sound)
       if (const std::optional<core::Notice> told = damaged.news(core::cursFile(), kNotCurrent, "Внимание!"))
         core::show(*told);
   });
-  if (s.TekKurs.Kurs.ticks <= 0) core::forms::tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
+  if (!core::reckons(s.TekKurs)) core::forms::tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
 }
 
 StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
@@ -71,7 +65,7 @@ StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
         kept.reserve(rows.size());
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i) {
           const rec::Kurs& k = rows[static_cast<std::size_t>(i)];
-          // A damaged rate stays as it is: only the row chosen and rows of no rate go.
+          // A damaged rate stays as it is: only the row chosen and rows of no rate (0) go.
           if (i + 1 != n && k.Kurs.ticks != 0) kept.push_back(k);
         }
         f.rewrite(kept);
@@ -141,7 +135,7 @@ void FrmVievCurs::onLoad() {
   fill(rows, true);
   // The current rate is the last one listed; a file of damaged rates only gives none.
   if (!rows.empty()) s.TekKurs = rows_.empty() ? rec::Kurs{} : rows_.back();
-  if (s.TekKurs.Kurs.ticks <= 0) {
+  if (!core::reckons(s.TekKurs)) {
     // Never open without a positive current rate: ask at once, then close.
     NewRate();
     unload();
@@ -158,18 +152,20 @@ void FrmVievCurs::NewRate() {
             "Введите новый курс:",
         moneyText(s.TekKurs.Kurs), 1, 0);
     if (base::trim(reply) == "..") {
-      if (s.TekKurs.Kurs.ticks > 0) return;
+      if (core::reckons(s.TekKurs)) return;
       continue;  // the first rate cannot be refused
     }
+    // A rate typed is stored only when it can be reckoned with by every reader (the rate
+    // record's declaration): above zero and short of the top of the money range.
     const auto rate = rec::tryCyFromText(reply);
-    if (!rate || rate->ticks <= 0) {
+    rec::Kurs k;
+    k.Data = s.WorkDate;
+    if (rate) k.Kurs = *rate;
+    if (!rate || !core::reckons(k)) {
       ui::app().beep();
       continue;
     }
     if (*rate == s.TekKurs.Kurs) return;
-    rec::Kurs k;
-    k.Data = s.WorkDate;
-    k.Kurs = *rate;
     // Appended under the lock: two workstations never write the same record.
     std::int64_t n = 0;
     const StoreResult out = storeInFrame({}, [&] {
@@ -177,11 +173,11 @@ void FrmVievCurs::NewRate() {
       n = cursFile().count();
     });
     if (out.kind == core::PostingOutcome::Kind::NoLock) {
-      if (s.TekKurs.Kurs.ticks > 0) return;
+      if (core::reckons(s.TekKurs)) return;
       continue;  // the first rate cannot be refused
     }
     if (!out.stored()) {
-      if (s.TekKurs.Kurs.ticks > 0) {
+      if (core::reckons(s.TekKurs)) {
         reportSaveFailure("новый курс", out.words);
         return;
       }

@@ -12,15 +12,15 @@
 
 namespace shell {
 
-// The start's current rate: the last record of Curs.dat that can be reckoned with, into
-// TekKurs. A damaged rate after it (a rate below zero) is named and not taken; with no
-// rate to take, the rate window asks for the first one.
+// The start's current rate (core::readCurrentRate): the last record of Curs.dat that can
+// be reckoned with, into TekKurs. A damaged rate after it (below zero, zero, or at an end
+// of the money range) is named and not taken; with no rate to take, the rate window asks
+// for the first one.
 void takeCurrentRate();
 
 // Removes record `n` (from 1) of Curs.dat as one posting (the lock taken here), keeping
-// the order of the others and dropping any row whose rate is 0 (a damaged one is kept as
-// it is). The file is
-// read under the lock, so a rate another workstation has just added stays, and replaced
+// the order of the others and dropping any row whose rate is 0, a row of no rate (any
+// other damaged one is kept as it is). The file is read under the lock, so a rate another workstation has just added stays, and replaced
 // in one step by a complete new copy, so it is never missing or half-written. Refused
 // (nothing written) when record n no longer holds the row `shown`.
 StoreResult removeRate(std::int64_t n, const rec::Kurs& shown);

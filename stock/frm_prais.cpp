@@ -220,7 +220,9 @@ void FrmPrais::formLoad() {
   });
   VidWal = 1;
   WorkDate = g.WorkDate;
-  Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  // The current rate when it can be reckoned with, else none: no figure in conventional
+  // units is shown.
+  Kurs = core::reckons(g.TekKurs) ? static_cast<float>(g.TekKurs.Kurs.toDouble()) : 0.0f;
   // 2. Units: a dictionary with no unit reads as unit 1 "шт" (nothing is written).
   tryOrBeep([&] { MasEdIzm = goods::loadEdIzm(); });
   // 3. Mode and filters from the hub.

@@ -2,6 +2,7 @@
 // Records of the main window's settings: firm requisites, currency rates, backup.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/records/layout.h"
@@ -74,11 +75,26 @@ struct Kurs {
   VbDate Data = 0;
   Cy Kurs;  // units of national currency for one conventional unit
 
-  // No rate of 0 or less is stored: a negative one is damaged.
+  // A rate is above zero: money goes to conventional units divided by it. A negative
+  // rate is damaged by its sign, one of zero or at the top of the money range by its
+  // range (reckoned() below).
   static constexpr auto layout() {
     return std::tuple{num("Data", 0, &Kurs::Data), num("Kurs", 8, &Kurs::Kurs, Sign::NotNegative)};
   }
   VANTOREL_RECORD_CODEC(Kurs)
+  // The rate as every reader reckons with it: a rate of zero divides nothing, and one at
+  // the end of the money range is no rate the rate window stores (only outside damage
+  // stores either). The one rule of a usable rate, for the start, the rate window, the
+  // openings and the sheet in conventional units alike.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<struct Kurs>, 1>{{{"Kurs", [](const struct Kurs& k) {
+                                                    if (k.Kurs.ticks == 0 ||
+                                                        k.Kurs.ticks == std::numeric_limits<std::int64_t>::max())
+                                                      throw base::VbError(6);
+                                                    return k.Kurs;
+                                                  },
+                                                  Sign::NotNegative}}};
+  }
 };
 
 // CopyBaze.dat (program folder), record 1: the backup settings.

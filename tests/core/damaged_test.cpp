@@ -10,6 +10,9 @@
 #include "core/records/dispatch07.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
+#include "core/records/settings02.h"
+#include "platform/fs/record_file.h"
+#include "tests/fixtures/db.h"
 
 namespace {
 
@@ -413,6 +416,47 @@ TEST(Damaged, ARecordReckonsByItsDeclaredFigures) {
       {"card saldo negative", core::damageOf(card([](auto& k) { k.Saldo = Cy::fromDouble(-5); })), std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.name;
+}
+
+// The rate of the conventional unit by its record's declaration, the one rule of every
+// reader of Curs.dat: a rate above zero and short of the top of the money range reckons;
+// a negative one is damaged by its sign, one of zero or at the top by its range. The
+// write check refuses the same rates, naming the figure, and writes nothing.
+TEST(Damaged, ARateReckonsOnlyAboveZeroAndShortOfTheTopOfTheRange) {
+  struct Case {
+    const char* name;
+    Cy rate;
+    std::optional<core::Damage> damage;
+  };
+  const Case cases[] = {
+      {"30.00", Cy::fromDouble(30), std::nullopt},
+      {"0.0001", ticks(1), std::nullopt},
+      {"one tick short of the top", ticks(kMax - 1), std::nullopt},
+      {"zero", Cy{}, core::Damage::Range},
+      {"at the top", ticks(kMax), core::Damage::Range},
+      {"-5.00", Cy::fromDouble(-5), core::Damage::Negative},
+      {"at the bottom", ticks(kMin), core::Damage::Negative},
+  };
+  fixtures::TempDir dir;
+  const std::string path = dir.path() + "/Curs.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Kurs k;
+    k.Data = 45300;
+    k.Kurs = c.rate;
+    EXPECT_EQ(core::damageOf(k), c.damage);
+    EXPECT_EQ(core::reckons(k), !c.damage);
+    const fs::RecordFile<rec::Kurs> f(path);
+    f.rewrite({});
+    if (c.damage) {
+      EXPECT_THROW(f.append(k), fs::DamagedWrite);
+      EXPECT_EQ(f.count(), 0);
+    } else {
+      f.append(k);
+      ASSERT_EQ(f.count(), 1);
+      EXPECT_EQ(f.read(1).Kurs, c.rate);
+    }
+  }
 }
 
 // A line's sum at the edge where its quantity times its price stops fitting 64 bits of

@@ -623,23 +623,33 @@ TEST_F(Period, WhatTheOpeningCouldNotCarryIsToldAfterAStop) {
 }
 
 // The month opening writes the opening entries of the account cards at the current rate
-// only when that is a rate: a last record of Curs.dat at -5.00, at 0, or at either end of
-// the money range is named once and not used (the entries carry no rate, as in a
-// database that has none yet). A sound rate is written as it is.
+// by the one rule of every reader of Curs.dat (the rate record's declaration): the last
+// record that can be reckoned with. A last record at -5.00, at 0, or at either end of the
+// money range is named once and passed over: the entries carry the rate before it. With no
+// rate that can be reckoned with, every record passed over is named and the entries carry
+// no rate, as in a database that has none yet. A sound rate is written as it is.
 TEST_F(Period, TheOpeningEntriesTakeNoDamagedRate) {
+  const std::string earlierUsed =
+      " Она не взята текущим курсом: начальные сальдо перенесены в карточки счетов месяца по предыдущему курсу.";
+  const std::string noneUsed = " Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.";
   struct Case {
     const char* name;
-    rec::Cy rate;
-    const char* why;  // none for a sound rate
+    rec::Cy earlier, rate;
+    std::string told;  // after the file's name; empty for a sound rate
     float written;
   };
   const Case cases[] = {
-      {"sound", money(92.5), nullptr, 92.5f},
-      {"-5.00", money(-5), "в ней отрицательное число там, где его не может быть, запись повреждена.", 0},
-      {"zero", money(0), "в ней курс равен нулю, а он должен быть больше нуля, запись повреждена.", 0},
-      {"at the top", rec::Cy::fromTicks(INT64_MAX), "они выходят за допустимые пределы, запись повреждена.", 0},
-      {"at the bottom", rec::Cy::fromTicks(INT64_MIN),
-       "в ней отрицательное число там, где его не может быть, запись повреждена.", 0},
+      {"sound", money(90), money(92.5), "", 92.5f},
+      {"-5.00", money(90), money(-5),
+       ": запись № 2 — в ней отрицательное число там, где его не может быть, запись повреждена." + earlierUsed, 90},
+      {"zero", money(90), money(0), ": запись № 2 — они выходят за допустимые пределы, запись повреждена." + earlierUsed,
+       90},
+      {"at the top", money(90), rec::Cy::fromTicks(INT64_MAX),
+       ": запись № 2 — они выходят за допустимые пределы, запись повреждена." + earlierUsed, 90},
+      {"at the bottom", money(90), rec::Cy::fromTicks(INT64_MIN),
+       ": запись № 2 — в ней отрицательное число там, где его не может быть, запись повреждена." + earlierUsed, 90},
+      {"no rate that can be reckoned with", money(0), rec::Cy::fromTicks(INT64_MAX),
+       ": запись № 2, запись № 1 — они выходят за допустимые пределы, записи повреждены." + noneUsed, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -651,18 +661,15 @@ TEST_F(Period, TheOpeningEntriesTakeNoDamagedRate) {
     d.put<rec::Kontragent>("Klient2.24", {card(1, 60), card(2, 70)});
     rec::Kurs earlier, current;
     earlier.Data = date(2024, 1, 10);
-    earlier.Kurs = money(90);
+    earlier.Kurs = c.earlier;
     current.Data = date(2024, 2, 1);
     current.Kurs = c.rate;
     d.put<rec::Kurs>("Curs.dat", {earlier, current});
     h.clearJournal();
-    if (c.why)
-      h.onMsgBox(textHas(d.path("Curs.dat") + ": запись № 2 — " + c.why +
-                         " Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.") &&
-                     ui::test::titleIs("Внимание!"),
-                 ui::MsgResult::Ok);
+    if (!c.told.empty())
+      h.onMsgBox(textHas(d.path("Curs.dat") + c.told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
     start(d, date(2024, 3, 15));
-    EXPECT_EQ(h.journal().messages.size(), c.why ? 1u : 0u);
+    EXPECT_EQ(h.journal().messages.size(), c.told.empty() ? 0u : 1u);
     const auto post = d.get<rec::KrtOper>("032024/Post.Krt");
     const auto kli = d.get<rec::KrtOper>("032024/Kli.Krt");
     ASSERT_EQ(post.size(), 1u);

@@ -939,13 +939,23 @@ TEST_F(PostTest, AResumedNoteKeepsALineOfATinyRemainder) {
 
 TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
   putBatches(db.baza(), {batch(1, 1, 1, 10, 3)});
-  // Taken over elsewhere meanwhile: an empty waybill, finishing only closes.
-  resume(7, [&](frmOtpuskTow& f, User&) {
-    EXPECT_EQ(f.Nakl.KolStrok(), 0);
-    EXPECT_FALSE(f.cmdEndOtp.enabled());
-    u.click(f.cmdCancelOtp);
-    EXPECT_FALSE(f.isLoaded());
-  });
+  // Taken over or deleted elsewhere since it was listed: the user is told, and the window
+  // opens no waybill (none of client 0), writing nothing.
+  {
+    core::g().TekKli = 2;
+    const auto before = snapshot(db.baza());
+    s.onMsgBox(textIs("Временная накладная № 7 тем временем продолжена или удалена на другом рабочем месте. Она не "
+                      "продолжена здесь.") &&
+                   titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    resume(7, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window opens"; });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), shown + 1);
+    EXPECT_EQ(core::g().TekKli, 2);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+  }
   // A header torn short and a lines file torn in a record: refused, files kept.
   writeBytes(baza("RasxTemp.h5"), std::string(20, ' '));
   rec::NaklSha h;
@@ -1038,12 +1048,14 @@ TEST_F(PostTest, AStoredNoteWhoseReserveWasClearedOnTheBatchCardIsToldPlainly) {
 // goes on only with the note its first hold read and reckoned. A note taken over there
 // and stored anew under the same number (other lines, other reservations) is left byte
 // for byte as that workstation stored it, with its batches, and the user is told; a
-// note taken over and not stored anew leaves an empty waybill; a note left alone is
-// taken over.
+// note taken over and not stored anew is told gone and opens no waybill (never an empty
+// one of client 0: the client chosen before stays); a note left alone is taken over.
 TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
   const std::string changed =
       "Временная накладная № 1 тем временем продолжена или изменена на другом рабочем месте. Она не продолжена "
       "здесь, накладная под этим номером оставлена без изменений.";
+  const std::string gone =
+      "Временная накладная № 1 тем временем продолжена или удалена на другом рабочем месте. Она не продолжена здесь.";
   enum class Then { Left, Gone, Resumed };
   struct Case {
     const char* name;
@@ -1059,7 +1071,7 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
   } noHook;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    core::g().TekKli = 1;  // an empty waybill of a note gone leaves no client chosen
+    core::g().TekKli = 1;  // the client chosen before the takeover was asked
     putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
     stdfs::remove(db.appPath("Wrem.dat"));
     window([&](frmOtpuskTow& f, User&) {
@@ -1097,8 +1109,11 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       putBatches(db.baza(), rows);
       others = snapshot(db.baza());
     });
-    if (c.then == Then::Left)
-      s.onMsgBox(textIs(changed) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    if (c.then != Then::Resumed)
+      s.onMsgBox(textIs(c.then == Then::Left ? changed : gone) && titleIs("Внимание!") &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
     bool opened = false;
     resume(1, [&](frmOtpuskTow& f, User&) {
       opened = true;
@@ -1108,7 +1123,12 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
     });
     dispatch::setBetweenHoldsHook({});
     s.forgetScripts();
-    EXPECT_EQ(opened, c.then != Then::Left);
+    EXPECT_EQ(opened, c.then == Then::Resumed);
+    // The note's refusal, or the question of leaving the waybill taken over.
+    EXPECT_EQ(s.journal().messages.size(), shown + 1);
+    if (c.then == Then::Gone) {
+      EXPECT_EQ(core::g().TekKli, 1);
+    }
     if (c.then == Then::Left) {
       EXPECT_EQ(differences(snapshot(db.baza()), others), std::vector<std::string>{});
       EXPECT_EQ(rezerv(1), Cy{});

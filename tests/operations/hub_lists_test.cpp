@@ -495,6 +495,22 @@ TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
          s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
        }},
+      // Told as the takeover tells it: the lines are the note's as much as its header.
+      {"saved anew under its number with the same header and other lines",
+       [&] {
+         db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 1)});
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         s.onMsgBox(textIs("Временная накладная № 4 тем временем продолжена или изменена на другом рабочем месте. Она "
+                           "не удалена, накладная под этим номером оставлена без изменений.") &&
+                        ui::test::iconIs(ui::Icon::Warning),
+                    ui::MsgResult::Ok);
+       }},
+      {"saved anew under its number with the same header and one line more",
+       [&] {
+         db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2), line(1, 5, 1)});
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         s.onMsgBox(textHas("Она не удалена, накладная под этим номером оставлена без изменений."), ui::MsgResult::Ok);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -592,6 +608,26 @@ TEST_F(ListsTest, DeletingAReceiptNoteRemovesBothFiles) {
   u.click(h.cmdWwodPost);
   EXPECT_FALSE(fixtures::Db::exists(db.path("PrixTemp.h3")));
   EXPECT_TRUE(rows(h).empty());
+}
+
+// A receipt note stored anew under its number since it was listed, of the same header and
+// other lines, is another note: it is not deleted, and the list is read again.
+TEST_F(ListsTest, AReceiptNoteWithOtherLinesSinceItWasListedIsNotDeleted) {
+  putPost({card(1, "Зерно")});
+  db.put<rec::NaklSha>("\\PrixTemp.h2", {head(feb10, 1, 30, 0)});
+  db.put<rec::NaklSod>("\\PrixTmp2.S2", {line(0, 5, 2)});
+  XozOper& h = open();
+  u.click(h.optPrixTow[4]);
+  db.put<rec::NaklSod>("\\PrixTmp2.S2", {line(0, 6, 2)});
+  const auto before = files();
+  s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+  s.onMsgBox(textIs("Накладная изменена на другом рабочем месте. Список обновлен.") && titleIs("Незакрытая накладная"),
+             ui::MsgResult::Ok);
+  u.click(h.cmdWwodPost);
+  s.forgetScripts();
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(rows(h).size(), 1u);
+  h.unload();
 }
 
 TEST_F(ListsTest, OrderLists) {

@@ -212,15 +212,17 @@ TEST_F(OtcetWindowTest, ConventionalUnitsUseTheRateAfterTheDay) {
   });
 }
 
-// A damaged rate (below zero) is never divided by: the sheet in conventional units passes
-// over it to the next rate of the list, or to the current one, and names it once per
-// opening; the national view, which takes no rate, names nothing.
+// A damaged rate (below zero, zero, or at either end of the money range: the rate
+// record's declaration) is never divided by: the sheet in conventional units passes over
+// it to the next rate of the list, or to the current one, and names it once per opening;
+// the national view, which takes no rate, names nothing.
 TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
   rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
   putDwig("032004", rows);
-  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min()}) {
+  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max(), std::int64_t{0}}) {
     SCOPED_TRACE(ticks);
     rec::Kurs bad = kurs(mar(4), 20);
     bad.Kurs = rec::Cy::fromTicks(ticks);

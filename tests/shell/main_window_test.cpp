@@ -203,11 +203,17 @@ TEST_F(ShellTest, ZeroRateIsAskedEvenWithoutTheRateRight) {
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(12));
 }
 
-// A damaged current rate (below zero) is never taken: the start names it and takes the
-// last rate before it that can be reckoned with, writing nothing; with none such, the
-// rate window asks for a new one, offering no damaged figure.
+// A damaged current rate (below zero, zero, or at either end of the money range: the rate
+// record's declaration) is never taken: the start names it and takes the last rate before
+// it that can be reckoned with, writing nothing; with none such, the rate window asks for
+// a new one, offering no damaged figure.
 TEST_F(ShellTest, TheStartNamesADamagedCurrentRateAndTakesTheLastSoundOne) {
-  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min()}) {
+  const std::string negative = " — в ней отрицательное число", range = " — они выходят за допустимые пределы";
+  const std::pair<std::int64_t, std::string> damaged[] = {{-50000, negative},
+                                                           {std::numeric_limits<std::int64_t>::min(), negative},
+                                                           {std::numeric_limits<std::int64_t>::max(), range},
+                                                           {0, range}};
+  for (const auto& [ticks, why] : damaged) {
     SCOPED_TRACE(ticks);
     for (const bool earlier : {true, false}) {
       SCOPED_TRACE(earlier ? "an earlier rate" : "no earlier rate");
@@ -219,7 +225,7 @@ TEST_F(ShellTest, TheStartNamesADamagedCurrentRateAndTakesTheLastSoundOne) {
       if (earlier) rates = {kurs(today - 9, 28), kurs(today - 3, 29), bad};
       db.put<rec::Kurs>("\\Curs.dat", rates);
       const std::string before = fixtures::Db::readBytes(db.path("Curs.dat"));
-      const std::string record = "запись № " + std::to_string(rates.size()) + " — в ней отрицательное число";
+      const std::string record = "запись № " + std::to_string(rates.size()) + why;
       int named = 0;
       s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": " + record) &&
                      titleIs("Внимание!"),

@@ -531,6 +531,30 @@ TEST_F(ShellTest, TheRateBoxRefusesLettersAloud) {
   }
 }
 
+// The rate window stores only a rate every reader can reckon with (the rate record's
+// declaration): one typed at the top of the money range, of zero or below zero is refused
+// aloud as it is typed and asked again, and nothing is written; the next rate typed is
+// stored after the others.
+TEST_F(ShellTest, TheRateWindowRefusesARateNoReaderCanReckonWith) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30)});
+  core::g().TekKurs = {};
+  const char* const refused[] = {"922337203685477,5807", "0", "-2"};
+  for (const char* typed : refused) answer(s, typed);
+  answer(s, "31");
+  s.showModal<FrmVievCurs>([](FrmVievCurs& f, ui::test::User& user) {
+    user.click(f.Command3D1);
+    EXPECT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(f.List1.list(1), "15.01.2024    31");
+    user.click(f.Command3D2);
+  });
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Kurs, fixtures::money(31));
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(31));
+  EXPECT_EQ(s.journal().beeps, 3);
+  EXPECT_TRUE(s.journal().messages.empty());
+}
+
 TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {
   db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 31), kurs(today - 1, 32), kurs(today, 33)});
   // What an interrupted removal may have left behind.
