@@ -453,7 +453,7 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
   // A damaged batch (left out of the totals and named, sumTotals) shows its own figures
   // as stored, but nothing reckoned from them: its sums and markups stay empty, and so do
   // its prices and sums in the currency view, each its stored figure divided by a rate.
-  const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs);
+  const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs) || s.Damaged.has(core::batchName(p.Kod));
   const auto reckoned = [&](std::string& cell, std::optional<std::string> v) {
     if (!damaged) need(cell, std::move(v));
   };
