@@ -6,6 +6,7 @@
 // the cash report itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -33,14 +34,16 @@ std::string sumText(rec::Cy v) {
   return b;
 }
 
-enum class Fault { None, NamesAndAdds, TopDropsOthers, LineReckonsIt };
+enum class Fault { None, NamesAndAdds, TopDropsOthers, LineReckonsIt, NoneLastFirst };
 
 // The month's cash orders listed one a line with their total, as the cash report lists
-// them; built right, it names a damaged order and leaves it out of the list and total.
+// them; built right, it names a damaged order and leaves it out of the list and total
+// (NoneLastFirst: the same, its lines from the last order to the first).
 Drive ordersList(Fault fault) {
   return [fault](Driving& d) {
     const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
-    const std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    if (fault == Fault::NoneLastFirst) std::reverse(orders.begin(), orders.end());
     for (const rec::KasOrder& o : orders) {
       if (fault == Fault::TopDropsOthers && o.Sum.ticks == std::numeric_limits<std::int64_t>::max()) {
         d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
@@ -76,6 +79,7 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListNamesAndAdds", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndAdds)},
       {"OrdersListTopDropsOthers", "Кассовые ордера", Kind::List, ordersList(Fault::TopDropsOthers)},
       {"OrdersListLineReckonsIt", "Кассовые ордера", Kind::List, ordersList(Fault::LineReckonsIt)},
+      {"OrdersListRightLastFirst", "Кассовые ордера", Kind::List, ordersList(Fault::NoneLastFirst)},
   };
   return all[static_cast<std::size_t>(fault)];
 }
@@ -129,9 +133,11 @@ TEST(DamageTableJudgement, FailsAListWhoseLineOfADamagedOrderShowsASumReckonedWi
   EXPECT_NE(faults[0].find("Ордер 1: 225.00"), std::string::npos) << faults[0];
 }
 
+// Its lines in either order: a line is judged by its figures, not by its place.
 TEST(DamageTableJudgement, PassesTheListBuiltRight) {
-  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
-    EXPECT_EQ(judgement(wrongReader(Fault::None), f), std::vector<std::string>{}) << nameOf(f);
+  for (const Fault list : {Fault::None, Fault::NoneLastFirst})
+    for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
+      EXPECT_EQ(judgement(wrongReader(list), f), std::vector<std::string>{}) << wrongReader(list).id << " " << nameOf(f);
 }
 
 TEST(DamageTableJudgement, PassesTheCashReport) {
