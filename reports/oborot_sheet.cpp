@@ -155,6 +155,17 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   return s;
 }
 
+bool rowReckons(const rec::Oborot& o) {
+  try {
+    (void)computeSheet(o, 1.0);
+    (void)core::CarryBalances(o);
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
 float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
               core::DamagedRecords* damaged) {
   for (std::size_t i = 0; i < rates.size(); ++i) {

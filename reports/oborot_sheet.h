@@ -54,6 +54,13 @@ struct Sheet {
 // money range (a torn file).
 Sheet computeSheet(const rec::Oborot& o, double k);
 
+// Whether every figure the readers reckon of row `o` lies in the money range: the
+// sheet's balances, totals and markups, and the balance carry of the month and day
+// openings (core::CarryBalances, which also takes a cell at either end of the range for
+// damage). A row that does not is damaged: the sheet shows no figure of it, a correction
+// sets only its damaged cells.
+bool rowReckons(const rec::Oborot& o);
+
 // The rate of the conventional unit for the chosen date: the first record of
 // Curs.dat (in file order) dated after that day; none such → `current`. A damaged
 // record (core::reckons: a rate below zero, of zero or at an end of the money range) is

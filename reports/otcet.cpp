@@ -241,6 +241,9 @@ void FrmOtcet::ZapolnVedom() {
     if (KursOtc > 0) k = KursOtc;
     else ui::app().beep();  // no usable rate: the amounts stay national
   }
+  // A row the readers cannot reckon with (a balance, total or carry beyond the money
+  // range, a cell at either end of it) is damaged, whatever this view would reckon of it.
+  if (!oborDamaged_ && !rowReckons(Obor[0])) oborDamaged_ = true;
   if (!oborDamaged_) {
     try {
       sheet = computeSheet(Obor[0], k);

@@ -42,20 +42,6 @@ std::string cellList(const std::vector<Cell>& cells) {
   return list;
 }
 
-// Whether every figure the readers reckon of row `o` lies in the money range: the
-// turnover sheet's balances, totals and markups, and the balance carry of the month and
-// day openings.
-bool rowReckons(const rec::Oborot& o) {
-  try {
-    (void)computeSheet(o, 1.0);
-    (void)core::CarryBalances(o);
-    return true;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
-}
-
 // The cells of the sheet's accounts, each once (46 has no opening cell).
 std::vector<Cell> sheetCells() {
   std::vector<Cell> cells;

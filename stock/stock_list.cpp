@@ -450,21 +450,26 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
   c[4] = std::to_string(p.Skl);
   need(c[5], single(p.NomDok));
   c[6] = core::forms::moneyText(p.KolPrix);
-  need(c[7], money(quotient(p.ZenPrix, d.r1)));
   // A damaged batch (left out of the totals and named, sumTotals) shows its own figures
-  // as stored, but nothing reckoned from them: its sums and markups stay empty.
-  const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs);
+  // as stored, but nothing reckoned from them: its sums and markups stay empty, and so do
+  // its prices and sums in the currency view, each its stored figure divided by a rate.
+  const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs) || s.Damaged.has(core::batchName(p.Kod));
   const auto reckoned = [&](std::string& cell, std::optional<std::string> v) {
     if (!damaged) need(cell, std::move(v));
   };
+  const auto divided = [&](std::string& cell, Cy v, double div) {
+    if (div == 1) need(cell, money(v));
+    else reckoned(cell, money(quotient(v, div)));
+  };
+  divided(c[7], p.ZenPrix, d.r1);
   reckoned(c[8], money(rounded(product(p.KolPrix, p.ZenPrix, d.r1))));
   c[9] = core::forms::moneyText(p.Ostatok);
   c[10] = core::forms::moneyText(p.Rezerv);
-  need(c[11], money(quotient(p.ZenOtp, d.r2)));
+  divided(c[11], p.ZenOtp, d.r2);
   reckoned(c[12], money(rounded(product(p.Ostatok, p.ZenOtp, d.r2))));
   c[13] = p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : std::string();
-  need(c[14], money(quotient(p.SumOtp, d.r2)));
-  need(c[15], money(quotient(p.NacenReal, d.r2)));
+  divided(c[14], p.SumOtp, d.r2);
+  divided(c[15], p.NacenReal, d.r2);
   {
     std::optional<std::string> v;
     if (p.ZenPrix.ticks != 0 && usable(d.r1) && usable(d.r2)) {

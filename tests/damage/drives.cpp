@@ -55,7 +55,7 @@ int lineStarting(const ui::ListLike& l, const std::string& start) {
   return -1;
 }
 void readList(Driving& d, const ui::ListLike& l) {
-  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
+  for (int i = 0; i < l.listCount(); ++i) d.cell(l.list(i));
 }
 bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
@@ -989,7 +989,7 @@ void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::functi
       if (statistics) {
         d.figureRow(f.GridStat, r);
       } else {
-        for (int c = 0; c < f.GridStat.cols(); ++c) d.read(f.GridStat.cell(r, c));
+        for (int c = 0; c < f.GridStat.cols(); ++c) d.cell(f.GridStat.cell(r, c));
       }
     }
     inside(f, u);

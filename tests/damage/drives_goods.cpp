@@ -53,7 +53,7 @@ int catalogueRow(goods::SprTow& f, std::int32_t kod) {
 void readCard(Driving& d, goods::WwodTow& c) {
   for (const ui::TextBox* t : {&c.txtZenTow, &c.txtUpKol, &c.txtLimit, &c.textNds}) d.read(t->text());
   d.read(c.labZen1.caption());
-  for (int i = 0; i < c.lstIngr.listCount(); ++i) d.read(c.lstIngr.list(i));
+  for (int i = 0; i < c.lstIngr.listCount(); ++i) d.cell(c.lstIngr.list(i));
   if (c.chkSost.checked()) {
     d.figure(c.labZenSeb.caption());
     d.figure(c.labWesN.caption());
@@ -177,7 +177,7 @@ void goodsGroupRename(Driving& d) {
     if (!chooseGroup(d, f, u, false) || !reachable(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
     d.wwod("Продукты питания");
     d.ok([&] { u.click(f.cmdRedGru); });
-    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
+    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.cell(f.cboGrup.list(i));
   });
 }
 
@@ -188,7 +188,7 @@ void goodsCategoryEdit(Driving& d) {
     if (!f.panRedKat.visible() || !reachable(d, f.txtRedKat)) return;
     typeOver(u, f.txtRedKat, "Крупы и злаки");
     if (reachable(d, f.Command1)) d.ok([&] { u.click(f.Command1); });
-    for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
+    for (int i = 0; i < f.cboKat.listCount(); ++i) d.cell(f.cboKat.list(i));
     if (f.panRedKat.visible() && reachable(d, f.Command2)) u.click(f.Command2);
   });
 }
@@ -313,7 +313,7 @@ void ingredientAdd(Driving& d) {
       if (w.isLoaded() && w.isShown() && reachable(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
     });
     d.ok([&] { u.click(c.cmdAddIngr); });
-    for (int i = 0; i < c.lstIngr.listCount(); ++i) d.read(c.lstIngr.list(i));
+    for (int i = 0; i < c.lstIngr.listCount(); ++i) d.cell(c.lstIngr.list(i));
     d.figure(c.labZenSeb.caption());
     d.figure(c.labWesN.caption());
   });
@@ -328,7 +328,7 @@ void ingredientQuantity(Driving& d) {
     if (!reachable(d, c.cmdEditIngr) || !c.cmdEditIngr.enabled()) return;
     d.h().onInputBox(std::optional<std::string>("2"));
     d.ok([&] { u.click(c.cmdEditIngr); });
-    for (int k = 0; k < c.lstIngr.listCount(); ++k) d.read(c.lstIngr.list(k));
+    for (int k = 0; k < c.lstIngr.listCount(); ++k) d.cell(c.lstIngr.list(k));
     d.figure(c.labZenSeb.caption());
     d.figure(c.labWesN.caption());
   });
@@ -376,7 +376,7 @@ void formingCategoryEdit(Driving& d) {
     if (!reachable(d, f.txtRedKat)) return;
     typeOver(u, f.txtRedKat, "Крупы и злаки");
     if (reachable(d, f.cmdSaveKat)) d.ok([&] { u.click(f.cmdSaveKat); });
-    for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
+    for (int i = 0; i < f.cboKat.listCount(); ++i) d.cell(f.cboKat.list(i));
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
     if (f.panRedKat.visible() && reachable(d, f.cmdCloseEditKat)) u.click(f.cmdCloseEditKat);
   });
@@ -390,7 +390,7 @@ void formingGroupRename(Driving& d) {
     if (!reachable(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
     d.wwod("Продукты питания");
     d.ok([&] { u.click(f.cmdRedGru); });
-    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
+    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.cell(f.cboGrup.list(i));
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
   });
 }
@@ -411,7 +411,7 @@ void formingLitres(Driving& d) {
     if (i >= 0 && reachable(d, f.mnuEditZak)) {
       if (f.SelectedOrder != 6) u.select(f.cboZakaz, i);
       u.menu(f.mnuEditZak);
-      for (int k = 0; k < f.ListPrin.listCount(); ++k) d.read(f.ListPrin.list(k));
+      for (int k = 0; k < f.ListPrin.listCount(); ++k) d.cell(f.ListPrin.list(k));
       if (f.panelGrid.visible() && reachable(d, f.panLitr)) {
         u.click(f.panLitr);
         const auto& m = d.h().journal().messages;

@@ -94,7 +94,7 @@ void marketingClients(Driving& d) {
       d.read(f.lab1.caption());
       // Its rows: the quantity bought, the last price and the quantity ordered.
       for (int r = 1; r < f.Grid2.rows(); ++r) {
-        d.read(f.Grid2.cell(r, 1));
+        d.cell(f.Grid2.cell(r, 1));
         for (const int c : {2, 6, 7}) d.figure(f.Grid2.cell(r, c));
       }
       u.click(f.cmdCloseFind);
@@ -226,7 +226,7 @@ namespace {
 void accountsOf(Driving& d, int report, const std::function<void(parties::Klient3&, User&)>& inside) {
   analysis::Prosm4& h = reportsHub();
   d.h().onModal<parties::Klient3>([&](parties::Klient3& f, User& u) {
-    for (int i = 0; i < f.lstKli.listCount(); ++i) d.read(f.lstKli.list(i));
+    for (int i = 0; i < f.lstKli.listCount(); ++i) d.cell(f.lstKli.list(i));
     for (int i = 0; i < f.lstKli.listCount(); ++i)
       if (f.lstKli.itemData(i) == 1) {
         u.select(f.lstKli, i);
@@ -311,7 +311,7 @@ void discountTables(Driving& d) {
       // The steps as stored: the window keeps the tables, a damaged step shown to be put
       // right.
       for (const ui::ListBox* l : {&s.List1, &s.List2})
-        for (int i = 0; i < l->listCount(); ++i) d.read(l->list(i));
+        for (int i = 0; i < l->listCount(); ++i) d.cell(l->list(i));
       d.figure(s.txtMinProc.text());
       su.click(s.cmdClose);
     });

@@ -129,7 +129,7 @@ void everyBatchListed(Driving& d, stock::FrmPrais& f, User& u) {
     u.gridClick(f.Grid, r, 3);
     u.gridDblClick(f.Grid, r, 3);
   }
-  for (int i = 0; i < f.zen.listTow.listCount(); ++i) d.read(f.zen.listTow.list(i));
+  for (int i = 0; i < f.zen.listTow.listCount(); ++i) d.cell(f.zen.listTow.list(i));
   d.read(f.zen.labKolZ.caption());
 }
 
@@ -202,7 +202,7 @@ void journalTags(Driving& d) {
         u.select(f.Combo1, i);
         if (!reachable(d, f.mnuZen)) break;
         d.h().onModal<pricetags::FrmZen>([&](pricetags::FrmZen& w, ui::test::User& wu) {
-          for (int k = 0; k < w.listTow.listCount(); ++k) d.read(w.listTow.list(k));
+          for (int k = 0; k < w.listTow.listCount(); ++k) d.cell(w.listTow.list(k));
           wu.menu(w.mnuPrinter);
           wu.menu(w.mnuEnd);
         });
@@ -306,7 +306,7 @@ void payOrderProgram(Driving& d, const std::function<void(payorders::Form1&, Use
     payorders::Program program;
     if (program.start()) {
       payorders::Form1& f = ui::form<payorders::Form1>();
-      for (int i = 0; i < f.lstReestr.listCount(); ++i) d.read(f.lstReestr.list(i));
+      for (int i = 0; i < f.lstReestr.listCount(); ++i) d.cell(f.lstReestr.list(i));
       d.figure(f.labItogo.caption());
       inside(f, d.u());
       ui::unload<payorders::Form1>();

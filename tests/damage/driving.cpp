@@ -35,7 +35,7 @@ void Driving::cancelWwod() {
 
 void Driving::readGrid(const ui::Grid& g) {
   for (int r = 0; r < g.rows(); ++r)
-    for (int c = 0; c < g.cols(); ++c) read(g.cell(r, c));
+    for (int c = 0; c < g.cols(); ++c) cell(g.cell(r, c));
 }
 
 void Driving::figureRow(const ui::Grid& g, int r) {

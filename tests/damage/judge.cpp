@@ -417,7 +417,7 @@ std::vector<std::string> judge(const Case& c) {
   // below drives a day of its own.
   Shown shown;
   std::string told;
-  Numbers numbers, figures;  // of every text, of the figures and boxes
+  Numbers numbers, figures;  // of every text; of the figures, boxes and list cells
   std::optional<core::Damage> damaged;
   std::string soundBytes, damagedBytes;  // the record's bytes as the sound day holds them and as damaged
   bool asSound = false, named = false;
@@ -461,6 +461,7 @@ std::vector<std::string> judge(const Case& c) {
     Shown asFigures;
     asFigures.texts = shown.figures;
     asFigures.texts.insert(asFigures.texts.end(), shown.messages.begin(), shown.messages.end());
+    asFigures.texts.insert(asFigures.texts.end(), shown.cells.begin(), shown.cells.end());
     figures = numbersOf(day, asFigures);
 
     if (const auto e = unhandled(shown, path)) fault("an unhandled error: " + *e + "\nshown:" + told);
@@ -578,11 +579,15 @@ std::vector<std::string> judge(const Case& c) {
 
   // Left out, not only named. A record the reader names or its declarations call damaged
   // is left out: every figure that must be true (a total, a printed figure, an amount
-  // offered, a box's) is one the sound run shows, or a run with the record left out
-  // shows (its figures all zero: its lines at nothing, its figures out of every sum; or
-  // the record blank: no order, note or card there), or one of the record's own figures
-  // as it is stored (a list may show them in its row), or nothing. A sum that took the
-  // damaged figure in, or a figure reckoned from it, is none of these. And a reader that
+  // offered, a box's) and every figure of a list's line or a grid's cell is one the sound
+  // run shows, or a run with the record left out shows (its figures all zero: its lines
+  // at nothing, its figures out of every sum; or the record blank: no order, note or card
+  // there), or one of the record's own figures as it is stored (a list may show them in
+  // its row), or nothing. A sum that took the damaged figure in, or a figure reckoned from
+  // it, is none of these. A figure is judged by its value, not by its place: a list that
+  // leaves the record out shows the rows after it one place up (and a row chosen by its
+  // place is then another record's), so a cell is held to every figure those runs show
+  // wherever they show it, and sound rows pass in any order and place. And a reader that
   // says no word of a record goes on over the other records as over a sound one: every
   // figure both the sound run and the run with the record's figures at nothing show, but
   // the record's own, it shows as often (a reader that shows the record at the top and

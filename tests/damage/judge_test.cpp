@@ -1,9 +1,12 @@
 // The table's judgement tried on readers built to be wrong: a list of the month's cash
 // orders read as the cash report reads them, which names a damaged order and still adds
-// it, or shows an order at the top of the money range and drops the others with no word.
-// The table fails each; it passes the same list built right and the cash report itself.
+// it, shows an order at the top of the money range and drops the others with no word, or
+// names a damaged order and leaves it out of its total but shows in its line a sum
+// reckoned with its figure. The table fails each; it passes the same list built right and
+// the cash report itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -31,14 +34,16 @@ std::string sumText(rec::Cy v) {
   return b;
 }
 
-enum class Fault { None, NamesAndAdds, TopDropsOthers };
+enum class Fault { None, NamesAndAdds, TopDropsOthers, LineReckonsIt, NoneLastFirst };
 
 // The month's cash orders listed one a line with their total, as the cash report lists
-// them; built right, it names a damaged order and leaves it out of the list and total.
+// them; built right, it names a damaged order and leaves it out of the list and total
+// (NoneLastFirst: the same, its lines from the last order to the first).
 Drive ordersList(Fault fault) {
   return [fault](Driving& d) {
     const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
-    const std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    if (fault == Fault::NoneLastFirst) std::reverse(orders.begin(), orders.end());
     for (const rec::KasOrder& o : orders) {
       if (fault == Fault::TopDropsOthers && o.Sum.ticks == std::numeric_limits<std::int64_t>::max()) {
         d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
@@ -58,10 +63,11 @@ Drive ordersList(Fault fault) {
       const std::string name = "ордер № " + std::to_string(o.Nom);
       if (damaged.has(name)) {
         d.read("Не удается вычислить числа записи файла " + path + ": " + name);
+        if (fault == Fault::LineReckonsIt) d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(total + o.Sum));
         if (fault != Fault::NamesAndAdds) continue;
         total.ticks += o.Sum.ticks;
       }
-      d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
+      d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
     }
     d.figure("ИТОГО: " + sumText(total));
   };
@@ -72,6 +78,8 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListRight", "Кассовые ордера", Kind::List, ordersList(Fault::None)},
       {"OrdersListNamesAndAdds", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndAdds)},
       {"OrdersListTopDropsOthers", "Кассовые ордера", Kind::List, ordersList(Fault::TopDropsOthers)},
+      {"OrdersListLineReckonsIt", "Кассовые ордера", Kind::List, ordersList(Fault::LineReckonsIt)},
+      {"OrdersListRightLastFirst", "Кассовые ордера", Kind::List, ordersList(Fault::NoneLastFirst)},
   };
   return all[static_cast<std::size_t>(fault)];
 }
@@ -118,9 +126,18 @@ TEST(DamageTableJudgement, FailsAListThatShowsAnOrderAtTheTopAndDropsTheOthersWi
   EXPECT_NE(faults[0].find("«190» 0 of 1"), std::string::npos) << faults[0];
 }
 
+TEST(DamageTableJudgement, FailsAListWhoseLineOfADamagedOrderShowsASumReckonedWithIt) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::LineReckonsIt), Figure::Minus5);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faults[0].find("nor the record's own as stored: «225»"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("Ордер 1: 225.00"), std::string::npos) << faults[0];
+}
+
+// Its lines in either order: a line is judged by its figures, not by its place.
 TEST(DamageTableJudgement, PassesTheListBuiltRight) {
-  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
-    EXPECT_EQ(judgement(wrongReader(Fault::None), f), std::vector<std::string>{}) << nameOf(f);
+  for (const Fault list : {Fault::None, Fault::NoneLastFirst})
+    for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
+      EXPECT_EQ(judgement(wrongReader(list), f), std::vector<std::string>{}) << wrongReader(list).id << " " << nameOf(f);
 }
 
 TEST(DamageTableJudgement, PassesTheCashReport) {

@@ -92,6 +92,7 @@ enum class Kind { List, Book, View, Printout, Posting, Opening };
 struct Shown {
   std::vector<std::string> texts;     // every text read: boxes, printed lines, list and grid cells
   std::vector<std::string> messages;  // the boxes' texts (also among the texts)
+  std::vector<std::string> cells;     // the lines of lists and the cells of grids (also among the texts)
   std::vector<std::string> figures;   // the figures that must be true: totals, printouts, amounts offered
   std::string escaped;                // an error no window caught, by its text
   bool reachedOk = false;             // a posting was driven up to its "Ok"
@@ -195,6 +196,11 @@ class Driving {
   void figure(const std::string& text) {
     shown.texts.push_back(text);
     shown.figures.push_back(text);
+  }
+  // A line of a list or a cell of a grid, read into the texts and the cells.
+  void cell(const std::string& text) {
+    shown.texts.push_back(text);
+    shown.cells.push_back(text);
   }
   void readGrid(const ui::Grid& g);
   // Every cell of row `r` as a figure.

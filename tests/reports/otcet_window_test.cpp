@@ -2,6 +2,7 @@
 // without folder, the money menus by the rights, hints and drill-down, the month's
 // balance message, stale results, a day without its row, and the administrator's
 // correction of an account with everything that must leave the files untouched.
+#include <array>
 #include <functional>
 #include <limits>
 #include <map>
@@ -323,6 +324,43 @@ TEST_F(OtcetWindowTest, ARowThatCannotBeReckonedWithShowsNoFigureAndIsNamed) {
   });
   EXPECT_EQ(h.journal().messages.size(), 1u);
   EXPECT_EQ(h.journal().beeps, beeps);
+}
+
+// A month row with cells at either end of the money range that the sheet's own sums
+// happen to take (the bottom in both turnovers cancels in the balance) is as damaged to
+// the sheet as to the correction and the carry: it shows no figure of it, no total
+// reckoned with those cells, and names it once.
+TEST_F(OtcetWindowTest, AMonthRowWithACellAtTheEndOfTheRangeShowsNoFigure) {
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  const struct {
+    const char* what;
+    int account;
+    std::array<rec::Cy, 3> cells;
+  } cases[] = {
+      {"the sales at the bottom on both sides", 46, {rec::Cy{}, bottom, bottom}},
+      {"the balancing account at the bottom", 0, {bottom, bottom, bottom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::Oborot> rows(4);
+    rows[0] = oborot({{50, 0, 1000}, {60, 2, 1000}, {62, 1, 7}, {46, 2, 7}});
+    *rows[0].sch(static_cast<std::int16_t>(c.account)) = c.cells;
+    putDwig("032004", rows);
+    h.clearJournal();
+    h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                      ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                      "Оборотная ведомость по ней не показана.") &&
+                   titleIs("Внимание!"),
+               MsgResult::Ok);
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      for (int r = 1; r <= kTotalsRow; ++r)
+        for (int col = 1; col < kSheetCols; ++col)
+          EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
+      EXPECT_EQ(f.Grid.cell(8, 0), core::schetName(50));
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
 }
 
 // A day with no row of its own is carried from the month's opening and the days before: a

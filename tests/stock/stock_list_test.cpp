@@ -378,6 +378,37 @@ TEST_F(StockListTest, ConventionalUnitCellsDivideByTheirOwnRates) {
   base::resetDecimalSeparator();
 }
 
+// A damaged batch shows its own figures as stored and nothing reckoned from them: in the
+// currency view its prices and sums, each divided by a rate, stay empty as its sums do,
+// whether its declarations call it damaged (a negative price) or the totals left it out
+// (a sum of sales that takes the total out of the money range); a sound batch beside it
+// is shown whole.
+TEST_F(StockListTest, ADamagedBatchShowsNoFigureOfTheCurrencyView) {
+  base::setDecimalSeparator(',');
+  st.Kurs = 2;
+  rec::Partija damaged = batch(1, 3, 10, -5, 2.5f), sound = batch(2, 3, 10, 12, 2.5f), top = batch(3, 3, 10, 12, 2.5f);
+  for (rec::Partija* p : {&damaged, &sound, &top}) {
+    p->SumOtp = money(24);
+    p->NacenReal = money(4);
+  }
+  top.SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  fill({damaged, sound, top});
+  ASSERT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 1", "партия 3"}));
+  const auto cells = [&](std::int32_t j) {
+    int beeps = 0;
+    const RowCells c = rowCells(st, j, beeps);
+    return std::vector<std::string>{c[7], c[8], c[11], c[12], c[14], c[15], c[16], c[18], c[20]};
+  };
+  st.VidWal = 2;
+  EXPECT_EQ(cells(1), (std::vector<std::string>(9)));
+  EXPECT_EQ(cells(3), (std::vector<std::string>(9)));
+  EXPECT_EQ(cells(2), (std::vector<std::string>{"4,00", "12,00", "6,00", "18,00", "12,00", "2,00", "50,0", "4,00",
+                                                "6,00"}));
+  st.VidWal = 1;
+  EXPECT_EQ(cells(1), (std::vector<std::string>{"10,00", "", "-5,00", "", "24,00", "4,00", "", "10,00", ""}));
+  base::resetDecimalSeparator();
+}
+
 TEST(SingleText, SevenDigitsAndTheWorkstationSeparator) {
   struct Case {
     float v;
