@@ -468,8 +468,8 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
     const auto k = static_cast<std::size_t>(r - 1);
     out.push_back(alignRight(Grid1.cell(r, 1), 5) + " " + alignRight(col[2][k], wNom) + " " +
                   alignRight(Grid1.cell(r, 3), 32) + " " + alignRight(col[4][k], wDt) + " " +
-                  alignRight(col[5][k], wKt) + alignRight(col[6][k], w6) + alignRight(col[7][k], w7) +
-                  alignRight(col[8][k], w8));
+                  alignRight(col[5][k], wKt) + base::figureColumn(col[6][k], w6) +
+                  base::figureColumn(col[7][k], w7) + base::figureColumn(col[8][k], w8));
   }
   out.push_back(rule);
   const auto t = static_cast<std::size_t>(last);
@@ -477,8 +477,8 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
   const bool incomplete = base::trim(Grid1.cell(last + 1, 3)) == kIncompleteTotalWord;
   const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
   const std::size_t lead = 41 + (wNom - 3) + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word);
-  out.push_back(std::string(lead, ' ') + word + alignRight(col[6][t], w6) + alignRight(col[7][t], w7) +
-                alignRight(col[8][t], w8));
+  out.push_back(std::string(lead, ' ') + word + base::figureColumn(col[6][t], w6) + base::figureColumn(col[7][t], w7) +
+                base::figureColumn(col[8][t], w8));
   return out;
 }
 

@@ -48,7 +48,7 @@ std::string alignLeft(std::string_view text, std::size_t n) { return base::fitWi
 std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, std::size_t gap) {
   for (const std::string& t : texts) {
     const std::size_t w = base::charCount(t);
-    if (w > n) n = w + gap;
+    if (w + gap > n) n = w + gap;
   }
   return n;
 }

@@ -35,7 +35,9 @@ std::optional<rec::Oborot> readMonthRow(const std::string& folder);
 std::string alignRight(std::string_view text, std::size_t n);
 std::string alignLeft(std::string_view text, std::size_t n);
 // The width a number column needs: `n`, or the widest of `texts` and `gap` blanks when
-// wider, so that a printed number is never cut nor run into the field before it.
+// wider, so that a printed number is never cut nor run into the field before it. A
+// figure column (base::figureColumn) takes gap 1: its widest figure is shown whole with
+// the blank that parts it from the field before.
 std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, std::size_t gap = 0);
 
 // A rule of `n` em dashes.

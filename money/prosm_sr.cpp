@@ -255,14 +255,14 @@ std::vector<std::string> FrmProsmSr::PrintLines() const {
     const std::size_t k = static_cast<std::size_t>(r - 1);
     out.push_back(alignRight(Grid1.cell(r, 1), 5) + " " + alignLeft(Grid1.cell(r, 2), 30) + " " +
                   alignLeft(Grid1.cell(r, 3), 32) + " " + alignRight(dt[k], wDt) + " " + alignRight(kt[k], wKt) +
-                  alignRight(sum[k], wSum));
+                  base::figureColumn(sum[k], wSum));
   }
   out.push_back(rule);
   // A total without a damaged order says it is incomplete, its amount where it stands.
   const bool incomplete = base::trim(Grid1.cell(last + 1, 2)) == kIncompleteTotalWord;
   const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
   out.push_back(std::string(68 + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word), ' ') + word +
-                alignRight(totalText, wSum));
+                base::figureColumn(totalText, wSum));
   return out;
 }
 
