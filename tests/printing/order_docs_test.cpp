@@ -851,6 +851,15 @@ TEST_F(OrderDocsTest, OrderActAndNoteAct) {
   const auto head = std::find_if(w.begin(), w.end(), [](const std::string& l) { return l.find("Наименование работы") != std::string::npos; });
   ASSERT_NE(head, w.end());
   EXPECT_EQ(len(*head), 89u + 2);
+  // A quantity and a price as wide as their columns would run into the column before:
+  // the columns widen by the blank that parts them.
+  std::vector<rec::NaklSod> wide(1, lines[0]);
+  wide[0].Kol = cy(1234567);
+  wide[0].ZenOtp = cy(123456789.12);
+  const auto v = linesOf(buildAktDoc(note, wide, goods, kats, card).text);
+  const auto row = std::find_if(v.begin(), v.end(), [](const std::string& l) { return l.find("Ремонт") != std::string::npos; });
+  ASSERT_NE(row, v.end());
+  EXPECT_NE(row->find(". 1234567, 123456789,12 "), std::string::npos) << *row;
 }
 
 // ---- the bank's cash-deposit voucher ----
