@@ -48,9 +48,16 @@ std::string alignLeft(std::string_view text, std::size_t n) { return base::fitWi
 std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, std::size_t gap) {
   for (const std::string& t : texts) {
     const std::size_t w = base::charCount(t);
-    if (w + gap > n) n = w + gap;
+    if (w > n) n = w + gap;
   }
   return n;
+}
+
+std::size_t figureWidth(std::size_t n, const std::vector<std::string>& texts, const std::vector<bool>& parted) {
+  std::size_t w = numberWidth(n, texts, 1);
+  for (std::size_t k = 0; k < texts.size() && w == n; ++k)
+    if (base::charCount(texts[k]) == n && !(k < parted.size() && parted[k])) w = n + 1;
+  return w;
 }
 
 std::string emRule(std::size_t n) {
