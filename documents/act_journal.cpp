@@ -26,7 +26,6 @@ namespace {
 using tables::at;
 using tables::kProizvodstvo;
 using tables::readTable;
-using tables::rightIn;
 using tables::twoDigits;
 
 const char* const kCrLf = "\r\n";
@@ -239,7 +238,7 @@ std::string actListLine(const ActTables& t, std::int32_t i, std::int16_t vidAkt)
   line += base::formatDate(a.Data, "dd-mm");
   line += "  ";
   line += base::fitWidth(naz, 31);
-  line += rightIn(rec::amountInPattern(a.Sum, "#,##0.00##"), 14);
+  base::appendFigure(line, rec::amountInPattern(a.Sum, "#,##0.00##"), 14);
   return line;
 }
 
@@ -516,17 +515,25 @@ namespace {
 // One act line in the shared layout: the code and the first part of the name, and
 // when the name takes two rows the second part on a row of its own with the figures.
 void putLine(std::vector<std::string>& out, const ActTables& t, const AktStr& s, std::int16_t width,
-             const std::string& figures) {
+             std::initializer_list<tables::Figure> figures) {
   std::string name = t.towText(s.Tow);
   std::string first, second;
   printing::SplitName(name, first, second, width);
   const std::string code = base::padRight(base::left(std::to_string(s.Tow), 6), 6);
+  std::string line = "     " + code + first;
   if (!base::trim(second).empty()) {
-    out.push_back("     " + code + first);
-    out.push_back(std::string(11, ' ') + second + figures);
-  } else {
-    out.push_back("     " + code + first + figures);
+    out.push_back(std::move(line));
+    line = std::string(11, ' ') + second;
   }
+  tables::appendFigures(line, figures);
+  out.push_back(std::move(line));
+}
+
+// "Итого на сумму:" with the act's total in its figure column and the currency.
+std::string totalLine(Cy total, const core::Globals& g) {
+  std::string line = "                             Итого на сумму: ";
+  base::appendFigure(line, rec::amountInPattern(total, "#,##0.00##"), 12);
+  return line + walRub(g);
 }
 
 }  // namespace
@@ -559,10 +566,12 @@ std::string aktPeremText(const ActTables& t, std::int32_t i, const core::Globals
       }
     }
     putLine(out, t, s, 38,
-            rightIn(rec::amountInPattern(s.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(s.ZenNow, "#,##0.00##"), 12) + rightIn(optFmt(sum), 12));
+            {{rec::amountInPattern(s.Kol, "0.###"), 8},
+             {rec::amountInPattern(s.ZenNow, "#,##0.00##"), 12},
+             {optFmt(sum), 12}});
   }
   out.push_back("     " + repeat("—", 76));
-  out.push_back("                             Итого на сумму: " + rightIn(rec::amountInPattern(total, "#,##0.00##"), 12) + walRub(g));
+  out.push_back(totalLine(total, g));
   out.push_back("");
   out.push_back("");
   out.push_back("");
@@ -596,11 +605,13 @@ std::vector<std::string> aktPereocLines(const ActTables& t, std::int32_t i, cons
       }
     }
     putLine(out, t, s, 41,
-            rightIn(rec::amountInPattern(s.Kol, "###,##0.###"), 8) + rightIn(rec::amountInPattern(s.ZenStar, "0.00##"), 11) +
-                rightIn(rec::amountInPattern(s.ZenNow, "0.00##"), 11) + rightIn(sum ? rec::amountInPattern(*sum, "0.00##") : std::string(), 12));
+            {{rec::amountInPattern(s.Kol, "###,##0.###"), 8},
+             {rec::amountInPattern(s.ZenStar, "0.00##"), 11},
+             {rec::amountInPattern(s.ZenNow, "0.00##"), 11},
+             {sum ? rec::amountInPattern(*sum, "0.00##") : std::string(), 12}});
   }
   out.push_back("     " + repeat("—", 89));
-  out.push_back("                             Итого на сумму: " + rightIn(rec::amountInPattern(total, "#,##0.00##"), 12) + walRub(g));
+  out.push_back(totalLine(total, g));
   out.push_back("");
   out.push_back("");
   out.push_back("             Подписи _______________  _________________  _________________");

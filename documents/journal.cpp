@@ -26,7 +26,6 @@ namespace {
 using tables::at;
 using tables::kProizvodstvo;
 using tables::readTable;
-using tables::rightIn;
 using tables::twoDigits;
 
 rec::Kontragent pseudoCard() {
@@ -372,9 +371,10 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
   const std::optional<double> s1 = inUnit(n.Sum[1], tekWal, n.Kurs);
   const std::optional<double> s2 = inUnit(n.Sum[2], tekWal, n.Kurs);
   // Both amounts in one form: ungrouped, as the document sum's narrow column holds them.
-  line += rightIn(s1 ? base::format(*s1, "0.00##") : std::string(), 12);
+  // A figure wider than its column is cut and marked, never cut silently.
+  base::appendFigure(line, s1 ? base::format(*s1, "0.00##") : std::string(), 12);
   line += ' ';
-  line += rightIn(s2 ? base::format(*s2, "0.00##") : std::string(), 9);
+  base::appendFigure(line, s2 ? base::format(*s2, "0.00##") : std::string(), 9);
   line += n.Neprow == -1 ? "   Н" : "    ";
   return line;
 }

@@ -101,17 +101,22 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
     second = std::string(34, ' ');
     printing::SplitName(name, first, second, 34);
     const std::string nom = rightIn(std::to_string(count), 5);
-    // A quantity wider than its field prints whole and pushes the rest of its row right.
-    const std::string figures = base::padLeft(rec::amountInPattern(s.Kol, "0.###"), 5) +
-                                rightIn(rec::amountInPattern(s.Zen[1], "#,##0.00##"), 11) +
-                                rightIn(rec::amountInPattern(sum1, "#,##0.00##"), 12) +
-                                rightIn(rec::amountInPattern(s.Zen[2], "#,##0.00##"), 11) +
-                                rightIn(rec::amountInPattern(sum2, "#,##0.00##"), 12);
+    // A quantity wider than its field prints whole and pushes the rest of its row right;
+    // the prices and sums after it stand in their figure columns, a figure wider than
+    // its column cut and marked, never run into the one before.
+    const auto withFigures = [&](std::string row) {
+      row += base::padLeft(rec::amountInPattern(s.Kol, "0.###"), 5);
+      base::appendFigure(row, rec::amountInPattern(s.Zen[1], "#,##0.00##"), 11);
+      base::appendFigure(row, rec::amountInPattern(sum1, "#,##0.00##"), 12);
+      base::appendFigure(row, rec::amountInPattern(s.Zen[2], "#,##0.00##"), 11);
+      base::appendFigure(row, rec::amountInPattern(sum2, "#,##0.00##"), 12);
+      return row;
+    };
     if (!base::trim(second).empty()) {
       line("   " + nom + " " + first);
-      line("         " + second + figures);
+      line(withFigures("         " + second));
     } else {
-      line("   " + nom + " " + first + figures);
+      line(withFigures("   " + nom + " " + first));
     }
   }
   line(closingRule());

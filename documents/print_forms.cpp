@@ -5,6 +5,7 @@
 
 #include "core/propis.h"
 #include "core/records/money_text.h"
+#include "documents/tables.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -124,8 +125,11 @@ std::string towChekText(const JournalTables& t, const NaklSpis& n, const std::ve
     if (c.size() < 2) c = "0" + c;
     s += "   " + c + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + "      " + r.second;
-    s += "  " + rightIn(rec::amountInPattern(kol, "0.###"), 7) + rightIn(rec::amountInPattern(zen, "#,##0.00##"), 12) +
-         rightIn(rec::amountInPattern(sum, "#,##0.00##"), 14) + kCrLf;
+    s += "  ";
+    tables::appendFigures(s, {{rec::amountInPattern(kol, "0.###"), 7},
+                              {rec::amountInPattern(zen, "#,##0.00##"), 12},
+                              {rec::amountInPattern(sum, "#,##0.00##"), 14}});
+    s += kCrLf;
   }
   s += sep;
   s += centred("ИТОГО: " + base::trim(rec::amountInPattern(total, "#,##0.00##") + base::fitWidth(f.WalRub, 8)), 80) + kCrLf;
@@ -157,8 +161,12 @@ std::string spisAktText(const JournalTables& t, const NaklSpis& n, const core::G
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(10, ' ') + r.second;
-    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[1], "0.00##"), 11) + rightIn(rec::amountInPattern(s1, "#,##0.00##"), 12) +
-         rightIn(rec::amountInPattern(L.Zen[2], "#,##0.00##"), 11) + rightIn(rec::amountInPattern(s2, "#,##0.00##"), 12) + kCrLf;
+    tables::appendFigures(s, {{rec::amountInPattern(L.Kol, "0.###"), 8},
+                              {rec::amountInPattern(L.Zen[1], "0.00##"), 11},
+                              {rec::amountInPattern(s1, "#,##0.00##"), 12},
+                              {rec::amountInPattern(L.Zen[2], "#,##0.00##"), 11},
+                              {rec::amountInPattern(s2, "#,##0.00##"), 12}});
+    s += kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 90) + kCrLf;
   const std::string walKop = base::fitWidth(f.WalKop, 8);
@@ -234,7 +242,10 @@ std::string naklKlientText(const JournalTables& t, const NaklSpis& n, std::int16
     const NameRows r = split(goodsName(t, L.Tow), 38);
     s += " " + rightIn(std::to_string(counter), 6) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(8, ' ') + r.second;
-    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[2], "0.00##"), 12) + rightIn(rec::amountInPattern(sum, "0.00##"), 14) + kCrLf;
+    tables::appendFigures(s, {{rec::amountInPattern(L.Kol, "0.###"), 8},
+                              {rec::amountInPattern(L.Zen[2], "0.00##"), 12},
+                              {rec::amountInPattern(sum, "0.00##"), 14}});
+    s += kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 80) + kCrLf;
   s += std::string(23, ' ') + "Итого товаров на сумму " + rubKop(total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8) + kCrLf;
@@ -268,8 +279,10 @@ std::string naklWozwrText(const JournalTables& t, const NaklSpis& n, const core:
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(10, ' ') + r.second;
-    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[1], "0.00##"), 11) + rightIn(rec::amountInPattern(sum, "#,##0.00##"), 12) +
-         kCrLf;
+    tables::appendFigures(s, {{rec::amountInPattern(L.Kol, "0.###"), 8},
+                              {rec::amountInPattern(L.Zen[1], "0.00##"), 11},
+                              {rec::amountInPattern(sum, "#,##0.00##"), 12}});
+    s += kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 82) + kCrLf;
   s += std::string(29, ' ') + "Итого товаров на сумму " + rubKop(total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8) + kCrLf;

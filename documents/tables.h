@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,5 +56,16 @@ const T* at(const std::vector<T>& v, std::int32_t kod) {
 
 // Right-aligned in `w` characters; a longer text keeps its leftmost characters.
 inline std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
+
+// A figure of a printed line and the width of its column.
+struct Figure {
+  std::string text;
+  std::size_t width;
+};
+// The figures appended to a line, each in its figure column (base::appendFigure): a
+// figure wider than its column is cut and marked, never run into the one before.
+inline void appendFigures(std::string& line, std::initializer_list<Figure> figures) {
+  for (const Figure& f : figures) base::appendFigure(line, f.text, f.width);
+}
 
 }  // namespace documents::tables

@@ -467,13 +467,29 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
   for (int c : {2, 4, 5, 6, 7, 8})
     for (int r = 1; r <= rows - 1; ++r) col[c].push_back(Grid1.cell(r, c));
   const std::size_t wNom = numberWidth(3, col[2]), wDt = numberWidth(2, col[4]), wKt = numberWidth(2, col[5]);
-  const std::size_t w6 = numberWidth(15, col[6], 1), w7 = numberWidth(15, col[7], 1), w8 = numberWidth(15, col[8], 1);
+  // A money figure is parted from the field before it by that field's blanks, or needs
+  // a blank of its own: the account before the income, the income before the expense, the
+  // expense before the balance; the totals' income follows their caption.
+  std::vector<bool> parted[kCols];
+  for (std::size_t k = 0; k < col[6].size(); ++k) {
+    parted[6].push_back(k + 1 == col[6].size() || base::trim(col[5][k]).empty());
+    parted[7].push_back(base::trim(col[6][k]).empty());
+    parted[8].push_back(base::trim(col[7][k]).empty());
+  }
+  const std::size_t w6 = figureWidth(15, col[6], parted[6]), w7 = figureWidth(15, col[7], parted[7]),
+                    w8 = figureWidth(15, col[8], parted[8]);
+  const auto withFigures = [&](std::string line, std::size_t k) {
+    base::appendFigure(line, col[6][k], w6);
+    base::appendFigure(line, col[7][k], w7);
+    base::appendFigure(line, col[8][k], w8);
+    return line;
+  };
   for (int r = 1; r <= last; ++r) {
     const auto k = static_cast<std::size_t>(r - 1);
-    out.push_back(alignRight(Grid1.cell(r, 1), 5) + " " + alignRight(col[2][k], wNom) + " " +
-                  alignRight(Grid1.cell(r, 3), 32) + " " + alignRight(col[4][k], wDt) + " " +
-                  alignRight(col[5][k], wKt) + alignRight(col[6][k], w6) + alignRight(col[7][k], w7) +
-                  alignRight(col[8][k], w8));
+    out.push_back(withFigures(alignRight(Grid1.cell(r, 1), 5) + " " + alignRight(col[2][k], wNom) + " " +
+                                  alignRight(Grid1.cell(r, 3), 32) + " " + alignRight(col[4][k], wDt) + " " +
+                                  alignRight(col[5][k], wKt),
+                              k));
   }
   out.push_back(rule);
   const auto t = static_cast<std::size_t>(last);
@@ -481,8 +497,7 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
   const bool incomplete = base::trim(Grid1.cell(last + 1, 3)) == kIncompleteTotalWord;
   const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
   const std::size_t lead = 41 + (wNom - 3) + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word);
-  out.push_back(std::string(lead, ' ') + word + alignRight(col[6][t], w6) + alignRight(col[7][t], w7) +
-                alignRight(col[8][t], w8));
+  out.push_back(withFigures(std::string(lead, ' ') + word, t));
   return out;
 }
 

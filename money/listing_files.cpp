@@ -53,6 +53,13 @@ std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, st
   return n;
 }
 
+std::size_t figureWidth(std::size_t n, const std::vector<std::string>& texts, const std::vector<bool>& parted) {
+  std::size_t w = numberWidth(n, texts, 1);
+  for (std::size_t k = 0; k < texts.size() && w == n; ++k)
+    if (base::charCount(texts[k]) == n && !(k < parted.size() && parted[k])) w = n + 1;
+  return w;
+}
+
 std::string emRule(std::size_t n) {
   std::string r;
   r.reserve(n * 3);

@@ -37,6 +37,12 @@ std::string alignLeft(std::string_view text, std::size_t n);
 // The width a number column needs: `n`, or the widest of `texts` and `gap` blanks when
 // wider, so that a printed number is never cut nor run into the field before it.
 std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, std::size_t gap = 0);
+// The width of a figure column whose figures are appended to their lines by
+// base::appendFigure: numberWidth with one blank, and one more character when a figure
+// exactly as wide as the column follows a field that ends in no blank (`parted[k]`
+// false for texts[k]), so that every figure is shown whole and parted from the field
+// before it.
+std::size_t figureWidth(std::size_t n, const std::vector<std::string>& texts, const std::vector<bool>& parted);
 
 // A rule of `n` em dashes.
 std::string emRule(std::size_t n);

@@ -243,7 +243,11 @@ std::vector<std::string> FrmProsmSr::PrintLines() const {
   const std::string totalText = Grid1.cell(last + 1, 6);
   sum.push_back(totalText);
   // Numbers are never cut: a column widens for the whole printout.
-  const std::size_t wDt = numberWidth(2, dt), wKt = numberWidth(2, kt), wSum = numberWidth(13, sum, 1);
+  // A sum is parted from the account before it by a blank of its own, the total's from
+  // its caption.
+  std::vector<bool> parted;
+  for (std::size_t k = 0; k < sum.size(); ++k) parted.push_back(k + 1 == sum.size() || base::trim(kt[k]).empty());
+  const std::size_t wDt = numberWidth(2, dt), wKt = numberWidth(2, kt), wSum = figureWidth(13, sum, parted);
   std::vector<std::string> out;
   out.push_back(std::string(26, ' ') + caption());
   out.push_back(std::string(35, ' ') + base::formatDate(base::clock().now(), "dd-mm-yy hh:mm"));
@@ -254,15 +258,15 @@ std::vector<std::string> FrmProsmSr::PrintLines() const {
   for (int r = 1; r <= last; ++r) {
     const std::size_t k = static_cast<std::size_t>(r - 1);
     out.push_back(alignRight(Grid1.cell(r, 1), 5) + " " + alignLeft(Grid1.cell(r, 2), 30) + " " +
-                  alignLeft(Grid1.cell(r, 3), 32) + " " + alignRight(dt[k], wDt) + " " + alignRight(kt[k], wKt) +
-                  alignRight(sum[k], wSum));
+                  alignLeft(Grid1.cell(r, 3), 32) + " " + alignRight(dt[k], wDt) + " " + alignRight(kt[k], wKt));
+    base::appendFigure(out.back(), sum[k], wSum);
   }
   out.push_back(rule);
   // A total without a damaged order says it is incomplete, its amount where it stands.
   const bool incomplete = base::trim(Grid1.cell(last + 1, 2)) == kIncompleteTotalWord;
   const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
-  out.push_back(std::string(68 + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word), ' ') + word +
-                alignRight(totalText, wSum));
+  out.push_back(std::string(68 + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word), ' ') + word);
+  base::appendFigure(out.back(), totalText, wSum);
   return out;
 }
 

@@ -81,16 +81,22 @@ std::string vremNaklText(const VremNakl& n) {
     rec::Cy sum;
     if (const std::optional<rec::Cy> p = rec::Cy::tryFromDouble(price.toDouble() * l.Kol.toDouble()))
       sum = rec::OkrugCy(*p, 2);
-    const std::string numbers = base::padLeft(rec::amountInPattern(l.Kol, "0.###"), 7) +
-                                base::padLeft(detail::kSumText(price), 10) + base::padLeft(detail::kSumText(sum), 10);
+    // The quantity, price and sum after the name, each in its figure column: a figure
+    // wider than its column is cut and marked, never run into the one before.
+    const auto withNumbers = [&](std::string line) {
+      base::appendFigure(line, rec::amountInPattern(l.Kol, "0.###"), 7);
+      base::appendFigure(line, detail::kSumText(price), 10);
+      base::appendFigure(line, detail::kSumText(sum), 10);
+      return line;
+    };
     const std::string lead = " " + lineNumber(i + 1) + " " + base::padRight(std::to_string(l.Tow), 5) + " ";
     std::string first, second(kNameWidth, ' ');
     printing::SplitName(name, first, second, kNameWidth);
     if (base::trim(second).empty()) {
-      out += lead + first + numbers + crlf;
+      out += withNumbers(lead + first) + crlf;
     } else {
       out += lead + first + crlf;
-      out += std::string(11, ' ') + second + numbers + crlf;
+      out += withNumbers(std::string(11, ' ') + second) + crlf;
     }
   }
   out += "  " + std::string(kWidth, '-') + crlf;

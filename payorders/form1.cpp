@@ -717,8 +717,9 @@ std::string Form1::reestrLine(const rec::ReestrPlat& r) const {
     payee = base::trim(p->Naz);  // a payee deleted since keeps its name
   else if (r.Poluc != 0)
     ui::app().beep();  // a code that names no payee: the column stays blank
+  // The amount in its cell after the bar: a wider one is cut and marked, never cut silently.
   return column(base::trim(r.Nom), 10, true) + " | " + column(base::shortDate(r.Data), 10, false) + " | " +
-         column(payee, 30, false) + "|" + column(rec::amountInPattern(r.Summa, "#,##0.00"), 15, true);
+         column(payee, 30, false) + "|" + base::framedFigure(rec::amountInPattern(r.Summa, "#,##0.00"), 15);
 }
 
 void Form1::ZagrReestr() {

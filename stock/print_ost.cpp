@@ -336,14 +336,16 @@ void appendPrintedLine(std::string& l, const Fields& f, std::int16_t vidOst, boo
     l += f.name;
     l.append(40 - n, '.');
   }
-  appendRight(l, f.price, 12);
+  // The figures in their figure columns: a figure wider than its column is cut and
+  // marked, never run into the one before.
+  base::appendFigure(l, f.price, 12);
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    appendRight(l, f.pack, 5);
-    appendRight(l, f.packs, 5);
-    appendRight(l, f.ost, 10);
+    base::appendFigure(l, f.pack, 5);
+    base::appendFigure(l, f.packs, 5);
+    base::appendFigure(l, f.ost, 10);
   }
-  if (pur) appendRight(l, f.purchase, 12);
+  if (pur) base::appendFigure(l, f.purchase, 12);
   if (vidOst == 3 && dat) {
     l += ' ';
     l += base::fitWidth(f.date, 8);
@@ -457,10 +459,12 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
     const Names nm = namesOf(s, book, p);
     const std::optional<Cy> kolUpak = packOf(nm.tow);
     const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
-    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz.trimmed, 40) +
-                  rightField(salePrice(s, p), 12) + rightField(kolUpak ? core::forms::moneyText(*kolUpak) : std::string(), 5) +
-                  rightField(kolUpak ? packsOf(p.Ostatok, *kolUpak) : std::string(), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
-                  rightField(place, 8));
+    std::string l = kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz.trimmed, 40);
+    base::appendFigure(l, salePrice(s, p), 12);
+    base::appendFigure(l, kolUpak ? core::forms::moneyText(*kolUpak) : std::string(), 5);
+    base::appendFigure(l, kolUpak ? packsOf(p.Ostatok, *kolUpak) : std::string(), 5);
+    base::appendFigure(l, core::forms::moneyText(p.Ostatok), 10);
+    out.push_back(std::move(l) + rightField(place, 8));
   }
   out.push_back(rule);
   out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
@@ -607,8 +611,12 @@ std::optional<std::vector<std::string>> priceListLines(const StockState& s, core
       out.push_back(kPriceMargin + std::string(10, ' ') + base::ucase(base::fitWidth(clean(i.kat->Naz), 18)));
     const PriceCells c = priceCells(s, *i.tow);
     std::string l = kPriceMargin + rightField(std::to_string(i.tow->Kod), 5) + " " +
-                    dotLeader(base::trim(clean(i.tow->Naz)), 40) + rightField(c.price, 12);
-    if (c.hasPack) l += rightField(c.pack, 8) + rightField(c.packPrice, 12);
+                    dotLeader(base::trim(clean(i.tow->Naz)), 40);
+    base::appendFigure(l, c.price, 12);
+    if (c.hasPack) {
+      base::appendFigure(l, c.pack, 8);
+      base::appendFigure(l, c.packPrice, 12);
+    }
     out.push_back(std::move(l));
   }
   out.push_back(rule);

@@ -211,6 +211,13 @@ void appendFigure(std::string& line, std::string_view s, std::size_t n) {
   line += figureColumn(s, n);
 }
 
+std::string framedFigure(std::string_view s, std::size_t n) {
+  if (charCount(s) <= n) return padLeft(s, n);
+  if (n == 0) return std::string();
+  // The figure column one wider, the bar standing for the blank it begins with.
+  return figureColumn(s, n + 1).substr(1);
+}
+
 std::string padRight(std::string_view s, std::size_t n) {
   std::string out(s);
   const std::size_t c = charCount(s);

@@ -39,6 +39,11 @@ std::string figureColumn(std::string_view s, std::size_t n);
 // room for it and one blank before it, the column still ending n characters further;
 // otherwise it is cut and marked as figureColumn cuts it.
 void appendFigure(std::string& line, std::string_view s, std::size_t n);
+// A figure in a cell of n characters between the frame bars of a printed form's table:
+// the bar parts it from its neighbour, so a figure of up to n characters is shown whole,
+// padded with blanks on the left; a longer one is cut to its first n - 1 characters at
+// most (a decimal mark or group blank they end in left out too), marked with "…".
+std::string framedFigure(std::string_view s, std::size_t n);
 // A figure in a room measured by `fits` (a label's width in its font): whole when it
 // fits, otherwise its longest beginning that fits with "…" after it, cut as figureColumn
 // cuts (never after a decimal mark or group blank); "…" alone when no digit fits.

@@ -66,7 +66,14 @@ struct Group {
     tax += t;
     without += s - t;
   }
-  std::string sums() const { return cellR(rec::amountInPattern(without, "0.00"), 15) + std::string(7, ' ') + cellR(rec::amountInPattern(tax, "0.00"), 15) + cellR(rec::amountInPattern(with, "0.00"), 15); }
+  // The three sums after a label of the totals, under their columns; a sum wider than its
+  // column is cut and marked, never run into the one before.
+  void appendSums(std::string& line) const {
+    base::appendFigure(line, rec::amountInPattern(without, "0.00"), 15);
+    line += std::string(7, ' ');
+    base::appendFigure(line, rec::amountInPattern(tax, "0.00"), 15);
+    base::appendFigure(line, rec::amountInPattern(with, "0.00"), 15);
+  }
 };
 
 }  // namespace
@@ -188,16 +195,28 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
 
     // The rate in whole percent, as the office form of the same invoice writes it: a rate
     // of 0 reads "0", never "00".
-    row += cellR(unit, 3) + cellR(base::format(q, "0.###"), 8) + cellR(rec::amountInPattern(P, "0.00"), 9) + " " + cellR(rec::amountInPattern(B, "0.00"), 12) +
-           "   " + cellR(std::to_string(r), 7) + cellR(rec::amountInPattern(T, "0.00"), 12) + cellR(rec::amountInPattern(S, "0.00"), 15) + country + " " +
-           stored(l.TamDekl, 25);
+    // The figures in their figure columns: a figure wider than its column is cut and
+    // marked, never run into the one before.
+    row += cellR(unit, 3);
+    base::appendFigure(row, base::format(q, "0.###"), 8);
+    base::appendFigure(row, rec::amountInPattern(P, "0.00"), 9);
+    row += " ";
+    base::appendFigure(row, rec::amountInPattern(B, "0.00"), 12);
+    row += "   " + cellR(std::to_string(r), 7);
+    base::appendFigure(row, rec::amountInPattern(T, "0.00"), 12);
+    base::appendFigure(row, rec::amountInPattern(S, "0.00"), 15);
+    row += country + " " + stored(l.TamDekl, 25);
     out.push_back(std::move(row));
   }
 
   out.push_back(kRule);
   const std::string words = trim(core::SumPropis(g0.with, 1));
-  line("Всего к оплате: " + std::string(44, ' ') + g0.sums());
-  line(std::string(41, ' ') + "В т.ч. по НДС 10%: " + g1.sums());
+  const auto withSums = [](std::string label, const Group& g) {
+    g.appendSums(label);
+    return label;
+  };
+  line(withSums("Всего к оплате: " + std::string(44, ' '), g0));
+  line(withSums(std::string(41, ' ') + "В т.ч. по НДС 10%: ", g1));
   // The group above 10 % is named by the rates its lines hold ("20%", "20/22%"), a group
   // without lines by the general rate of the note's day; the label ends where the 10 %
   // label ends, so the sums stand under their columns.
@@ -207,7 +226,7 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   label = "по НДС " + label + "%: ";
   const std::size_t labelWidth = 19;  // "В т.ч. по НДС 10%: "
   if (base::charCount(label) < labelWidth) label.insert(0, labelWidth - base::charCount(label), ' ');
-  line(std::string(41, ' ') + label + g2.sums());
+  line(withSums(std::string(41, ' ') + label, g2));
   std::string dashes;
   for (int i = 0; i < 149; ++i) dashes += "\u2014";
   line(dashes);

@@ -90,7 +90,8 @@ std::string prixOrderTextOf(const rec::KasOrder& k, std::span<const core::VatPar
   l.push_back("   |     |турного под-|рующий счет,|аналитич| руб., коп.| назначения | . " + line36);
   l.push_back("   |     | разделения |   субсчет  | учета  |           |            | . " + line36);
   l.push_back("   |-----|------------|------------|--------|-----------|------------| . " + receiptAmount(k.Sum, f));
-  l.push_back("   |     |            |            |        |" + base::padLeft(rec::amountInPattern(k.Sum, "0.00"), 11) +
+  // The amount in its framed cell: whole up to the cell's width, a wider one cut and marked.
+  l.push_back("   |     |            |            |        |" + base::framedFigure(rec::amountInPattern(k.Sum, "0.00"), 11) +
               "|            | . " + r1);
   l.push_back("   |_____|____________|____________|________|___________|____________| . " + r2);
 
@@ -159,8 +160,10 @@ std::string rasxOrderText(const rec::KasOrder& k) {
   l.push_back("   |     |код структурного|корреспондирующий|код аналитичес-| Кредит |Сумма, руб.,коп.| назначения |     |");
   l.push_back("   |     |  подразделения |  счет, субсчет  |   кого учета  |        |                |            |     |");
   l.push_back("   |-----|----------------|-----------------|---------------|--------|----------------|------------|-----|");
-  l.push_back("   |     |                |                 |               |        |   " +
-              base::padLeft(rec::amountInPattern(k.Sum, "0.00"), 11) + "  |            |     |");
+  // The amount right-aligned two blanks before the bar of its cell, taking the blanks
+  // before it when wider: a figure wider than them is cut and marked.
+  l.push_back("   |     |                |                 |               |        |" +
+              base::framedFigure(rec::amountInPattern(k.Sum, "0.00"), 14) + "  |            |     |");
   l.push_back("   |_____|________________|_________________|_______________|________|________________|____________|_____|");
   l.push_back(field(""));
   l.push_back(field("   Выдать     " + base::fitWidth(k.Sod, 34)));

@@ -143,9 +143,11 @@ GoodsTable goodsTable(std::span<const TableLine> lines, std::span<const rec::Tow
               rec::amountInPattern(l.zen, "0.00"), rec::amountInPattern(amount, "0.00")};
     wNo = std::max(wNo, f.no.size());
     wCode = std::max(wCode, f.code.size());
-    wKol = std::max(wKol, base::charCount(f.kol));
-    wZen = std::max(wZen, base::charCount(f.zen));
-    wSum = std::max(wSum, base::charCount(f.sum));
+    // A figure column holds its widest figure and the blank that parts it from the
+    // column before.
+    wKol = std::max(wKol, base::charCount(f.kol) + 1);
+    wZen = std::max(wZen, base::charCount(f.zen) + 1);
+    wSum = std::max(wSum, base::charCount(f.sum) + 1);
     figs.push_back(std::move(f));
   }
   const std::size_t dNo = wNo - 3, dCode = wCode - 5, dKol = wKol - 8, dZen = wZen - 12, dSum = wSum - 12;
@@ -177,7 +179,7 @@ GoodsTable goodsTable(std::span<const TableLine> lines, std::span<const rec::Tow
       t.rows.push_back(std::move(row));
       row = std::string(nameIndent, ' ') + second;
     }
-    row += base::padLeft(f.kol, wKol) + base::padLeft(f.zen, wZen) + base::padLeft(f.sum, wSum);
+    row += base::figureColumn(f.kol, wKol) + base::figureColumn(f.zen, wZen) + base::figureColumn(f.sum, wSum);
     t.rows.push_back(std::move(row));
   }
   t.dashes = margin + repeat("—", t.width);

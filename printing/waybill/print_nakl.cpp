@@ -330,10 +330,21 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
       out.push_back(row);
       row = "        " + second;
     }
-    if (s.Upak) row += cellR(plainNumber(pack), 5) + cellR(packs, 5);
-    row += cellR(list ? plainNumber(q) : base::format(q, "0.###"), 7);
-    if (s.Zen1) row += cellR(base::format(p1, "0.00##"), 10) + cellR(rec::amountInPattern(sum1, "0.00##"), 12);
-    if (s.Zen2) row += cellR(base::format(p2, "0.00"), 10) + cellR(rec::amountInPattern(sum2, "0.00"), 12);
+    // The figures after the name, each in its figure column: a figure wider than its
+    // column is cut and marked, never run into the one before.
+    if (s.Upak) {
+      base::appendFigure(row, plainNumber(pack), 5);
+      base::appendFigure(row, packs, 5);
+    }
+    base::appendFigure(row, list ? plainNumber(q) : base::format(q, "0.###"), 7);
+    if (s.Zen1) {
+      base::appendFigure(row, base::format(p1, "0.00##"), 10);
+      base::appendFigure(row, rec::amountInPattern(sum1, "0.00##"), 12);
+    }
+    if (s.Zen2) {
+      base::appendFigure(row, base::format(p2, "0.00"), 10);
+      base::appendFigure(row, rec::amountInPattern(sum2, "0.00"), 12);
+    }
     if (s.Mest) row += " " + placeNumber(l.Stel) + placeNumber(l.Pol) + placeNumber(l.Mest);
     out.push_back(std::move(row));
   }

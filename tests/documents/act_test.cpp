@@ -205,6 +205,30 @@ TEST_F(ActTest, ListLinesAndOperationTexts) {
   }
 }
 
+// A sum wider than its column takes the blanks after the operation's text when they
+// leave room for it, and is otherwise cut and marked, never cut silently.
+TEST_F(ActTest, AListSumWiderThanItsColumnIsShownWholeOrCutWithAMark) {
+  ActTables t;
+  t.MasKli = {rec::Kontragent{}};
+  t.MasKli[0].NazKr = "Производство";
+  const auto act = [&](const char* txt, rec::Cy sum) {
+    AktSpis a;
+    a.Data = d(3, 5);
+    a.NomDok = "7";
+    a.Txt = base::padRight(txt, 10);
+    a.Sum = sum;
+    t.MasAkt.push_back(a);
+    t.KolAkt = static_cast<std::int32_t>(t.MasAkt.size() - 1);
+  };
+  const rec::Cy top = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
+  act("Уценка", top);
+  EXPECT_EQ(actListLine(t, t.KolAkt, kVidPereoc), "007 05-03  Уценка Производство    922 337 203 685 477.58");
+  act("с 10 на 12", money(99999999999.99));
+  EXPECT_EQ(actListLine(t, t.KolAkt, kVidPerem), "007 05-03  Перемещение с 10 на 12склад 99 999 999 999.99");
+  act("с 10 на 12", top);
+  EXPECT_EQ(actListLine(t, t.KolAkt, kVidPerem), "007 05-03  Перемещение с 10 на 12склад      922 337 203\u2026");
+}
+
 // ---- The act view ----
 
 TEST_F(ActTest, ViewRowsAndPriceTags) {
@@ -431,6 +455,43 @@ TEST_F(ActTest, PrintedActs) {
   const std::vector<std::string> mark = aktPereocLines(t, 4, core::g());
   EXPECT_NE(std::find(mark.begin(), mark.end(), "                             Итого на сумму:       -20.00 руб.   "),
             mark.end());
+}
+
+// A price or sum wider than its column is cut and marked where it is cut, never run
+// into the column before it; so is a total wider than its column.
+TEST_F(ActTest, PrintedFiguresWiderThanTheirColumnsAreCutWithAMark) {
+  core::g().FirmRekw.resize(2);
+  core::g().FirmRekw[1].WalRub = " руб.";
+  ActTables t;
+  t.MasKat = {rec::TowKat{}, analysis::test::kat(1, 1, "Чай")};
+  t.MasTow.assign(13, rec::Towar{});
+  t.MasTow[12] = analysis::test::towar(12, 1, "Зеленый");
+  AktSpis a;
+  a.Nom = 300001;
+  a.Data = d(3, 5);
+  a.NomDok = "7";
+  a.Txt = base::padRight("с 1 на 2", 10);
+  t.MasAkt = {AktSpis{}, a};
+  t.KolAkt = 1;
+  AktStr s;
+  s.NomAkt = 300001;
+  s.Tow = 12;
+  s.ZenStar = money(1);
+  s.ZenNow = money(99999999999.99);
+  s.Kol = money(1);
+  t.MasStr = {AktStr{}, s};
+  t.KolStr = 1;
+  t.StrAkt[300001].push_back(1);
+  const std::string text = aktPeremText(t, 1, core::g());
+  const std::string row = "     12    Чай Зеленый" + std::string(27, '.') + "      1." + " 99 999 999\u2026" + " 99 999 999\u2026";
+  EXPECT_NE(text.find("\r\n" + row + "\r\n"), std::string::npos) << text;
+  EXPECT_EQ(base::charCount(row), 81u);
+  EXPECT_NE(text.find("\r\n                             Итого на сумму:  99 999 999\u2026 руб.   \r\n"), std::string::npos) << text;
+  const std::vector<std::string> re = aktPereocLines(t, 1, core::g());
+  const std::string reRow = "     12    Чай Зеленый" + std::string(30, '.') + "      1." + "       1.00" + " 999999999\u2026" +
+                            " 9999999999\u2026";
+  EXPECT_NE(std::find(re.begin(), re.end(), reRow), re.end()) << reRow;
+  EXPECT_EQ(base::charCount(reRow), 94u);
 }
 
 // ---- Damaged records ----

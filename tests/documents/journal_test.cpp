@@ -231,6 +231,19 @@ TEST_F(DocTest, ConventionalUnitsDivideByTheNotesOwnRate) {
   EXPECT_EQ(base::mid(listLine(t, 3, 1, 1), 53), "      100.00    200.00    ");
 }
 
+// An amount wider than its column is shown whole in the blanks before it or cut and
+// marked where it is cut, never cut into another figure; the columns after it keep
+// their places.
+TEST_F(DocTest, AListAmountWiderThanItsColumnIsCutWithAMark) {
+  base::setDecimalSeparator('.');
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "1", 99999999999.99, 1234567.5),
+                                                head(2, 1, d(1, 3), 1, "2", 1, 1)});
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  // The wide first amount takes the blanks the operation's name ends with.
+  EXPECT_TRUE(listLine(t, 1, 1, 1).ends_with(" 99999999999.99  1234567\u2026    ")) << listLine(t, 1, 1, 1);
+  EXPECT_EQ(base::charCount(listLine(t, 1, 1, 1)), base::charCount(listLine(t, 2, 1, 1)));
+}
+
 // Both amounts of a list line are written in one form, thousands not grouped: the
 // narrow document-sum column would cut a grouped sum into another figure.
 TEST_F(DocTest, TheListLineWritesBothAmountsInOneForm) {

@@ -120,6 +120,21 @@ TEST_F(MarkupTest, QuantitiesPercentsAndNegativeAmounts) {
   });
 }
 
+// A price or sum wider than its column is cut and marked where it is cut, never run
+// into the column before it; the columns after it keep their places.
+TEST_F(MarkupTest, APriceOrSumWiderThanItsColumnIsCutWithAMark) {
+  db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {head(1, 0, d(1, 3), 1, "P1", 99999999999.99, 1, 0, 1, 2)});
+  db.put<rec::NaklSod>("\\012005\\Prix5.Sod", {line(1, 1, 1, 99999999999.99, 1)});
+  openJournal(0, [&](FrmDoc5& f, User& uu) {
+    firm(false);
+    const auto l = print(f, uu, 0);
+    ASSERT_GE(l.size(), 8u);
+    EXPECT_EQ(l[7], "       1 Чай Зеленый......................." + std::string("   1,") + " 99 999 99\u2026" +
+                        " 99 999 999\u2026" + "       1,00" + "        1,00");
+    EXPECT_EQ(base::charCount(l[7]), 94u);
+  });
+}
+
 TEST_F(MarkupTest, WriteOffPrintsAsAnAct) {
   db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 3, d(1, 3), 30002, "W1", 10, 12)});
   db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", {line(1, 1, 1, 10, 12)});

@@ -101,6 +101,9 @@ TEST_F(FormsTest, SalesReceipt) {
     // Words wider than the line print flush left.
     uu.select(f.Combo1, 2);
     const auto big = textLines(preview(uu, f.mnuTowChek));
+    // A price and a sum wider than their columns are cut and marked, never run into the
+    // column before them.
+    EXPECT_EQ(big[9], "   01 " + dots("Мыло Детское", 41) + "  " + "     1," + " 777 777 77\u2026" + "  777 777 777\u2026");
     const std::string wide = words(777777777.77);
     ASSERT_GT(base::charCount(wide), 80u);
     EXPECT_EQ(big[12], wide);
@@ -305,8 +308,9 @@ TEST_F(FormsTest, SupplierReturn) {
     EXPECT_EQ(t[4], "      Код    Наименование товара           Кол-во      Цена       Сумма");
     // Byte for byte; the sum at purchase prices whatever the document price.
     EXPECT_EQ(t[6], "      127 " + dots("Гвозди 100 мм", 31) + "   1200," + "       0,35" + "      420,00");
-    // A six-digit code prints its first five; sums grouped, prices not.
-    EXPECT_EQ(t[7], "    12345 " + dots("Чай Улун", 31) + "   1200," + "    1234,50" + "1 481 400,00");
+    // A six-digit code prints its first five; sums grouped, prices not. A sum as wide as
+    // its column would run into the price: it is cut and marked.
+    EXPECT_EQ(t[7], "    12345 " + dots("Чай Улун", 31) + "   1200," + "    1234,50" + "  1 481 400\u2026");
     // Goods without a card: its code and an empty name.
     EXPECT_EQ(t[8], "       99 " + std::string(31, '.') + "      1," + "       1,00" + "        1,00");
     EXPECT_EQ(t[9], "     " + dashes(82));

@@ -243,6 +243,20 @@ TEST_F(ProsmSrTest, PrintoutKeepsItsColumnsAndNeverCutsANumber) {
   });
 }
 
+// A sum as wide as its column would touch the account before it: the column widens by a
+// blank for the whole printout, the total under it.
+TEST_F(ProsmSrTest, ASumAsWideAsItsColumnKeepsTheBlankBeforeIt) {
+  db.put<rec::KasOrder>("\\032024\\Ord.Dat", {order(1, 3, 1, 50, 62, 12345678, 1, "Большая")});
+  open([&](FrmProsmSr& f, User& u) {
+    const auto p = printed(f.mnuPrint);
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(p[5], "03-03 " + base::fitWidth("Приход наличными", 30) + " " + base::fitWidth("Большая", 32) +
+                        " 50 62 12 345 678.00");
+    EXPECT_EQ(p[7], std::string(68, ' ') + "ИТОГО: " + " 12 345 678.00");
+    u.menu(f.mnuEnd);
+  });
+}
+
 // An order whose sum cannot be reckoned with stays listed with the word "повреждена" in
 // place of its amount, is left out of the total, which says it is incomplete on the
 // screen and on paper, and is named once in the opening, whatever the user lists next.
@@ -605,6 +619,25 @@ TEST_F(KasOtcTest, PrintoutRowsAndNumbersPrintedWhole) {
                         std::string(15, ' ') + base::padLeft("5 020.00", 15));
     EXPECT_EQ(p[9], std::string(41, ' ') + "ИТОГО: " + base::padLeft("20.00", 15) + base::padLeft("200.00", 15) +
                         base::padLeft("4 820.00", 15));
+    u.menu(f.mnuEnd);
+  });
+}
+
+// A figure as wide as its column would touch the one before it: the column widens by a
+// blank for the whole printout, the other columns keep their width.
+TEST_F(KasOtcTest, AFigureAsWideAsItsColumnKeepsTheBlankBeforeIt) {
+  db.put<rec::KasOrder>("\\032024\\Ord.Dat", {order(1, 2, 1, 50, 62, 123456789.123, 1, "Касса от Иванова"),
+                                              order(2, 4, 2, 44, 50, 40, 1, "Аренда")});
+  db.put<rec::OrdSod>("\\032024\\Ord.Sod", {});
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    const auto p = printed(f.mnuPrint);
+    ASSERT_EQ(p.size(), 10u);
+    EXPECT_EQ(p[6], "02-03   1 " + base::fitWidth("Касса от Иванова", 32) + " 50 62" + " 123 456 789.123" +
+                        std::string(15, ' ') + " 123 457 789.123");
+    EXPECT_EQ(p[7], "04-03   2 " + base::fitWidth("Аренда", 32) + " 44 50" + std::string(16, ' ') +
+                        base::padLeft("40.00", 15) + " 123 457 749.123");
+    EXPECT_EQ(p[9], std::string(41, ' ') + "ИТОГО: " + " 123 456 789.123" + base::padLeft("40.00", 15) +
+                        " 123 457 749.123");
     u.menu(f.mnuEnd);
   });
 }

@@ -111,6 +111,23 @@ TEST(HubPrintText, TemporaryReceiptNoteUsesPurchasePrices) {
   EXPECT_EQ(base::trim(lines[9]), "Итого на сумму 20.00 руб.");
 }
 
+// A figure wider than its column is cut and marked where it is cut, never run into the
+// column before it: every line still ends in column 81; the widest price of the money
+// range included.
+TEST(HubPrintText, AFigureWiderThanItsColumnIsCutWithAMark) {
+  VremNakl n = note();
+  n.lines = {line(1, 12345.125, 1, 99999999.99), line(1, 0.001, 1, 0), line(1, 1, 1, 1234567.89)};
+  n.lines[1].ZenOtp = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
+  const std::vector<std::string> lines = split(vremNaklText(n));
+  ASSERT_EQ(lines.size(), 9u);
+  const std::string lead = "  1. 1     Хлеб батон" + std::string(33, '.');
+  EXPECT_EQ(lines[4], lead + " 12345\u2026" + " 99999999\u2026" + " 12345124\u2026");
+  EXPECT_EQ(lines[5], "  2. 1     Хлеб батон" + std::string(33, '.') + "  0.001" + " 92233720\u2026" + " 92233720\u2026");
+  // A price as wide as its column would touch the quantity: it is cut too.
+  EXPECT_EQ(lines[6], "  3. 1     Хлеб батон" + std::string(33, '.') + "     1." + "  1234567\u2026" + "  1234567\u2026");
+  for (std::size_t i = 4; i <= 6; ++i) EXPECT_EQ(base::charCount(lines[i]), 81u) << i;
+}
+
 class PrintTest : public HubTest {};
 
 TEST_F(PrintTest, ListPrintGoesToTheTextOrTheListPreview) {

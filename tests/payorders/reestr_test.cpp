@@ -156,6 +156,30 @@ TEST_F(ReestrTest, ListLinesUseTheWorkstationsSeparators) {
   }
 }
 
+// An amount wider than its cell, up to the top of the money range, is cut and marked
+// where it is cut, never cut silently into another figure.
+TEST_F(ReestrTest, AnAmountWiderThanItsCellIsCutWithAMark) {
+  payees();
+  rec::ReestrPlat a = order("1", base::dateSerial(2023, 12, 1), 1, 123456789012.5);
+  rec::ReestrPlat b = order("2", base::dateSerial(2023, 12, 2), 1, 1234567890.12);
+  put(kReestrFile, std::vector{a, b});
+  base::setDecimalSeparator(',');
+  {
+    Form1& f = start();
+    ASSERT_EQ(f.lstReestr.listCount(), 2);
+    EXPECT_EQ(f.lstReestr.list(0), line(a, "Альфа", "123 456 789 01\u2026"));
+    EXPECT_EQ(f.lstReestr.list(1), line(b, "Альфа", "1 234 567 890\u2026"));
+  }
+  ui::discardAllForms();
+  program = Program();
+  rec::ReestrPlat c = order("3", base::dateSerial(2023, 12, 3), 1, 0);
+  c.Summa = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477,58
+  put(kReestrFile, std::vector{c});
+  Form1& f = start();
+  ASSERT_EQ(f.lstReestr.listCount(), 1);
+  EXPECT_EQ(f.lstReestr.list(0), line(c, "Альфа", "922 337 203 68\u2026"));
+}
+
 TEST_F(ReestrTest, StoredOrderIsSelectedWhateverTheFilters) {
   payees();
   put(kReestrFile, std::vector{order("1", base::dateSerial(2023, 12, 1), 1, 100), order("2", base::dateSerial(2023, 12, 2), 3, 200)});

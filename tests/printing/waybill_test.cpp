@@ -585,5 +585,107 @@ TEST_F(WaybillTest, PrintedUnderItsTitleNumberAndDate) {
   }
 }
 
+
+// A waybill with every column, in both forms, as printed before its figure columns took
+// the figure rule: byte for byte the same text.
+const std::vector<std::string> kEveryColumnText = {
+    "                                                        НАКЛАДНАЯ",
+    "                                                      от 15-01-2024",
+    "                                                            ",
+    "  От кого: ООО Фирма                                                                                           ",
+    "           Город                                                                                               ",
+    "  Кому:    Клиент",
+    "           Улица",
+    "  ===================================================================================================================",
+    "     №      Наименование товара                   В уп. Упак. Кол.     Цена1      Сумма1     Цена2      Сумма2  Место",
+    "  ===================================================================================================================",
+    "      1 Крупа Рис................................  0,5    0     3,     10,50       31,50     12,35       37,05  0 0 0",
+    "      2 Крупа Гречка.............................   12    2    30,      1,25       37,50      1,50       45,00  0 0 0",
+    "        ТАРА:",
+    "      3 Ящик деревянный..........................    0    0     1,      1,00        1,00      2,00        2,00  0 0 0",
+    "      4 Ящик пластиковый.........................    0    0    2,5 1234,5678     3086,42   2000,00     5000,00  0 0 0",
+    "  ———————————————————————————————————————————————————————————————————————————————————————————————————————————————————",
+    "                                      Итого по цене прихода: 3156руб. 42коп.",
+    "                                           В том числе тара: 3087руб. 42коп.",
+    "                                              Итого: 5084руб. 05коп.",
+    "                                           В том числе тара: 5002руб. 00коп.",
+    "                                             В том числе НДС: 0руб. 00коп.",
+    "",
+    "",
+    "",
+    " ",
+};
+const std::vector<std::string> kEveryColumnList = {
+    "                                                        НАКЛАДНАЯ",
+    "                                                      от 15-01-2024",
+    "  От кого: ООО Фирма                                                                                           ",
+    "           Город                                                                                               ",
+    "  Кому:    Клиент",
+    "           Улица",
+    "  ===================================================================================================================",
+    "     №      Наименование товара                   В уп. Упак. Кол.     Цена1      Сумма1     Цена2      Сумма2  Место",
+    "  ===================================================================================================================",
+    "      1 Крупа Рис................................  0,5    0      3     10,50       31,50     12,35       37,05  0 0 0",
+    "      2 Крупа Гречка.............................   12    2     30      1,25       37,50      1,50       45,00  0 0 0",
+    "        ТАРА:",
+    "      3 Ящик деревянный..........................    0    0      1      1,00        1,00      2,00        2,00  0 0 0",
+    "      4 Ящик пластиковый.........................    0    0    2,5 1234,5678     3086,42   2000,00     5000,00  0 0 0",
+    "  ———————————————————————————————————————————————————————————————————————————————————————————————————————————————————",
+    "                                      Итого по цене прихода: 3156руб. 42коп.",
+    "                                           В том числе тара: 3087руб. 42коп.",
+    "                                              Итого: 5084руб. 05коп.",
+    "                                           В том числе тара: 5002руб. 00коп.",
+    "                                             В том числе НДС: 0руб. 00коп.",
+    " ",
+    "",
+};
+
+rec::NastrNakl everyColumn() {
+  rec::NastrNakl s = settings();
+  s.Upak = true;
+  s.Zen1 = true;
+  s.Mest = true;
+  s.Itogo[0] = true;
+  s.Itog1 = "Итого по цене прихода";
+  return s;
+}
+
+TEST_F(WaybillTest, SoundFiguresKeepTheirText) {
+  t.goods[1].KolUpak = cy(0.5);
+  t.goods[3].KolUpak = cy(12);
+  t.line(7, 1, 3, 10.5, 12.35);
+  t.line(7, 3, 30, 1.25, 1.5);
+  t.line(7, 2, 1, 1, 2);
+  t.line(7, 4, 2.5, 1234.5678, 2000);
+  EXPECT_EQ(buildNakl(args(), everyColumn(), NaklForm::Text).lines, kEveryColumnText);
+  EXPECT_EQ(buildNakl(args(), everyColumn(), NaklForm::List).lines, kEveryColumnList);
+}
+
+// A figure wider than its column, up to the top of the money range, is cut and marked
+// where it is cut, never run into the column before it: the columns after it keep their
+// places.
+TEST_F(WaybillTest, AFigureWiderThanItsColumnIsCutWithAMark) {
+  t.line(7, 1, 1, 1, 1);
+  t.line(7, 1, 1234567.125, 1, 2);
+  t.line(7, 3, 1, 1, 99999999999.99);
+  t.line(7, 3, 0.001, 0, 0);
+  t.lines.back().ZenOtp = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
+  const std::string rice = "Крупа Рис" + std::string(32, '.'), buckwheat = "Крупа Гречка" + std::string(29, '.');
+  for (NaklForm form : {NaklForm::Text, NaklForm::List}) {
+    SCOPED_TRACE(form == NaklForm::Text ? "text" : "list");
+    const NaklDoc d = buildNakl(args(), everyColumn(), form);
+    ASSERT_FALSE(d.refused) << *d.refused;
+    const std::string one = form == NaklForm::Text ? "     1," : "      1";
+    std::vector<std::string> rows;
+    for (const auto& l : d.lines)
+      if (isRow(l)) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], "      2 " + rice + "    0    0 12345\u2026      1,00  1234567,13      2,00  2469134,25  0 0 0");
+    EXPECT_EQ(rows[2], "      3 " + buckwheat + "    0    0" + one + "      1,00        1,00 99999999\u2026 9999999999\u2026  0 0 0");
+    EXPECT_EQ(rows[3], "      4 " + buckwheat + "    0    0  0,001      0,00        0,00 92233720\u2026 9223372036\u2026  0 0 0");
+    for (const auto& r : rows) EXPECT_EQ(base::charCount(r), base::charCount(rows[0])) << r;
+  }
+}
+
 }  // namespace
 }  // namespace printing::test

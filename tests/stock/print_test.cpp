@@ -653,6 +653,33 @@ TEST_F(PriceListTest, Printout) {
             ue.lines.end());
 }
 
+// A figure wider than its column is cut and marked where it is cut, never run into the
+// column before it; one beside an empty column takes its blanks and is shown whole.
+TEST_F(PrintTest, AFigureWiderThanItsColumnIsCutWithAMark) {
+  db.put<rec::Partija>("\\Sklad4.dat", {lot(1, 1, 123456789.125, 1, 1, 25, 2), lot(2, 2, 1, 99999999999.99, 1, 25, 3),
+                                          lot(3, 4, 12345678.5, 1, 1, 25, 4)});
+  const Printed p = ostAlf({true, true, true});
+  ASSERT_TRUE(p.shown);
+  ASSERT_EQ(p.lines.size(), 15u);
+  EXPECT_EQ(p.lines[7], "       4 Рис круглый.............................        1,00  0,4     12345678,5        1,00 04-05-06");
+  EXPECT_EQ(p.lines[10], "       2 Сок вишнёвый............................ 9999999999\u2026    0              1        1,00 03-05-06");
+  EXPECT_EQ(p.lines[11], "       1 Сок яблочный............................        1,00   12 102\u2026 12345678\u2026        1,00 02-05-06");
+  for (std::size_t i : {7u, 10u, 11u}) EXPECT_EQ(base::charCount(p.lines[i]), 102u) << i;
+}
+
+TEST_F(PriceListTest, AFigureWiderThanItsColumnIsCutWithAMark) {
+  db.put<rec::Towar>("\\Towar6.06", {good(1, 1, "Сенча", 12, 99999999999.99), good(2, 2, "Рис длинный", 0, 1234.5),
+                                       good(3, 3, "Сок яблочный", 123456.5, 1000), good(4, 4, "Вода", 6, 20),
+                                       good(5, 5, "Наполеон", 0, 300)});
+  const Printed p = preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, false); },
+                            [&](FrmPrais& f, User& fu) { selectCategories(f, fu, kTicked); });
+  ASSERT_TRUE(p.shown);
+  ASSERT_EQ(p.lines.size(), 22u);
+  EXPECT_EQ(p.lines[17], "         3 Сок яблочный............................     1000,00  123457  123456500\u2026");
+  EXPECT_EQ(p.lines[20], "         1 Сенча................................... 9999999999\u2026      12 1199999999\u2026");
+  for (std::size_t i : {17u, 20u}) EXPECT_EQ(base::charCount(p.lines[i]), 83u) << i;
+}
+
 TEST_F(PriceListTest, NothingQualifies) {
   installPrice();
   fixtures::Db::writeBytes(db.appPath("Price.txt"), "old");

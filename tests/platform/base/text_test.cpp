@@ -106,6 +106,33 @@ TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
   }
 }
 
+// In a framed cell the bar parts a figure from its neighbour: a figure as wide as the
+// cell fills it, a wider one is cut and marked.
+TEST(Text, FramedFigureFillsItsCellOrIsCutWithAMark) {
+  struct Case {
+    std::string_view figure;
+    std::size_t width;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"1234,50", 11, "    1234,50"},
+      {"12345678,90", 11, "12345678,90"},
+      {"123456789,90", 11, " 123456789\u2026"},
+      {"922337203685477,58", 11, "9223372036\u2026"},
+      {"922337203685477,58", 14, "9223372036854\u2026"},
+      {"12,5", 3, "12\u2026"},
+      {"5", 1, "5"},
+      {"12", 1, "\u2026"},
+      {"12", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.figure) + " in " + std::to_string(c.width));
+    const std::string shown = base::framedFigure(c.figure, c.width);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(base::charCount(shown), c.width);
+  }
+}
+
 // A figure in a room measured by its caller (a label's width): whole when it fits,
 // otherwise the longest beginning that fits with the mark after it, never ending in a
 // decimal mark or group blank.
