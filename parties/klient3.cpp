@@ -87,6 +87,24 @@ std::optional<rec::Cy> difference(rec::Cy now, rec::Cy before) {
 // that is no number counts as 0.
 std::optional<rec::Cy> replyMoney(const std::string& reply) { return typedMoney(std::string_view(reply)); }
 
+// A typed saldo (replyMoney): one a card cannot be reckoned with (at the bottom of the
+// money range: it has no opposite) is too large a number.
+std::optional<rec::Cy> replySaldo(const std::string& reply) {
+  const std::optional<rec::Cy> v = replyMoney(reply);
+  if (!v) return v;
+  rec::Kontragent k;
+  k.Saldo = *v;
+  if (core::reckons(k)) return v;
+  tellTooLarge();
+  return std::nullopt;
+}
+
+// The saldo the input box offers to type over: none of a card that cannot be reckoned
+// with, whose saldo is typed anew.
+std::string offeredSaldo(const rec::Kontragent& k) {
+  return core::reckons(k) ? core::forms::moneyText(k.Saldo) : std::string();
+}
+
 }  // namespace
 
 Klient3Slots& klient3Slots() {
@@ -445,8 +463,9 @@ void Klient3::showCard() {
   // Deletion and restoration write the working year's cards: offered for that year only.
   if (!workingYearShown()) cmdDelPost.setVisible(false);
   LabKod.setCaption(std::to_string(k->Kod));
-  // A saldo at the bottom of the money range is no balance to show (the hub shows none).
-  showFigure(labSaldo, saldoHasSize(k->Saldo) ? money(k->Saldo) : std::string());
+  // A card that cannot be reckoned with (a saldo at the bottom of the money range has no
+  // opposite) shows no balance, as the hub shows none.
+  showFigure(labSaldo, core::reckons(*k) ? money(k->Saldo) : std::string());
   showFigure(labWypl, money(k->SumProd));
   if (TekKod == 0) {
     cmdDelPost.setVisible(false);
@@ -657,35 +676,41 @@ void Klient3::ChangeClientSaldo() {
   }
   const std::int16_t kod = TekKod;
   const std::string name = base::trim(k->NazKr);
-  rec::Cy shown = k->Saldo;  // the saldo the user enters against
+  rec::Kontragent shown = *k;  // the card whose saldo the user enters against
+  std::optional<core::Notice> told;  // what the store tells
   for (;;) {
-    const std::string reply = core::WwodText(name, "Введите новое сальдо: ", core::forms::moneyText(shown), 1, 0);
+    const std::string reply = core::WwodText(name, "Введите новое сальдо: ", offeredSaldo(shown), 1, 0);
     if (reply == "..") return;
-    const auto saldo = replyMoney(reply);
+    const auto saldo = replySaldo(reply);
     if (!saldo) return;
     if (ui::msgBox("Новое сальдо " + money(*saldo) + "\rЗаписать?", ui::Buttons::OkCancel, ui::Icon::Question,
                    "Изменение сальдо") != ui::MsgResult::Ok)
       return;
-    const auto diff = difference(*saldo, shown);
-    if (!diff) return;
+    // No difference is reckoned from a card that cannot be reckoned with: the store puts
+    // it right or refuses it naming it.
+    if (core::reckons(shown) && !difference(*saldo, shown.Saldo)) return;
 
     // The difference posted is measured from the card read under the lock; when another
     // workstation changed the saldo meanwhile, nothing is written and the user is asked
     // again with the saldo as it is now.
-    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown, *saldo});
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown.Saldo, *saldo});
     if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return;
-    if (o.posting.notice && !o.moved) {
+    if (o.posting.notice && !o.moved && !o.posting.stored()) {
       core::show(*o.posting.notice);
       return;
     }
     putCard(kod, o.card);
-    if (!o.moved) break;
-    shown = o.card.Saldo;
+    if (!o.moved) {
+      told = o.posting.notice;
+      break;
+    }
+    shown = o.card;
     showCard();
     core::show(*o.posting.notice);
   }
   SumPartyEntries();
   showCard();
+  if (told) core::show(*told);
 }
 
 void Klient3::openSupplierPanel() {
@@ -702,7 +727,7 @@ void Klient3::openSupplierPanel() {
   // range that the difference leaves it.
   std::optional<rec::Cy> err;
   try {
-    err = k->Saldo - stock;
+    if (core::reckons(*k)) err = k->Saldo - stock;
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
   }
@@ -747,11 +772,13 @@ bool Klient3::ChangeSupplierSaldo(int index) {
     const std::string name = base::trim(fresh->NazKr);
     std::optional<rec::Cy> value;
     if (index == 0) {
-      const std::string reply =
-          core::WwodText(name, "Введите новое значение сальдо: ", core::forms::moneyText(fresh->Saldo), 1, 0);
+      const std::string reply = core::WwodText(name, "Введите новое значение сальдо: ", offeredSaldo(*fresh), 1, 0);
       if (reply == "..") return false;
-      value = replyMoney(reply);
-      if (!value || !difference(*value, fresh->Saldo)) return false;
+      value = replySaldo(reply);
+      if (!value) return false;
+      // No difference is reckoned from a card that cannot be reckoned with (see the
+      // client's correction).
+      if (core::reckons(*fresh) && !difference(*value, fresh->Saldo)) return false;
       if (ui::msgBox("Новое сальдо " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
                      "Изменение сальдо") != ui::MsgResult::Ok)
         return false;
