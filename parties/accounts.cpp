@@ -293,9 +293,18 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d) {
     const rec::Cy now = figureOf(o.card, d.field);
     if (now == d.shown) return std::nullopt;
     o.moved = true;
-    return core::Notice{saldo ? "Сальдо изменено на другом рабочем месте.\rТекущее сальдо " + amountText(now)
-                              : "Сумма к выплате изменена на другом рабочем месте.\rТекущая сумма " + amountText(now),
-                        ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
+    // A card that cannot be reckoned with now is named in place of its figure.
+    const std::string what = saldo ? "Сальдо изменено на другом рабочем месте.\r"
+                                   : "Сумма к выплате изменена на другом рабочем месте.\r";
+    std::string text;
+    if (const std::optional<core::Damage> damage = core::damageOf(o.card))
+      text = what + core::damagedText(kontrFile(d.party).path(),
+                                      d.party == Party::Client ? core::clientCardName(o.card, d.kod)
+                                                               : core::supplierCardName(o.card, d.kod),
+                                      {}, *damage);
+    else
+      text = what + (saldo ? "Текущее сальдо " : "Текущая сумма ") + amountText(now);
+    return core::Notice{text, ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
   };
   // A card that cannot be reckoned with only by its saldo (at the bottom of the money
   // range) is put right here, where its saldo is typed anew: the new saldo is written and

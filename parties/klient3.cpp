@@ -38,13 +38,17 @@ const char kOrdersPath[] = "('Операции с товаром' -> 'Прочи
 std::string money(rec::Cy v) { return amountText(v); }
 
 // A card's line of the list: the deletion mark, the name in its column and the saldo in
-// its own, whole or cut with a mark.
-std::string listLine(bool deleted, std::string_view naz, rec::Cy saldo) {
+// its own, whole or cut with a mark; no saldo of a card that cannot be reckoned with.
+std::string listLine(bool deleted, std::string_view naz, std::optional<rec::Cy> saldo) {
   std::string text = deleted ? "***" : "";
   text += base::fitWidth(naz, kNameWidth);
-  base::appendFigure(text, money(saldo), kSaldoWidth);
+  base::appendFigure(text, saldo ? money(*saldo) : std::string(), kSaldoWidth);
   return text;
 }
+
+// What the list says of the cards it cannot reckon with: listed, their saldo not shown.
+constexpr core::DamagedRecords::Effect kListedWithoutSaldo{"Она показана в списке без сальдо.",
+                                                           "Они показаны в списке без сальдо."};
 
 // A figure on a label: whole when the label's width holds it in its font, otherwise cut
 // and marked where it is cut.
@@ -60,10 +64,8 @@ void showFigure(ui::Label& label, const std::string& figure) {
 constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
 constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
 constexpr std::size_t kCardDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
-constexpr std::size_t kCardSaldo = rec::fieldOf<rec::Kontragent>("Saldo").offset;
 static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" &&
               rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
-static_assert(rec::fieldOf<rec::Kontragent>("Saldo").kind == "cy");
 
 // The card titles of the month's movements, by slot.
 constexpr const char* kSlotTitles[kSlots] = {
@@ -339,7 +341,8 @@ void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
   // listed. Its deletion mark stays as listed until the next reload.
   for (int i = 0; i < lstKli.listCount(); ++i)
     if (lstKli.itemData(i) == kod) {
-      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr, k.Saldo));
+      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr,
+                                 core::reckons(k) ? std::optional{k.Saldo} : std::nullopt));
       break;
     }
 }
@@ -374,19 +377,27 @@ bool Klient3::LoadPartyList(bool reload) {
     std::vector<std::pair<std::string, std::int32_t>> rows;
     rows.reserve(static_cast<std::size_t>(KolKart));
     const bool hideDeleted = chkShowDel.checked();
-    // The list needs the code, the name, the deletion date and the saldo of each card.
+    damagedList_.clear();
+    // The list needs the code, the name, the deletion date and the saldo of each card, and
+    // whether its figures can be reckoned with: a card that cannot is listed without its
+    // saldo and named.
     for (std::int64_t i = 1; i <= KolKart; ++i) {
       const std::uint8_t* r = cardBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Kontragent::kSize;
       if (rec::getI16(r + kCardKod) != i) a.beep();
       const double dataUdal = rec::getF64(r + kCardDataUdal);
       if (hideDeleted && dataUdal != 0) continue;
-      rows.emplace_back(listLine(dataUdal != 0, rec::getStr(r + kCardNazKr.offset, kCardNazKr.width),
-                                 rec::Cy::fromTicks(rec::getI64(r + kCardSaldo))),
+      rec::Kontragent k = rec::decodeFigures<rec::Kontragent>(r);
+      k.NazKr = rec::getStr(r + kCardNazKr.offset, kCardNazKr.width);
+      const bool sound = damagedList_.noteUnlessReckons(
+          party == Party::Client ? core::clientCardName(k, i) : core::supplierCardName(k, i), k);
+      rows.emplace_back(listLine(dataUdal != 0, k.NazKr, sound ? std::optional{k.Saldo} : std::nullopt),
                         static_cast<std::int32_t>(i));
     }
     const std::size_t listed = rows.size();
     fillSortedList(lstKli, std::move(rows));
     if (KolKart > 0) labAllKol.setCaption(std::to_string(listed));
+    if (const std::optional<core::Notice> n = damagedList_.news(kontrPath, kListedWithoutSaldo, "Внимание!"))
+      core::show(*n);
   }
   if (KolKart == 0) {
     a.setMousePointer(ui::Pointer::Default);
@@ -734,7 +745,7 @@ void Klient3::openSupplierPanel() {
   SumErr = err;
   showFigure(labSumErr, err ? core::forms::moneyText(*err) : std::string());
   labSumErr.setVisible(err && *err != k->SumProd);
-  showFigure(Label2[0], rec::amountInPattern(k->Saldo, "0.00##"));
+  showFigure(Label2[0], core::reckons(*k) ? rec::amountInPattern(k->Saldo, "0.00##") : std::string());
   showFigure(Label2[3], rec::amountInPattern(k->SumProd, "0.00##"));
   SaldoKod = TekKod;
   panSaldo.setVisible(true);
@@ -816,7 +827,8 @@ PrintList Klient3::PrintPartyList(core::DamagedRecords* damaged) const {
     const std::int32_t kod = lstKli.itemData(i);
     if (const rec::Kontragent* k = card(kod))
       rows.push_back({k->NazKr, k->Adres, k->Saldo,
-                      party == Party::Client ? core::clientCardName(*k, kod) : core::supplierCardName(*k, kod)});
+                      party == Party::Client ? core::clientCardName(*k, kod) : core::supplierCardName(*k, kod),
+                      core::damageOf(*k)});
   }
   const auto& firms = core::g().FirmRekw;
   const std::string walRub = firms.size() > 1 ? firms[1].WalRub : std::string();

@@ -775,13 +775,21 @@ TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
     putKrt(party, 3, 2024, {});
     const auto before = db.snapshot();
     const std::string name = std::string(party == Party::Client ? "клиент" : "поставщик") + " «Бета» (запись № 1)";
-    const std::string told = c.named
-                                 ? "Не удается вычислить числа записи файла " + kontrFile(party).path() + ": " + name + c.told
-                                 : c.told;
+    const std::string named = "Не удается вычислить числа записи файла " + kontrFile(party).path() + ": " + name;
+    const std::string told = c.named ? named + c.told : c.told;
+    // The list names the card as it opens.
+    if (c.saldo == bottom)
+      s.onMsgBox(textIs(named +
+                        (c.damagedBesides ? " — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                                          : range) +
+                        "Она показана в списке без сальдо.") &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
     accounts(party, 3, 2024, [&](Klient3& w, User& u) {
       u.select(w.lstKli, rowOf(w.lstKli, 1));
       if (c.saldo == bottom) {
         EXPECT_EQ(w.labSaldo.caption(), "");  // no balance shown of it
+        EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Бета", "")}));
       }
       if (c.act == Act::ClientSaldo) s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
       answer(c.typed, c.offered);
@@ -797,6 +805,7 @@ TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
       }
       if (c.written || c.saldo == bottom) {
         EXPECT_EQ(w.labSaldo.caption(), c.written ? "400.00" : "");
+        EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Бета", c.written ? "400.00" : "")}));
       }
       u.closeBox(w);
     });
@@ -1101,6 +1110,32 @@ TEST_F(AccountsTest, ListPrintoutLeavesOutOfItsTotalASaldoBeyondTheMoneyRange) {
     EXPECT_NE(first.back().find(" 10.00"), std::string::npos) << first.back();
     // Printed again: the same total, named no more.
     EXPECT_EQ(previewed([&] { u.click(w.cmdPrint); }).lines, first);
+    u.closeBox(w);
+  });
+}
+
+// A card that cannot be reckoned with (its saldo at the bottom of the money range, which
+// has no opposite) is listed without its saldo and named once while the window is open;
+// the printed list prints it without its saldo, leaves it out of its total and names it.
+TEST_F(AccountsTest, ACardThatCannotBeReckonedWithIsListedAndPrintedWithoutItsSaldo) {
+  rec::Kontragent alfa = cardSaldo(1, "Альфа", 0);
+  alfa.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  putCards(Party::Client, 2024, {alfa, cardSaldo(2, "Бета", 10)});
+  const std::string named = "Не удается вычислить числа записи файла " + kontrFile(Party::Client).path() +
+                            ": клиент «Альфа» (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
+  s.onMsgBox(textIs(named + "Она показана в списке без сальдо.") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", ""), row("Бета", "10.00")}));
+    // Listed again: named no more.
+    u.click(w.chkShowDel);
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", ""), row("Бета", "10.00")}));
+    s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::vector<std::string> printed = previewed([&] { u.click(w.cmdPrint); }).lines;
+    ASSERT_EQ(printed.size(), 10u);
+    EXPECT_EQ(base::rtrim(printed[4]), "1    Альфа");
+    EXPECT_EQ(printed[9].find("Итого: "), 20u);
+    EXPECT_NE(printed[9].find(" 10.00"), std::string::npos) << printed[9];
     u.closeBox(w);
   });
 }
