@@ -422,9 +422,8 @@ TEST_F(SaleNote, NoWriterWritesOntoACardWhoseSaldoIsAtTheBottom) {
     const auto before = db.snapshot();
     const core::PostingOutcome out = post(c.writes);
     EXPECT_EQ(out.kind, Kind::Refused);
-    ASSERT_TRUE(out.notice);
     const std::string path = db.path(c.file);
-    EXPECT_EQ(out.notice->text,
+    EXPECT_EQ(out.notice ? out.notice->text : std::string(),
               c.refusal ? "Не удается вычислить числа записи файла " + path + c.refusal + range + "Операция не проведена."
                         : "Запись № 1 файла " + path +
                               " не записана: число «-Saldo» в ней вышло бы за допустимые пределы, запись была бы "
