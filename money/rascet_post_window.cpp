@@ -1,5 +1,6 @@
 #include "money/rascet_post_window.h"
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "money/posting.h"
@@ -105,7 +106,7 @@ void FrmRascetPost::formLoad() {
   if (Oper == 40) {
     if (hub.datRasc)
       Text1.setText(core::forms::moneyText(hub.rascSum));
-    else if (parties::saldoReckons(Kart) && Kart.SumProd.ticks > 0)
+    else if (core::reckons(Kart) && Kart.SumProd.ticks > 0)
       Text1.setText(core::forms::moneyText(Kart.SumProd));
     Text1.selectAll();
   }
@@ -114,7 +115,7 @@ void FrmRascetPost::formLoad() {
   Label8.setCaption(base::trim(Kart.Adres));
   // A card whose figures cannot be reckoned with (named by the hub's list) shows no
   // saldo and offers no amount; its posting refuses it by name.
-  Label4.setCaption(parties::saldoReckons(Kart) ? kSumText(Kart.Saldo) : std::string());
+  Label4.setCaption(core::reckons(Kart) ? kSumText(Kart.Saldo) : std::string());
   Text3.setMaxLength(noteLength(Kart.NazKr));
 }
 

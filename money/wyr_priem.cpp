@@ -1,5 +1,6 @@
 #include "money/wyr_priem.h"
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "money/posting.h"
@@ -81,7 +82,7 @@ void FrmWyrPriem::formLoad() {
   Label8.setCaption(base::padRight(Kli.Adres, 63));
   // A card whose figures cannot be reckoned with (named by the hub's list) shows no
   // saldo; its posting refuses it by name.
-  Label4.setCaption(parties::saldoReckons(Kli) ? kSumText(Kli.Saldo) : std::string());
+  Label4.setCaption(core::reckons(Kli) ? kSumText(Kli.Saldo) : std::string());
   // The amount still due on the chosen settlement row, as a plain number.
   if (hub.datRasc) Text1.setText(core::forms::moneyText(hub.rascSum));
   Text1.selectAll();

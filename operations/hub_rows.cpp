@@ -26,8 +26,7 @@ rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, c
   for (const rec::Kontragent& k : cards) {
     if (listedOnly && k.DataUdal != 0) continue;
     counted.push_back(&k);
-    std::optional<core::Damage> d = core::damageOf(k);
-    if (!d && !saldoReckons(k)) d = core::Damage::Range;
+    const std::optional<core::Damage> d = core::damageOf(k);
     damage.push_back(d);
     amounts.push_back(d ? std::nullopt : std::optional{std::array<rec::Cy, 1>{k.Saldo}});
   }

@@ -56,11 +56,8 @@ rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name
   return sums.sum[0];
 }
 
-// Whether the card's saldo can be reckoned with (parties::saldoReckons).
-using parties::saldoReckons;
-
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
-// the cards whose saldo cannot be reckoned with (saldoReckons) and those whose saldo takes
+// the cards that cannot be reckoned with (core::damageOf) and those whose saldo takes
 // the total out of the money range; those are noted in `damaged`.
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged);
 

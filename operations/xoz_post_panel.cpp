@@ -56,7 +56,7 @@ std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {
 
 std::string XozOper::partyRow(const rec::Kontragent& k) {
   // A saldo the list cannot reckon with is named by the list and not shown.
-  const std::string saldo = detail::saldoReckons(k) ? detail::kSumText(k.Saldo) : std::string();
+  const std::string saldo = core::reckons(k) ? detail::kSumText(k.Saldo) : std::string();
   std::string row = base::padRight(k.NazKr, kNazWidth);
   base::appendFigure(row, saldo, kSaldoWidth);
   return row;
@@ -212,7 +212,7 @@ void XozOper::cboPost_Click() {
   } else if (clientList()) {
     s.TekKli = static_cast<std::int16_t>(item);
     const rec::Kontragent* k = kartKli(item);
-    tryOrBeep([&] { labPostSaldo.setCaption(k && detail::saldoReckons(*k) ? detail::kSaldoText(k->Saldo) : std::string());
+    tryOrBeep([&] { labPostSaldo.setCaption(k && core::reckons(*k) ? detail::kSaldoText(k->Saldo) : std::string());
     });
   }
   if (cboPost.effectiveVisible()) core::forms::tryFocus(cboPost);

@@ -85,18 +85,19 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
     std::string saldo;
   };
   std::vector<Printed> printed;
-  std::vector<rec::Cy> saldos;
+  std::vector<std::optional<std::array<rec::Cy, 1>>> saldos;
   std::size_t width = kSaldoWidth;
   for (const PartyListRow& r : rows) {
     if (nonZeroOnly && r.saldo.ticks == 0) continue;
-    printed.push_back({&r, amountText(r.saldo)});
-    saldos.push_back(r.saldo);
+    printed.push_back({&r, r.damage ? std::string() : amountText(r.saldo)});
+    saldos.push_back(r.damage ? std::nullopt : std::optional{std::array<rec::Cy, 1>{r.saldo}});
     width = std::max(width, base::charCount(printed.back().saldo));
   }
   core::DamagedRecords leftOut;
-  const rec::Cy total = core::totalLeavingOut(
-      saldos, [&](std::size_t i) { return printed[i].row->card; }, damaged ? *damaged : leftOut);
-  const std::string totalText = amountText(total);
+  const core::RangedSums<1> sums = core::sumLeavingOut(saldos);
+  for (const std::size_t i : sums.leftOut)
+    (damaged ? *damaged : leftOut).note(printed[i].row->card, printed[i].row->damage.value_or(core::Damage::Range));
+  const std::string totalText = amountText(sums.sum[0]);
   width = std::max(width, base::charCount(totalText));
   const std::size_t extra = width - kSaldoWidth;
 

@@ -37,13 +37,15 @@ struct PartyListRow {
   std::string adres;
   rec::Cy saldo;
   std::string card;  // the name the card is told by (core::clientCardName, supplierCardName)
+  std::optional<core::Damage> damage = {};  // the card cannot be reckoned with (core::damageOf)
 };
 
 // The list of clients or suppliers: title, rules, heading, two lines per counterpart
 // (number, name and saldo; the address), the total of the printed saldos in the currency
 // `walRub`. With `nonZeroOnly` counterparts whose saldo is 0 are left out and not numbered.
 // A saldo that would take the total out of the money range is printed but left out of it
-// (core::totalLeavingOut), its card noted in `damaged` when given.
+// (core::sumLeavingOut), and a card that cannot be reckoned with is printed without its
+// saldo and left out of it; their cards are noted in `damaged` when given.
 PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bool nonZeroOnly,
                          const std::string& walRub, core::DamagedRecords* damaged = nullptr);
 

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/entries.h"
 #include "core/globals.h"
+#include "core/markup.h"
 #include "core/records/hub05.h"
 #include "core/records/layout.h"
 #include "core/records/orders14.h"
@@ -292,15 +293,48 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d) {
     const rec::Cy now = figureOf(o.card, d.field);
     if (now == d.shown) return std::nullopt;
     o.moved = true;
-    return core::Notice{saldo ? "Сальдо изменено на другом рабочем месте.\rТекущее сальдо " + amountText(now)
-                              : "Сумма к выплате изменена на другом рабочем месте.\rТекущая сумма " + amountText(now),
-                        ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
+    // A card that cannot be reckoned with now is named in place of its figure.
+    const std::string what = saldo ? "Сальдо изменено на другом рабочем месте.\r"
+                                   : "Сумма к выплате изменена на другом рабочем месте.\r";
+    std::string text;
+    if (const std::optional<core::Damage> damage = core::damageOf(o.card))
+      text = what + core::damagedText(kontrFile(d.party).path(),
+                                      d.party == Party::Client ? core::clientCardName(o.card, d.kod)
+                                                               : core::supplierCardName(o.card, d.kod),
+                                      {}, *damage);
+    else
+      text = what + (saldo ? "Текущее сальдо " : "Текущая сумма ") + amountText(now);
+    return core::Notice{text, ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
   };
+  // A card that cannot be reckoned with only by its saldo (at the bottom of the money
+  // range) is put right here, where its saldo is typed anew: the new saldo is written and
+  // no change is posted, since none can be reckoned from the damaged one. A card damaged
+  // otherwise is refused naming it (UpdateKontr), whatever its new saldo.
+  std::optional<std::string> putRight;  // the name of the card put right
+  std::optional<core::Damage> damage;
   const auto writes = [&] {
+    if (saldo && !core::reckons(o.card)) {
+      rec::Kontragent right = o.card;  // as read under the lock by the pre-flight
+      right.Saldo = d.value;
+      if (core::reckons(right)) {
+        damage = core::damageOf(o.card);
+        putRight = d.party == Party::Client ? core::clientCardName(o.card, d.kod) : core::supplierCardName(o.card, d.kod);
+        kontrFile(d.party).write(d.kod, right);
+        o.card = right;
+        return;
+      }
+    }
     o.card = UpdateKontr(d.party, d.kod, [&](rec::Kontragent& c) { figureOf(c, d.field) = d.value; });
     if (saldo) postSaldoEntries(d.party, o.card, d.value - d.shown);
   };
   o.posting = kontrPosting(saldo ? "изменение сальдо" : "сумму к выплате", preflight, writes);
+  if (o.posting.stored() && putRight)
+    o.posting.notice = core::Notice{
+        core::damagedText(kontrFile(d.party).path(), *putRight,
+                          "Записано новое сальдо " + amountText(d.value) +
+                              "; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.",
+                          damage.value_or(core::Damage::Range)),
+        ui::Icon::Info, "Изменение сальдо"};
   return o;
 }
 

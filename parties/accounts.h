@@ -137,7 +137,11 @@ struct SaldoOutcome {
 // figure is set and, for a saldo, the difference (value - shown) is posted in the working
 // month: the account-card entry (type 5 above 0, else 6), the turnover of 62 (clients) or
 // 60 (suppliers) against 80 in the month's and the working day's rows, and the journal
-// entry (code 19 clients, 18 suppliers; its own record number).
+// entry (code 19 clients, 18 suppliers; its own record number). A card that cannot be
+// reckoned with is refused naming it ("… Операция не проведена."), but for one damaged
+// only in its saldo (at the bottom of the money range), which is put right here: the new
+// saldo is written and no change is posted, none being reckoned from the damaged saldo;
+// the notice names the card and says so.
 SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc);
 
 }  // namespace parties

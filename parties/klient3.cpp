@@ -38,13 +38,17 @@ const char kOrdersPath[] = "('Операции с товаром' -> 'Прочи
 std::string money(rec::Cy v) { return amountText(v); }
 
 // A card's line of the list: the deletion mark, the name in its column and the saldo in
-// its own, whole or cut with a mark.
-std::string listLine(bool deleted, std::string_view naz, rec::Cy saldo) {
+// its own, whole or cut with a mark; no saldo of a card that cannot be reckoned with.
+std::string listLine(bool deleted, std::string_view naz, std::optional<rec::Cy> saldo) {
   std::string text = deleted ? "***" : "";
   text += base::fitWidth(naz, kNameWidth);
-  base::appendFigure(text, money(saldo), kSaldoWidth);
+  base::appendFigure(text, saldo ? money(*saldo) : std::string(), kSaldoWidth);
   return text;
 }
+
+// What the list says of the cards it cannot reckon with: listed, their saldo not shown.
+constexpr core::DamagedRecords::Effect kListedWithoutSaldo{"Она показана в списке без сальдо.",
+                                                           "Они показаны в списке без сальдо."};
 
 // A figure on a label: whole when the label's width holds it in its font, otherwise cut
 // and marked where it is cut.
@@ -60,10 +64,8 @@ void showFigure(ui::Label& label, const std::string& figure) {
 constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
 constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
 constexpr std::size_t kCardDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
-constexpr std::size_t kCardSaldo = rec::fieldOf<rec::Kontragent>("Saldo").offset;
 static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" &&
               rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
-static_assert(rec::fieldOf<rec::Kontragent>("Saldo").kind == "cy");
 
 // The card titles of the month's movements, by slot.
 constexpr const char* kSlotTitles[kSlots] = {
@@ -86,6 +88,24 @@ std::optional<rec::Cy> difference(rec::Cy now, rec::Cy before) {
 // A typed number with the workstation's separator ("0" when the box was empty); a text
 // that is no number counts as 0.
 std::optional<rec::Cy> replyMoney(const std::string& reply) { return typedMoney(std::string_view(reply)); }
+
+// A typed saldo (replyMoney): one a card cannot be reckoned with (at the bottom of the
+// money range: it has no opposite) is too large a number.
+std::optional<rec::Cy> replySaldo(const std::string& reply) {
+  const std::optional<rec::Cy> v = replyMoney(reply);
+  if (!v) return v;
+  rec::Kontragent k;
+  k.Saldo = *v;
+  if (core::reckons(k)) return v;
+  tellTooLarge();
+  return std::nullopt;
+}
+
+// The saldo the input box offers to type over: none of a card that cannot be reckoned
+// with, whose saldo is typed anew.
+std::string offeredSaldo(const rec::Kontragent& k) {
+  return core::reckons(k) ? core::forms::moneyText(k.Saldo) : std::string();
+}
 
 }  // namespace
 
@@ -321,7 +341,8 @@ void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
   // listed. Its deletion mark stays as listed until the next reload.
   for (int i = 0; i < lstKli.listCount(); ++i)
     if (lstKli.itemData(i) == kod) {
-      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr, k.Saldo));
+      lstKli.setList(i, listLine(lstKli.list(i).starts_with("***"), k.NazKr,
+                                 core::reckons(k) ? std::optional{k.Saldo} : std::nullopt));
       break;
     }
 }
@@ -356,19 +377,27 @@ bool Klient3::LoadPartyList(bool reload) {
     std::vector<std::pair<std::string, std::int32_t>> rows;
     rows.reserve(static_cast<std::size_t>(KolKart));
     const bool hideDeleted = chkShowDel.checked();
-    // The list needs the code, the name, the deletion date and the saldo of each card.
+    damagedList_.clear();
+    // The list needs the code, the name, the deletion date and the saldo of each card, and
+    // whether its figures can be reckoned with: a card that cannot is listed without its
+    // saldo and named.
     for (std::int64_t i = 1; i <= KolKart; ++i) {
       const std::uint8_t* r = cardBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Kontragent::kSize;
       if (rec::getI16(r + kCardKod) != i) a.beep();
       const double dataUdal = rec::getF64(r + kCardDataUdal);
       if (hideDeleted && dataUdal != 0) continue;
-      rows.emplace_back(listLine(dataUdal != 0, rec::getStr(r + kCardNazKr.offset, kCardNazKr.width),
-                                 rec::Cy::fromTicks(rec::getI64(r + kCardSaldo))),
+      rec::Kontragent k = rec::decodeFigures<rec::Kontragent>(r);
+      k.NazKr = rec::getStr(r + kCardNazKr.offset, kCardNazKr.width);
+      const bool sound = damagedList_.noteUnlessReckons(
+          party == Party::Client ? core::clientCardName(k, i) : core::supplierCardName(k, i), k);
+      rows.emplace_back(listLine(dataUdal != 0, k.NazKr, sound ? std::optional{k.Saldo} : std::nullopt),
                         static_cast<std::int32_t>(i));
     }
     const std::size_t listed = rows.size();
     fillSortedList(lstKli, std::move(rows));
     if (KolKart > 0) labAllKol.setCaption(std::to_string(listed));
+    if (const std::optional<core::Notice> n = damagedList_.news(kontrPath, kListedWithoutSaldo, "Внимание!"))
+      core::show(*n);
   }
   if (KolKart == 0) {
     a.setMousePointer(ui::Pointer::Default);
@@ -445,8 +474,9 @@ void Klient3::showCard() {
   // Deletion and restoration write the working year's cards: offered for that year only.
   if (!workingYearShown()) cmdDelPost.setVisible(false);
   LabKod.setCaption(std::to_string(k->Kod));
-  // A saldo at the bottom of the money range is no balance to show (the hub shows none).
-  showFigure(labSaldo, saldoHasSize(k->Saldo) ? money(k->Saldo) : std::string());
+  // A card that cannot be reckoned with (a saldo at the bottom of the money range has no
+  // opposite) shows no balance, as the hub shows none.
+  showFigure(labSaldo, core::reckons(*k) ? money(k->Saldo) : std::string());
   showFigure(labWypl, money(k->SumProd));
   if (TekKod == 0) {
     cmdDelPost.setVisible(false);
@@ -657,35 +687,41 @@ void Klient3::ChangeClientSaldo() {
   }
   const std::int16_t kod = TekKod;
   const std::string name = base::trim(k->NazKr);
-  rec::Cy shown = k->Saldo;  // the saldo the user enters against
+  rec::Kontragent shown = *k;  // the card whose saldo the user enters against
+  std::optional<core::Notice> told;  // what the store tells
   for (;;) {
-    const std::string reply = core::WwodText(name, "Введите новое сальдо: ", core::forms::moneyText(shown), 1, 0);
+    const std::string reply = core::WwodText(name, "Введите новое сальдо: ", offeredSaldo(shown), 1, 0);
     if (reply == "..") return;
-    const auto saldo = replyMoney(reply);
+    const auto saldo = replySaldo(reply);
     if (!saldo) return;
     if (ui::msgBox("Новое сальдо " + money(*saldo) + "\rЗаписать?", ui::Buttons::OkCancel, ui::Icon::Question,
                    "Изменение сальдо") != ui::MsgResult::Ok)
       return;
-    const auto diff = difference(*saldo, shown);
-    if (!diff) return;
+    // No difference is reckoned from a card that cannot be reckoned with: the store puts
+    // it right or refuses it naming it.
+    if (core::reckons(shown) && !difference(*saldo, shown.Saldo)) return;
 
     // The difference posted is measured from the card read under the lock; when another
     // workstation changed the saldo meanwhile, nothing is written and the user is asked
     // again with the saldo as it is now.
-    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown, *saldo});
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown.Saldo, *saldo});
     if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return;
-    if (o.posting.notice && !o.moved) {
+    if (o.posting.notice && !o.moved && !o.posting.stored()) {
       core::show(*o.posting.notice);
       return;
     }
     putCard(kod, o.card);
-    if (!o.moved) break;
-    shown = o.card.Saldo;
+    if (!o.moved) {
+      told = o.posting.notice;
+      break;
+    }
+    shown = o.card;
     showCard();
     core::show(*o.posting.notice);
   }
   SumPartyEntries();
   showCard();
+  if (told) core::show(*told);
 }
 
 void Klient3::openSupplierPanel() {
@@ -702,14 +738,14 @@ void Klient3::openSupplierPanel() {
   // range that the difference leaves it.
   std::optional<rec::Cy> err;
   try {
-    err = k->Saldo - stock;
+    if (core::reckons(*k)) err = k->Saldo - stock;
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
   }
   SumErr = err;
   showFigure(labSumErr, err ? core::forms::moneyText(*err) : std::string());
   labSumErr.setVisible(err && *err != k->SumProd);
-  showFigure(Label2[0], rec::amountInPattern(k->Saldo, "0.00##"));
+  showFigure(Label2[0], core::reckons(*k) ? rec::amountInPattern(k->Saldo, "0.00##") : std::string());
   showFigure(Label2[3], rec::amountInPattern(k->SumProd, "0.00##"));
   SaldoKod = TekKod;
   panSaldo.setVisible(true);
@@ -747,11 +783,13 @@ bool Klient3::ChangeSupplierSaldo(int index) {
     const std::string name = base::trim(fresh->NazKr);
     std::optional<rec::Cy> value;
     if (index == 0) {
-      const std::string reply =
-          core::WwodText(name, "Введите новое значение сальдо: ", core::forms::moneyText(fresh->Saldo), 1, 0);
+      const std::string reply = core::WwodText(name, "Введите новое значение сальдо: ", offeredSaldo(*fresh), 1, 0);
       if (reply == "..") return false;
-      value = replyMoney(reply);
-      if (!value || !difference(*value, fresh->Saldo)) return false;
+      value = replySaldo(reply);
+      if (!value) return false;
+      // No difference is reckoned from a card that cannot be reckoned with (see the
+      // client's correction).
+      if (core::reckons(*fresh) && !difference(*value, fresh->Saldo)) return false;
       if (ui::msgBox("Новое сальдо " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
                      "Изменение сальдо") != ui::MsgResult::Ok)
         return false;
@@ -789,7 +827,8 @@ PrintList Klient3::PrintPartyList(core::DamagedRecords* damaged) const {
     const std::int32_t kod = lstKli.itemData(i);
     if (const rec::Kontragent* k = card(kod))
       rows.push_back({k->NazKr, k->Adres, k->Saldo,
-                      party == Party::Client ? core::clientCardName(*k, kod) : core::supplierCardName(*k, kod)});
+                      party == Party::Client ? core::clientCardName(*k, kod) : core::supplierCardName(*k, kod),
+                      core::damageOf(*k)});
   }
   const auto& firms = core::g().FirmRekw;
   const std::string walRub = firms.size() > 1 ? firms[1].WalRub : std::string();

@@ -143,6 +143,7 @@ class Klient3 : public ui::Form {
   core::DamagedRecords damagedStock_;    // the supplier's batches left out of the stock value
   core::DamagedRecords damagedEntries_;  // the account-card entries left out of the month's sums
   core::DamagedRecords damagedCards_;    // the cards left out of the printed list's total
+  core::DamagedRecords damagedList_;     // the cards listed without their saldo
   mutable std::vector<std::unique_ptr<rec::Kontragent>> cards_;  // by code, once decoded
 
   void formLoad();

@@ -1,7 +1,6 @@
 #include "parties/kontr.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/damaged.h"
 #include "core/markup.h"
@@ -103,15 +102,10 @@ KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::
   return zapisOf(out, z, Zapis::Refused);
 }
 
-bool saldoHasSize(rec::Cy saldo) { return saldo.ticks != std::numeric_limits<std::int64_t>::min(); }
-
-bool saldoReckons(const rec::Kontragent& k) { return core::reckons(k) && saldoHasSize(k.Saldo); }
-
 void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card) {
-  if (saldoReckons(card)) return;
-  const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
-  core::requireReckons(file, name, card);
-  throw core::DamagedRecord(file, name, core::Damage::Range);
+  if (core::reckons(card)) return;
+  core::requireReckons(file, p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod),
+                       card);
 }
 
 std::optional<rec::Kontragent> readReckonedKontr(Party p, std::int32_t kod) {

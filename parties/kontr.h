@@ -36,15 +36,10 @@ std::vector<rec::Kontragent> loadKontr(Party p);
 // The card of code `kod`; nullopt when the file holds no such record.
 std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 
-// Whether the card's saldo can be reckoned with: a saldo may take either sign, but one at
-// the bottom of the money range has no opposite and no size (nothing is reckoned from it:
-// the card is damaged), and a card its declarations call damaged (core::damageOf) has none.
-bool saldoReckons(const rec::Kontragent& k);
-// Whether a saldo has an opposite and a size: not at the bottom of the money range.
-bool saldoHasSize(rec::Cy saldo);
 // The one check of a counterpart card a posting writes: throws core::DamagedRecord naming
 // card `kod` of `file` as the user knows it ("клиент «Иванов И.И.» (запись № 5)") when
-// it cannot be reckoned with (saldoReckons).
+// it cannot be reckoned with (core::reckons: a saldo at the bottom of the money range,
+// which has no opposite, among its declarations).
 void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card);
 // For a posting's pre-flight: the card of code `kod` as stored now, checked as the
 // posting will write it (requireCardReckons, which throws core::DamagedRecord); nullopt
@@ -91,7 +86,7 @@ core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& 
 // Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
 // writes it back at its code; returns the card as written. What other workstations
 // posted since the caller last read the card stays. Throws core::DamagedRecord naming the
-// card when it cannot be reckoned with (saldoReckons) or `change` takes a figure of it out of the money
+// card when it cannot be reckoned with (core::reckons) or `change` takes a figure of it out of the money
 // range (the posting frame refuses the posting with it: "… Операция не проведена."),
 // base::VbError(63) when the file holds no card of that code, base::VbError when the
 // write fails.

@@ -377,6 +377,19 @@ T decodeRecord(const std::uint8_t* p) {
   return r;
 }
 
+// The figures of the record stored at `p`: its number fields read, its texts and bytes
+// left empty (and T::raw blank). What rec::wrongFigure looks at, for a reader that judges
+// every record of a file and needs the texts of few (a list of thousands of cards).
+template <class T>
+T decodeFigures(const std::uint8_t* p) {
+  T r;
+  const auto get = [&](const auto& d) {
+    if constexpr (requires { d.wrong(r); }) d.get(r, p);
+  };
+  std::apply([&](const auto&... d) { (get(d), ...); }, kLayout<T>);
+  return r;
+}
+
 template <class T>
 void encodeRecord(const T& r, std::uint8_t* p) {
   std::memcpy(p, r.raw.data(), T::kSize);

@@ -63,6 +63,12 @@ struct Kontragent {
                       num("BezSkidG", 448, &Kontragent::BezSkidG)};
   }
   VANTOREL_RECORD_CODEC(Kontragent)
+  // The saldo's opposite, as the other side of the settlements reckons it (a payment, a
+  // correction, the amount shown): a saldo may take either sign, but one at the bottom of
+  // the money range has no opposite, and nothing can be reckoned from it.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<Kontragent>, 1>{{{"-Saldo", [](const Kontragent& k) { return -k.Saldo; }}}};
+  }
 };
 
 // SkidG.dat (cumulative), SkidR.dat (one-time): one discount step.

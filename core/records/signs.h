@@ -72,6 +72,7 @@ inline constexpr EitherSign kEitherSign[] = {
      "a journal entry: the account correction stores the signed difference, a note's markup entry the markup "
      "as reckoned"},
     // Figures a record reckons of its own.
+    {"Kontragent", "-Saldo", "the saldo's opposite: either sign as the saldo itself"},
     {"AktSod", "Kol * ZenNow - Kol * ZenStar", "a revaluation's difference: a price lowered makes it negative"},
     {"NaklSod", "Kol * ZenOtp - Kol * ZenPrix", "a line's markup: a sale below the purchase price"},
     {"Partija", "Ostatok * (ZenOtp - ZenPrix)", "the markup held in a batch's remainder: a sale price below purchase"},

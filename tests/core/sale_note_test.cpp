@@ -16,7 +16,10 @@
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/sale_note.h"
+#include "core/stat.h"
 #include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 
@@ -341,6 +344,92 @@ TEST_F(SaleNote, AClientWithoutACardOrASumOutOfRangeWritesNothing) {
           << out.notice->text;
     }
     EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
+// A counterpart card whose saldo is at the bottom of the money range cannot be reckoned
+// with (the saldo has no opposite): no writer writes onto it. The sale's writer and the
+// statistics' refuse the posting naming the card, and a card a writer would store with
+// its saldo taken down to the bottom is refused by the check of every write; nothing is
+// written.
+TEST_F(SaleNote, NoWriterWritesOntoACardWhoseSaldoIsAtTheBottom) {
+  const Cy bottom = Cy::fromTicks(INT64_MIN);
+  struct Case {
+    const char* name;
+    const char* file;  // the card's file
+    Cy saldo;          // the card's saldo as stored
+    std::function<void()> writes;
+    const char* refusal;  // the refusal's text before "Операция не проведена.", the file's path put before
+  };
+  const auto sale = [](std::int16_t kontr, bool onCredit) {
+    return [=] {
+      core::SaleNote note;
+      note.nom = 7;
+      note.vid = rec::VidNakl::Realiz;
+      note.data = base::dateSerial(2024, 3, 3);
+      note.kontr = kontr;
+      note.onCredit = onCredit;
+      note.lines = {line(1, 1, 1, 5, 6.25, 6)};
+      core::WriteSaleNote(note);
+    };
+  };
+  rec::ZakSod order;
+  order.Tow = 1;
+  order.Kol = money(2);
+  order.Zen = money(6.25);
+  const auto stat = [&](bool document) {
+    return [=] {
+      rec::Kontragent k = fs::RecordFile<rec::Kontragent>(fs::resolve(core::g().PathKli)).read(1);
+      if (document)
+        core::StatAddDoc(1, k, {line(1, 1, 1, 5, 6.25, 6)}, core::g().PathKli);
+      else
+        core::StatAdd(1, k, {order}, core::g().PathKli);
+    };
+  };
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
+  const Case cases[] = {
+      {"the sale's writer, the client's card of a sale on credit", "Klient2.24", bottom, sale(1, true),
+       ": клиент «Иванов И.И.» (запись № 1)"},
+      {"the sale's writer, the client's card of a sale paid at once", "Klient2.24", bottom, sale(1, false),
+       ": клиент «Иванов И.И.» (запись № 1)"},
+      {"the sale's writer, the supplier's card", "Post2.24", bottom, sale(0, true),
+       ": поставщик «ООО Альфа» (запись № 1)"},
+      {"the statistics of a note, a new chain's head", "Klient2.24", bottom, stat(true), ": запись № 1"},
+      {"the statistics of an order, a new chain's head", "Klient2.24", bottom, stat(false), ": запись № 1"},
+      {"a card stored with its saldo taken down to the bottom", "Klient2.24", bottom + money(100),
+       [] {
+         const fs::RecordFile<rec::Kontragent> f(fs::resolve(core::g().PathKli));
+         rec::Kontragent k = f.read(1);
+         k.Saldo -= money(100);
+         f.write(1, k);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    fixtures::Db::makeDir(db.path("Stat"));
+    rec::Kontragent kli;
+    kli.Kod = 1;
+    kli.NazKr = "Иванов И.И.";
+    kli.Saldo = std::string(c.file) == "Klient2.24" ? c.saldo : money(100);
+    db.put<rec::Kontragent>("Klient2.24", {kli});
+    rec::Kontragent post1;
+    post1.Kod = 1;
+    post1.NazKr = "ООО Альфа";
+    post1.Saldo = std::string(c.file) == "Post2.24" ? c.saldo : money(100);
+    db.put<rec::Kontragent>("Post2.24", {post1});
+    const auto before = db.snapshot();
+    const core::PostingOutcome out = post(c.writes);
+    EXPECT_EQ(out.kind, Kind::Refused);
+    const std::string path = db.path(c.file);
+    EXPECT_EQ(out.notice ? out.notice->text : std::string(),
+              c.refusal ? "Не удается вычислить числа записи файла " + path + c.refusal + range + "Операция не проведена."
+                        : "Запись № 1 файла " + path +
+                              " не записана: число «-Saldo» в ней вышло бы за допустимые пределы, запись была бы "
+                              "повреждена. Операция не проведена.");
+    EXPECT_EQ(db.snapshot(), before);
+    fixtures::Db::remove(db.path("032024"));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -532,11 +533,14 @@ std::vector<std::string> judge(const Case& c) {
               ") is not named\nshown:" + told);
       // A posting may write what it writes on the sound day (another document than the
       // damaged one's), never over the damaged record nor from it.
-      if (r.kind != Kind::Opening && !writesAsSound && !r.putsRight && !written.empty())
+      const bool putsRight =
+          r.putsRight && (r.putsRightIn.empty() || std::find(r.putsRightIn.begin(), r.putsRightIn.end(),
+                                                             c.read->file) != r.putsRightIn.end());
+      if (r.kind != Kind::Opening && !writesAsSound && !putsRight && !written.empty())
         fault("written over a damaged record:" + joined(written) + "\nshown:" + told);
       // One that puts it right leaves it sound, deleted, or as it was, and carries it into
       // no other record of its file.
-      if (r.putsRight && c.read->file.rfind("app/", 0) != 0) {
+      if (putsRight && c.read->file.rfind("app/", 0) != 0) {
         const std::string key = "baza/" + c.read->file;
         const std::string bytes = after.count(key) ? after.at(key) : std::string();
         const std::size_t size = c.read->type->recordSize;

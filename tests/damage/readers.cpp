@@ -279,8 +279,11 @@ const std::vector<Reader>& readers() {
       {"YearOpening", "Открытие года", Kind::Opening, drives::yearOpening, true},
       {"CounterpartCard", "Карточка клиента: запись", Kind::Posting, drives::counterpartCard, true},
       {"DiscountTables", "Скидки для клиентов", Kind::List, drives::discountTables, false, {}, drives::discountSteps},
-      {"ClientSaldo", "Клиенты: изменение сальдо", Kind::Posting, drives::clientSaldo, true},
-      {"SupplierSaldo", "Поставщики: изменение сальдо", Kind::Posting, drives::supplierSaldo, true},
+      // A card damaged only in its saldo is put right by the saldo typed anew.
+      {"ClientSaldo", "Клиенты: изменение сальдо", Kind::Posting, drives::clientSaldo, true, {}, {}, true,
+       {"Klient2.24"}},
+      {"SupplierSaldo", "Поставщики: изменение сальдо", Kind::Posting, drives::supplierSaldo, true, {}, {}, true,
+       {"Post2.24"}},
       {"ClientJournal", "Клиенты: журнал счета клиента", Kind::List, drives::clientJournal, true},
       {"ClientJournalPrint", "Клиенты: печать журнала счета", Kind::Printout, drives::clientJournalPrint, true},
       {"ClientJournalYear", "Клиенты: журнал счета за период", Kind::List, drives::clientJournalYear, true},

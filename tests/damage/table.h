@@ -118,6 +118,9 @@ struct Reader {
   // write, and leaves the damaged record's file with every record sound but the damaged
   // one, were it left as it was.
   bool putsRight = false;
+  // The files whose damaged record it puts right (as Read::file); none listed: any file it
+  // reads. A damaged record of another file it is held to as any posting is.
+  std::vector<std::string> putsRightIn = {};
 };
 
 // The readers of the table, in one place (readers.cpp).

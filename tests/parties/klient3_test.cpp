@@ -723,6 +723,112 @@ TEST_F(AccountsTest, ATypedSaldoKeepsEveryDigit) {
   EXPECT_EQ(e[0].Sum, rec::Cy::fromTicks(1234567890123456700));
 }
 
+// A card that cannot be reckoned with only by its saldo (at the bottom of the money range,
+// where the saldo has no opposite) is put right where its saldo is typed: the box offers
+// no figure of it, the saldo typed anew is written, no change is posted (none can be
+// reckoned from the damaged saldo) and the card is named. A card damaged besides, or
+// another figure of it changed, is refused naming it; a typed saldo too large, or at the
+// bottom of the range itself, is refused as too large a number. Nothing else is written.
+TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  const std::string tooLarge = "Слишком большое число! Значение не записано.";
+  enum class Act { ClientSaldo, SupplierSaldo, SupplierPayable };
+  struct Case {
+    const char* name;
+    Act act;
+    rec::Cy saldo;           // the card's saldo as stored
+    bool damagedBesides;     // a negative Sum359 besides
+    std::string offered;     // what the box offers to type over
+    std::string typed;
+    std::string confirm;     // the confirmation's text, empty when none comes
+    std::string told;        // the box that ends it; its tail after the card's name for a card named
+    bool named;              // the card is named
+    bool written;            // the new saldo is written
+  };
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
+  const Case cases[] = {
+      {"a client's saldo put right", Act::ClientSaldo, bottom, false, "", "400", "Новое сальдо 400.00\rЗаписать?",
+       range + "Записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.", true,
+       true},
+      {"a supplier's saldo put right", Act::SupplierSaldo, bottom, false, "", "400", "Новое сальдо 400.00 Записать?",
+       range + "Записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.", true,
+       true},
+      {"a client's card damaged besides its saldo", Act::ClientSaldo, bottom, true, "", "400",
+       "Новое сальдо 400.00\rЗаписать?",
+       " — в ней отрицательное число там, где его не может быть, запись повреждена. Операция не проведена.", true,
+       false},
+      {"a supplier's amount payable on a card damaged in its saldo", Act::SupplierPayable, bottom, false, "", "100",
+       "Сумма: 100.00 Записать?", range + "Операция не проведена.", true, false},
+      {"a typed saldo whose change is too large", Act::ClientSaldo, money(-500000000000000.0), false,
+       "-500000000000000", "500000000000000", "Новое сальдо 500 000 000 000 000.00\rЗаписать?", tooLarge, false,
+       false},
+      {"a typed saldo at the bottom", Act::ClientSaldo, money(-100), false, "-100", "-922337203685477.5808", "",
+       tooLarge, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Party party = c.act == Act::ClientSaldo ? Party::Client : Party::Supplier;
+    rec::Kontragent k = cardSaldo(1, "Бета", 0);
+    k.Saldo = c.saldo;
+    if (c.damagedBesides) k.Sum359 = money(-5);
+    putCards(party, 2024, {k});
+    putKrt(party, 3, 2024, {});
+    const auto before = db.snapshot();
+    const std::string name = std::string(party == Party::Client ? "клиент" : "поставщик") + " «Бета» (запись № 1)";
+    const std::string named = "Не удается вычислить числа записи файла " + kontrFile(party).path() + ": " + name;
+    const std::string told = c.named ? named + c.told : c.told;
+    // The list names the card as it opens.
+    if (c.saldo == bottom)
+      s.onMsgBox(textIs(named +
+                        (c.damagedBesides ? " — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                                          : range) +
+                        "Она показана в списке без сальдо.") &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    accounts(party, 3, 2024, [&](Klient3& w, User& u) {
+      u.select(w.lstKli, rowOf(w.lstKli, 1));
+      if (c.saldo == bottom) {
+        EXPECT_EQ(w.labSaldo.caption(), "");  // no balance shown of it
+        EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Бета", "")}));
+      }
+      if (c.act == Act::ClientSaldo) s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+      answer(c.typed, c.offered);
+      if (!c.confirm.empty()) s.onMsgBox(textIs(c.confirm), ui::MsgResult::Ok);
+      s.onMsgBox(textIs(told) && iconIs(c.written ? ui::Icon::Info : c.named ? ui::Icon::Warning : ui::Icon::Error) &&
+                     titleIs(c.written ? "Изменение сальдо" : "Внимание!"),
+                 ui::MsgResult::Ok);
+      u.click(w.cmdSaldo);
+      if (c.act != Act::ClientSaldo) {
+        ASSERT_TRUE(w.panSaldo.visible());
+        EXPECT_EQ(w.labSumErr.caption(), "");  // nothing reckoned from the damaged saldo
+        u.dblClick(c.act == Act::SupplierSaldo ? w.Label2[0] : w.Label2[3]);
+      }
+      if (c.written || c.saldo == bottom) {
+        EXPECT_EQ(w.labSaldo.caption(), c.written ? "400.00" : "");
+        EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Бета", c.written ? "400.00" : "")}));
+      }
+      u.closeBox(w);
+    });
+    if (!c.written) {
+      EXPECT_EQ(db.snapshot(), before);
+      continue;
+    }
+    // The card alone is written, its saldo alone changed.
+    rec::Kontragent want = k;
+    want.Saldo = money(400);
+    const std::vector<rec::Kontragent> now = cards(party, 2024);
+    ASSERT_EQ(now.size(), 1u);
+    std::uint8_t b[rec::Kontragent::kSize];
+    want.encode(b);
+    EXPECT_EQ(std::vector<std::uint8_t>(now[0].raw.begin(), now[0].raw.end()), std::vector<std::uint8_t>(b, b + sizeof b));
+    auto after = db.snapshot();
+    const std::string cardFile = party == Party::Client ? "Klient2.24" : "Post2.24";
+    for (auto& [file, bytes] : after)
+      if (file.ends_with(cardFile)) bytes = before.at(file);
+    EXPECT_EQ(after, before);
+  }
+}
+
 TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
   rec::Kontragent k = cardSaldo(2, "Поставщик", 500);
   k.SumProd = money(100);
@@ -1004,6 +1110,32 @@ TEST_F(AccountsTest, ListPrintoutLeavesOutOfItsTotalASaldoBeyondTheMoneyRange) {
     EXPECT_NE(first.back().find(" 10.00"), std::string::npos) << first.back();
     // Printed again: the same total, named no more.
     EXPECT_EQ(previewed([&] { u.click(w.cmdPrint); }).lines, first);
+    u.closeBox(w);
+  });
+}
+
+// A card that cannot be reckoned with (its saldo at the bottom of the money range, which
+// has no opposite) is listed without its saldo and named once while the window is open;
+// the printed list prints it without its saldo, leaves it out of its total and names it.
+TEST_F(AccountsTest, ACardThatCannotBeReckonedWithIsListedAndPrintedWithoutItsSaldo) {
+  rec::Kontragent alfa = cardSaldo(1, "Альфа", 0);
+  alfa.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  putCards(Party::Client, 2024, {alfa, cardSaldo(2, "Бета", 10)});
+  const std::string named = "Не удается вычислить числа записи файла " + kontrFile(Party::Client).path() +
+                            ": клиент «Альфа» (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
+  s.onMsgBox(textIs(named + "Она показана в списке без сальдо.") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", ""), row("Бета", "10.00")}));
+    // Listed again: named no more.
+    u.click(w.chkShowDel);
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", ""), row("Бета", "10.00")}));
+    s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::vector<std::string> printed = previewed([&] { u.click(w.cmdPrint); }).lines;
+    ASSERT_EQ(printed.size(), 10u);
+    EXPECT_EQ(base::rtrim(printed[4]), "1    Альфа");
+    EXPECT_EQ(printed[9].find("Итого: "), 20u);
+    EXPECT_NE(printed[9].find(" 10.00"), std::string::npos) << printed[9];
     u.closeBox(w);
   });
 }

@@ -152,9 +152,9 @@ TEST_F(KontrTest, ACardWhoseSaldoIsAtTheBottomOfTheRangeIsNotChanged) {
   EXPECT_THROW(UpdateKontr(Party::Client, 1, [](rec::Kontragent& k) { k.Saldo += money(100); }), core::DamagedRecord);
   EXPECT_TRUE(lock.release());
   EXPECT_EQ(db.snapshot(), before);
-  EXPECT_FALSE(saldoReckons(c));
+  EXPECT_FALSE(core::reckons(c));
   c.Saldo.ticks = std::numeric_limits<std::int64_t>::max();
-  EXPECT_TRUE(saldoReckons(c));
+  EXPECT_TRUE(core::reckons(c));
 }
 
 TEST_F(KontrTest, AFailedWriteLeavesNothingHalfWritten) {

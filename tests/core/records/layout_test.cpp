@@ -1,6 +1,7 @@
 // Every record's field table against the record formats written out a second time,
 // field by field, and the byte-exact round trip of every record type.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,38 @@ TYPED_TEST(EveryRecord, ZeroBytesDecodeToTheEmptyRecord) {
   read.encode(a.data());
   fresh.encode(b.data());
   EXPECT_EQ(a, b);
+}
+
+// A record's figures alone, read from its bytes, are judged as the whole record is: every
+// money figure of every record type at either end of the money range and at -5.00, and
+// garbage, give the same wrong figure or none.
+TYPED_TEST(EveryRecord, ItsFiguresAloneAreJudgedAsTheWholeRecord) {
+  using T = TypeParam;
+  const auto same = [](const std::vector<std::uint8_t>& in) {
+    const std::optional<WrongFigure> whole = wrongFigure(T::decode(in.data()));
+    const std::optional<WrongFigure> figures = wrongFigure(decodeFigures<T>(in.data()));
+    ASSERT_EQ(whole.has_value(), figures.has_value());
+    if (whole) {
+      EXPECT_EQ(whole->name, figures->name);
+      EXPECT_EQ(whole->negative, figures->negative);
+    }
+  };
+  for (const FieldInfo& f : fieldTable<T>()) {
+    if (f.kind != "cy") continue;
+    for (const std::int64_t ticks : {INT64_MAX, INT64_MIN, std::int64_t{-50000}}) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(ticks));
+      std::vector<std::uint8_t> in(T::kSize, 0);
+      for (std::size_t off = f.offset; off + 8 <= f.offset + f.width; off += 8) putI64(in.data() + off, ticks);
+      same(in);
+    }
+  }
+  std::mt19937 gen(54321);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::uint8_t> in(T::kSize);
+    for (auto& b : in) b = static_cast<std::uint8_t>(byte(gen));
+    same(in);
+  }
 }
 
 }  // namespace
