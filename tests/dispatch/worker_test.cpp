@@ -395,10 +395,11 @@ TEST_F(WorkerTest, TwoWorkstationsResumingOneNote) {
   const pid_t pb = startWorker({"resume", baza, b, "none", "0", "1"});
   EXPECT_EQ(waitWorker(pa).exitCode, 0);
   EXPECT_EQ(waitWorker(pb).exitCode, 0);
-  // One has the lines, the other an empty waybill; the reservations did not move.
+  // One has the lines, the other no window (told the note was taken meanwhile); the
+  // reservations did not move.
   std::vector<std::string> results = {result(a), result(b)};
   std::sort(results.begin(), results.end());
-  EXPECT_EQ(results, (std::vector<std::string>{"0 0\n", "2 20000\n"}));
+  EXPECT_EQ(results, (std::vector<std::string>{"-1 0\n", "2 20000\n"}));
   EXPECT_FALSE(stdfs::exists(baza + "/RasxTemp.h1"));
   EXPECT_EQ(rezerv(1), money(3));
   EXPECT_EQ(rezerv(2), money(3));

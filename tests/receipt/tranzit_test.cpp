@@ -320,7 +320,7 @@ TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
          rows[0].Sch62[rec::OborotCell::Debet] = top;
          put(mes(), "Dwig.dwg", rows);
        },
-       joined(mes(), "Dwig.dwg") + ": итоги месяца (запись № 1)"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,7 +334,12 @@ TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
     const receipt::EndPriemResult r = post(n);
     EXPECT_FALSE(r);
     ASSERT_TRUE(r.notice);
-    EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + c.named + range);
+    // A sound month row the posting's sums would take beyond the range: the write it would be.
+    EXPECT_EQ(r.notice->text, c.named.empty()
+                                  ? "Запись № 1 файла " + joined(mes(), "Dwig.dwg") +
+                                        " не записана: число «ItogDt» в ней вышло бы за допустимые пределы, запись "
+                                        "была бы повреждена. Операция не проведена."
+                                  : "Не удается вычислить числа записи файла " + c.named + range);
     EXPECT_EQ(r.notice->title, "Прием товаров");
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(n.KolStr(), asTyped.KolStr());
