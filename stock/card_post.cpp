@@ -14,6 +14,7 @@ namespace stock {
 namespace {
 
 constexpr char kTitle[] = "Внимание!";
+constexpr char kReserveOnly[] = "Записан только резерв («Отложено»); остальные изменения карточки не записаны.";
 
 // The card's values put into batch `p`; the reserve and the price in conventional units
 // only when `typed` (and the user edited them).
@@ -32,6 +33,18 @@ void putCard(const BatchCard& c, rec::Partija& p, bool typed) {
 // Whether the card edits figure `name` of a batch, and the user typed it anew in `c`.
 bool typedAnew(const BatchCard& c, std::string_view name) {
   return (name == "Rezerv" && c.rezerv) || (name == "ZenOtpWal" && c.zenOtpWal);
+}
+
+// The batch `p` (as stored, damaged) with only the reserve the user typed anew on card
+// `c`, when that is a write the card may make of it: a reserve is the user's to set by
+// hand, also on a batch whose damaged figures the card does not edit (a reserve no
+// document holds is otherwise held for good), as long as the write damages no figure anew.
+std::optional<rec::Partija> reserveOnly(const rec::Partija& p, const BatchCard& c) {
+  if (!c.rezerv || c.rounding) return std::nullopt;
+  rec::Partija q = p;
+  q.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
+  if (!rec::damagedOnlyAsRead(q, p)) return std::nullopt;
+  return q;
 }
 
 }  // namespace
@@ -75,6 +88,8 @@ BatchSave SaveBatchCard(const BatchCard& c) {
   const std::int16_t kod = c.filled.Kod;
   const fs::RecordFile<rec::Partija> f(c.sklad);
   rec::Partija& p = o.batch;
+  std::optional<rec::Partija> onlyReserve;  // a damaged batch whose reserve alone is written
+  core::Damage damage = core::Damage::Range;
   const auto refused = [&](BatchSave::Refusal why, std::string text, ui::Icon icon) {
     o.refusal = why;
     return core::Notice{std::move(text), icon, kTitle};
@@ -94,9 +109,14 @@ BatchSave SaveBatchCard(const BatchCard& c) {
     // figures the user typed anew put it right.
     std::optional<core::Damage> d = cardDamage(p, c.kurs);
     if (!d) d = c.damaged;
-    if (d && !putsRight(p, c))
-      return refused(BatchSave::Refusal::Damaged,
-                     core::damagedText(c.sklad, core::batchName(kod), "Ничего не записано.", *d), ui::Icon::Warning);
+    if (d && !putsRight(p, c)) {
+      // Its reserve typed anew is still written, and nothing else of the card.
+      onlyReserve = reserveOnly(p, c);
+      if (!onlyReserve)
+        return refused(BatchSave::Refusal::Damaged,
+                       core::damagedText(c.sklad, core::batchName(kod), "Ничего не записано.", *d), ui::Icon::Warning);
+      damage = *d;
+    }
     // The price in conventional units is the card's only when it was edited over the
     // value the card showed; a revaluation saved elsewhere since the fill is kept.
     if (c.zenOtpWal && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(c.filled.ZenOtpWal))
@@ -111,10 +131,19 @@ BatchSave SaveBatchCard(const BatchCard& c) {
     return std::nullopt;
   };
   const auto writes = [&] {
+    if (onlyReserve) {
+      p = *onlyReserve;
+      f.writeDamagedAsRead(kod, p);  // its damaged figures stay as they were read
+      return;
+    }
     putCard(c, p, true);
     f.write(kod, p);
   };
   o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("партию"));
+  o.reserveOnly = onlyReserve && o.posting.stored();
+  if (o.reserveOnly && !o.posting.notice)
+    o.posting.notice = core::Notice{core::damagedText(c.sklad, core::batchName(kod), kReserveOnly, damage),
+                                    ui::Icon::Info, kTitle};
   return o;
 }
 

@@ -62,6 +62,8 @@ struct BatchSave {
   } refusal = Refusal::None;
   // The batch as written, or as read under the lock when it Moved.
   rec::Partija batch;
+  // Only its reserve was written: the batch is damaged and the card puts it not right.
+  bool reserveOnly = false;
 };
 
 // Saves the card's values into the batch's record, read again under the lock: the
@@ -69,7 +71,9 @@ struct BatchSave {
 // rounded or edited them; an edited price or reserve is refused when the stored one is no
 // longer the one the card showed. A batch that cannot be reckoned with as stored (or that
 // the card showed as damaged) is refused, named, and nothing is written over it, unless
-// the card puts it right (putsRight).
+// the card puts it right (putsRight) or the user typed its reserve anew: then the reserve
+// alone is written, its damaged figures kept as read, and the batch is named with the
+// words that nothing else of the card was written (an information notice).
 BatchSave SaveBatchCard(const BatchCard& card);
 
 // Whether the card's values put damaged batch `p` (as stored) right: each figure of its

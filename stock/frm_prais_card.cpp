@@ -33,8 +33,10 @@ namespace {
 
 // What the card says of a damaged batch it shows.
 constexpr core::DamagedRecords::Effect kCardOfDamaged{
-    "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.",
-    "Карточка показывает их числа как они записаны, без сумм; изменения в них не записываются."};
+    "Карточка показывает ее числа как они записаны, без сумм; из изменений в ней записывается только резерв "
+    "(«Отложено»).",
+    "Карточка показывает их числа как они записаны, без сумм; из изменений в них записывается только резерв "
+    "(«Отложено»)."};
 // What the card says of a damaged batch whose damaged figures it edits: typed anew, they
 // put it right.
 constexpr core::DamagedRecords::Effect kCardPutsRight{
@@ -310,6 +312,11 @@ void FrmPrais::saveCard(bool rounding) {
   if (filledDamage_ && !cardDamage(o.batch, Kurs)) filledDamage_.reset();
   reservEdited_ = false;
   zenWalEdited_ = false;
+  if (o.reserveOnly) {
+    // Nothing else of the card was written: it shows the batch as stored.
+    FlagMest = 0;
+    fillCard();
+  }
   trySilently([&] { cmdSave.setEnabled(false); });
   refreshRow();
   if (FlagMest == 1) {

@@ -345,7 +345,9 @@ TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
 // was filled. Each way a batch is damaged for the card: a negative price, a price at the
 // top of the money range, a sum only the card reckons beyond the range.
 TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
-  const std::string shown = "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.";
+  const std::string shown =
+      "Карточка показывает ее числа как они записаны, без сумм; из изменений в ней записывается только резерв "
+      "(«Отложено»).";
   struct Case {
     const char* name;
     std::function<void(rec::Partija&)> damage;
@@ -430,13 +432,15 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
 // once the user has typed each damaged figure anew the save writes the batch, which reckons
 // as stored; whatever else the batch holds stays as it was. Until then, or when a figure
 // the card does not edit is damaged too, the save is refused naming it, as the rounding
-// of its remainder is.
+// of its remainder is, unless the reserve was typed anew: that alone is written, the
+// damaged figures kept as read, and the user told so.
 TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
   const std::string putsRight =
       "Карточка показывает ее числа как они записаны, без сумм; изменения в ней записываются, когда заново введены ее "
       "поврежденные числа («В у.е.», «Отложено»).";
   const std::string notWritten =
-      "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.";
+      "Карточка показывает ее числа как они записаны, без сумм; из изменений в ней записывается только резерв "
+      "(«Отложено»).";
   struct Case {
     const char* name;
     std::function<void(rec::Partija&)> damage;
@@ -445,6 +449,9 @@ TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
     const char *reserve, *price;  // typed into "Отложено" and "В у.е." (nullptr: not typed)
     bool saved;
     double rezerv, zenOtpWal;  // as stored when saved
+    // Not put right, its reserve alone written: a reserve held by no document is cleared
+    // on a batch damaged where the card cannot put it right, the damage kept as read.
+    bool reserveOnly = false;
   };
   const std::vector<Case> cases = {
       {"a negative reserve cleared", [](rec::Partija& p) { p.Rezerv = money(-1); }, core::Damage::Negative, true, "0",
@@ -460,7 +467,7 @@ TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
          p.Rezerv = money(-1);
          p.ZenOtpWal = -2;
        },
-       core::Damage::Negative, true, "0", nullptr, false, 0, 0},
+       core::Damage::Negative, true, "0", nullptr, false, 0, 0, true},
       {"nothing typed", [](rec::Partija& p) { p.Rezerv = money(-1); }, core::Damage::Negative, true, nullptr, nullptr,
        false, 0, 0},
       {"the reserve typed, the purchase price negative",
@@ -468,7 +475,7 @@ TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
          p.Rezerv = money(-1);
          p.ZenPrix = money(-5);
        },
-       core::Damage::Negative, false, "0", nullptr, false, 0, 0},
+       core::Damage::Negative, false, "0", nullptr, false, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,6 +499,32 @@ TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
       if (c.price) retype(fu, f.txtZenDoll, c.price);
       retype(fu, f.txtGTD, "ДЕКЛ-9");
       const auto before = db.snapshot();
+      if (c.reserveOnly) {
+        s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3",
+                                            "Записан только резерв («Отложено»); остальные изменения карточки не "
+                                            "записаны.",
+                                            c.how)) &&
+                       ui::test::iconIs(ui::Icon::Info),
+                   MsgResult::Ok);
+        fu.click(f.cmdSave);
+        const rec::Partija p = stored(3);
+        EXPECT_TRUE(cardDamage(p, f.Kurs));  // its damaged figures kept as they were
+        rec::Partija expected = all[2];
+        expected.Rezerv = rec::Cy{};
+        std::array<std::uint8_t, rec::Partija::kSize> want{}, got{};
+        expected.encode(want.data());
+        p.encode(got.data());
+        EXPECT_EQ(got, want) << "nothing but the reserve changes";
+        EXPECT_EQ(base::trim(f.txtGTD.text()), "ДЕКЛ-0");  // the card shows the batch as stored
+        EXPECT_FALSE(f.cmdSave.enabled());
+        // The rounding of its remainder still writes nothing.
+        const auto saved = db.snapshot();
+        s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
+                   MsgResult::Ok);
+        fu.dblClick(f.Label2[7]);
+        EXPECT_EQ(db.snapshot(), saved);
+        return;
+      }
       if (!c.saved) {
         s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
                    MsgResult::Ok);
