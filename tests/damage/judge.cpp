@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/records/codec.h"
 #include "platform/base/text.h"
+#include "tests/fixtures/snapshot.h"
 
 namespace damage_test {
 namespace {
@@ -135,16 +136,7 @@ std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
   return std::nullopt;
 }
 
-// The files whose bytes differ.
-std::vector<std::string> differences(const std::map<std::string, std::string>& a,
-                                     const std::map<std::string, std::string>& b) {
-  std::vector<std::string> out;
-  for (const auto& [name, bytes] : a)
-    if (!b.count(name) || b.at(name) != bytes) out.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) out.push_back(name);
-  return out;
-}
+using fixtures::differences;
 
 std::string joined(const std::vector<std::string>& v) {
   std::string out;

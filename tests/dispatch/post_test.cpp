@@ -22,6 +22,7 @@
 #include "platform/fs/record_file.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/fixtures/counter_cases.h"
+#include "tests/fixtures/snapshot.h"
 
 namespace dispatch_test {
 namespace {
@@ -36,16 +37,7 @@ rec::SkidPorog step(std::int16_t nom, double porog, float proc) {
   return s;
 }
 
-// The names whose bytes differ between two snapshots.
-std::vector<std::string> differences(const std::map<std::string, std::string>& a,
-                                     const std::map<std::string, std::string>& b) {
-  std::vector<std::string> out;
-  for (const auto& [name, bytes] : a)
-    if (!b.count(name) || b.at(name) != bytes) out.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) out.push_back(name);
-  return out;
-}
+using fixtures::differences;
 
 // Every file of a folder, by relative path, with its bytes. A kept copy of the posting
 // frame (basa.jrn.<n>) that an undo left behind is not data: the next taker of the lock

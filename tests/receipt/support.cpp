@@ -274,15 +274,5 @@ Picture picture(const std::string& folder) {
   return out;
 }
 
-std::vector<std::string> differences(const Picture& a, const Picture& b) {
-  std::vector<std::string> out;
-  for (const auto& [name, bytes] : a) {
-    const auto it = b.find(name);
-    if (it == b.end() || it->second != bytes) out.push_back(name);
-  }
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) out.push_back(name);
-  return out;
-}
 
 }  // namespace receipt_test

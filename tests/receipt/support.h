@@ -18,6 +18,7 @@
 #include "receipt/post.h"
 #include "tests/fixtures/db.h"
 #include "tests/fixtures/records.h"
+#include "tests/fixtures/snapshot.h"
 
 namespace receipt_test {
 
@@ -83,7 +84,7 @@ receipt::PriemNakl zakazNote(std::vector<receipt::PriemStr> lines);
 using Picture = std::map<std::string, std::string>;
 Picture picture(const std::string& folder);
 // The names whose bytes differ between two pictures (added, removed or changed).
-std::vector<std::string> differences(const Picture& a, const Picture& b);
+using fixtures::differences;
 
 inline void writeBytes(const std::string& fullPath, const std::string& bytes) { fixtures::Db::writeBytes(fullPath, bytes); }
 inline std::string readBytes(const std::string& fullPath) { return fixtures::Db::readBytes(fullPath); }
