@@ -1,4 +1,5 @@
 #include "core/lock.h"
+#include "core/lock_hook.h"
 
 #include <chrono>
 #include <exception>
@@ -42,6 +43,7 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
 }
 
 PostingLock* gHolder = nullptr;
+TakeHook gTakeHook = nullptr;
 
 // What follows "Ошибка ввода-вывода устройства: " in a failed commit's text: the error
 // met, with its file (an error 57 says those words itself).
@@ -73,6 +75,8 @@ PostingLock::~PostingLock() {
 
 bool PostingLock::heldByThisProgram() { return gHolder != nullptr; }
 
+void setTakeHook(TakeHook hook) { gTakeHook = hook; }
+
 void PostingLock::afterCommit(std::function<void()> action) {
   if (gHolder == nullptr) throw std::logic_error("действие после записи без блокировки базы");
   gHolder->afterCommit_.push_back(std::move(action));
@@ -80,6 +84,7 @@ void PostingLock::afterCommit(std::function<void()> action) {
 
 bool PostingLock::take() {
   if (gHolder != nullptr) throw std::logic_error("блокировка базы взята дважды");
+  if (gTakeHook) gTakeHook();
   const std::string path = lockFile();
   int failures = 0;
   for (;;) {

@@ -12,6 +12,7 @@
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/write_observer.h"
 
 namespace fs {
 
@@ -65,6 +66,7 @@ void writeFileAtomic(std::string_view path, std::string_view bytes) {
   detail::FrameFailureMark mark(p);
   fault::beforeWrite();
   detail::frameBeforeReplace(p);
+  detail::tellWrite(p, 0, 1, 0, WriteKind::Replaced);
   detail::TempFile tmp(p);
   tmp.write(bytes.data(), bytes.size());
   replaceWith(tmp, p);
@@ -82,6 +84,7 @@ void AtomicFile::commit() {
   detail::FrameFailureMark mark(path_);
   fault::beforeWrite();
   detail::frameBeforeReplace(path_);
+  detail::tellWrite(path_, 0, 1, 0, WriteKind::Replaced);
   replaceWith(*tmp_, path_);
 }
 

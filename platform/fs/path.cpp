@@ -18,6 +18,7 @@
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/write_observer.h"
 
 namespace fs {
 namespace {
@@ -126,6 +127,7 @@ void removeFile(std::string_view path) {
   detail::FrameFailureMark mark(p);
   fault::beforeWrite();
   detail::frameBeforeRemove(p);
+  detail::tellWrite(p, 0, 1, 0, WriteKind::Removed);
   if (::unlink(p.c_str()) != 0) {
     if (errno == ENOENT) mark.dismiss();
     if (errno == EISDIR) throw base::VbError(75, p);
@@ -140,6 +142,8 @@ void renameOver(std::string_view from, std::string_view to) {
   detail::FrameFailureMark markTo(t);
   fault::beforeWrite();
   detail::frameBeforeRename(f, t);
+  detail::tellWrite(f, 0, 1, 0, WriteKind::Removed);
+  detail::tellWrite(t, 0, 1, 0, WriteKind::Replaced);
   if (::rename(f.c_str(), t.c_str()) != 0) {
     if (errno == ENOENT) {
       markFrom.dismiss();
@@ -175,6 +179,7 @@ void copyFile(std::string_view from, std::string_view to) {
   // A copy standing already is left as it is: nothing is written, nothing waits for the disk.
   if (holdsCopy(src.get(), st, f, t)) return;
   detail::frameBeforeReplace(t);
+  detail::tellWrite(t, 0, 1, 0, WriteKind::Replaced);
   // Into a temporary file beside `to`, renamed over it once on disk: a copy cut short
   // never stands in the place of `to`.
   detail::TempFile tmp(t);

@@ -17,11 +17,13 @@
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
+#include "platform/fs/write_observer.h"
 
 namespace fs {
 namespace {
 
 ReadObserver readObserver = nullptr;
+WriteObserver writeObserver = nullptr;
 
 std::int64_t countOf(std::int64_t length, std::size_t size) { return length / static_cast<std::int64_t>(size); }
 
@@ -51,6 +53,12 @@ std::int64_t lengthOf(int fd, const std::string& path) {
 }  // namespace
 
 void setReadObserver(ReadObserver observer) { readObserver = observer; }
+void setWriteObserver(WriteObserver observer) { writeObserver = observer; }
+
+void detail::tellWrite(const std::string& path, std::size_t recordSize, std::int64_t first, std::int64_t count,
+                       WriteKind kind) {
+  if (writeObserver) writeObserver(path, recordSize, first, count, kind);
+}
 
 namespace {
 
@@ -122,6 +130,7 @@ void RawRecordFile::write(std::int64_t n, const std::uint8_t* in) const {
   const std::int64_t offset = offsetOf(n, size_, p);
   detail::FrameFailureMark mark(p);
   fault::beforeWrite();
+  if (writeObserver) writeObserver(p, size_, n, 1, WriteKind::Records);
   if (detail::frameOpenForWrite(p)) {
     detail::frameWriteAt(p, offset, in, size_);
     return;
@@ -138,11 +147,13 @@ std::int64_t RawRecordFile::append(const std::uint8_t* in) const {
   fault::beforeWrite();
   if (const auto held = detail::frameOpenForWrite(p)) {
     const std::int64_t n = countOf(*held, size_) + 1;
+    if (writeObserver) writeObserver(p, size_, n, 1, WriteKind::Records);
     detail::frameWriteAt(p, offsetOf(n, size_, p), in, size_);
     return n;
   }
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
   const std::int64_t n = countOf(lengthOf(fd.get(), p), size_) + 1;
+  if (writeObserver) writeObserver(p, size_, n, 1, WriteKind::Records);
   detail::pwriteAll(fd.get(), in, size_, offsetOf(n, size_, p), p);
   fd.close();
   return n;
@@ -229,6 +240,8 @@ void RawRecordFile::rewrite(const std::vector<std::uint8_t>& bytes) const {
   detail::FrameFailureMark mark(p);
   fault::beforeWrite();
   detail::frameBeforeReplace(p);
+  if (writeObserver)
+    writeObserver(p, size_, 1, static_cast<std::int64_t>(bytes.size() / size_), WriteKind::Replaced);
   struct stat st {};
   const bool had = ::stat(p.c_str(), &st) == 0;
   detail::TempFile tmp(p);

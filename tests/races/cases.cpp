@@ -1,0 +1,505 @@
+// One case of the table of races: the other workstation's act put in at the start of the
+// raced hold's take, the reader driven as in its sound run, and what it wrote and told
+// judged. Expected in every case:
+//   - no error escapes a window;
+//   - either the window refused and told: a box the sound run does not show, and the
+//     database folder byte for byte as the other workstation left it;
+//   - or, only where the window reckons a figure anew under its hold (a remainder, a
+//     reserve, a saldo a posting moves), its write kept the other's act: every field of
+//     the raced record that the sound run's write left as it was still holds the other's
+//     value, and every field it changed changed the same (to the same value, or a figure
+//     by the same difference); every file the sound run left as it was is left as the
+//     other workstation left it;
+//   - a record deleted or replaced meanwhile is never written over, and a record the
+//     sound run deletes (a stored note posted or removed, a record freed) is deleted only
+//     as read: either case allows the refusal alone.
+// A window that wrote nothing and told nothing, where its sound run writes, fails: the
+// user believes stored what was not.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/lock_hook.h"
+#include "platform/base/date.h"
+#include "tests/damage/files.h"
+#include "tests/races/races.h"
+
+namespace races_test {
+
+const char* nameOf(Act a) {
+  switch (a) {
+    case Act::Figure: return "a_figure_changed";
+    case Act::Text: return "b_text_changed";
+    case Act::Deleted: return "c_deleted";
+    case Act::Replaced: return "d_replaced";
+  }
+  return "";
+}
+
+namespace {
+
+// What the other workstation writes: each file's bytes, or nothing for a file it removes.
+struct Change {
+  std::string what;
+  bool applies = false;
+  std::map<std::string, std::optional<std::string>> files;
+  bool wholeFiles = false;  // the files' bytes whole, else one record each, put in its place
+};
+
+std::string key(const std::string& file) { return "baza/" + file; }
+
+// Record `n` (from 1) of `file` in `files`; empty when the file is missing or shorter.
+std::string recordOf(const Files& files, const std::string& file, std::size_t n, std::size_t size) {
+  const auto it = files.find(key(file));
+  if (it == files.end() || n * size > it->second.size()) return {};
+  return it->second.substr((n - 1) * size, size);
+}
+
+bool allZero(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == 0; });
+}
+
+bool sound(const DataFile& t, const std::string& bytes) {
+  return bytes.size() == t.recordSize && !t.damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+}
+
+std::size_t elementSize(std::string_view kind, std::size_t width) {
+  if (kind == "cy" || kind == "f64") return 8;
+  if (kind == "f32" || kind == "i32") return 4;
+  if (kind == "i16" || kind == "b16") return 2;
+  if (kind == "u8") return 1;
+  return width == 0 ? 1 : width;
+}
+
+std::int64_t i64At(const std::string& s, std::size_t at) {
+  std::int64_t v = 0;
+  std::memcpy(&v, s.data() + at, 8);  // little-endian, as the records are stored
+  return v;
+}
+void putI64(std::string& s, std::size_t at, std::int64_t v) { std::memcpy(s.data() + at, &v, 8); }
+double f64At(const std::string& s, std::size_t at) {
+  double v = 0;
+  std::memcpy(&v, s.data() + at, 8);
+  return v;
+}
+void putF64(std::string& s, std::size_t at, double v) { std::memcpy(s.data() + at, &v, 8); }
+float f32At(const std::string& s, std::size_t at) {
+  float v = 0;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+void putF32(std::string& s, std::size_t at, float v) { std::memcpy(s.data() + at, &v, 4); }
+
+// A stored note's two files, by the name of either: "PrixTemp.h1" and "PrixTmp2.S1".
+std::optional<std::pair<std::string, std::string>> noteFiles(const std::string& file) {
+  static const std::pair<const char*, const char*> kStems[] = {{"PrixTemp.h", "PrixTmp2.S"},
+                                                              {"RasxTemp.h", "RasxTmp2.S"}};
+  for (const auto& [head, lines] : kStems)
+    for (const char* stem : {head, lines})
+      if (file.rfind(stem, 0) == 0) {
+        const std::string n = file.substr(std::strlen(stem));
+        return std::pair{head + n, lines + n};
+      }
+  return std::nullopt;
+}
+
+// The field of the record that no total holds and the table changes in case (b): where a
+// record type keeps a date in another kind of field, by the file's stem.
+struct TextField {
+  const char* stem;
+  const char* field;
+};
+// An unfinished receipt's line keeps its shelf-life date in KolWozw, a Currency.
+constexpr TextField kDates[] = {{"PrixTmp2.S", "KolWozw"}};
+
+// A date's serial day as a Currency's ticks hold it.
+constexpr std::int64_t kTicks = 10000;
+
+Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
+  Change c;
+  const DataFile& t = *p.type;
+  // A figure the sound run leaves as it was, and one not zero, first.
+  std::vector<const rec::FieldInfo*> order;
+  for (const int pass : {0, 1, 2, 3})
+    for (const rec::FieldInfo& f : t.fields) {
+      const bool figure = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
+      bool date = false;
+      for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
+      if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
+      const bool kept = soundAfter.size() == before.size() &&
+                        soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
+      const bool zero = allZero(before.substr(f.offset, f.width));
+      if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
+    }
+  for (const rec::FieldInfo* f : order)
+    for (const int sign : {1, -1}) {
+      std::string bytes = before;
+      std::string text;
+      if (f->kind == "cy") {
+        putI64(bytes, f->offset, i64At(bytes, f->offset) + sign * kTicks);
+        text = sign > 0 ? "+1.00" : "-1.00";
+      } else if (f->kind == "f64") {
+        putF64(bytes, f->offset, f64At(bytes, f->offset) + sign);
+        text = sign > 0 ? "+1" : "-1";
+      } else {
+        putF32(bytes, f->offset, f32At(bytes, f->offset) + static_cast<float>(sign));
+        text = sign > 0 ? "+1" : "-1";
+      }
+      if (!sound(t, bytes)) continue;
+      c.applies = true;
+      c.what = std::string(f->name) + " " + text;
+      c.files[p.file] = bytes;
+      return c;
+    }
+  c.what = "no figure of the record can change and stay sound";
+  return c;
+}
+
+Change textChanged(const Point& p, const std::string& before) {
+  Change c;
+  const DataFile& t = *p.type;
+  auto done = [&](const std::string& bytes, std::string what) {
+    if (!sound(t, bytes)) return false;
+    c.applies = true;
+    c.what = std::move(what);
+    c.files[p.file] = bytes;
+    return true;
+  };
+  for (const TextField& d : kDates) {
+    if (p.file.rfind(d.stem, 0) != 0) continue;
+    for (const rec::FieldInfo& f : t.fields) {
+      if (f.name != d.field) continue;
+      std::string bytes = before;
+      const std::int64_t day = static_cast<std::int64_t>(base::dateSerial(2024, 2, 20)) * kTicks;
+      putI64(bytes, f.offset, i64At(bytes, f.offset) == day ? day + kTicks : day);
+      if (done(bytes, std::string(f.name) + " set to a date")) return c;
+    }
+  }
+  for (const rec::FieldInfo& f : t.fields) {
+    if (f.kind != "text" || f.width == 0) continue;
+    std::string bytes = before;
+    bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
+    if (done(bytes, std::string(f.name) + " with another first letter")) return c;
+  }
+  for (const rec::FieldInfo& f : t.fields) {
+    if (f.kind != "f64" || f.sign != rec::Sign::Either || f.name.rfind("Dat", 0) != 0) continue;
+    std::string bytes = before;
+    putF64(bytes, f.offset, f64At(bytes, f.offset) + 1);
+    if (done(bytes, std::string(f.name) + " a day later")) return c;
+  }
+  c.what = "the record has no text nor date field";
+  return c;
+}
+
+// How the program deletes a record of a file, by the file's own name (its stem where the
+// rest varies), as the record layer declares it:
+//   Zeroed   a record all zero is a free slot a later record takes (a batch sold out and
+//            freed, a settlement row, a composition row, a certificate's goods link, a
+//            typical waybill, a user, a statistics row): the records are found by their
+//            number, so none is cut out of its file, which would renumber those after it;
+//   Marked   a card is kept and marked deleted (a goods item or a category by a name
+//            beginning with "*", a counterpart by the date of its deletion);
+//   CutOut   the file is rewritten without it (the orders and their lines, the rates, the
+//            discount steps);
+//   Removed  a stored note: its two files removed;
+//   Never    the file is a journal or a table of rows the program only adds to or reckons
+//            anew (the turnover rows, the accounts' entries, the posted notes and acts,
+//            the cash orders, the settings): no workstation deletes a record of it, nor puts
+//            another under its number.
+enum class Deletion { Zeroed, Marked, CutOut, Removed, Never };
+
+Deletion deletionOf(const std::string& file) {
+  const std::string own = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+  static const std::pair<const char*, Deletion> kFiles[] = {
+      {"Sklad4.dat", Deletion::Zeroed},   {"RascKli.dat", Deletion::Zeroed},  {"RascPost.dat", Deletion::Zeroed},
+      {"Sostaw4.dat", Deletion::Zeroed},  {"TowSert2.dat", Deletion::Zeroed}, {"Sertif2.dat", Deletion::Zeroed},
+      {"TipNakl.dat", Deletion::Zeroed},  {"User2.dat", Deletion::Zeroed},    {"KliSta2.dat", Deletion::Zeroed},
+      {"PosSta2.dat", Deletion::Zeroed},  {"Towar6.", Deletion::Marked},      {"Kateg.", Deletion::Marked},
+      {"Klient2.", Deletion::Marked},     {"Post2.", Deletion::Marked},       {"ZakazKli.Sha", Deletion::CutOut},
+      {"ZakazPos.Sha", Deletion::CutOut}, {"ZakKli3.Sod", Deletion::CutOut},  {"ZakPos3.Sod", Deletion::CutOut},
+      {"Curs.dat", Deletion::CutOut},     {"SkidG.dat", Deletion::CutOut},    {"SkidR.dat", Deletion::CutOut},
+      {"TipNakl.", Deletion::CutOut},     {"PrixTemp.h", Deletion::Removed},  {"PrixTmp2.S", Deletion::Removed},
+      {"RasxTemp.h", Deletion::Removed},  {"RasxTmp2.S", Deletion::Removed}};
+  // The first that names the file: "TipNakl.dat" before the stem "TipNakl.".
+  for (const auto& [name, how] : kFiles)
+    if (own == name || (std::string_view(name).back() == '.' && own.rfind(name, 0) == 0) ||
+        ((how == Deletion::Removed) && own.rfind(name, 0) == 0))
+      return how;
+  return Deletion::Never;
+}
+
+Change deleted(const Point& p, const Files& files, const std::string& before) {
+  Change c;
+  const DataFile& t = *p.type;
+  switch (deletionOf(p.file)) {
+    case Deletion::Never:
+      c.what = "no workstation deletes a record of this file";
+      return c;
+    case Deletion::Removed:
+      if (const auto note = noteFiles(p.file)) {
+        c.applies = true;
+        c.what = "the stored note's files removed";
+        c.files[note->first] = std::nullopt;
+        c.files[note->second] = std::nullopt;
+      }
+      return c;
+    case Deletion::Zeroed:
+      c.applies = true;
+      c.what = "the record zeroed (a free slot)";
+      c.files[p.file] = std::string(before.size(), '\0');
+      return c;
+    case Deletion::CutOut: {
+      c.applies = true;
+      c.what = "the record cut out of its file";
+      std::string whole = files.at(key(p.file));
+      whole.erase((p.record - 1) * t.recordSize, t.recordSize);
+      c.files[p.file] = std::move(whole);
+      c.wholeFiles = true;
+      return c;
+    }
+    case Deletion::Marked:
+      for (const rec::FieldInfo& f : t.fields) {
+        std::string bytes = before;
+        if (f.name == "DataUdal") {
+          putF64(bytes, f.offset, base::dateSerial(2024, 1, 15));
+        } else if (f.name == "Naz" && f.kind == "text") {
+          bytes[f.offset] = '*';
+        } else {
+          continue;
+        }
+        if (!sound(t, bytes)) continue;
+        c.applies = true;
+        c.what = std::string("marked deleted (") + std::string(f.name) + ")";
+        c.files[p.file] = bytes;
+        return c;
+      }
+      c.what = "no mark of deletion in the record";
+      return c;
+  }
+  return c;
+}
+
+// Another sound record put under the record's number: one of its own file, or of another
+// file of its type (a stored note's line replaced by a posted note's).
+Change replaced(const Point& p, const Files& files, const std::string& before) {
+  Change c;
+  const DataFile& t = *p.type;
+  if (const Deletion how = deletionOf(p.file); how == Deletion::Never || how == Deletion::Marked) {
+    c.what = how == Deletion::Never ? "no workstation puts another record under a number of this file"
+                                    : "a card deleted is kept under its number: no other takes it";
+    return c;
+  }
+  std::vector<std::string> candidates{p.file};
+  for (const auto& [name, bytes] : files)
+    if (name.rfind("baza/", 0) == 0 && name.substr(5) != p.file && bytes != "<dir>" &&
+        damage_test::files::typeOf(name.substr(5)) == &t)
+      candidates.push_back(name.substr(5));
+  for (const std::string& file : candidates) {
+    const auto it = files.find(key(file));
+    if (it == files.end()) continue;
+    for (std::size_t n = 1 + t.header; n * t.recordSize <= it->second.size(); ++n) {
+      const std::string other = it->second.substr((n - 1) * t.recordSize, t.recordSize);
+      if (other == before || allZero(other) || !sound(t, other)) continue;
+      c.applies = true;
+      c.what = "record " + std::to_string(n) + " of " + file + " put in its place";
+      c.files[p.file] = other;
+      return c;
+    }
+  }
+  c.what = "no other sound record of its type";
+  return c;
+}
+
+Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAfter) {
+  const std::string rec = recordOf(before, p.file, p.record, p.type->recordSize);
+  Change c;
+  if (rec.empty()) {
+    c.what = "the record is not in the file before the hold";
+    return c;
+  }
+  if (!p.holdsData && a != Act::Replaced) {
+    c.what = "an empty slot: nothing to change or delete";
+    return c;
+  }
+  switch (a) {
+    case Act::Figure: c = figureChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
+    case Act::Text: c = textChanged(p, rec); break;
+    case Act::Deleted: c = deleted(p, before, rec); break;
+    case Act::Replaced: c = replaced(p, before, rec); break;
+  }
+  // A record is written into its file as it stands before the hold.
+  for (auto& [file, bytes] : c.files) {
+    if (c.wholeFiles || !bytes || file != p.file) continue;
+    std::string whole = before.at(key(file));
+    whole.replace((p.record - 1) * p.type->recordSize, p.type->recordSize, *bytes);
+    bytes = std::move(whole);
+  }
+  return c;
+}
+
+// The case being run: the other workstation's act made at the start of take `hold`.
+struct Run {
+  int hold = 0;
+  const Change* change = nullptr;
+  damage_test::Day* day = nullptr;
+  int takes = 0;
+  bool made = false;
+  Files afterAct;
+  std::size_t messagesAtAct = 0;
+};
+Run* gRun = nullptr;
+
+void onCaseTake() {
+  Run& r = *gRun;
+  if (++r.takes != r.hold) return;
+  for (const auto& [file, bytes] : r.change->files) {
+    const std::string path = r.day->path(file);
+    if (bytes) {
+      fixtures::Db::writeBytes(path, *bytes);
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
+  }
+  r.made = true;
+  r.afterAct = r.day->data();
+  r.messagesAtAct = r.day->harness.journal().messages.size();
+}
+
+// The field of `t` whose element at byte `at` differs in a rule's sense, for the fault's text.
+std::string fieldAt(const DataFile& t, std::size_t at) {
+  for (const rec::FieldInfo& f : t.fields)
+    if (at >= f.offset && at < f.offset + f.width) return f.name.empty() ? "a reserved area" : std::string(f.name);
+  return "byte " + std::to_string(at);
+}
+
+// Whether the race run's write kept the other's act in record: s0/s1 the sound run's
+// record before the hold and after, r0/r1 the race run's. Each field the sound run left
+// holds the other's value; each it changed changed the same.
+std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, const std::string& s1,
+                                      const std::string& r0, const std::string& r1) {
+  for (const rec::FieldInfo& f : t.fields) {
+    const std::size_t e = elementSize(f.kind, f.width);
+    for (std::size_t at = f.offset; at + e <= f.offset + f.width; at += e) {
+      const auto same = [&](const std::string& a, const std::string& b) { return a.compare(at, e, b, at, e) == 0; };
+      if (same(s0, s1)) {
+        if (!same(r0, r1)) return fieldAt(t, at) + " written over: the window does not change it";
+        continue;
+      }
+      if (same(r1, s1)) continue;
+      bool byDifference = false;
+      if (f.kind == "cy")
+        byDifference = i64At(r1, at) - i64At(r0, at) == i64At(s1, at) - i64At(s0, at);
+      else if (f.kind == "f64")
+        byDifference = std::fabs((f64At(r1, at) - f64At(r0, at)) - (f64At(s1, at) - f64At(s0, at))) < 1e-9;
+      else if (f.kind == "f32")
+        byDifference = std::fabs((f32At(r1, at) - f32At(r0, at)) - (f32At(s1, at) - f32At(s0, at))) < 1e-4F;
+      if (!byDifference) return fieldAt(t, at) + " changed otherwise than the window changes it";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string joinedNames(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+  return out;
+}
+
+}  // namespace
+
+Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
+  Verdict v;
+  const auto atTake = sound.beforeTake.find(p.hold);
+  if (atTake == sound.beforeTake.end()) {
+    v.faults.push_back("the sound run kept no folder at take " + std::to_string(p.hold));
+    return v;
+  }
+  const Files& s0 = atTake->second;
+  const Files& s1 = sound.after;
+  const Change change = changeOf(p, a, s0, s1);
+  v.act = change.what;
+  if (!change.applies) {
+    v.applies = false;
+    return v;
+  }
+
+  damage_test::Day day;
+  if (r.prepare) r.prepare(day);
+  damage_test::Shown shown;
+  damage_test::Driving d(day, shown);
+  Run run;
+  run.hold = p.hold;
+  run.change = &change;
+  run.day = &day;
+  gRun = &run;
+  core::setTakeHook(onCaseTake);
+  damage_test::run(r, d);
+  core::setTakeHook(nullptr);
+  gRun = nullptr;
+  const Files r1 = day.data();
+  const Files& r0 = run.afterAct;
+  const std::string scene = " (" + nameOf(p) + ", the other workstation: " + change.what + ")";
+
+  if (!shown.escaped.empty()) v.faults.push_back("an error escaped the window: " + shown.escaped + scene);
+  if (!run.made) {
+    v.faults.push_back("the run never took the lock a " + std::to_string(p.hold) + "th time" + scene);
+    return v;
+  }
+  const auto& journal = day.harness.journal().messages;
+  std::vector<std::string> told;
+  for (std::size_t i = run.messagesAtAct; i < journal.size(); ++i)
+    if (std::find(sound.messages.begin(), sound.messages.end(), journal[i].text) == sound.messages.end())
+      told.push_back(journal[i].text);
+
+  if (r1 == r0) {
+    if (s1 != s0 && told.empty())
+      v.faults.push_back("nothing written and nothing told: the user is not told the change was not stored" + scene);
+    return v;
+  }
+
+  // Written. Where it may be: the record as the rule above says.
+  const std::size_t size = p.type->recordSize;
+  const std::string rs0 = recordOf(s0, p.file, p.record, size), rs1 = recordOf(s1, p.file, p.record, size);
+  const std::string rr0 = recordOf(r0, p.file, p.record, size), rr1 = recordOf(r1, p.file, p.record, size);
+  const std::string wrote = told.empty() ? " with no word" : " (told: " + joinedNames(told) + ")";
+  // A card marked deleted keeps its record: a write that keeps the mark (a saldo moved
+  // under the hold) is judged as a change; a record freed, cut out or removed, or another
+  // put under its number, is never written over.
+  if ((a == Act::Deleted && deletionOf(p.file) != Deletion::Marked) || a == Act::Replaced) {
+    v.faults.push_back("the window wrote although the record it read was " +
+                       std::string(a == Act::Deleted ? "deleted" : "replaced") + " meanwhile" +
+                       (rr1 != rr0 ? ", over it" : "") + wrote + scene);
+    return v;
+  }
+  if (rs1.empty() || allZero(rs1)) {
+    v.faults.push_back("the window deleted the record (or posted and removed the note) it read, although another "
+                       "workstation changed it meanwhile" + wrote + scene);
+    return v;
+  }
+  if (rr1.size() != size) {
+    v.faults.push_back("the record is gone after the window's write" + wrote + scene);
+    return v;
+  }
+  if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1))
+    v.faults.push_back("the other workstation's change is lost: " + *lost + wrote + scene);
+  // Nothing written where the sound run writes nothing.
+  std::set<std::string> names;
+  for (const Files* f : {&s0, &s1, &r0, &r1})
+    for (const auto& [name, bytes] : *f) names.insert(name);
+  for (const std::string& name : names) {
+    const auto in = [&](const Files& f) {
+      const auto it = f.find(name);
+      return it == f.end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
+    };
+    if (in(s0) == in(s1) && in(r0) != in(r1))
+      v.faults.push_back(name.substr(5) + " written, which the sound run leaves as it was" + wrote + scene);
+  }
+  return v;
+}
+
+}  // namespace races_test

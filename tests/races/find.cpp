@@ -1,0 +1,191 @@
+// The race points of a reader: its sound run driven once with every read, write and take
+// of the lock recorded, each read and write with the hold it was made in.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/lock_hook.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_observer.h"
+#include "platform/fs/write_observer.h"
+#include "tests/damage/files.h"
+#include "tests/races/races.h"
+
+namespace races_test {
+namespace {
+
+struct Access {
+  std::string file;
+  std::size_t size = 0;
+  std::int64_t first = 1, count = 0;  // records from 1
+  fs::WriteKind kind = fs::WriteKind::Records;
+  int take = 0;       // takes of the lock before it
+  bool held = false;  // made while this program held the lock (in hold `take`)
+};
+
+struct Log {
+  std::string baza;
+  damage_test::Day* day = nullptr;
+  int takes = 0;
+  std::vector<Access> reads, writes;
+  std::map<int, Files> beforeTake;
+};
+
+Log& log() {
+  static Log l;
+  return l;
+}
+
+// A file of the database folder by its name there; empty for any other (the program
+// folder is the workstation's own: no other workstation writes there).
+std::string nameIn(const std::string& path) {
+  const std::string& root = log().baza;
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
+    return path.substr(root.size() + 1);
+  return {};
+}
+
+// The lock file, the posting's journal and the workstations' counts of their
+// reservations are no data another workstation keeps (as Day::data leaves them out).
+bool dataFile(const std::string& name) {
+  return !name.empty() && name != "basa.out" && name.rfind("basa.jrn", 0) != 0 && name.rfind("Rezerv", 0) != 0;
+}
+
+void onRead(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, bool) {
+  Log& l = log();
+  if (std::string f = nameIn(path); dataFile(f))
+    l.reads.push_back({std::move(f), size, first, count, fs::WriteKind::Records, l.takes,
+                       core::PostingLock::heldByThisProgram()});
+}
+
+void onWrite(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, fs::WriteKind kind) {
+  Log& l = log();
+  if (std::string f = nameIn(path); dataFile(f))
+    l.writes.push_back({std::move(f), size, first, count, kind, l.takes, core::PostingLock::heldByThisProgram()});
+}
+
+void onTake() {
+  Log& l = log();
+  ++l.takes;
+  if (l.day) l.beforeTake[l.takes] = l.day->data();
+}
+
+bool covers(const Access& a, std::int64_t n) { return n >= a.first && n < a.first + a.count; }
+
+bool holdsData(const Files& files, const std::string& file, std::size_t record, std::size_t size) {
+  const auto it = files.find("baza/" + file);
+  if (it == files.end() || record * size > it->second.size()) return false;
+  const auto rec = it->second.begin() + static_cast<std::ptrdiff_t>((record - 1) * size);
+  return std::any_of(rec, rec + static_cast<std::ptrdiff_t>(size), [](char c) { return c != 0; });
+}
+
+// Whether record `record` of `file` differs between the two folders (or is in one only).
+bool changed(const Files& a, const Files& b, const std::string& file, std::size_t record, std::size_t size) {
+  const auto bytes = [&](const Files& f) {
+    const auto it = f.find("baza/" + file);
+    if (it == f.end() || record * size > it->second.size()) return std::string();
+    return it->second.substr((record - 1) * size, size);
+  };
+  return bytes(a) != bytes(b);
+}
+
+}  // namespace
+
+std::string nameOf(const Point& p) {
+  return "hold " + std::to_string(p.hold) + ", " + p.file + " record " + std::to_string(p.record) +
+         (p.whole ? " (the file replaced or removed whole)" : "") + (p.holdsData ? "" : " (an empty slot)");
+}
+
+Sound findRaces(const Reader& r) {
+  Sound out;
+  {
+    damage_test::Day day;
+    if (r.prepare) r.prepare(day);
+    damage_test::Shown shown;
+    damage_test::Driving d(day, shown);
+    Log& l = log();
+    l = {};
+    l.baza = fs::resolve(day.db.baza());
+    l.day = &day;
+    fs::setReadObserver(onRead);
+    fs::setWriteObserver(onWrite);
+    core::setTakeHook(onTake);
+    damage_test::run(r, d);
+    core::setTakeHook(nullptr);
+    fs::setWriteObserver(nullptr);
+    fs::setReadObserver(nullptr);
+    l.day = nullptr;
+    out.takes = l.takes;
+    out.beforeTake = std::move(l.beforeTake);
+    out.after = day.data();
+    out.messages = shown.messages;
+    out.escaped = shown.escaped;
+  }
+  const Log& l = log();
+  // Every record written in a hold and read before its take, by hold and file.
+  struct Found {
+    std::vector<std::int64_t> records;
+    bool whole = false;
+    std::size_t size = 0;
+  };
+  std::map<std::pair<int, std::string>, Found> found;
+  for (const Access& w : l.writes) {
+    if (!w.held || w.take < 1) continue;
+    const int k = w.take;
+    std::vector<const Access*> before;
+    for (const Access& rd : l.reads)
+      if (rd.file == w.file && rd.take < k) before.push_back(&rd);
+    if (before.empty()) continue;
+    Found& f = found[{k, w.file}];
+    if (w.kind == fs::WriteKind::Records) {
+      f.size = w.size;
+      for (std::int64_t n = w.first; n < w.first + w.count; ++n)
+        if (std::any_of(before.begin(), before.end(), [&](const Access* a) { return covers(*a, n); }))
+          f.records.push_back(n);
+    } else {
+      // A file replaced or removed whole: every record read of it before. A record file
+      // rewritten whole writes its records (those the window did not change as it read
+      // them under the hold); a file removed, or replaced by another (a stored note's),
+      // is the file itself.
+      f.whole = f.whole || w.kind == fs::WriteKind::Removed || w.size == 0;
+      for (const Access* a : before) {
+        f.size = a->size;
+        for (std::int64_t n = a->first; n < a->first + a->count; ++n) f.records.push_back(n);
+      }
+    }
+  }
+  for (auto& [key, f] : found) {
+    const auto& [k, file] = key;
+    if (f.records.empty()) continue;
+    const DataFile* t = damage_test::files::typeOf(file);
+    if (!t || t->recordSize != f.size) {
+      out.unknown.push_back(file + " (records of " + std::to_string(f.size) + " bytes" +
+                            (t ? ", its type's of " + std::to_string(t->recordSize) : std::string()) + "), hold " +
+                            std::to_string(k));
+      continue;
+    }
+    std::sort(f.records.begin(), f.records.end());
+    f.records.erase(std::unique(f.records.begin(), f.records.end()), f.records.end());
+    const Files& before = out.beforeTake[k];
+    // The record: the first the sound run changes of those holding data (what the window
+    // wrote, not a record a whole-file write carries as it is), else the first holding
+    // data, else the first (an empty slot the window fills).
+    Point p{k, file, t, static_cast<std::size_t>(f.records.front()), f.whole, false};
+    for (const bool changedOnly : {true, false}) {
+      for (const std::int64_t n : f.records) {
+        const auto rec = static_cast<std::size_t>(n);
+        if (rec <= t->header || !holdsData(before, file, rec, t->recordSize)) continue;
+        if (changedOnly && !changed(before, out.after, file, rec, t->recordSize)) continue;
+        p.record = rec;
+        p.holdsData = true;
+        break;
+      }
+      if (p.holdsData) break;
+    }
+    out.points.push_back(std::move(p));
+  }
+  return out;
+}
+
+}  // namespace races_test

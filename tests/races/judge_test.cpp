@@ -1,0 +1,112 @@
+// The table's judgement tried on windows built to be wrong: a stock batch read with no hold
+// and written in a later one, its sale price raised by 5.00. Built right, the write compares
+// the batch under its hold with what it read and refuses, telling the user, when another
+// workstation changed, freed or replaced it; or it reckons the price anew on the batch as it
+// is under the hold (which keeps a change, but writes over a batch freed or replaced). Built wrong, it writes the batch as read over the other's change
+// with no word, or refuses without telling. The table fails each wrong one in the cases
+// they are wrong in and passes the right ones.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/records/receipt06.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
+#include "tests/races/races.h"
+
+namespace races_test {
+namespace {
+
+enum class Build { Compares, ReckonsAnew, WritesOver, RefusesSilently };
+
+constexpr char kBatches[] = "Sklad4.dat";
+
+damage_test::Drive batchPrice(Build build) {
+  return [build](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+    const rec::Partija read = file.read(1);  // the window's batch, read with no hold
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    const rec::Partija now = file.read(1);
+    if (build == Build::Compares || build == Build::RefusesSilently) {
+      if (now.raw != read.raw) {
+        if (build == Build::Compares)
+          ui::msgBox("Партия изменена на другом рабочем месте.", ui::Buttons::Ok, ui::Icon::Error);
+        lock.abandon();
+        return;
+      }
+    }
+    rec::Partija written = build == Build::ReckonsAnew ? now : read;
+    written.ZenOtp = written.ZenOtp + fixtures::money(5);
+    file.write(1, written);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+Reader readerOf(Build b) {
+  return {"Batch", "Карточка партии", damage_test::Kind::Posting, batchPrice(b)};
+}
+
+struct Expected {
+  Build build;
+  std::array<bool, 4> fails;  // by Act, in the order of kActs
+};
+
+class RaceJudge : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(RaceJudge, FailsTheWrongWindowsInTheirCases) {
+  const Reader r = readerOf(GetParam().build);
+  const Sound sound = findRaces(r);
+  ASSERT_EQ(sound.points.size(), 1u);
+  const Point& p = sound.points[0];
+  EXPECT_EQ(p.file, kBatches);
+  EXPECT_EQ(p.record, 1u);
+  EXPECT_EQ(p.hold, 1);
+  for (std::size_t i = 0; i < std::size(kActs); ++i) {
+    const Verdict v = judgeCase(r, sound, p, kActs[i]);
+    EXPECT_TRUE(v.applies) << nameOf(kActs[i]);
+    EXPECT_EQ(!v.faults.empty(), GetParam().fails[i])
+        << nameOf(kActs[i]) << " (" << v.act << "): " << (v.faults.empty() ? "no fault" : v.faults.front());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RaceJudge,
+    ::testing::Values(Expected{Build::Compares, {false, false, false, false}},
+                      // A price the hold reckons anew keeps a changed batch, but a freed or
+                      // replaced one is written over.
+                      Expected{Build::ReckonsAnew, {false, false, true, true}},
+                      Expected{Build::WritesOver, {true, true, true, true}},
+                      Expected{Build::RefusesSilently, {true, true, true, true}}),
+    [](const ::testing::TestParamInfo<Expected>& info) {
+      switch (info.param.build) {
+        case Build::Compares: return "Compares";
+        case Build::ReckonsAnew: return "ReckonsAnew";
+        case Build::WritesOver: return "WritesOver";
+        case Build::RefusesSilently: return "RefusesSilently";
+      }
+      return "";
+    });
+
+// A window that reads and writes in one hold races with nobody: no point.
+TEST(RaceJudge, OneHoldNoPoint) {
+  const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, [](damage_test::Driving& d) {
+                   const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+                   core::PostingLock lock;
+                   if (!lock.take()) return;
+                   rec::Partija t = file.read(1);
+                   t.ZenOtp = t.ZenOtp + fixtures::money(5);
+                   file.write(1, t);
+                   if (!lock.release()) ui::msgBox(lock.error());
+                 }};
+  const Sound sound = findRaces(r);
+  EXPECT_TRUE(sound.points.empty());
+  EXPECT_EQ(sound.takes, 1);
+}
+
+}  // namespace
+}  // namespace races_test

@@ -1,0 +1,88 @@
+#pragma once
+// The table of races: every reader of the table of damages (tests/damage/readers.cpp, and
+// the few drives of extra.cpp) driven over the day as another workstation would find it
+// had it held the lock, written and given it back between two holds of this one.
+//
+// What races is found, not listed: each reader's sound run is driven once with the file
+// layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver)
+// and the posting lock telling every take (core::setTakeHook). A record written in hold k
+// that was read before take k (in an earlier hold, or with no hold at all) is a race
+// point: the window wrote in hold k what it read when another workstation could still
+// change it. So is a file replaced or removed whole in hold k that was read before it (a
+// stored note's header and lines). One point is kept per hold and file: the first such
+// record holding data.
+//
+// Each point is run four times, the other workstation's act put in by the take hook at
+// the start of take k, written raw to the database folder as another program would:
+//   (a) a figure of the record changed (a money field +1.00, one the sound run does not
+//       write where there is one), kept sound by the record's declarations;
+//   (b) a field no total holds changed (a text, a date; a stored receipt line's
+//       shelf-life date);
+//   (c) the record deleted (see Act::Deleted);
+//   (d) another record put under its number (another sound record of its file, or of a
+//       file of its type).
+// What each case must show is told in judge.cpp (judgeCase).
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/damage/table.h"
+
+namespace races_test {
+
+using damage_test::DataFile;
+using damage_test::Reader;
+
+// A file's bytes by its name in the database folder's snapshot ("baza/Sklad4.dat").
+using Files = std::map<std::string, std::string>;
+
+// A record a window wrote in hold `hold` that it read before.
+struct Point {
+  int hold = 0;                 // the take, from 1
+  std::string file;             // "Sklad4.dat", "012024/Rasx5.Sod", "PrixTmp2.S1"
+  const DataFile* type = nullptr;
+  std::size_t record = 0;       // from 1
+  bool whole = false;           // the file was replaced or removed whole in the hold
+  bool holdsData = true;        // the record held data before the hold (not an empty slot)
+};
+
+// What a reader's sound run did, found once.
+struct Sound {
+  std::vector<Point> points;
+  // Files written in a later hold than they were read, of no record type the table knows:
+  // no case is run for them, and the reader's case fails so that the map stays whole.
+  std::vector<std::string> unknown;
+  int takes = 0;
+  std::map<int, Files> beforeTake;  // the database folder at the start of each take
+  Files after;                       // and after the run
+  std::vector<std::string> messages;  // every box the run showed
+  std::string escaped;                // an error no window caught
+};
+
+Sound findRaces(const Reader& r);
+
+enum class Act { Figure, Text, Deleted, Replaced };
+const char* nameOf(Act a);
+inline constexpr Act kActs[] = {Act::Figure, Act::Text, Act::Deleted, Act::Replaced};
+
+// One case judged: what the other workstation did (empty with no fault when the act does
+// not apply to the record: an empty slot has no figure to change) and each fault found.
+struct Verdict {
+  std::string act;
+  bool applies = true;
+  std::vector<std::string> faults;
+};
+
+Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a);
+
+// A point by its name in the table's messages: "hold 2, Sklad4.dat record 1".
+std::string nameOf(const Point& p);
+
+// The drives the table of damages lacks: windows that write in a later hold what they
+// read in an earlier one and that no reader of its reaches (extra.cpp).
+const std::vector<Reader>& extraReaders();
+
+}  // namespace races_test

@@ -1,0 +1,49 @@
+// The table of races (races.h): each reader of the table of damages and each extra drive
+// (extra.cpp), its race points found from its sound run, each point run with the other
+// workstation's four acts. A case that fails is told by its reader, point and act; a case
+// whose act does not apply to the record (an empty slot has no figure) is told on the
+// output, not passed over in silence.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/races/races.h"
+
+namespace races_test {
+namespace {
+
+std::vector<const Reader*> allReaders() {
+  std::vector<const Reader*> out;
+  for (const Reader& r : damage_test::readers()) out.push_back(&r);
+  for (const Reader& r : extraReaders()) out.push_back(&r);
+  return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<const Reader*>& info) { return info.param->id; }
+
+class RaceTable : public ::testing::TestWithParam<const Reader*> {};
+
+TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
+  const Reader& r = *GetParam();
+  const Sound sound = findRaces(r);
+  if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
+  for (const std::string& u : sound.unknown)
+    ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
+  // One line a case on the output: what the table found, for the list of races.
+  for (const Point& p : sound.points)
+    for (const Act a : kActs) {
+      const Verdict v = judgeCase(r, sound, p, a);
+      const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
+      std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
+                << "\n";
+      for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
+    }
+  if (sound.points.empty()) std::cout << "race " << r.id << " | no point: reads and writes in one hold\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(allReaders()), caseName);
+
+}  // namespace
+}  // namespace races_test
