@@ -379,9 +379,11 @@ std::string fieldAt(const DataFile& t, std::size_t at) {
 
 // Whether the race run's write kept the other's act in record: s0/s1 the sound run's
 // record before the hold and after, r0/r1 the race run's. Each field the sound run left
-// holds the other's value; each it changed changed the same.
+// holds the other's value; each it changed changed the same, but for a figure the other
+// left as it was where the other changed a figure: the window reckons it anew from the
+// other's (a batch's realised markup from its purchase price), which loses nothing.
 std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, const std::string& s1,
-                                      const std::string& r0, const std::string& r1) {
+                                      const std::string& r0, const std::string& r1, bool otherChangedAFigure) {
   for (const rec::FieldInfo& f : t.fields) {
     const std::size_t e = elementSize(f.kind, f.width);
     for (std::size_t at = f.offset; at + e <= f.offset + f.width; at += e) {
@@ -391,6 +393,8 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
         continue;
       }
       if (same(r1, s1)) continue;
+      const bool figure = f.kind == "cy" || f.kind == "f64" || f.kind == "f32";
+      if (figure && otherChangedAFigure && same(r0, s0)) continue;
       bool byDifference = false;
       if (f.kind == "cy")
         byDifference = i64At(r1, at) - i64At(r0, at) == i64At(s1, at) - i64At(s0, at);
@@ -402,6 +406,29 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
     }
   }
   return std::nullopt;
+}
+
+// Whether the race run wrote over a record the other workstation deleted or replaced: a
+// stored note's files not as the other left them; a record cut out of its file back in it;
+// any other record not as the other left it.
+bool writtenOver(const Point& p, Act a, const std::string& read, const Files& r0, const Files& r1) {
+  const auto bytes = [](const Files& f, const std::string& file) {
+    const auto it = f.find(key(file));
+    return it == f.end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
+  };
+  if (const auto note = noteFiles(p.file); note && p.whole)
+    return bytes(r0, note->first) != bytes(r1, note->first) || bytes(r0, note->second) != bytes(r1, note->second);
+  const std::size_t size = p.type->recordSize;
+  if (a == Act::Deleted && deletionOf(p.file) == Deletion::CutOut) {
+    const auto count = [&](const Files& f) {
+      const std::string all = bytes(f, p.file).value_or(std::string());
+      int n = 0;
+      for (std::size_t at = 0; at + size <= all.size(); at += size) n += all.compare(at, size, read) == 0;
+      return n;
+    };
+    return count(r1) > count(r0);
+  }
+  return recordOf(r0, p.file, p.record, size) != recordOf(r1, p.file, p.record, size);
 }
 
 std::string joinedNames(const std::vector<std::string>& v) {
@@ -468,12 +495,18 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   const std::string rr0 = recordOf(r0, p.file, p.record, size), rr1 = recordOf(r1, p.file, p.record, size);
   const std::string wrote = told.empty() ? " with no word" : " (told: " + joinedNames(told) + ")";
   // A card marked deleted keeps its record: a write that keeps the mark (a saldo moved
-  // under the hold) is judged as a change; a record freed, cut out or removed, or another
-  // put under its number, is never written over.
+  // under the hold) is judged as a change. A record freed, cut out or removed, or another
+  // put under its number, is never written over; a window that goes on writing the rest
+  // (goods received by an order another workstation closed) leaves it as the other left
+  // it and tells the user so.
   if ((a == Act::Deleted && deletionOf(p.file) != Deletion::Marked) || a == Act::Replaced) {
-    v.faults.push_back("the window wrote although the record it read was " +
-                       std::string(a == Act::Deleted ? "deleted" : "replaced") + " meanwhile" +
-                       (rr1 != rr0 ? ", over it" : "") + wrote + scene);
+    const std::string gone = a == Act::Deleted ? "deleted" : "replaced";
+    if (writtenOver(p, a, rs0, r0, r1))
+      v.faults.push_back("the window wrote over the record it read, which another workstation " + gone +
+                         " meanwhile" + wrote + scene);
+    else if (told.empty())
+      v.faults.push_back("the window wrote with no word, although the record it read was " + gone + " meanwhile" +
+                         scene);
     return v;
   }
   if (rs1.empty() || allZero(rs1)) {
@@ -485,7 +518,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
     v.faults.push_back("the record is gone after the window's write" + wrote + scene);
     return v;
   }
-  if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1))
+  if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1, a == Act::Figure))
     v.faults.push_back("the other workstation's change is lost: " + *lost + wrote + scene);
   // Nothing written where the sound run writes nothing.
   std::set<std::string> names;
