@@ -1,11 +1,124 @@
 // The drives the table of damages lacks: windows that write in a later hold what they read
-// in an earlier one and that no reader of its reaches.
+// in an earlier one, or store what their window shows, and that no reader of its reaches
+// (their files hold no figure it damages, or the reader there only lists). Each is driven
+// as its user does; the table finds by itself whether it races.
+#include "analysis/prosm4.h"
+#include "core/globals.h"
+#include "core/records/settings02.h"
+#include "parties/klient3.h"
+#include "parties/priem_post_window.h"
+#include "parties/skidki.h"
+#include "platform/ui/controls.h"
+#include "shell/curs.h"
+#include "shell/rekvisit.h"
+#include "shell/sklad_nam.h"
+#include "tests/damage/drives_reports.h"
 #include "tests/races/races.h"
 
 namespace races_test {
+namespace {
+
+using damage_test::Driving;
+using ui::test::User;
+
+// The requisites of the main firm: every field read, its chief accountant's name typed
+// anew and stored ("Записать").
+void requisites(Driving& d) {
+  d.h().onModal<shell::FrmRekvisit>([&](shell::FrmRekvisit& f, User& u) {
+    for (const int i : f.Text1.indices()) d.read(f.Text1[i].text());
+    u.click(f.Text1[6]);
+    f.Text1[6].selectAll();
+    u.type(f.Text1[6], "Петрова");
+    d.ok([&] { u.click(f.Command1); });
+    if (f.isLoaded() && f.isShown()) u.click(f.Command2);
+  });
+  ui::form<shell::FrmRekvisit>().showModal();
+  ui::unload<shell::FrmRekvisit>();
+}
+
+// The requisites of both firms stored in their file, as the day's workstation holds them.
+void requisitesStored(damage_test::Day& day) {
+  const auto& firms = core::g().FirmRekw;
+  day.db.put<rec::Rekvisit>("Rekw2.dat", {firms[1], firms[2]});
+}
+
+// Warehouse 2 renamed in the warehouse names window.
+void warehouseRename(Driving& d) {
+  d.h().onModal<shell::SkladNam>([&](shell::SkladNam& f, User& u) {
+    d.read(f.labNazSkl.caption());
+    u.spinUp(f.SpinSkl);
+    d.read(f.labNazSkl.caption());
+    d.wwod("Магазин на Речной");
+    d.ok([&] { u.click(f.Command3D3); });
+    d.read(f.labNazSkl.caption());
+    u.click(f.Command3D1);
+  });
+  ui::form<shell::SkladNam>().showModal();
+  ui::unload<shell::SkladNam>();
+}
+
+// A new rate typed in the rate window ("Новый курс").
+void rateStore(Driving& d) {
+  d.h().onModal<shell::FrmVievCurs>([&](shell::FrmVievCurs& f, User& u) {
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    d.wwod("31.50");
+    d.ok([&] { u.click(f.Command3D1); });
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    if (f.isLoaded() && f.isShown()) u.click(f.Command3D2);
+  });
+  ui::form<shell::FrmVievCurs>().showModal();
+  ui::unload<shell::FrmVievCurs>();
+}
+
+// The cumulative discount step of the discount tables (opened from client 1's card)
+// edited: its percent typed anew and stored.
+void discountStep(Driving& d) {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  d.h().onModal<parties::Klient3>([&](parties::Klient3& f, User& u) {
+    for (int i = 0; i < f.lstKli.listCount(); ++i)
+      if (f.lstKli.itemData(i) == 1) {
+        u.select(f.lstKli, i);
+        d.h().onModal<parties::FrmPriemPost>([&](parties::FrmPriemPost& c, User& cu) {
+          d.h().onModal<parties::Skidki>([&](parties::Skidki& s, User& su) {
+            for (int j = 0; j < s.List1.listCount(); ++j) d.cell(s.List1.list(j));
+            if (s.List1.listCount() > 0) {
+              su.select(s.List1, 0);
+              su.dblClick(s.List1);
+              if (s.txtProc.visible()) {
+                su.click(s.txtProc);
+                s.txtProc.selectAll();
+                su.type(s.txtProc, "4");
+                d.ok([&] { su.click(s.cmdSave); });
+              }
+            }
+            for (int j = 0; j < s.List1.listCount(); ++j) d.cell(s.List1.list(j));
+            if (s.isLoaded() && s.isShown()) su.click(s.cmdClose);
+          });
+          if (c.cmdSkid.visible() && c.cmdSkid.enabled()) cu.click(c.cmdSkid);
+          if (c.isLoaded() && c.isShown()) cu.click(c.cmdCancel);
+        });
+        if (f.cmdEdit.visible() && f.cmdEdit.enabled()) u.click(f.cmdEdit);
+        break;
+      }
+    if (f.isLoaded() && f.isShown()) u.closeBox(f);
+  });
+  d.u().click(h.Label4[3]);
+  d.u().click(h.cmdOtc[5]);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
 
 const std::vector<Reader>& extraReaders() {
-  static const std::vector<Reader> all = {};
+  using damage_test::Kind;
+  static const std::vector<Reader> all = {
+      {"Requisites", "Реквизиты предприятия: запись", Kind::Posting, requisites, false, {}, requisitesStored},
+      {"WarehouseRename", "Склады (отделы): переименование", Kind::Posting, warehouseRename},
+      {"RateStore", "Курс валюты в у.е.: новый курс", Kind::Posting, rateStore},
+      {"DiscountStep", "Скидки для клиентов: запись ступени", Kind::Posting, discountStep, false, {},
+       damage_test::drives::discountSteps},
+  };
   return all;
 }
 
