@@ -159,7 +159,7 @@ Change figureChanged(const Point& p, const std::string& before, const std::strin
   return c;
 }
 
-Change textChanged(const Point& p, const std::string& before) {
+Change textChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
   Change c;
   const DataFile& t = *p.type;
   auto done = [&](const std::string& bytes, std::string what) {
@@ -179,12 +179,17 @@ Change textChanged(const Point& p, const std::string& before) {
       if (done(bytes, std::string(f.name) + " set to a date")) return c;
     }
   }
-  for (const rec::FieldInfo& f : t.fields) {
-    if (f.kind != "text" || f.width == 0) continue;
-    std::string bytes = before;
-    bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
-    if (done(bytes, std::string(f.name) + " with another first letter")) return c;
-  }
+  // A text the sound run leaves as it was first: one the window writes is its user's.
+  for (const bool keptOnly : {true, false})
+    for (const rec::FieldInfo& f : t.fields) {
+      if (f.kind != "text" || f.width == 0) continue;
+      const bool kept = soundAfter.size() == before.size() &&
+                        soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
+      if (keptOnly && !kept) continue;
+      std::string bytes = before;
+      bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
+      if (done(bytes, std::string(f.name) + " with another first letter")) return c;
+    }
   for (const rec::FieldInfo& f : t.fields) {
     if (f.kind != "f64" || f.sign != rec::Sign::Either || f.name.rfind("Dat", 0) != 0) continue;
     std::string bytes = before;
@@ -310,6 +315,16 @@ Change replaced(const Point& p, const Files& files, const std::string& before) {
       return c;
     }
   }
+  // None: the record with every text of it another (another certificate, another card).
+  std::string other = before;
+  for (const rec::FieldInfo& f : t.fields)
+    if (f.kind == "text" && f.width > 0) other[f.offset] = other[f.offset] == 'Z' ? 'Y' : 'Z';
+  if (other != before && sound(t, other)) {
+    c.applies = true;
+    c.what = "another record, every text of it another, put in its place";
+    c.files[p.file] = other;
+    return c;
+  }
   c.what = "no other sound record of its type";
   return c;
 }
@@ -327,7 +342,7 @@ Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAf
   }
   switch (a) {
     case Act::Figure: c = figureChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
-    case Act::Text: c = textChanged(p, rec); break;
+    case Act::Text: c = textChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
     case Act::Deleted: c = deleted(p, before, rec); break;
     case Act::Replaced: c = replaced(p, before, rec); break;
   }

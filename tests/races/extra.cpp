@@ -3,6 +3,7 @@
 // (their files hold no figure it damages, or the reader there only lists). Each is driven
 // as its user does; the table finds by itself whether it races.
 #include "analysis/prosm4.h"
+#include "certificates/spr_sert.h"
 #include "core/globals.h"
 #include "core/records/settings02.h"
 #include "parties/klient3.h"
@@ -13,6 +14,7 @@
 #include "shell/rekvisit.h"
 #include "shell/sklad_nam.h"
 #include "tests/damage/drives_reports.h"
+#include "tests/damage/drives_tags.h"
 #include "tests/races/races.h"
 
 namespace races_test {
@@ -108,6 +110,27 @@ void discountStep(Driving& d) {
   ui::unload<analysis::Prosm4>();
 }
 
+// Certificate 1 opened on its card in the certificate window, its register number typed
+// anew and stored ("Записать").
+void certificateStore(Driving& d) {
+  certificates::showSprSert();
+  certificates::SprSert& w = ui::form<certificates::SprSert>();
+  d.readGrid(w.Grid);
+  if (w.Grid.rows() > 1) {
+    d.u().gridClick(w.Grid, 1, 1);
+    d.u().gridDblClick(w.Grid, 1, 1);
+    if (w.txtRegN.visible()) {
+      d.u().click(w.txtRegN);
+      w.txtRegN.selectAll();
+      d.u().type(w.txtRegN, "17");
+      d.ok([&] { d.u().click(w.cmdZapSert); });
+    }
+  }
+  d.readGrid(w.Grid);
+  if (ui::isLoaded<certificates::SprSert>() && w.cmdEnd.visible()) d.u().click(w.cmdEnd);
+  ui::unload<certificates::SprSert>();
+}
+
 }  // namespace
 
 const std::vector<Reader>& extraReaders() {
@@ -118,6 +141,8 @@ const std::vector<Reader>& extraReaders() {
       {"RateStore", "Курс валюты в у.е.: новый курс", Kind::Posting, rateStore},
       {"DiscountStep", "Скидки для клиентов: запись ступени", Kind::Posting, discountStep, false, {},
        damage_test::drives::discountSteps},
+      {"CertificateStore", "Сертификаты: запись сертификата", Kind::Posting, certificateStore, false, {},
+       damage_test::drives::certificates},
   };
   return all;
 }
