@@ -495,8 +495,9 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   const auto& journal = day.harness.journal().messages;
   std::vector<std::string> told;
   for (std::size_t i = run.messagesAtAct; i < journal.size(); ++i)
-    if (std::find(sound.messages.begin(), sound.messages.end(), journal[i].text) == sound.messages.end())
-      told.push_back(journal[i].text);
+    if (const std::string text = withoutFolder(day, journal[i].text);
+        std::find(sound.messages.begin(), sound.messages.end(), text) == sound.messages.end())
+      told.push_back(text);
 
   if (r1 == r0) {
     if (s1 != s0 && told.empty())

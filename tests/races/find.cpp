@@ -92,6 +92,12 @@ bool changed(const Files& a, const Files& b, const std::string& file, std::size_
 
 }  // namespace
 
+std::string withoutFolder(const damage_test::Day& day, std::string text) {
+  const std::string& root = day.db.root();
+  for (std::size_t at; !root.empty() && (at = text.find(root)) != std::string::npos;) text.replace(at, root.size(), "<>");
+  return text;
+}
+
 std::string nameOf(const Point& p) {
   return "hold " + std::to_string(p.hold) + ", " + p.file + " record " + std::to_string(p.record) +
          (p.whole ? " (the file replaced or removed whole)" : "") + (p.holdsData ? "" : " (an empty slot)");
@@ -119,7 +125,7 @@ Sound findRaces(const Reader& r) {
     out.takes = l.takes;
     out.beforeTake = std::move(l.beforeTake);
     out.after = day.data();
-    out.messages = shown.messages;
+    for (const std::string& m : shown.messages) out.messages.push_back(withoutFolder(day, m));
     out.escaped = shown.escaped;
   }
   const Log& l = log();

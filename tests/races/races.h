@@ -10,7 +10,10 @@
 // point: the window wrote in hold k what it read when another workstation could still
 // change it. So is a file replaced or removed whole in hold k that was read before it (a
 // stored note's header and lines). One point is kept per hold and file: the first such
-// record holding data.
+// record the sound run changes, else the first holding data, else the first (an empty
+// slot the window fills). What the workstation read as it was connected, before the
+// reader's window opened (the warehouses, the current rate and the requisites kept in
+// its globals), is not seen: the day is connected before the observers are set.
 //
 // Each point is run four times, the other workstation's act put in by the take hook at
 // the start of take k, written raw to the database folder as another program would:
@@ -18,9 +21,11 @@
 //       write where there is one), kept sound by the record's declarations;
 //   (b) a field no total holds changed (a text, a date; a stored receipt line's
 //       shelf-life date);
-//   (c) the record deleted (see Act::Deleted);
+//   (c) the record deleted as its file's program deletes one (cases.cpp, Deletion): a
+//       free slot, a mark of deletion, the record cut out of its file, a stored note's
+//       files removed; none for a file of which no record is ever deleted;
 //   (d) another record put under its number (another sound record of its file, or of a
-//       file of its type).
+//       file of its type), where a number is taken again.
 // What each case must show is told in judge.cpp (judgeCase).
 #include <cstddef>
 #include <cstdint>
@@ -58,11 +63,14 @@ struct Sound {
   int takes = 0;
   std::map<int, Files> beforeTake;  // the database folder at the start of each take
   Files after;                       // and after the run
-  std::vector<std::string> messages;  // every box the run showed
+  std::vector<std::string> messages;  // every box the run showed (withoutFolder)
   std::string escaped;                // an error no window caught
 };
 
 Sound findRaces(const Reader& r);
+
+// A text shown with the day's temporary folder left out of it (each run has its own).
+std::string withoutFolder(const damage_test::Day& day, std::string text);
 
 enum class Act { Figure, Text, Deleted, Replaced };
 const char* nameOf(Act a);
