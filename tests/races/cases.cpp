@@ -293,9 +293,13 @@ Change deleted(const Point& p, const Files& files, const std::string& before) {
 Change replaced(const Point& p, const Files& files, const std::string& before) {
   Change c;
   const DataFile& t = *p.type;
-  if (const Deletion how = deletionOf(p.file); how == Deletion::Never || how == Deletion::Marked) {
-    c.what = how == Deletion::Never ? "no workstation puts another record under a number of this file"
-                                    : "a card deleted is kept under its number: no other takes it";
+  // A number is taken again only in a free slot and by a stored note: a card deleted is
+  // kept under its number, an order's number is never given twice, and a row cut out of
+  // its file (a rate, a discount step) moves the rows after it, which (c) is.
+  if (const Deletion how = deletionOf(p.file); how != Deletion::Zeroed && how != Deletion::Removed) {
+    c.what = how == Deletion::Never    ? "no workstation puts another record under a number of this file"
+             : how == Deletion::Marked ? "a card deleted is kept under its number: no other takes it"
+                                       : "no number of this file is taken again";
     return c;
   }
   std::vector<std::string> candidates{p.file};
@@ -510,6 +514,25 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   const std::string rs0 = recordOf(s0, p.file, p.record, size), rs1 = recordOf(s1, p.file, p.record, size);
   const std::string rr0 = recordOf(r0, p.file, p.record, size), rr1 = recordOf(r1, p.file, p.record, size);
   const std::string wrote = told.empty() ? " with no word" : " (told: " + joinedNames(told) + ")";
+  if (!p.actedOn) {
+    // A record the window's write carries as it is (a whole-file write of the other orders
+    // of the file): it carries what the other workstation left, wherever it puts it.
+    const auto count = [&](const Files& f, const std::string& rec) {
+      const auto it = f.find(key(p.file));
+      int n = 0;
+      if (it != f.end() && rec.size() == size)
+        for (std::size_t at = 0; at + size <= it->second.size(); at += size) n += it->second.compare(at, size, rec) == 0;
+      return n;
+    };
+    const bool gone = (a == Act::Deleted && deletionOf(p.file) != Deletion::Marked) || a == Act::Replaced;
+    if (gone && count(r1, rs0) > count(r0, rs0))
+      v.faults.push_back("the window's write carried back the record another workstation " +
+                         std::string(a == Act::Deleted ? "deleted" : "replaced") + " meanwhile" + wrote + scene);
+    if ((!gone || a == Act::Replaced) && !rr0.empty() && count(r1, rr0) < count(r0, rr0))
+      v.faults.push_back("the other workstation's record is lost: the window's write carries the record as it read "
+                         "it before the hold" + wrote + scene);
+    return v;
+  }
   // A card marked deleted keeps its record: a write that keeps the mark (a saldo moved
   // under the hold) is judged as a change. A record freed, cut out or removed, or another
   // put under its number, is never written over; a window that goes on writing the rest

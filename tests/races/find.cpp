@@ -80,14 +80,16 @@ bool holdsData(const Files& files, const std::string& file, std::size_t record, 
   return std::any_of(rec, rec + static_cast<std::ptrdiff_t>(size), [](char c) { return c != 0; });
 }
 
-// Whether record `record` of `file` differs between the two folders (or is in one only).
+// Whether record `record` of `file` in `a` is nowhere in the file in `b` (at a record's
+// place): the write between them changed it, wherever the write put the others.
 bool changed(const Files& a, const Files& b, const std::string& file, std::size_t record, std::size_t size) {
-  const auto bytes = [&](const Files& f) {
-    const auto it = f.find("baza/" + file);
-    if (it == f.end() || record * size > it->second.size()) return std::string();
-    return it->second.substr((record - 1) * size, size);
-  };
-  return bytes(a) != bytes(b);
+  const auto ia = a.find("baza/" + file);
+  if (ia == a.end() || record * size > ia->second.size()) return false;
+  const auto ib = b.find("baza/" + file);
+  if (ib == b.end()) return true;
+  for (std::size_t at = 0; at + size <= ib->second.size(); at += size)
+    if (ib->second.compare(at, size, ia->second, (record - 1) * size, size) == 0) return false;
+  return true;
 }
 
 }  // namespace
@@ -185,6 +187,7 @@ Sound findRaces(const Reader& r) {
         if (changedOnly && !changed(before, out.after, file, rec, t->recordSize)) continue;
         p.record = rec;
         p.holdsData = true;
+        p.actedOn = changedOnly;
         break;
       }
       if (p.holdsData) break;

@@ -52,6 +52,11 @@ struct Point {
   std::size_t record = 0;       // from 1
   bool whole = false;           // the file was replaced or removed whole in the hold
   bool holdsData = true;        // the record held data before the hold (not an empty slot)
+  // The sound run's write changed the record: its bytes before the hold are nowhere in its
+  // file after the run. A record a whole-file write carries as it is (the other orders of
+  // the file an order is stored in) is not the window's to change: it only must carry what
+  // the other workstation left there.
+  bool actedOn = true;
 };
 
 // What a reader's sound run did, found once.
