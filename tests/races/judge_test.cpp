@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/records/receipt06.h"
+#include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
+#include "tests/damage/drives.h"
 #include "tests/races/races.h"
 
 namespace races_test {
@@ -91,6 +95,48 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return "";
     });
+
+// A stored receipt note read whole with no hold and taken (its files removed, as a posting
+// of it does) in a later one. Built right, the take compares the note under its hold with
+// what it read and refuses, telling the user; built wrong, it takes the note whatever
+// another workstation stored in it meanwhile. The table fails the wrong one where the note
+// was changed or another stored under its number, and passes both where it was deleted
+// (the wrong one, finding no note, has nothing to take).
+damage_test::Drive noteTaken(bool compares) {
+  return [compares](damage_test::Driving&) {
+    const core::StoredNote read = core::readStoredNote(1, true);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    const core::StoredNote now = core::readStoredNote(1, true);
+    if (!now.exists || (compares && now != read)) {
+      ui::msgBox(core::storedNoteChangedText(1, "Она не принята"), ui::Buttons::Ok, ui::Icon::Error);
+      lock.abandon();
+      return;
+    }
+    fs::removeFile(core::prixTempFile(1));
+    fs::removeFile(core::prixTmpSodFile(1));
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, StoredNoteTakenOverAnotherWorkstationsChange) {
+  for (const bool compares : {true, false}) {
+    const Reader r{"Note", "Прием по незакрытой накладной", damage_test::Kind::Posting, noteTaken(compares), false, {},
+                   damage_test::drives::storedReceiptNote};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 2u) << compares;  // the header and the lines, both removed
+    for (const Point& p : sound.points) {
+      EXPECT_TRUE(p.whole) << nameOf(p);
+      for (const Act a : kActs) {
+        const Verdict v = judgeCase(r, sound, p, a);
+        EXPECT_TRUE(v.applies) << nameOf(p) << " " << nameOf(a);
+        const bool fails = !compares && a != Act::Deleted;
+        EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "takes it, ") << nameOf(p) << " "
+                                            << nameOf(a) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
+      }
+    }
+  }
+}
 
 // A window that reads and writes in one hold races with nobody: no point.
 TEST(RaceJudge, OneHoldNoPoint) {
