@@ -13,6 +13,8 @@
 #include "shell/curs.h"
 #include "shell/rekvisit.h"
 #include "shell/sklad_nam.h"
+#include "tests/damage/drive_tools.h"
+#include "tests/damage/drives_money.h"
 #include "tests/damage/drives_reports.h"
 #include "tests/damage/drives_tags.h"
 #include "tests/races/races.h"
@@ -131,6 +133,22 @@ void certificateStore(Driving& d) {
   ui::unload<certificates::SprSert>();
 }
 
+// The hub's list of the clients' settlement dates: client 1's row chosen and deleted from
+// the list ("Удалить запись из списка 'Расчет по дате'?" answered "Да").
+void settlementRowDeleted(Driving& d) {
+  operations::XozOper& h = damage_test::drives::hub();
+  d.u().click(h.Label4[3]);
+  d.u().click(h.optVidPrixSr[0]);
+  if (damage_test::drives::reachable(d, h.chkDatRasc)) d.u().click(h.chkDatRasc);
+  damage_test::drives::readList(d, h.cboPost);
+  if (const int i = damage_test::drives::lineWithData(h.cboPost, 1); i >= 0) {
+    d.u().select(h.cboPost, i);
+    if (damage_test::drives::reachable(d, h.cmdPrintScet)) d.ok([&] { d.u().click(h.cmdPrintScet); });
+  }
+  damage_test::drives::readList(d, h.cboPost);
+  ui::unload<operations::XozOper>();
+}
+
 }  // namespace
 
 const std::vector<Reader>& extraReaders() {
@@ -141,6 +159,8 @@ const std::vector<Reader>& extraReaders() {
       {"RateStore", "Курс валюты в у.е.: новый курс", Kind::Posting, rateStore},
       {"DiscountStep", "Скидки для клиентов: запись ступени", Kind::Posting, discountStep, false, {},
        damage_test::drives::discountSteps},
+      {"HubSettlementRowDelete", "Операции: удаление строки списка по дате к расчету", Kind::Posting,
+       settlementRowDeleted, false, {}, damage_test::drives::settlementRows},
       {"CertificateStore", "Сертификаты: запись сертификата", Kind::Posting, certificateStore, false, {},
        damage_test::drives::certificates},
   };
