@@ -10,9 +10,12 @@
 //     value, and every field it changed changed the same (to the same value, or a figure
 //     by the same difference); every file the sound run left as it was is left as the
 //     other workstation left it;
-//   - a record deleted or replaced meanwhile is never written over, and a record the
-//     sound run deletes (a stored note posted or removed, a record freed) is deleted only
-//     as read: either case allows the refusal alone.
+//   - a record deleted or replaced meanwhile is never written over, and a window that
+//     goes on writing the rest without it says so; a record the sound run deletes (a
+//     stored note posted or removed, an order deleted) is deleted only as it was read:
+//     changed meanwhile, only the refusal passes;
+//   - a record a whole-file write carries as it is (the other orders of the file an order
+//     is stored in) is carried as the other workstation left it, wherever it is put.
 // A window that wrote nothing and told nothing, where its sound run writes, fails: the
 // user believes stored what was not.
 #include <algorithm>
@@ -116,7 +119,7 @@ struct TextField {
 // An unfinished receipt's line keeps its shelf-life date in KolWozw, a Currency.
 constexpr TextField kDates[] = {{"PrixTmp2.S", "KolWozw"}};
 
-// A date's serial day as a Currency's ticks hold it.
+// A Currency's ticks to one (one rouble, or one day of a date a Currency holds).
 constexpr std::int64_t kTicks = 10000;
 
 Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
