@@ -192,7 +192,10 @@ TEST_F(ListsTest, SettlementRowChangedElsewhereIsNotDeleted) {
   db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, mar5, 40)});
   const std::string reused = fixtures::Db::readBytes(db.path("RascKli.dat"));
   s.onMsgBox(textIs("Удалить запись из списка 'Расчет по дате'?"), ui::MsgResult::Yes);
-  s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+  s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: запись № 1 списка «Расчет по дате». "
+                    "Здесь ничего не записано: откройте снова и повторите изменение.") &&
+                 titleIs("Внимание!"),
+             ui::MsgResult::Ok);
   u.click(h.cmdPrintScet);
   EXPECT_EQ(fixtures::Db::readBytes(db.path("RascKli.dat")), reused);
   EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("05-03", "Волков", "40.00", 11)}));
