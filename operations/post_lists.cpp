@@ -64,8 +64,8 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
   // changed between the two reads is changed too.
   core::AsRead read;
   core::StoredNote asListed = listed;
-  if (asListed.head.size() < rec::NaklSha::kSize ||
-      !std::equal(shown.raw.begin(), shown.raw.end(), asListed.head.begin()))
+  if (!asListed.exists || (asListed.head.size() >= rec::NaklSha::kSize &&
+                           !std::equal(shown.raw.begin(), shown.raw.end(), asListed.head.begin())))
     asListed.headLength = -1;  // reads as no file does
   read.note(n, receipt, std::move(asListed), core::storedNoteName(n, receipt));
   std::vector<std::int32_t> cleared;  // batches whose reservation was lowered on their card
