@@ -39,10 +39,8 @@ StoredNote readStoredNote(int n, bool receipt) {
   return note;
 }
 
-std::string storedNoteChangedText(int n, std::string_view notDone) {
-  return "Временная накладная № " + std::to_string(n) +
-         " тем временем продолжена или изменена на другом рабочем месте. " + std::string(notDone) +
-         ", накладная под этим номером оставлена без изменений.";
+std::string storedNoteName(int n, bool receipt) {
+  return (receipt ? "незаконченная приходная накладная № " : "временная накладная № ") + std::to_string(n);
 }
 
 namespace {

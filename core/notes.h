@@ -93,12 +93,9 @@ struct StoredNote {
 // its reason.
 StoredNote readStoredNote(int n, bool receipt = false);
 
-// What an operation on stored dispatch note n tells when the note under its number is no
-// longer the one it read (continued elsewhere, and another note stored under the number
-// since): "Временная накладная № n тем временем продолжена или изменена на другом рабочем
-// месте. <notDone>, накладная под этим номером оставлена без изменений."; `notDone` says
-// what was not done ("Она не продолжена здесь", "Она не удалена").
-std::string storedNoteChangedText(int n, std::string_view notDone);
+// What the user knows stored dispatch note n as, or stored receipt note n when
+// `receipt`: "временная накладная № n", "незаконченная приходная накладная № n".
+std::string storedNoteName(int n, bool receipt = false);
 
 // What a user is told when the last units of a batch were taken by another
 // workstation between the list and the posting.

@@ -4,8 +4,10 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "core/as_read.h"
 #include "core/connect.h"
 #include "core/damaged.h"
 #include "core/files.h"
@@ -366,6 +368,8 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   // 2. The takeover, under the lock taken again, of the note as the first hold read and
   // reckoned it: a note taken over elsewhere meanwhile, and another stored under its
   // number since, is left as it is.
+  core::AsRead read;
+  read.note(n, false, std::move(reckoned), core::storedNoteName(n));
   if (betweenHolds()) betweenHolds()();
   core::PostingLock again;
   if (!again.take()) {
@@ -375,13 +379,11 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   const core::PostingOutcome r = core::runPosting(
       again, kOtpTitle,
       [&]() -> std::optional<core::Notice> {
-        const core::StoredNote now = core::readStoredNote(n);
-        if (!now.exists) {
+        if (!core::readStoredNote(n).exists) {
           gone = true;  // taken over elsewhere meanwhile: nothing to take
           return std::nullopt;
         }
-        if (now == reckoned) return std::nullopt;
-        return core::Notice{core::storedNoteChangedText(n, "Она не продолжена здесь"), ui::Icon::Warning, "Внимание!"};
+        return core::changedMeanwhile(read);
       },
       [&] {
         if (gone) return;

@@ -40,14 +40,16 @@ struct ListPostResult {
 ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k, const rec::RascSrok& shown);
 
 // Deletes unfinished note `n` (a receipt note, or a dispatch note whose lines give their
-// reservations back) while its header is still `shown` and the note reads byte for byte
-// as `listed`, header and lines (core::readStoredNote, read when it was listed): another
-// note stored under the number since is left as it is, and the user told (a dispatch
-// note as its takeover tells it, core::storedNoteChangedText). `title` is the title of
-// its messages. A damaged header or line, a line of a damaged batch, or one its batch cannot
-// give back refuses the deletion whole, naming the record by its file: nothing changes.
-// A batch whose reservation was lowered on its card gives back what it still holds, and
-// the deletion tells it (core::clearedOnCardText).
+// reservations back) while it reads byte for byte as `listed`, header and lines
+// (core::readStoredNote, read when it was listed), and its header as `shown`: a note
+// changed, deleted or stored anew under the number since is left as it is and the user
+// told in the one wording of a change made meanwhile (core::changedMeanwhile). `title` is
+// the title of its other messages. A damaged note is deleted too: a damaged header goes
+// with it, a damaged line, a line of a damaged batch and one its batch cannot give back
+// give nothing back, and the deletion names each, with what it left ("Накладная
+// удалена." and the records on lines of their own). A batch whose reservation was lowered
+// on its card gives back what it still holds, and the deletion tells it
+// (core::clearedOnCardText).
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
                               const core::StoredNote& listed, const std::string& title);
 

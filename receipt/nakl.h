@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -48,11 +49,12 @@ struct PriemStr {
 };
 
 // What the load of a stored unfinished receipt remembered of it, so that the posting
-// and the store can tell whether it is still the receipt that was loaded.
+// and the store write only while it is still the receipt that was loaded.
 struct WremIstok {
-  std::int16_t Nom = 0;          // its number K; 0 = the note is no continued receipt
-  std::string Sha;               // the header's 62 bytes as loaded ("" when it was missing)
-  std::int64_t LinesLength = -1;  // the line file's length as loaded; -1 = no line file
+  std::int16_t Nom = 0;  // its number K; 0 = the note is no continued receipt
+  // Its header and lines files whole as loaded, or as this window last stored them: the
+  // posting and the store compare them under their hold (core::changedMeanwhile).
+  core::AsRead read;
 };
 
 // The receipt note of the receipt window.

@@ -101,10 +101,11 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
     if (!plan.rascDate)
       return refusal("Неверная дата расчета с поставщиком: " + par.lineDatRascPost + "." + kNotPosted);
   }
-  if (w.Wrem.Nom > 0 && !wremUnchanged(w.Wrem)) {
-    plan.detachWrem = true;
-    return refusal(wremChangedText(w.Wrem.Nom));
-  }
+  if (w.Wrem.Nom > 0)
+    if (std::optional<core::Notice> changed = wremChanged(w.Wrem)) {
+      plan.detachWrem = true;
+      return changed;
+    }
 
   // The numbers, each within 16 bits.
   const std::int64_t n = nextNaklNom(prix3File());

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/posting.h"
 #include "core/records/core01.h"
 #include "platform/base/date.h"
@@ -147,10 +149,16 @@ std::optional<std::string> storedSha(int n) {
   return bytes;
 }
 
-std::int64_t linesLength(int n) { return fs::fileLength(core::prixTmpSodFile(n)); }
+// Receipt n as this window read or stored it, for the next write to compare.
+core::AsRead asRead(int n, core::StoredNote note) {
+  core::AsRead read;
+  read.note(n, true, std::move(note), core::storedNoteName(n, true));
+  return read;
+}
 
-// Writes receipt n; `h` receives the header as stored (its bytes in h.raw).
-void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h) {
+// Writes receipt n; `h` receives the header as stored (its bytes in h.raw), `stored` the
+// two files as written.
+void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h, core::StoredNote& stored) {
   const core::Globals& s = core::g();
   std::vector<rec::NaklSod> lines;
   lines.reserve(nakl.Str.size());
@@ -194,43 +202,43 @@ void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h)
   std::array<std::uint8_t, rec::NaklSha::kSize> bytes{};
   h.encode(bytes.data());
   h.raw = bytes;
+  stored = core::StoredNote{};
+  stored.exists = true;
+  stored.head.assign(bytes.begin(), bytes.end());
+  stored.headLength = static_cast<std::int64_t>(stored.head.size());
+  stored.lines.resize(lines.size() * rec::NaklSod::kSize);
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].encode(stored.lines.data() + i * rec::NaklSod::kSize);
+  stored.linesLength = static_cast<std::int64_t>(stored.lines.size());
 }
 
 }  // namespace
 
-std::string wremChangedText(std::int16_t k) {
-  return "Незаконченная накладная № " + std::to_string(k) +
-         " изменена или удалена на другом рабочем месте после того, как была открыта здесь. Эта накладная не "
-         "проведена и не сохранена; ее можно сохранить как новую незаконченную накладную.";
-}
-
-bool wremUnchanged(const WremIstok& w) {
-  if (w.Nom < 1 || w.Nom > kMaxWrem) return false;
-  const std::optional<std::string> sha = storedSha(w.Nom);
-  if (!sha || *sha != w.Sha) return false;
-  return linesLength(w.Nom) == w.LinesLength;
+std::optional<core::Notice> wremChanged(const WremIstok& w) {
+  if (w.Nom < 1 || w.Nom > kMaxWrem || w.read.empty()) return core::changedMeanwhileNotice(core::storedNoteName(w.Nom, true));
+  return core::changedMeanwhile(w.read);
 }
 
 WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   int n = 0;
   WremStoreResult refused = WremStoreResult::Failed;
   rec::NaklSha h;
+  core::StoredNote stored;
   const core::PostingOutcome out = core::runPosting(
       lock, "Сохранение накладной",
       [&]() -> std::optional<core::Notice> {
         if (nakl.Wrem.Nom > 0) {
-          // A continued receipt keeps its number while it still holds what was loaded.
+          // A continued receipt keeps its number while it still reads as it was loaded.
           n = nakl.Wrem.Nom;
-          if (wremUnchanged(nakl.Wrem)) return std::nullopt;
-          refused = WremStoreResult::Changed;
-          return core::Notice{wremChangedText(static_cast<std::int16_t>(n)), ui::Icon::Warning, "Внимание!"};
+          std::optional<core::Notice> changed = wremChanged(nakl.Wrem);
+          if (changed) refused = WremStoreResult::Changed;
+          return changed;
         }
         n = freeWremNom();
         if (n != 0) return std::nullopt;
         refused = WremStoreResult::NoNumber;
         return core::Notice{kFull, ui::Icon::None, "Сохранение накладной"};
       },
-      [&] { store(nakl, par, n, h); },
+      [&] { store(nakl, par, n, h, stored); },
       [](const std::string& reason) { return core::Notice{wremError(reason), ui::Icon::None, "", true}; });
   if (!out.stored()) {
     if (out.kind != core::PostingOutcome::Kind::Refused) return {WremStoreResult::Failed, out.notice};
@@ -240,8 +248,7 @@ WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const Pr
   // The note is now what receipt n holds.
   nakl.Sha = h;
   nakl.Wrem.Nom = static_cast<std::int16_t>(n);
-  nakl.Wrem.Sha.assign(reinterpret_cast<const char*>(h.raw.data()), h.raw.size());
-  nakl.Wrem.LinesLength = static_cast<std::int64_t>(nakl.Str.size() * rec::NaklSod::kSize);
+  nakl.Wrem.read = asRead(n, std::move(stored));
   return {WremStoreResult::Stored, std::nullopt};
 }
 
@@ -250,27 +257,51 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
   nakl.Wrem = WremIstok{};
   nakl.Wrem.Nom = n;
   std::optional<rec::NaklSha> header;
+  std::vector<rec::NaklSod> lines;
+  // The two files in one read each: what the window shows is what the writes compare.
+  core::StoredNote read;
+  bool whole = true;
   try {
-    if (const std::optional<std::string> sha = storedSha(n)) {
-      nakl.Wrem.Sha = *sha;
-      header = rec::NaklSha::decode(reinterpret_cast<const std::uint8_t*>(sha->data()));
+    read = core::readStoredNote(n, true);
+  } catch (const base::VbError&) {
+    whole = false;
+  }
+  if (whole) {
+    if (read.head.size() >= rec::NaklSha::kSize) {
+      header = rec::NaklSha::decode(read.head.data());
       nakl.Sha = *header;
       out.chkNeprow = static_cast<bool>(nakl.Sha.Neprow);
     } else {
       ui::app().beep();
     }
-  } catch (const base::VbError&) {
-    ui::app().beep();
+    for (std::size_t off = 0; off + rec::NaklSod::kSize <= read.lines.size(); off += rec::NaklSod::kSize)
+      lines.push_back(rec::NaklSod::decode(read.lines.data() + off));
+  } else {
+    // A file that cannot be read: each is read again alone, to load what can be and tell
+    // what cannot.
+    try {
+      if (const std::optional<std::string> sha = storedSha(n)) {
+        header = rec::NaklSha::decode(reinterpret_cast<const std::uint8_t*>(sha->data()));
+        nakl.Sha = *header;
+        out.chkNeprow = static_cast<bool>(nakl.Sha.Neprow);
+      } else {
+        ui::app().beep();
+      }
+    } catch (const base::VbError&) {
+      ui::app().beep();
+    }
+    try {
+      lines = fs::readList<rec::NaklSod>(core::prixTmpSodFile(n));
+    } catch (const fs::Unreadable& e) {
+      core::forms::tellUnreadable(e);
+    } catch (const base::VbError&) {
+      ui::app().beep();
+    }
   }
-  std::vector<rec::NaklSod> lines;
-  try {
-    nakl.Wrem.LinesLength = linesLength(n);
-    lines = fs::readList<rec::NaklSod>(core::prixTmpSodFile(n));
-  } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
-  } catch (const base::VbError&) {
-    ui::app().beep();
-  }
+  // A receipt loaded without its header, or from a file that could not be read, was not
+  // read whole: no file reads as it, and its posting or store is refused.
+  if (!whole || !header) read.headLength = -1;
+  nakl.Wrem.read = asRead(n, std::move(read));
   if (std::optional<core::Notice> refusal = unreckoned(header, lines, n)) {
     nakl.Wrem = WremIstok{};
     out.refused = std::move(refusal);

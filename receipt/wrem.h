@@ -58,7 +58,8 @@ struct WremLoad {
 // row): its header into Sha, its lines after the lines already there (batch code 0,
 // warehouse price as stored, shelf life from the day number kept in KolWozw, pack size
 // from the catalogue now), the totals grown by the rounded line sums. The note then
-// remembers what it loaded, so the posting and the store can check it is unchanged.
+// remembers its files whole as it read them, so that the posting and the store write
+// only while they are unchanged.
 // Takes no lock and creates nothing; a missing or unreadable file beeps and the load
 // goes on. The "+НДС" state and the dialog's values are not taken from the header.
 // Every figure the note makes of the stored lines is reckoned before one is added (each
@@ -68,11 +69,11 @@ struct WremLoad {
 // and `refused` names the lines file and its lines. The stored receipt stays as it is.
 WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp);
 
-// True while stored receipt w.Nom still holds what was loaded (its header bytes and
-// the length of its line file). Read under the posting lock.
-bool wremUnchanged(const WremIstok& w);
-
-// The refusal shown when a continued receipt changed or was removed meanwhile.
-std::string wremChangedText(std::int16_t k);
+// Under the posting lock, before anything is written: the refusal when stored receipt
+// w.Nom no longer reads byte for byte as it was loaded or last stored here (its header
+// and every line, a field no total holds too: another workstation continued it and
+// stored it again, or posted or deleted it), naming it and its first changed line
+// (core::changedMeanwhile); none while it does.
+std::optional<core::Notice> wremChanged(const WremIstok& w);
 
 }  // namespace receipt

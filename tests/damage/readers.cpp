@@ -114,10 +114,11 @@ const std::vector<Reader>& readers() {
       {"JournalAtEnd", "Резервы журнала при выходе", Kind::Posting, drives::journalAtEnd, false, {},
        drives::journalOfReservation},
       // ---- the unfinished notes ----
+      // A damaged note is deleted, its damaged records named and nothing taken from them.
       {"HubDeleteStoredDispatch", "Операции: удаление отложенной накладной", Kind::Posting,
-       drives::hubDeleteStoredDispatch, false, {}, drives::storedDispatchNote},
+       drives::hubDeleteStoredDispatch, false, {}, drives::storedDispatchNote, true},
       {"HubDeleteStoredReceipt", "Операции: удаление незакрытой приходной накладной", Kind::Posting,
-       drives::hubDeleteStoredReceipt, false, {}, drives::storedReceiptNote},
+       drives::hubDeleteStoredReceipt, false, {}, drives::storedReceiptNote, true},
       {"StoredDispatch", "Отпуск по отложенной накладной", Kind::Posting, drives::storedDispatch, false, {},
        drives::storedDispatchNote},
       {"StoredReceipt", "Прием по незакрытой накладной", Kind::Posting, drives::storedReceipt, false, {},

@@ -1041,20 +1041,26 @@ TEST_F(PostTest, AStoredNoteWhoseReserveWasClearedOnTheBatchCardIsToldPlainly) {
 // and stored anew under the same number (other lines, other reservations) is left byte
 // for byte as that workstation stored it, with its batches, and the user is told; a
 // note taken over and not stored anew is told gone and opens no waybill (never an empty
-// one of client 0: the client chosen before stays); a note left alone is taken over.
+// one of client 0: the client chosen before stays); a note left alone is taken over. A
+// note stored anew with its header as read and only a line's price changed is named by
+// that line.
 TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
   const std::string changed =
-      "Временная накладная № 1 тем временем продолжена или изменена на другом рабочем месте. Она не продолжена "
-      "здесь, накладная под этим номером оставлена без изменений.";
+      "Тем временем на другом рабочем месте изменено или удалено: временная накладная № 1. Здесь ничего не записано: "
+      "откройте снова и повторите изменение.";
+  const std::string changedLine =
+      "Тем временем на другом рабочем месте изменено или удалено: временная накладная № 1, строка 1. Здесь ничего не "
+      "записано: откройте снова и повторите изменение.";
   const std::string gone =
       "Временная накладная № 1 тем временем продолжена или удалена на другом рабочем месте. Она не продолжена здесь.";
-  enum class Then { Left, Gone, Resumed };
+  enum class Then { Left, LeftLine, Gone, Resumed };
   struct Case {
     const char* name;
     bool takenOver, storedAnew;
     Then then;
   } cases[] = {
       {"taken over and stored anew under its number", true, true, Then::Left},
+      {"a line's price stored anew, the header as read", false, false, Then::LeftLine},
       {"taken over and not stored again", true, false, Then::Gone},
       {"left alone", false, false, Then::Resumed},
   };
@@ -1075,6 +1081,12 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
     // batch 1 given back.
     std::map<std::string, std::string> others;
     dispatch::setBetweenHoldsHook([&] {
+      if (c.then == Then::LeftLine) {
+        auto l = get<rec::NaklSod>(baza("RasxTmp2.S1"));
+        l.at(0).ZenOtp += money(1);
+        put<rec::NaklSod>(baza("RasxTmp2.S1"), l);
+        others = snapshot(db.baza());
+      }
       if (!c.takenOver) return;
       stdfs::remove(baza("RasxTemp.h1"));
       stdfs::remove(baza("RasxTmp2.S1"));
@@ -1102,7 +1114,8 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       others = snapshot(db.baza());
     });
     if (c.then != Then::Resumed)
-      s.onMsgBox(textIs(c.then == Then::Left ? changed : gone) && titleIs("Внимание!") &&
+      s.onMsgBox(textIs(c.then == Then::Left ? changed : c.then == Then::LeftLine ? changedLine : gone) &&
+                     titleIs("Внимание!") &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
     const std::size_t shown = s.journal().messages.size();
@@ -1125,6 +1138,9 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       EXPECT_EQ(differences(snapshot(db.baza()), others), std::vector<std::string>{});
       EXPECT_EQ(rezerv(1), Cy{});
       EXPECT_EQ(rezerv(2), money(2));
+      EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+    } else if (c.then == Then::LeftLine) {
+      EXPECT_EQ(differences(snapshot(db.baza()), others), std::vector<std::string>{});
       EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
     } else {
       EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));

@@ -192,7 +192,10 @@ TEST_F(ListsTest, SettlementRowChangedElsewhereIsNotDeleted) {
   db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, mar5, 40)});
   const std::string reused = fixtures::Db::readBytes(db.path("RascKli.dat"));
   s.onMsgBox(textIs("Удалить запись из списка 'Расчет по дате'?"), ui::MsgResult::Yes);
-  s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+  s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: запись № 1 списка «Расчет по дате». "
+                    "Здесь ничего не записано: откройте снова и повторите изменение.") &&
+                 titleIs("Внимание!"),
+             ui::MsgResult::Ok);
   u.click(h.cmdPrintScet);
   EXPECT_EQ(fixtures::Db::readBytes(db.path("RascKli.dat")), reused);
   EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("05-03", "Волков", "40.00", 11)}));
@@ -312,9 +315,9 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
 }
 
 // A line its batch cannot give back (a negative quantity would raise the reservation)
-// is named, and the deletion refused whole: the note stays stored with its lines, and no
-// batch changes, not even those of its sound lines.
-TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
+// is named and gives nothing back: its batch stays as it is, the sound line gives its
+// reservation back, and the note is deleted.
+TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackIsDeletedLeavingThatBatch) {
   struct Case {
     const char* name;
     rec::Cy kol;  // of the second line, on batch 2 holding 1 reserved
@@ -333,17 +336,20 @@ TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
     db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2), damaged});
     XozOper& h = dispatchNotes();
     const std::string title = "Незакрытая накладная " + base::left(rows(h)[0], 30);
-    const auto before = files();
     s.onMsgBox(textIs("Удалить накладную?") && titleIs(title), ui::MsgResult::Yes);
-    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") +
-                      ": запись № 2 (партия 2) — " + c.why +
-                      ", запись повреждена. Накладная не удалена: она сохранена со всеми резервами, партии не "
-                      "изменены.") &&
+    s.onMsgBox(textIs("Накладная удалена.\rНе удается вычислить числа записи файла " + db.path("RasxTmp2.S4") +
+                      ": запись № 2 (партия 2) — " + c.why + ", запись повреждена. Резерв по этой строке не снят.") &&
                    titleIs(title),
                ui::MsgResult::Ok);
     u.click(h.cmdWwodPost);
-    EXPECT_EQ(files(), before);
-    EXPECT_EQ(rows(h).size(), 1u);
+    const std::vector<rec::Partija> after = db.get<rec::Partija>("\\Sklad4.dat");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].Rezerv, money(5));
+    EXPECT_EQ(after[1].Rezerv, money(1));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTemp.h4")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTmp2.S4")));
+    EXPECT_TRUE(rows(h).empty());
+    s.forgetScripts();
     h.unload();
   }
 }
@@ -398,35 +404,44 @@ TEST_F(ListsTest, ADispatchNoteWhoseReserveWasClearedOnTheBatchCardIsDeleted) {
   }
 }
 
-// A note whose header or line cannot be reckoned with, or a line whose batch cannot
-// (a damaged reservation), is named by its file and the deletion refused whole: the note
-// stays stored and listed, and no batch changes, not even those of its sound lines.
-TEST_F(ListsTest, ADamagedNoteOrBatchRefusesTheDeletionWhole) {
-  const std::string kept = "Накладная не удалена: она сохранена со всеми резервами, партии не изменены.";
-  const std::string negative = "в ней отрицательное число там, где его не может быть, запись повреждена. ";
+// A damaged note is deleted: its damaged header goes with it; a damaged line, a line of a
+// damaged batch (a damaged reservation) and a line of a negative quantity give nothing
+// back, and what they hold stays where it is; every sound line gives its reservation
+// back. The deletion names each damaged record by its file, with what it left.
+TEST_F(ListsTest, ADamagedNoteIsDeletedTakingNothingFromItsDamagedRecords) {
+  const std::string negative = "в ней отрицательное число там, где его не может быть, запись повреждена.";
   struct Case {
     const char* name;
     bool receipt;
     std::function<void(rec::NaklSha&, std::vector<rec::NaklSod>&, std::vector<rec::Partija>&)> damage;
     std::string told;
-    bool listed = false;  // the header is damaged: the list names it first
+    std::vector<rec::Cy> rezerv;  // the batches' reservations after the deletion
+    bool listed = false;          // the header is damaged: the list names it first
   };
+  const rec::Cy damagedRezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
   const std::vector<Case> cases = {
       {"a dispatch note's header", false, [](auto& h, auto&, auto&) { h.SumDok = money(-5); },
-       "Не удается вычислить числа записи файла " + db.path("RasxTemp.h4") + ": запись № 1 — " + negative + kept, true},
-      {"a dispatch note's line", false, [](auto&, auto& l, auto&) { l[1].ZenOtp = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("RasxTemp.h4") + ": запись № 1 — " + negative,
+       {money(5), money(0)}, true},
+      {"a dispatch note's line price", false, [](auto&, auto& l, auto&) { l[1].ZenOtp = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 2 (партия 2) — " +
-           negative + kept},
-      {"the batch of a line", false,
-       [](auto&, auto&, auto& b) { b[1].Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); },
-       "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") + ": партия 2 — " + negative + kept},
+           negative + " Резерв по этой строке не снят.",
+       {money(5), money(1)}},
+      {"a dispatch note's line quantity", false, [](auto&, auto& l, auto&) { l[0].Kol = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 1 (партия 1) — " +
+           negative + " Резерв по этой строке не снят.",
+       {money(7), money(0)}},
+      {"the batch of a line", false, [&](auto&, auto&, auto& b) { b[1].Rezerv = damagedRezerv; },
+       "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") + ": партия 2 — " + negative +
+           " Резерв в этой партии не снят.",
+       {money(5), damagedRezerv}},
       {"a receipt's header", true, [](auto& h, auto&, auto&) { h.SumSeb = money(-5); },
-       "Не удается вычислить числа записи файла " + db.path("PrixTemp.h4") + ": запись № 1 — " + negative +
-           "Накладная не удалена: она сохранена без изменений.",
-       true},
-      {"a receipt's line", true, [](auto&, auto& l, auto&) { l[0].ZenPrix = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("PrixTemp.h4") + ": запись № 1 — " + negative,
+       {money(7), money(1)}, true},
+      {"a receipt's line quantity", true, [](auto&, auto& l, auto&) { l[0].Kol = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("PrixTmp2.S4") + ": запись № 1 — " + negative +
-           "Накладная не удалена: она сохранена без изменений."},
+           " Строка удалена вместе с накладной.",
+       {money(7), money(1)}},
   };
   putKli({card(1, "Волков")});
   putPost({card(1, "Ромашка")});
@@ -449,18 +464,20 @@ TEST_F(ListsTest, ADamagedNoteOrBatchRefusesTheDeletionWhole) {
       u.click(x.optVidRasxTow1[5]);
     }
     ASSERT_EQ(rows(x).size(), 1u);
-    const auto before = files();
     s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-    s.onMsgBox(textIs(c.told), ui::MsgResult::Ok);
+    s.onMsgBox(textIs("Накладная удалена.\r" + c.told) && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
     const std::size_t shown = s.journal().messages.size();
     u.click(x.cmdWwodPost);
     EXPECT_EQ(s.journal().messages.size(), shown + 2);
-    EXPECT_EQ(files(), before);
-    EXPECT_EQ(rows(x).size(), 1u);
+    EXPECT_FALSE(fixtures::Db::exists(db.path(c.receipt ? "PrixTemp.h4" : "RasxTemp.h4")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path(c.receipt ? "PrixTmp2.S4" : "RasxTmp2.S4")));
+    const std::vector<rec::Partija> after = db.get<rec::Partija>("\\Sklad4.dat");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].Rezerv, c.rezerv[0]);
+    EXPECT_EQ(after[1].Rezerv, c.rezerv[1]);
+    EXPECT_TRUE(rows(x).empty());
     s.forgetScripts();
     x.unload();
-    fixtures::Db::remove(db.path(c.receipt ? "PrixTemp.h4" : "RasxTemp.h4"));
-    fixtures::Db::remove(db.path(c.receipt ? "PrixTmp2.S4" : "RasxTmp2.S4"));
   }
 }
 
@@ -484,7 +501,7 @@ TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
        [&] {
          db.put<rec::NaklSha>("\\RasxTemp.h4", {head(mar5, 1, 0, 10)});
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+         s.onMsgBox(textHas("изменено или удалено: временная накладная № 4."), ui::MsgResult::Ok);
        }},
       {"saved anew under its number of the same date, client and sum",
        [&] {
@@ -493,23 +510,24 @@ TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
          db.put<rec::NaklSha>("\\RasxTemp.h4", {other});
          db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 1)});
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+         s.onMsgBox(textHas("изменено или удалено: временная накладная № 4."), ui::MsgResult::Ok);
        }},
-      // Told as the takeover tells it: the lines are the note's as much as its header.
+      // Told in the one wording of a change made meanwhile, naming the line: the lines are
+      // the note's as much as its header.
       {"saved anew under its number with the same header and other lines",
        [&] {
          db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 1)});
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-         s.onMsgBox(textIs("Временная накладная № 4 тем временем продолжена или изменена на другом рабочем месте. Она "
-                           "не удалена, накладная под этим номером оставлена без изменений.") &&
-                        ui::test::iconIs(ui::Icon::Warning),
+         s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: временная накладная № 4, "
+                           "строка 1. Здесь ничего не записано: откройте снова и повторите изменение.") &&
+                        ui::test::iconIs(ui::Icon::Warning) && titleIs("Внимание!"),
                     ui::MsgResult::Ok);
        }},
       {"saved anew under its number with the same header and one line more",
        [&] {
          db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2), line(1, 5, 1)});
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-         s.onMsgBox(textHas("Она не удалена, накладная под этим номером оставлена без изменений."), ui::MsgResult::Ok);
+         s.onMsgBox(textHas("изменено или удалено: временная накладная № 4, строка 2."), ui::MsgResult::Ok);
        }},
   };
   for (const Case& c : cases) {
@@ -621,7 +639,9 @@ TEST_F(ListsTest, AReceiptNoteWithOtherLinesSinceItWasListedIsNotDeleted) {
   db.put<rec::NaklSod>("\\PrixTmp2.S2", {line(0, 6, 2)});
   const auto before = files();
   s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
-  s.onMsgBox(textIs("Накладная изменена на другом рабочем месте. Список обновлен.") && titleIs("Незакрытая накладная"),
+  s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: незаконченная приходная накладная № "
+                    "2, строка 1. Здесь ничего не записано: откройте снова и повторите изменение.") &&
+                 titleIs("Внимание!"),
              ui::MsgResult::Ok);
   u.click(h.cmdWwodPost);
   s.forgetScripts();

@@ -670,6 +670,60 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
   }
 }
 
+// Two workstations continue stored receipt 6. While this one has it open, the other
+// stores it again with a shelf-life date on line 1, a field no total holds. Finishing
+// here, posted ("Да") or stored ("Нет"), is refused naming the line: the other's files
+// stay byte for byte, nothing is posted, and the window stays open with its lines.
+TEST_F(EndToEndTest, AContinuedReceiptAnotherWorkstationStoredMeanwhileIsNeverWrittenOver) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  for (const ui::MsgResult answer : {ui::MsgResult::Yes, ui::MsgResult::No}) {
+    SCOPED_TRACE(answer == ui::MsgResult::Yes ? "posted" : "stored");
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Kontr = 2;
+    h.Skl = 1;
+    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+    std::vector<rec::NaklSod> lines(2);
+    for (rec::NaklSod& l : lines) {
+      l.Tow = 1;
+      l.Kol = money(3);
+      l.ZenPost = l.ZenPrix = money(10);
+      l.ZenOtp = l.ZenSkl = money(15);
+    }
+    put(baza(), "PrixTmp2.S6", lines);
+    bool opened = false;
+    viaHub(begin,
+           [&](PriemTow& w, User& u) {
+             opened = true;
+             ASSERT_EQ(w.Nakl.KolStr(), 2);
+             // The other workstation: the date typed on line 1, answered "Нет".
+             std::vector<rec::NaklSod> theirs = get<rec::NaklSod>(baza(), "PrixTmp2.S6");
+             theirs[0].KolWozw = money(45370);
+             put(baza(), "PrixTmp2.S6", theirs);
+             const Picture before = pic();
+             s.onMsgBox(textHas("Закончить прием?"), answer);
+             s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: незаконченная приходная "
+                               "накладная № 6, строка 1. Здесь ничего не записано: откройте снова и повторите "
+                               "изменение.") &&
+                            ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                        ui::MsgResult::Ok);
+             u.click(w.cmdEndPriem);
+             EXPECT_TRUE(w.isLoaded());
+             EXPECT_EQ(w.Nakl.KolStr(), 2);
+             EXPECT_EQ(w.ListPrin.listCount(), 2);
+             EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+             EXPECT_EQ(get<rec::NaklSod>(baza(), "PrixTmp2.S6").at(0).KolWozw, money(45370));
+             w.hide();
+           },
+           "Второй", 6);
+    s.forgetScripts();
+    EXPECT_TRUE(opened);
+    ui::unload<PriemTow>();
+  }
+}
+
 // A supplier order is reckoned before its lines are taken into the receipt: a line of a
 // negative quantity or price (told as a negative figure), or whose figures leave the
 // money range alone or with the other lines, is named with the order's lines file and the order's number; nothing is

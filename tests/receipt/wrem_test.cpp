@@ -217,17 +217,36 @@ TEST_F(WremTest, AContinuedReceiptKeepsItsNumberAndLosesItsStaleTail) {
   EXPECT_EQ(wremLines(5).size(), 3u);
 }
 
-// A continued receipt that another workstation replaced or removed since it was loaded:
-// neither posted nor stored over; the note stays and can be stored as a new one.
+// A continued receipt that another workstation changed (a field no total holds too),
+// replaced or removed since it was loaded: neither posted nor stored over, the other's
+// files kept byte for byte; the note stays and can be stored as a new one.
 TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
   struct Case {
     const char* what;
     std::function<void(WremTest&)> meanwhile;
     bool post;
+    const char* named = "незаконченная приходная накладная № 5";
+  };
+  // Another workstation continued receipt 5 and stored it again with a shelf-life date,
+  // or a customs declaration, on line 1: neither changes a total nor a length.
+  const auto dated = [](WremTest& t) {
+    std::vector<rec::NaklSod> d = t.wremLines(5);
+    d[0].KolWozw = money(45370);
+    put(t.baza(), "PrixTmp2.S5", d);
+  };
+  const auto declared = [](WremTest& t) {
+    std::vector<rec::NaklSod> d = t.wremLines(5);
+    d[1].TamDekl = "10130010/150324/0001234";
+    put(t.baza(), "PrixTmp2.S5", d);
   };
   const std::vector<Case> cases = {
-      {"lines stored anew, posting", [](WremTest& t) { t.putWrem(5, 3); }, true},
-      {"lines stored anew, storing", [](WremTest& t) { t.putWrem(5, 3); }, false},
+      {"a line added, posting", [](WremTest& t) { t.putWrem(5, 3); }, true,
+       "незаконченная приходная накладная № 5, строка 3"},
+      {"a line added, storing", [](WremTest& t) { t.putWrem(5, 3); }, false,
+       "незаконченная приходная накладная № 5, строка 3"},
+      {"a shelf-life date on line 1, posting", dated, true, "незаконченная приходная накладная № 5, строка 1"},
+      {"a shelf-life date on line 1, storing", dated, false, "незаконченная приходная накладная № 5, строка 1"},
+      {"a customs declaration on line 2, storing", declared, false, "незаконченная приходная накладная № 5, строка 2"},
       {"header replaced, posting",
        [](WremTest& t) {
          rec::NaklSha h;
@@ -253,17 +272,19 @@ TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
     n.DataDok = workDate();
     c.meanwhile(*this);
     const Picture before = pic();
-    const char* const gone = "Незаконченная накладная № 5 изменена или удалена";
+    const std::string gone = "Тем временем на другом рабочем месте изменено или удалено: " + std::string(c.named) +
+                             ". Здесь ничего не записано: откройте снова и повторите изменение.";
     if (c.post) {
       const receipt::EndPriemResult r = post(n);
       EXPECT_FALSE(r);
-      EXPECT_TRUE(tells(r, gone));
+      ASSERT_TRUE(r.notice);
+      EXPECT_EQ(r.notice->text, gone);
       EXPECT_EQ(messages(), 0u);
     } else {
       const receipt::WremStoreOutcome r = storeOutcome(n);
       EXPECT_EQ(r.what, receipt::WremStoreResult::Changed);
       ASSERT_TRUE(r.notice);
-      EXPECT_NE(r.notice->text.find(gone), std::string::npos);
+      EXPECT_EQ(r.notice->text, gone);
       EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
       EXPECT_EQ(r.notice->title, "Внимание!");
       EXPECT_EQ(messages(), 0u);

@@ -1,0 +1,130 @@
+#include "core/as_read.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/posting.h"
+#include "core/records/receipt06.h"
+#include "platform/fs/record_file.h"
+
+namespace core {
+namespace {
+
+// Record `nom` of `file` as it reads now: nullopt when the file does not hold it.
+std::optional<AsRead::Bytes> recordNow(const std::string& file, std::size_t recordSize, std::int64_t nom) {
+  const fs::RawRecordFile f(file, recordSize);
+  if (nom < 1 || nom > f.count()) return std::nullopt;
+  AsRead::Bytes bytes(recordSize);
+  f.read(nom, bytes.data());
+  return bytes;
+}
+
+// The whole file as it reads now, every byte (a torn trailing record too): nullopt when missing.
+std::optional<AsRead::Bytes> fileNow(const std::string& file) {
+  const fs::RawRecordFile f(file, 1);
+  if (!f.exists()) return std::nullopt;
+  return f.readAll();
+}
+
+// What of stored note `as` no longer reads as `now`: the note itself, or its line i when
+// the header reads as it did.
+std::string noteChange(const StoredNote& as, const StoredNote& now, const std::string& what) {
+  if (!as.exists || !now.exists || as.head != now.head || as.headLength != now.headLength) return what;
+  const std::size_t size = rec::NaklSod::kSize;
+  const std::size_t records = std::max(as.lines.size(), now.lines.size()) / size;
+  for (std::size_t i = 0; i < records; ++i) {
+    const std::size_t off = i * size;
+    const bool inAs = off + size <= as.lines.size();
+    const bool inNow = off + size <= now.lines.size();
+    if (inAs != inNow || !std::equal(as.lines.begin() + static_cast<std::ptrdiff_t>(off),
+                                     as.lines.begin() + static_cast<std::ptrdiff_t>(off + size),
+                                     now.lines.begin() + static_cast<std::ptrdiff_t>(off)))
+      return what + ", строка " + std::to_string(i + 1);
+  }
+  return what;
+}
+
+}  // namespace
+
+void AsRead::record(std::string file, std::size_t recordSize, std::int64_t nom, std::optional<Bytes> bytes,
+                    std::string what) {
+  Entry e;
+  e.kind = Kind::Record;
+  e.path = std::move(file);
+  e.recordSize = recordSize;
+  e.nom = nom;
+  e.bytes = std::move(bytes);
+  e.what = std::move(what);
+  entries_.push_back(std::move(e));
+}
+
+std::optional<AsRead::Bytes> AsRead::readRecord(std::string file, std::size_t recordSize, std::int64_t nom,
+                                                std::string what) {
+  std::optional<Bytes> bytes = recordNow(file, recordSize, nom);
+  record(std::move(file), recordSize, nom, bytes, std::move(what));
+  return bytes;
+}
+
+void AsRead::file(std::string file, std::optional<Bytes> bytes, std::string what) {
+  Entry e;
+  e.kind = Kind::File;
+  e.path = std::move(file);
+  e.bytes = std::move(bytes);
+  e.what = std::move(what);
+  entries_.push_back(std::move(e));
+}
+
+std::optional<AsRead::Bytes> AsRead::readFile(std::string file, std::string what) {
+  std::optional<Bytes> bytes = fileNow(file);
+  this->file(std::move(file), bytes, std::move(what));
+  return bytes;
+}
+
+void AsRead::note(int n, bool receipt, StoredNote read, std::string what) {
+  Entry e;
+  e.kind = Kind::Note;
+  e.nom = n;
+  e.receipt = receipt;
+  e.note = std::move(read);
+  e.what = std::move(what);
+  entries_.push_back(std::move(e));
+}
+
+std::optional<std::string> AsRead::firstChanged() const {
+  for (const Entry& e : entries_) {
+    switch (e.kind) {
+      case Kind::Record:
+        if (recordNow(e.path, e.recordSize, e.nom) != e.bytes) return e.what;
+        break;
+      case Kind::File:
+        if (fileNow(e.path) != e.bytes) return e.what;
+        break;
+      case Kind::Note: {
+        const StoredNote now = readStoredNote(static_cast<int>(e.nom), e.receipt);
+        if (now != e.note) return noteChange(e.note, now, e.what);
+        break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string changedMeanwhileText(std::string_view what) {
+  return "Тем временем на другом рабочем месте изменено или удалено: " + std::string(what) +
+         ". Здесь ничего не записано: откройте снова и повторите изменение.";
+}
+
+Notice changedMeanwhileNotice(std::string_view what) {
+  return Notice{changedMeanwhileText(what), ui::Icon::Warning, "Внимание!"};
+}
+
+std::optional<Notice> changedMeanwhile(const AsRead& read) {
+  if (const std::optional<std::string> what = read.firstChanged()) return changedMeanwhileNotice(*what);
+  return std::nullopt;
+}
+
+void refuseIfChangedMeanwhile(const AsRead& read) {
+  if (std::optional<Notice> n = changedMeanwhile(read)) throw Refused(std::move(*n));
+}
+
+}  // namespace core

@@ -1,0 +1,100 @@
+#pragma once
+// What a window read in an earlier hold of the posting lock, for the write of a later
+// hold to check before it writes anything.
+//
+// Several workstations share the database folder. A window reads its records under one
+// hold of the lock, the user changes them at leisure with no lock held, and the write
+// takes the lock again: by then another workstation may have changed, deleted or
+// replaced what was read. The window keeps what it read in a core::AsRead and hands it
+// to the write; the write, under its own hold and before its first write, asks
+// changedMeanwhile (or refuseIfChangedMeanwhile inside the writes of core::runPosting).
+// Anything that no longer reads byte for byte as it was read refuses the whole
+// operation in the one wording below, naming the first such entry: nothing is written,
+// the other workstation's write stays as it is, and the window keeps what the user typed.
+//
+// Only what the window showed and the user may have changed is kept here. A figure the
+// write reckons anew under its hold (a remainder, a reserve, a saldo a posting moves) is
+// read again there as it is now, and is not held to what was read.
+//
+// Every comparison reads through the record-file layer (platform/fs), so inside a
+// posting frame it sees the frame's view, the posting's own writes included.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/notes.h"
+#include "core/notice.h"
+
+namespace core {
+
+class AsRead {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+
+  // Record `nom` (from 1) of the record file `file` of `recordSize`-byte records as it was
+  // read: its bytes, or nullopt when the file did not hold it (a missing file, a record at
+  // or past the file's end). `what` names it for the user in the nominative
+  // ("карточка клиента «Ромашка»", "незаконченная приходная накладная № 1, строка 1").
+  void record(std::string file, std::size_t recordSize, std::int64_t nom, std::optional<Bytes> bytes,
+              std::string what);
+  // The same for a record decoded as read (its bytes in r.raw).
+  template <class T>
+  void record(std::string file, std::int64_t nom, const T& r, std::string what) {
+    record(std::move(file), T::kSize, nom, Bytes(r.raw.begin(), r.raw.end()), std::move(what));
+  }
+  // Reads record `nom` now, keeps it as read and answers its bytes (nullopt when the file
+  // does not hold it). A file that cannot be read throws base::VbError.
+  std::optional<Bytes> readRecord(std::string file, std::size_t recordSize, std::int64_t nom, std::string what);
+
+  // A whole file as it was read: its bytes, or nullopt when it was missing.
+  void file(std::string file, std::optional<Bytes> bytes, std::string what);
+  // Reads the whole file now, keeps it as read and answers it (nullopt when missing).
+  std::optional<Bytes> readFile(std::string file, std::string what);
+
+  // Stored note n (a receipt note when `receipt`) as core::readStoredNote read it: its
+  // header and lines files whole. A changed line is named as "<what>, строка <i>".
+  void note(int n, bool receipt, StoredNote read, std::string what);
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  void clear() { entries_.clear(); }
+
+  // The name of the first entry, in the order kept, that no longer reads as it was read:
+  // changed, deleted, or another put under the same number. Nullopt when every one does.
+  // A file that cannot be read throws base::VbError.
+  std::optional<std::string> firstChanged() const;
+
+ private:
+  enum class Kind { Record, File, Note };
+  struct Entry {
+    Kind kind = Kind::Record;
+    std::string path;
+    std::size_t recordSize = 0;
+    std::int64_t nom = 0;
+    std::optional<Bytes> bytes;
+    bool receipt = false;
+    StoredNote note;
+    std::string what;
+  };
+  std::vector<Entry> entries_;
+};
+
+// The one wording of a write refused because what it read changed meanwhile:
+// "Тем временем на другом рабочем месте изменено или удалено: <what>. Здесь ничего не
+// записано: откройте снова и повторите изменение."
+std::string changedMeanwhileText(std::string_view what);
+// That text with the warning icon under "Внимание!".
+Notice changedMeanwhileNotice(std::string_view what);
+
+// Under the hold that writes, before anything is written: the refusal naming the first
+// entry of `read` that no longer reads as read, or nullopt when every one does.
+std::optional<Notice> changedMeanwhile(const AsRead& read);
+// The same inside the writes of core::runPosting: throws core::Refused with that refusal,
+// which undoes whatever the posting wrote.
+void refuseIfChangedMeanwhile(const AsRead& read);
+
+}  // namespace core

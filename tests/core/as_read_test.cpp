@@ -1,0 +1,208 @@
+// The one check of what a window read in an earlier hold: every record, file and stored
+// note kept as read is compared with the files under the hold that writes, the first one
+// that no longer reads as read refuses in the one wording, and inside the posting frame
+// the refusal undoes what the posting wrote before it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/as_read.h"
+#include "core/files.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/notes.h"
+#include "core/posting.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using Kind = core::PostingOutcome::Kind;
+
+const char kCards[] = "Post2.24";
+const char kCard[] = "карточка поставщика «Второй»";
+
+class AsReadTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    db.connect(base::dateSerial(2024, 3, 15));
+    core::setSleepHook([](int) {});
+    fixtures::Db::writeBytes(db.path("basa.out"), "");
+    putCards(2);
+    putNote(2);
+  }
+  void TearDown() override { core::setSleepHook({}); }
+
+  void putCards(int count) const {
+    std::vector<rec::Kontragent> cards(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      cards[static_cast<std::size_t>(i)].NazKr = i == 1 ? "Второй" : "Первый";
+      cards[static_cast<std::size_t>(i)].Saldo = money(100);
+    }
+    db.put<rec::Kontragent>(kCards, cards);
+  }
+  // Stored receipt note 1 of `lines` lines.
+  void putNote(int lines) const {
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Kontr = 1;
+    db.put<rec::NaklSha>("PrixTemp.h1", {h});
+    std::vector<rec::NaklSod> d(static_cast<std::size_t>(lines));
+    for (auto& l : d) {
+      l.NomDok = 1;
+      l.Tow = 1;
+      l.Kol = money(1);
+    }
+    db.put<rec::NaklSod>("PrixTmp2.S1", d);
+  }
+  std::string cards() const { return core::dbFile("\\Post2.24"); }
+
+  // Card 2, the cards file whole, card 3 (not there) and stored receipt note 1, as read now.
+  core::AsRead readAll() const {
+    core::AsRead read;
+    read.readRecord(cards(), rec::Kontragent::kSize, 2, kCard);
+    read.readFile(core::dbFile("\\Kurs.dat"), "курс условной единицы");
+    read.readRecord(cards(), rec::Kontragent::kSize, 3, "карточка поставщика с кодом 3");
+    read.note(1, true, core::readStoredNote(1, true), "незаконченная приходная накладная № 1");
+    return read;
+  }
+
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(AsReadTest, TheFirstEntryThatNoLongerReadsAsReadIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(AsReadTest&)> meanwhile;
+    const char* named;  // nullptr: every entry reads as read
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](AsReadTest&) {}, nullptr},
+      {"the same bytes written again", [](AsReadTest& t) { t.putCards(2); }, nullptr},
+      {"a byte of a field no total holds",
+       [](AsReadTest& t) {
+         std::vector<rec::Kontragent> c = t.db.get<rec::Kontragent>(kCards);
+         c[1].NazKr = "Второй!";
+         t.db.put<rec::Kontragent>(kCards, c);
+       },
+       kCard},
+      {"another card only", [](AsReadTest& t) {
+         std::vector<rec::Kontragent> c = t.db.get<rec::Kontragent>(kCards);
+         c[0].NazKr = "Иной";
+         t.db.put<rec::Kontragent>(kCards, c);
+       },
+       nullptr},
+      {"the file deleted", [](AsReadTest& t) { fixtures::Db::remove(t.db.path(kCards)); }, kCard},
+      {"cut before the record", [](AsReadTest& t) { t.putCards(1); }, kCard},
+      {"a record put where none was", [](AsReadTest& t) { t.putCards(3); }, "карточка поставщика с кодом 3"},
+      {"a torn record where none was",
+       [](AsReadTest& t) {
+         const std::string bytes = fixtures::Db::readBytes(t.db.path(kCards));
+         fixtures::Db::writeBytes(t.db.path(kCards), bytes + "x");
+       },
+       nullptr},
+      {"a file made where none was", [](AsReadTest& t) { fixtures::Db::writeBytes(t.db.path("Kurs.dat"), ""); },
+       "курс условной единицы"},
+      {"a line of the note", [](AsReadTest& t) {
+         std::vector<rec::NaklSod> d = t.db.get<rec::NaklSod>("PrixTmp2.S1");
+         d[1].KolWozw = rec::Cy::fromTicks(45000 * 10000LL);
+         t.db.put<rec::NaklSod>("PrixTmp2.S1", d);
+       },
+       "незаконченная приходная накладная № 1, строка 2"},
+      {"a line added to the note", [](AsReadTest& t) { t.putNote(3); },
+       "незаконченная приходная накладная № 1, строка 3"},
+      {"the note deleted",
+       [](AsReadTest& t) {
+         fixtures::Db::remove(t.db.path("PrixTemp.h1"));
+         fixtures::Db::remove(t.db.path("PrixTmp2.S1"));
+       },
+       "незаконченная приходная накладная № 1"},
+      {"another note stored under its number",
+       [](AsReadTest& t) {
+         rec::NaklSha h;
+         h.Nom = 1;
+         h.Kontr = 2;
+         t.db.put<rec::NaklSha>("PrixTemp.h1", {h});
+       },
+       "незаконченная приходная накладная № 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putCards(2);
+    putNote(2);
+    fixtures::Db::remove(db.path("Kurs.dat"));
+    const core::AsRead read = readAll();
+    c.meanwhile(*this);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    if (!c.named) {
+      EXPECT_FALSE(told) << told->text;
+      continue;
+    }
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, "Тем временем на другом рабочем месте изменено или удалено: " + std::string(c.named) +
+                              ". Здесь ничего не записано: откройте снова и повторите изменение.");
+    EXPECT_EQ(told->title, "Внимание!");
+    EXPECT_EQ(told->icon, ui::Icon::Warning);
+  }
+}
+
+// Inside the posting frame the check reads the frame's view, and its refusal undoes what
+// the posting wrote before it.
+TEST_F(AsReadTest, InThePostingFrameARefusalUndoesTheWritesBeforeIt) {
+  struct Case {
+    const char* name;
+    bool changeMeanwhile;    // another workstation changed card 2 before this hold
+    bool ownWriteToCard2;    // this posting wrote card 2 itself before the check
+    bool refused;
+  };
+  for (const Case& c : std::vector<Case>{{"unchanged", false, false, false},
+                                         {"changed meanwhile", true, false, true},
+                                         {"the posting's own write seen", false, true, true}}) {
+    SCOPED_TRACE(c.name);
+    putCards(2);
+    const core::AsRead read = readAll();
+    if (c.changeMeanwhile) {
+      std::vector<rec::Kontragent> cs = db.get<rec::Kontragent>(kCards);
+      cs[1].NazKr = "Второй!";
+      db.put<rec::Kontragent>(kCards, cs);
+    }
+    const std::string before = fixtures::Db::readBytes(db.path(kCards));
+    const core::PostingOutcome out = core::runPosting(
+        "Проводка", [] { return std::nullopt; },
+        [&] {
+          const fs::RecordFile<rec::Kontragent> f(cards());
+          rec::Kontragent first = f.read(1);
+          first.Saldo += money(5);
+          f.write(1, first);
+          if (c.ownWriteToCard2) {
+            rec::Kontragent second = f.read(2);
+            second.Saldo += money(5);
+            f.write(2, second);
+          }
+          core::refuseIfChangedMeanwhile(read);
+        });
+    if (!c.refused) {
+      EXPECT_EQ(out.kind, Kind::Stored);
+      EXPECT_EQ(db.get<rec::Kontragent>(kCards).at(0).Saldo, money(105));
+      continue;
+    }
+    EXPECT_EQ(out.kind, Kind::Refused);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text, core::changedMeanwhileText(kCard));
+    EXPECT_EQ(fixtures::Db::readBytes(db.path(kCards)), before) << "nothing written";
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+}  // namespace
