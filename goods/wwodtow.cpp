@@ -338,7 +338,9 @@ void WwodTow::formLoad() {
     textNds.setText(std::to_string(newItemNds()));
   } else {
     RegRed = true;
+    asRead_.reset();
     if (!trySilently([this] { TekTow = towarFile().read(KodTow); })) ui::app().beep();
+    else asRead_ = TekTow;
     KodKat = TekTow.Kat;
     TekTow.EdIzm = edIzmOf(TekTow);
     trySilently([this] { cboEdS.setListIndex(TekTow.EdIzm - 1); });
@@ -518,7 +520,7 @@ void WwodTow::cmdZapTow_Click() {
     else r.EdIzm = edIzmOf(edit ? r : shown);
     if (otxod) r.Otxod = *otxod;
     r.Sost = sost;
-  }, typed);
+  }, typed, asRead_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;
   const std::int32_t kod = o.goods.Kod;
@@ -537,7 +539,7 @@ void WwodTow::cmdDelTow_Click() {
       "работать или он снят с производства! \rУдалить наименование товара?",
       ui::Buttons::OkCancel, ui::Icon::Question, "Удаление из справочника: " + base::trim(txtWwodNaz.text()));
   if (a == ui::MsgResult::Cancel) return;
-  const TowarSave o = DeleteTowar(KodTow);
+  const TowarSave o = DeleteTowar(KodTow, asRead_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;
   TekTow = o.goods;
