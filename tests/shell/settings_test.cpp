@@ -455,6 +455,41 @@ TEST_F(ShellTest, AWarehouseAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
   EXPECT_EQ(core::g().Sklady[3].Naz, "Склад Б");
 }
 
+// Another workstation renames the warehouse, or cuts it from the file, while this one
+// shows it: the rename is refused naming the warehouse as shown, the other's file stays
+// byte for byte, and the window shows the warehouses as they are now.
+TEST_F(ShellTest, AWarehouseChangedByAnotherWorkstationIsNotRenamedOver) {
+  const struct {
+    const char* what;
+    std::vector<rec::SprNaz> theirs;
+    std::string shownAfter;
+  } cases[] = {
+      {"renamed", warehouses({"Центральный", "Их склад"}), "Их склад"},
+      {"gone", warehouses({"Центральный"}), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй"}));
+    loadWarehouses();
+    answer(s, "Наш склад");
+    s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+      EXPECT_EQ(f.labNazSkl.caption(), "Второй");
+      db.put<rec::SprNaz>("\\Otd.dat", c.theirs);
+      const std::string theirs = fixtures::Db::readBytes(db.path("Otd.dat"));
+      int told = 0;
+      s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("склад 2 «Второй»")), [&](const ui::MsgBoxRequest&) {
+        ++told;
+        return ui::MsgResult::Ok;
+      });
+      user.click(f.Command3D3);
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Otd.dat")), theirs);
+      EXPECT_EQ(f.labNazSkl.caption(), c.shownAfter);
+      user.click(f.Command3D1);
+    });
+  }
+}
+
 // A warehouse is renamed under the posting lock: while another workstation holds it and
 // the user gives up waiting, nothing is written and the name shown stays.
 TEST_F(ShellTest, AWarehouseIsNotRenamedWhileTheLockIsRefused) {
