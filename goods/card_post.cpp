@@ -188,28 +188,34 @@ core::PostingOutcome AddIngredient(std::int32_t product, std::int32_t ingr, doub
   });
 }
 
-core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, std::int32_t ingr, double kol) {
+// Composition row `asRead` as the card listed it, for the check under the write's hold.
+void refuseIfRowChanged(const fs::RecordFile<rec::Sostaw>& f, const rec::Sostaw& asRead) {
+  core::AsRead read;
+  read.record(f.path(), asRead.Nom, asRead, "состав продукции, строка " + std::to_string(asRead.Nom));
+  core::refuseIfChangedMeanwhile(read);
+}
+
+core::PostingOutcome ChangeIngredient(const rec::Sostaw& asRead, double kol) {
   return compositionPosting([&] {
     const auto f = sostaw();
-    rec::Sostaw r = f.read(nom);
-    if (r.Tow != product || r.Ingr != ingr) return;
+    refuseIfRowChanged(f, asRead);
+    rec::Sostaw r = f.read(asRead.Nom);
     // A row whose quantity cannot be reckoned with is named, not written over.
-    core::requireReckons(f.path(), core::recordName(nom), r);
+    core::requireReckons(f.path(), core::recordName(asRead.Nom), r);
     r.Kol = kol;
-    f.write(nom, r);
+    f.write(asRead.Nom, r);
   });
 }
 
-core::PostingOutcome RemoveIngredient(std::int32_t nom, std::int32_t product) {
+core::PostingOutcome RemoveIngredient(const rec::Sostaw& asRead) {
   return compositionPosting([&] {
     const auto f = sostaw();
-    if (nom < 1 || nom > f.count()) return;
-    rec::Sostaw r = f.read(nom);
-    if (r.Tow != product) return;
+    refuseIfRowChanged(f, asRead);
+    rec::Sostaw r = f.read(asRead.Nom);
     r.Tow = 0;
     r.Ingr = 0;
     r.Kol = 0;
-    f.write(nom, r);
+    f.write(asRead.Nom, r);
   });
 }
 

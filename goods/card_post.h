@@ -52,9 +52,11 @@ TowarSave DeleteTowar(std::int32_t kod, const std::optional<rec::Towar>& asRead)
 // Adds the ingredient `ingr` with `kol` to the composition of `product`: the first free
 // slot (Tow 0) of the file as it is under the lock, or a new one.
 core::PostingOutcome AddIngredient(std::int32_t product, std::int32_t ingr, double kol);
-// Writes `kol` into composition row `nom` only while it still holds `ingr` of `product`.
-core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, std::int32_t ingr, double kol);
-// Frees composition row `nom` only while it still belongs to `product`.
-core::PostingOutcome RemoveIngredient(std::int32_t nom, std::int32_t product);
+// Writes `kol` into composition row `asRead`.Nom, only while the row reads as `asRead`
+// (the row as the card listed it): otherwise refused by core::changedMeanwhile naming the
+// row, nothing written.
+core::PostingOutcome ChangeIngredient(const rec::Sostaw& asRead, double kol);
+// Frees composition row `asRead`.Nom, only while it reads as `asRead`, as ChangeIngredient.
+core::PostingOutcome RemoveIngredient(const rec::Sostaw& asRead);
 
 }  // namespace goods

@@ -726,8 +726,8 @@ void WwodTow::cmdEditIngr_Click() {
                    "(Код " + std::to_string(row.Ingr) + ") " + name, quantityText(row.Kol));
   const double kol = reply ? readNumber(*reply).value_or(0.0) : 0.0;
   if (!(kol > 0) || !std::isfinite(kol)) return;
-  // The slot is written only while it still holds this row.
-  const core::PostingOutcome out = ChangeIngredient(row.Nom, KodTow, row.Ingr, kol);
+  // The slot is written only while it reads as listed.
+  const core::PostingOutcome out = ChangeIngredient(row, kol);
   if (out.notice) core::show(*out.notice);
   if (!out.stored()) return;
   const std::int32_t keep = NomIngr;
@@ -748,8 +748,7 @@ void WwodTow::cmdDelIngr_Click() {
 
 void WwodTow::DeletIngr() {
   if (NomIngr < 1 || NomIngr > KolSost) return;
-  const std::int32_t nom = SpisSost[static_cast<std::size_t>(NomIngr)].Nom;
-  const core::PostingOutcome out = RemoveIngredient(nom, KodTow);
+  const core::PostingOutcome out = RemoveIngredient(SpisSost[static_cast<std::size_t>(NomIngr)]);
   if (out.notice) core::show(*out.notice);
 }
 
