@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -457,16 +458,28 @@ void Skidki::minProcLostFocus() {
     return;
   }
   if (value == stored) return;
-  // Record 1 read afresh: what the requisites window saved meanwhile stays.
+  // Record 1 read afresh: what the requisites window saved meanwhile stays. The markup the
+  // window showed must still be the one stored (core::changedMeanwhile), or nothing is
+  // written and the window shows the markup as it is now.
+  std::optional<std::int16_t> now;
   const core::PostingOutcome out = core::runPosting("Внимание!", {}, [&] {
     const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
     rec::Rekvisit main = f.read(1);
+    now = main.ProcMin;
+    rec::Rekvisit shown = rec::Rekvisit::decode(main.raw.data());
+    shown.ProcMin = stored;
+    core::AsRead read;
+    core::AsRead::Bytes bytes(rec::Rekvisit::kSize);
+    shown.encode(bytes.data());
+    read.record(f.path(), rec::Rekvisit::kSize, 1, std::move(bytes), "наименьшая наценка (реквизиты предприятия, запись № 1)");
+    core::refuseIfChangedMeanwhile(read);
     main.ProcMin = value;
     f.write(1, main);
   }, core::saveFailureOf("наименьшую наценку"));
   if (out.notice) core::show(*out.notice);
   if (!out.stored()) {
-    txtMinProc.setText(std::to_string(stored));
+    if (out.kind == core::PostingOutcome::Kind::Refused && now) firms[1].ProcMin = *now;
+    txtMinProc.setText(std::to_string(firms[1].ProcMin));
     return;
   }
   firms[1].ProcMin = value;
