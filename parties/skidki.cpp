@@ -331,8 +331,11 @@ void Skidki::closePanel() {
   panWwod.zorder(1);
 }
 
-void Skidki::staleRow() {
-  ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+void Skidki::staleRow(const std::optional<core::Notice>& told) {
+  if (told)
+    core::show(*told);
+  else
+    ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   closePanel();
   ZagrSkid();
 }
@@ -357,9 +360,13 @@ void Skidki::saveRow() {
   std::int64_t slot = 0;
   const auto f = tableFile(t);
   std::optional<StaleRow> stale;
+  std::optional<core::Notice> told;
   const RowChecks checks = [&]() -> std::optional<StaleRow> {
     if (edit) {
-      if (nom > f.count() || f.read(nom).raw != r[static_cast<std::size_t>(nom)].raw) return StaleRow{};
+      // The row as the list read it, or nothing is written over it.
+      core::AsRead read;
+      read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+      if ((told = core::changedMeanwhile(read))) return StaleRow{};
       slot = nom;
       return std::nullopt;
     }
@@ -382,7 +389,7 @@ void Skidki::saveRow() {
       },
       stale, core::saveFailureOf("строку скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow();
+    staleRow(told);
     return;
   }
   if (out.notice) core::show(*out.notice);
@@ -413,11 +420,13 @@ void Skidki::deleteRow() {
   const auto f = tableFile(t);
   std::vector<rec::SkidPorog> all;
   std::optional<StaleRow> stale;
+  std::optional<core::Notice> told;
   const RowChecks checks = [&]() -> std::optional<StaleRow> {
+    // The row as the list read it, or nothing is deleted.
+    core::AsRead read;
+    read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+    if ((told = core::changedMeanwhile(read))) return StaleRow{};
     all = fs::readList<rec::SkidPorog>(f.path());
-    if (static_cast<std::size_t>(nom) > all.size() ||
-        all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw)
-      return StaleRow{};
     return std::nullopt;
   };
   const core::PostingOutcome out = core::runStore<StaleRow>(
@@ -436,7 +445,7 @@ void Skidki::deleteRow() {
       },
       stale, core::saveFailureOf("таблицу скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow();
+    staleRow(told);
     return;
   }
   if (out.notice) core::show(*out.notice);

@@ -298,7 +298,7 @@ TEST_F(SkidkiTest, ARowChangedElsewhereIsNotEditedOrDeleted) {
     u.dblClick(w.List1);
     ASSERT_EQ(w.panWwod.tag, "EditG");
     db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 1), step(2, 3500, 4)});
-    s.onMsgBox(textHas("изменена или удалена"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("строка 2 таблицы скидок")), ui::MsgResult::Ok);
     u.click(w.cmdSave);
     EXPECT_EQ(w.panWwod.tag, "");
     EXPECT_EQ(lines(w.List1)[1], line("3500", "4.0"));
@@ -307,7 +307,7 @@ TEST_F(SkidkiTest, ARowChangedElsewhereIsNotEditedOrDeleted) {
     u.dblClick(w.List1);
     db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 1), step(2, 3600, 4)});
     s.onMsgBox(ui::test::textIs("Удалить строку?"), ui::MsgResult::Yes);
-    s.onMsgBox(textHas("изменена или удалена"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("строка 2 таблицы скидок")), ui::MsgResult::Ok);
     u.click(w.cmdDel);
     u.click(w.cmdClose);
   });
