@@ -701,7 +701,7 @@ TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
     minus5.Kurs = rec::Cy::fromTicks(-50000);
     db.put<rec::Kurs>("\\Curs.dat", {minus5, kurs(today - 2, 31), kurs(today - 1, 32)});
     s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
-    s.onMsgBox(textHas("Список курсов изменен на другом компьютере и показан заново."), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("курс у.е. от 12.01.2024")), ui::MsgResult::Ok);
     s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 1"),
                [&](const ui::MsgBoxRequest& r) {
                  told.push_back(r.text);
