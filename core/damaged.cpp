@@ -39,7 +39,7 @@ void requireNotNegative(const std::string& file, const std::string& name, std::i
 }
 
 std::string reasonOf(const std::exception& e) {
-  if (const auto* w = dynamic_cast<const fs::DamagedWrite*>(&e)) return w->text();
+  if (const auto* w = dynamic_cast<const fs::DamagedWrite*>(&e)) return writeRefusalText(*w);
   if (dynamic_cast<const base::VbError*>(&e)) return e.what();
   if (dynamic_cast<const std::out_of_range*>(&e)) return base::errorText(9);
   return base::errorText(51);
@@ -116,6 +116,27 @@ std::optional<std::string> damagedDocumentText(const std::string& headFile, cons
 
 DamagedRecord::DamagedRecord(const std::string& file, const std::string& name, Damage damage)
     : base::VbError(6, damagedText(file, name, {}, damage)), text_(damagedText(file, name, {}, damage)) {}
+
+DamagedRecord::DamagedRecord(std::string text) : base::VbError(6, text), text_(std::move(text)) {}
+
+std::string outOfRangeText(const std::string& file, const std::string& name, std::string_view figure, bool negative) {
+  const std::string record = "записи" + (file.empty() ? std::string() : " файла " + file) + ": " + name;
+  if (figure.empty()) return "С этой операцией числа " + record + " вышли бы за допустимые пределы.";
+  return "С этой операцией число «" + std::string(figure) + "» " + record +
+         (negative ? " было бы отрицательным там, где его не может быть." : " вышло бы за допустимые пределы.");
+}
+
+WouldLeaveRange::WouldLeaveRange(const std::string& file, const std::string& name)
+    : DamagedRecord(outOfRangeText(file, name)) {}
+
+std::string writeRefusalText(const fs::DamagedWrite& e) {
+  switch (e.asRead()) {
+    case fs::DamagedWrite::AsRead::Sound: return e.text();
+    case fs::DamagedWrite::AsRead::Negative: return damagedText(e.path(), recordName(e.record()), {}, Damage::Negative);
+    case fs::DamagedWrite::AsRead::Range: break;
+  }
+  return damagedText(e.path(), recordName(e.record()), {}, Damage::Range);
+}
 
 void DamagedRecords::note(const std::string& name, Damage damage) {
   const auto at = std::find(names_.begin(), names_.end(), name);

@@ -238,9 +238,34 @@ class DamagedRecord : public base::VbError {
   // damagedText(file, name): the record named, without the overflow's word.
   const std::string& text() const { return text_; }
 
+ protected:
+  explicit DamagedRecord(std::string text);
+
  private:
   std::string text_;
 };
+
+// The words of a change that would take a figure of record `name` of `file`, sound as
+// read, out of the money range: "С этой операцией числа записи файла <file>: <name>
+// вышли бы за допустимые пределы." With the figure's name: "… число «Saldo» записи
+// файла <file>: <name> вышло бы за допустимые пределы." (negative where it may only be
+// zero or more: "было бы отрицательным там, где его не может быть"). Nothing calls the
+// record damaged: it is what the user typed or did that is refused.
+std::string outOfRangeText(const std::string& file, const std::string& name, std::string_view figure = {},
+                           bool negative = false);
+
+// A posting's change that would take a sound record out of the money range (the record as
+// read reckons, the change does not): refused as DamagedRecord is, wherever that is
+// caught, but told in outOfRangeText's words.
+class WouldLeaveRange : public DamagedRecord {
+ public:
+  WouldLeaveRange(const std::string& file, const std::string& name);
+};
+
+// The words of a write refused by the write check (fs::DamagedWrite): of a record sound
+// as read, what the write would have done to it (DamagedWrite::text); of a record damaged
+// already as read, the record named as damaged (damagedText), as any reader names it.
+std::string writeRefusalText(const fs::DamagedWrite& e);
 
 // Throws DamagedRecord(file, name) naming how `r` is damaged when it cannot be reckoned
 // with (damageOf): a posting's pre-flight, a printout and a view call it on every record
@@ -272,6 +297,25 @@ decltype(auto) reckonWith(const std::string& file, const std::string& name, F&& 
 // What a window says of the damaged batches it left out of the goods' stock.
 inline constexpr DamagedRecords::Effect kLeftOutOfStock{"Она не вошла в остатки товаров, остальные партии учтены.",
                                                        "Они не вошли в остатки товаров, остальные партии учтены."};
+
+// Runs `reckon`, which changes `asRead`, record `name` of `file` as it was read, by what a
+// posting adds to it: a record damaged as read is named as damaged (DamagedRecord), and a
+// result outside the money range of a record sound as read refuses the change
+// (WouldLeaveRange): the record stays sound, the figures brought to it are refused.
+template <class T, class F>
+decltype(auto) reckonWith(const std::string& file, const std::string& name, const T& asRead, F&& reckon) {
+  requireReckons(file, name, asRead);
+  try {
+    return reckon();
+  } catch (const DamagedRecord&) {
+    throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    throw WouldLeaveRange(file, name);
+  }
+}
 
 // Runs `reckon`; a result outside the money range (base::VbError 6) notes `name` as
 // damaged in `d` and gives false. Other errors pass through.

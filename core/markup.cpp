@@ -57,6 +57,10 @@ void refuseCard(const std::string& file, const std::string& name, Damage damage)
   throw Refused(Notice{damagedText(file, name, "Операция не проведена.", damage), ui::Icon::Warning, {}});
 }
 
+void refuseChange(const std::string& file, const std::string& name) {
+  throw Refused(Notice{outOfRangeText(file, name) + " Операция не проведена.", ui::Icon::Warning, {}});
+}
+
 Cy inWal(Cy amount, Cy rate) { return rec::divCy(amount, rate); }
 
 Cy markupWal(Cy zenOtp, Cy zenPrix, Cy kol, Cy rate) { return inWal(rec::mulCy(zenOtp - zenPrix, kol), rate); }

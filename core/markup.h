@@ -50,10 +50,14 @@ std::string supplierCardName(const rec::Kontragent& k, std::int64_t kod);
 // запись повреждена. Операция не проведена."), the warning icon, the posting's title.
 // Nothing failed to be written: the posting is refused, and undone whole.
 [[noreturn]] void refuseCard(const std::string& file, const std::string& name, Damage damage);
+// The refusal of a posting whose change would take a sound card out of the money range:
+// the card named (outOfRangeText) and " Операция не проведена.", as refuseCard tells it.
+[[noreturn]] void refuseChange(const std::string& file, const std::string& name);
 
 // Runs `change` on `card`, a card of `file` told by `name` that a posting is about to
-// write: a card that fails the record check (core::damageOf), or whose figure `change`
-// takes out of the money range, refuses the posting (refuseCard).
+// write: a card that fails the record check (core::damageOf) refuses the posting
+// (refuseCard); one whose figure `change` takes out of the money range refuses it by what
+// the posting adds (outOfRangeText), the card being sound.
 template <class T, class F>
 void changeCard(const std::string& file, const std::string& name, const T& card, F&& change) {
   if (const std::optional<Damage> d = damageOf(card)) refuseCard(file, name, *d);
@@ -61,7 +65,8 @@ void changeCard(const std::string& file, const std::string& name, const T& card,
     change();
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
-    refuseCard(file, name, Damage::Range);
+    // The card reckoned as read: what the posting adds is refused, the card is sound.
+    refuseChange(file, name);
   }
 }
 

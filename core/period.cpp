@@ -407,6 +407,45 @@ bool reckoned(F&& f) {
   }
 }
 
+// Leaves out of the carried row `c` the openings its figures cannot take: while the row
+// does not reckon (its totals leave the money range, though every balance carried was
+// sound), the opening of the largest amount opens at zero. The accounts left out, in
+// that order.
+std::vector<std::int16_t> fitCarried(rec::Oborot& c) {
+  constexpr std::size_t N = rec::OborotCell::Nach;
+  const auto size = [](rec::Cy v) {
+    return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  };
+  std::vector<std::int16_t> accounts{rec::Schet::Sch44};
+  for (const CarriedAccount& a : kCarried) accounts.push_back(a.schet);
+  std::vector<std::int16_t> left;
+  while (rec::wrongFigure(c)) {
+    std::optional<std::int16_t> worst;
+    for (const std::int16_t a : accounts) {
+      const rec::Cy v = (*c.sch(a))[N];
+      if (v.ticks != 0 && (!worst || size(v) > size((*c.sch(*worst))[N]))) worst = a;
+    }
+    if (!worst) break;
+    (*c.sch(*worst))[N] = {};
+    left.push_back(*worst);
+  }
+  return left;
+}
+
+// What the month opening says of the accounts whose sound balances it carried from row 1
+// of `dwig` but could not open the new month with (fitCarried).
+std::string notFittedText(const std::string& dwig, const std::vector<std::int16_t>& left) {
+  std::string names;
+  for (const std::int16_t a : left) names += (names.empty() ? "" : ", ") + schetName(a);
+  const bool one = left.size() == 1;
+  return (one ? "Остаток на начало месяца по счету " + names + " не перенесен"
+              : "Остатки на начало месяца по счетам " + names + " не перенесены") +
+         " из строки " + dwigRowName(1) + " файла " + dwig + ": " + (one ? "с ним" : "с ними") +
+         " итоги оборотной ведомости нового месяца вышли бы за допустимые пределы. " +
+         (one ? "Он открыт нулевым" : "Они открыты нулевыми") + ", остальные остатки перенесены. " +
+         (one ? "Введите его" : "Введите их") + " корректировкой счета в оборотной ведомости нового месяца.";
+}
+
 // The month row carried from `from` (the balance carry, CarryBalances), with 80 closed
 // into 00 when `closeYear`. A row whose figures all reckon is carried whole. In a row
 // where a carry cannot be reckoned with (a damaged cell: one at either end of the money
@@ -498,6 +537,10 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
         std::vector<std::int16_t> lost;
         first = carryMonth(from, newYearFlag == -1, lost);
         if (!lost.empty()) addNotCarried(o, notCarriedText(dwig, lost));
+        // Balances carried whole whose sum the new month's totals cannot take: the
+        // month still opens, without them, and they are named.
+        const std::vector<std::int16_t> left = fitCarried(first);
+        if (!left.empty()) addNotCarried(o, notFittedText(dwig, left));
         carried = true;
       } catch (const base::VbError&) {
         first = rec::Oborot{};

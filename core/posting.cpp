@@ -90,7 +90,7 @@ Notice damagedRefusal(const DamagedRecord& e, const std::string& title) {
 }
 
 Notice damagedRefusal(const fs::DamagedWrite& e, const std::string& title) {
-  return Notice{e.text() + kNotPosted, ui::Icon::Warning, title};
+  return Notice{writeRefusalText(e) + kNotPosted, ui::Icon::Warning, title};
 }
 
 std::optional<std::string> workDateRefusal(std::string_view notDone, std::string_view advice) {

@@ -27,14 +27,15 @@ constexpr std::int16_t kAll[] = {rec::Schet::Sch00, rec::Schet::Sch20, rec::Sche
                                  rec::Schet::Sch60, rec::Schet::Sch62, rec::Schet::Sch80};
 
 // Changes row `r`, record `record` of `dwig`, by `change`, checked before anything is
-// written: a row that cannot be reckoned with as read, or a cell the change takes out of
-// the money range, refuses the whole posting naming the row (core::DamagedRecord); a
-// balance or total of the row the change would take out of the range refuses it as the
-// write of a damaged row it would be (fs::DamagedWrite).
+// written: a row that cannot be reckoned with as read refuses the whole posting naming
+// the row as damaged (core::DamagedRecord); a cell the change takes out of the money range
+// refuses it by what it adds (core::WouldLeaveRange), and so does a balance or total of
+// the row the change would take out of the range, as the write it would be
+// (fs::DamagedWrite of a row sound as read).
 template <class F>
 void changeRow(const std::string& dwig, std::int64_t record, rec::Oborot& r, F&& change) {
-  requireReckons(dwig, dwigRowName(record), r);
-  reckonWith(dwig, dwigRowName(record), change);
+  const rec::Oborot asRead = r;
+  reckonWith(dwig, dwigRowName(record), asRead, change);
   if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(r))
     throw fs::DamagedWrite(dwig, record, std::string(w->name), w->negative);
 }

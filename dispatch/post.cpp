@@ -111,11 +111,12 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
              core::quantityText(p.Rezerv) + "." + notDone;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     const Row& row = plan.rows.emplace_back(Row{n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
-    // What the writes reckon with the batch, reckoned first on a copy of it: a batch
-    // whose figures would leave the money range is named and nothing is written.
+    // What the writes reckon with the batch, reckoned first on a copy of it: a sound batch
+    // whose figures the sale would take out of the money range refuses the sale, naming
+    // it, and nothing is written.
     try {
       rec::Partija& a = after.try_emplace(b, p).first->second;
-      core::reckonWith(core::skladFile(), core::batchName(b), [&] {
+      core::reckonWith(core::skladFile(), core::batchName(b), p, [&] {
         core::takeReserved(a, row.q);
         core::sellFromBatch(a, row.q, row.p);
         (void)saleLine(row.q, row.p, a);

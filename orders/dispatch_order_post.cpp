@@ -171,6 +171,7 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
   for (const rec::NaklSod& n : w.naklStroki) {
     if (n.Part <= 0) continue;
     rec::Partija p = sklad.read(n.Part);
+    const rec::Partija asRead = p;
     const Cy q = n.Kol;
     const Cy zen = n.ZenOtp;
     // A figure of the batch that leaves the money range names the batch.
@@ -181,7 +182,7 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
     }
     // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
     core::takeStock(p, q, {});
-    core::reckonWith(sklad.path(), name, [&] { core::sellFromBatch(p, q, zen); });
+    core::reckonWith(sklad.path(), name, asRead, [&] { core::sellFromBatch(p, q, zen); });
     sklad.write(n.Part, p);
     if (p.Ostatok.ticks == 0) core::archiveSoldOut(p, told, lock);
   }

@@ -324,13 +324,11 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const std::optional<r
   // no change is posted, since none can be reckoned from the damaged one. A card damaged
   // otherwise is refused naming it (UpdateKontr), whatever its new saldo.
   std::optional<std::string> putRight;  // the name of the card put right
-  std::optional<core::Damage> damage;
   const auto writes = [&] {
     if (saldo && !core::reckons(o.card)) {
       rec::Kontragent right = o.card;  // as read under the lock by the pre-flight
       right.Saldo = d.value;
       if (core::reckons(right)) {
-        damage = core::damageOf(o.card);
         putRight = d.party == Party::Client ? core::clientCardName(o.card, d.kod) : core::supplierCardName(o.card, d.kod);
         kontrFile(d.party).write(d.kod, right);
         o.card = right;
@@ -342,12 +340,10 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const std::optional<r
   };
   o.posting = kontrPosting(saldo ? "изменение сальдо" : "сумму к выплате", preflight, writes);
   if (o.posting.stored() && putRight)
-    o.posting.notice = core::Notice{
-        core::damagedText(kontrFile(d.party).path(), *putRight,
-                          "Записано новое сальдо " + amountText(d.value) +
-                              "; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.",
-                          damage.value_or(core::Damage::Range)),
-        ui::Icon::Info, "Изменение сальдо"};
+    o.posting.notice = core::Notice{"Запись файла " + kontrFile(d.party).path() + ": " + *putRight +
+                                        " исправлена: записано новое сальдо " + amountText(d.value) +
+                                        "; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.",
+                                    ui::Icon::Info, "Изменение сальдо"};
   return o;
 }
 

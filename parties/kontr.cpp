@@ -155,7 +155,8 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   // posting frame refuses the posting with it; nothing of the card is written.
   requireCardReckons(p, f.path(), kod, card);
   const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
-  core::reckonWith(f.path(), name, [&] { change(card); });
+  const rec::Kontragent asRead = card;
+  core::reckonWith(f.path(), name, asRead, [&] { change(card); });
   f.write(kod, card);
   return card;
 }

@@ -1,6 +1,5 @@
 #include "reports/otcet.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "analysis/registry.h"
@@ -369,12 +368,14 @@ void FrmOtcet::KorrSchet() {
   // A month row that cannot be reckoned with offers no figure of it: its damaged cell,
   // the only one corrected, is typed anew.
   const std::string offered = oborDamaged_ ? std::string() : core::forms::moneyText(doc.shown);
-  bool empty = false;
-  const std::string reply = base::trim(
-      core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:", offered, 1, 30, &empty));
-  if (empty || reply.empty() || reply == "..") return;
+  bool empty = false, noNumber = false;
+  const std::string reply = base::trim(core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:",
+                                                      offered, 1, 30, &empty, &noNumber));
+  // A reply that reads as no amount (a lone "-") ends the correction as an empty one
+  // does, with nothing written.
+  if (empty || noNumber || reply.empty() || reply == "..") return;
   const std::optional<rec::Cy> value = rec::tryCyFromText(reply);
-  if (!value || *value == doc.shown) return;
+  if (!value || (*value == doc.shown && !putsDayRight(doc))) return;
   if (const auto n = postKorr(doc, *value)) core::show(*n);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/post_korr.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/as_read.h"
 #include "core/damaged.h"
@@ -74,10 +75,10 @@ std::vector<Cell> damagedCells(const rec::Oborot& row) {
   return damaged;
 }
 
-// The words of the month row `name` of `dwig` that cannot be reckoned with, and of its
-// damaged `cells`, the only ones a correction may set.
-std::string damagedRowText(const std::string& dwig, const std::vector<Cell>& cells) {
-  std::string text = core::damagedText(dwig, core::dwigRowName(1));
+// The words of row `record` of `dwig` (the month row unless told) that cannot be reckoned
+// with, and of its damaged `cells`, the only ones a correction may set.
+std::string damagedRowText(const std::string& dwig, const std::vector<Cell>& cells, std::int64_t record = 1) {
+  std::string text = core::damagedText(dwig, core::dwigRowName(record));
   if (!cells.empty())
     text += std::string(" Исправить в ней можно только ") +
             (cells.size() == 1 ? "поврежденную ячейку: " : "поврежденные ячейки: ") + cellList(cells) + ".";
@@ -132,18 +133,12 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
                               cellName({schet, kind}) + ": с ним " + what + "." + kNotDone));
 }
 
-// Refuses the row `row` (record `record` of `dwig`) as the correction would leave it when
-// it does not reckon: a row that reckoned before (`before`) by the typed value, a day row
-// that did not as the damaged record it is, and a month row that did not by the damaged
-// cells left beside the one corrected.
-void requireRowReckons(const std::string& dwig, std::int64_t record, const rec::Oborot& before,
-                       const rec::Oborot& row, std::int16_t schet, std::size_t kind, rec::Cy value) {
+// Refuses the month row `row` as the correction would leave it when it does not reckon:
+// a row that reckoned before (`before`) by the typed value, and one that did not by the
+// damaged cells left beside the one corrected.
+void requireRowReckons(const rec::Oborot& before, const rec::Oborot& row, std::int16_t schet, std::size_t kind,
+                       rec::Cy value) {
   if (rowReckons(row)) return;
-  if (record != 1) {
-    if (!rowReckons(before)) throw core::DamagedRecord(dwig, core::dwigRowName(record));
-    refuseValue(schet, kind, value,
-                "числа строки " + core::dwigRowName(record) + " файла " + dwig + " вышли бы за допустимые пределы");
-  }
   if (!rowReckons(before)) {
     std::vector<Cell> others = damagedCells(row);
     std::erase(others, Cell{schet, kind});
@@ -163,7 +158,75 @@ void requireRowReckons(const std::string& dwig, std::int64_t record, const rec::
                                 : "остаток счета на конец месяца вышел бы за допустимые пределы");
 }
 
+// Moves day row `day`, record `record` of `dwig`, as read `before`, by the correction of
+// cell `kind` of account `schet` to `value`: a sound row takes the difference `delta` in
+// that cell; one whose cell the difference takes out of the money range refuses the value,
+// naming the row. A day row damaged as read is corrected as the month row is: only in a
+// damaged cell, which takes its figure reckoned anew from the corrected month (`anew`),
+// the other damaged cells kept as read; a correction of any other cell is refused naming
+// the row and its damaged cells. What to tell of such a row is added to `told`.
+void moveDay(const std::string& dwig, std::int64_t record, const rec::Oborot& before, rec::Oborot& day,
+             std::int16_t schet, std::size_t kind, rec::Cy delta, rec::Cy value, const std::function<rec::Cy()>& anew,
+             std::vector<std::string>& told) {
+  const auto refuseRow = [&] {
+    refuseValue(schet, kind, value,
+                "числа строки " + core::dwigRowName(record) + " файла " + dwig + " вышли бы за допустимые пределы");
+  };
+  if (rowReckons(before)) {
+    try {
+      (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta;
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      refuseRow();
+    }
+    if (!rowReckons(day)) refuseRow();
+    return;
+  }
+  const std::vector<Cell> damaged = damagedCells(before);
+  if (std::find(damaged.begin(), damaged.end(), Cell{schet, kind}) == damaged.end())
+    throw core::Refused(refusal(damagedRowText(dwig, damaged, record) + kNotDone));
+  rec::Cy v;
+  try {
+    v = anew();
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    refuseRow();
+  }
+  (*day.sch(schet))[kind] = v;
+  // The other damaged cells stay as they are, each to be corrected in its turn: the
+  // figure reckoned must reckon with the row as it is without them.
+  rec::Oborot rest = day;
+  for (const Cell& c : damagedCells(day))
+    if (c != Cell{schet, kind}) (*rest.sch(c.schet))[c.kind] = rec::Cy{};
+  if (!rowReckons(rest)) refuseRow();
+  const std::string reckoned = ": в ней заново вычислена по итогам месяца ячейка " + cellName({schet, kind}) + " — " +
+                               core::forms::moneyText(v) + ".";
+  if (rowReckons(day))
+    told.push_back("Запись файла " + dwig + ": " + core::dwigRowName(record) + " исправлена" + reckoned);
+  else
+    told.push_back("Запись файла " + dwig + ": " + core::dwigRowName(record) + " исправлена не вся" + reckoned + "\r" +
+                   damagedRowText(dwig, damagedCells(day), record));
+}
+
 }  // namespace
+
+bool putsDayRight(const KorrDoc& doc) {
+  std::vector<rec::Oborot> file;
+  try {
+    file = fs::readList<rec::Oborot>(core::dwigFile(doc.pathOtc));
+  } catch (const fs::Unreadable&) {
+    return false;
+  }
+  const auto damagedIn = [&](std::size_t d) {
+    if (d >= file.size() || allZero(file[d]) || rowReckons(file[d])) return false;
+    const std::vector<Cell> cells = damagedCells(file[d]);
+    return std::find(cells.begin(), cells.end(), Cell{doc.schet, doc.kind}) != cells.end();
+  };
+  if (doc.kind != 0) return damagedIn(static_cast<std::size_t>(core::g().TekDen));
+  for (std::size_t d = 1; d < file.size(); ++d)
+    if (damagedIn(d)) return true;
+  return false;
+}
 
 std::optional<core::Notice> checkKorr(const KorrDoc& doc) {
   std::vector<rec::Oborot> file;
@@ -172,10 +235,12 @@ std::optional<core::Notice> checkKorr(const KorrDoc& doc) {
 
 std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value) {
   std::vector<rec::Oborot> file;  // the rows afresh, under the lock
-  return core::runPosting(
-             kKorrTitle, [&] { return refusalOf(doc, file); },
-             [&] { postCorrection(doc.pathOtc, file, doc.schet, doc.kind, value); })
-      .notice;
+  std::optional<std::string> told;
+  const core::PostingOutcome out = core::runPosting(
+      kKorrTitle, [&] { return refusalOf(doc, file); },
+      [&] { told = postCorrection(doc.pathOtc, file, doc.schet, doc.kind, value); });
+  if (out.stored() && told) return core::Notice{*told, ui::Icon::Info, kKorrTitle};
+  return out.notice;
 }
 
 std::string correctionTitle(std::int16_t schet, std::size_t kind) {
@@ -183,8 +248,8 @@ std::string correctionTitle(std::int16_t schet, std::size_t kind) {
   return kTitles[std::min<std::size_t>(kind, 2)] + std::to_string(schet);
 }
 
-void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
-                    std::size_t kind, rec::Cy value) {
+std::optional<std::string> postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file,
+                                          std::int16_t schet, std::size_t kind, rec::Cy value) {
   const core::Globals& g = core::g();
   const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
   fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
@@ -193,24 +258,38 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
   // The rows as the correction leaves them, each checked before anything is written.
   std::vector<std::pair<std::int64_t, rec::Oborot>> rows;
   rec::Cy delta;
-  if (!rowReckons(month0)) {
+  std::vector<std::string> told;  // what to tell of the day rows put right
+  const bool damagedCell = !rowReckons(month0);
+  if (damagedCell) {
     // A damaged cell of the month row takes the value typed and nothing more: no
     // difference can be reckoned from its damaged figure, so no day row takes one and
-    // the journal's entry carries none.
-    requireRowReckons(out.path(), 1, month0, month, schet, kind, value);
+    // the journal takes no entry.
+    requireRowReckons(month0, month, schet, kind, value);
   } else {
-    // A row whose figure the correction takes out of the money range is named.
-    delta = core::reckonWith(out.path(), core::dwigRowName(1), [&] { return value - (*month0.sch(schet))[kind]; });
-    requireRowReckons(out.path(), 1, month0, month, schet, kind, value);
+    // The difference the journal and the day rows take: a value too far from the sound
+    // figure it replaces is refused by the value, the row being sound.
+    try {
+      delta = value - (*month0.sch(schet))[kind];
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      refuseValue(schet, kind, value, "его разница с прежним значением вышла бы за допустимые пределы");
+    }
+    requireRowReckons(month0, month, schet, kind, value);
     if (kind == 0) {
-      // Every stored day opens with the corrected opening plus the same turnover.
+      // Every stored day opens with the corrected opening plus the same turnover; a
+      // damaged opening of a day is carried anew from the corrected month and the days
+      // before it.
+      std::vector<rec::Oborot> now = file;
+      now[0] = month;
       for (std::size_t d = 1; d < file.size(); ++d) {
         if (allZero(file[d])) continue;
         rec::Oborot day = file[d];
         const std::int64_t record = static_cast<std::int64_t>(d) + 1;
-        core::reckonWith(out.path(), core::dwigRowName(record),
-                         [&] { (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta; });
-        requireRowReckons(out.path(), record, file[d], day, schet, kind, value);
+        moveDay(out.path(), record, file[d], day, schet, 0, delta, value, [&] {
+          std::vector<rec::Oborot> carry(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(d));
+          return (*sheetRow(carry, static_cast<int>(d)).sch(schet))[0];
+        }, told);
+        now[d] = day;
         rows.emplace_back(record, day);
       }
     } else {
@@ -221,19 +300,39 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
         return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
       });
       rec::Oborot day = before;
-      core::reckonWith(out.path(), row, [&] { (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta; });
-      requireRowReckons(out.path(), record, before, day, schet, kind, value);
+      // A damaged turnover cell of the working day is what the corrected month holds
+      // beyond the other days' cells.
+      moveDay(out.path(), record, before, day, schet, kind, delta, value, [&] {
+        rec::Cy v = value;
+        for (std::size_t other = 1; other < file.size(); ++other)
+          if (other != d) v = v - (*file[other].sch(schet))[kind];
+        return v;
+      }, told);
       rows.emplace_back(record, day);
     }
   }
-  for (const auto& [record, row] : rows) out.write(record, row);
+  // A day row corrected in one of its damaged cells keeps the others as read.
+  for (const auto& [record, row] : rows) out.writeDamagedAsRead(record, row);
   // A damaged month row corrected in one of several damaged cells keeps the others as
   // they were read, to be corrected each in its turn.
   out.writeDamagedAsRead(1, month);
-
-  core::AppendVurn({core::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
-                                    kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
-                   core::VurnNom::Own, pathOtc);
+  if (damagedCell) {
+    // What was written, that no difference was posted, and whether the row is sound now.
+    const std::string written = "новое значение " + core::forms::moneyText(value) + " в " + cellName({schet, kind}) +
+                                "; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
+    if (rowReckons(month))
+      return "Запись файла " + out.path() + ": " + core::dwigRowName(1) + " исправлена: записано " + written;
+    return "Записано " + written + "\r" + damagedRowText(out.path(), damagedCells(month));
+  }
+  // A day row put right with the month's value unchanged posts no difference.
+  if (delta.ticks != 0 || told.empty())
+    core::AppendVurn({core::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
+                                      kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
+                     core::VurnNom::Own, pathOtc);
+  if (told.empty()) return std::nullopt;
+  std::string text;
+  for (const std::string& t : told) text += (text.empty() ? "" : "\r") + t;
+  return text;
 }
 
 }  // namespace reports

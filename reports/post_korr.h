@@ -35,9 +35,14 @@ struct KorrDoc {
 // The refusal of a correction, read without the lock before its value is asked; nullopt
 // when the value may be asked.
 std::optional<core::Notice> checkKorr(const KorrDoc& doc);
+// Whether the correction of the cell would put right a day row damaged in that cell (the
+// working day's for a debit or credit, any stored day's for an opening): the month's
+// value typed unchanged then still corrects it.
+bool putsDayRight(const KorrDoc& doc);
 // Posts `value` as the cell's new value (postCorrection) in one posting; a notice when the
-// correction was refused or not saved; nullopt when it was saved or the user gave up
-// waiting for the lock (nothing written).
+// correction was refused or not saved, or when a damaged cell was corrected (what
+// postCorrection tells); nullopt when it was saved otherwise or the user gave up waiting
+// for the lock (nothing written).
 std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value);
 
 // Writes the correction of cell `kind` (0 opening, 1 debit, 2 credit) of account
@@ -48,13 +53,19 @@ std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value);
 // openings by the carry first); an opening moves the opening of every stored day row
 // by the difference. Appends the journal entry (code 90, the difference as its sum).
 // A damaged cell of a month row that cannot be reckoned with takes the value and nothing
-// more: no difference can be reckoned from it, so no day row takes one and the journal's
-// entry carries 0. Every row is checked as it will be stored before anything is written:
-// core::Refused for a value with which a row could not be reckoned, core::DamagedRecord
-// for a day row damaged already. Runs inside the caller's posting lock; a write that
-// fails throws base::VbError.
-void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
-                    std::size_t kind, rec::Cy value);
+// more: no difference can be reckoned from it, so no day row takes one and the journal
+// takes no entry. A day row damaged as read is corrected as the month row is, only in its
+// damaged cell, which takes its figure reckoned anew from the corrected month (the
+// working day's turnover: the month's less the other days'; an opening: carried from the
+// month's opening and the days before). What to tell of a corrected damaged row is
+// returned (the value written, that no difference was posted, and whether the row is
+// still damaged, naming its damaged cells). Every row is checked as it will be stored
+// before anything is written: core::Refused for a value with which a row could not be
+// reckoned (its difference with a sound figure included), or for a correction of a day
+// row damaged in another cell than the one corrected (named). Runs inside the caller's
+// posting lock; a write that fails throws base::VbError.
+std::optional<std::string> postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file,
+                                          std::int16_t schet, std::size_t kind, rec::Cy value);
 // The title of a correction and the text of its journal entry.
 std::string correctionTitle(std::int16_t schet, std::size_t kind);
 

@@ -77,8 +77,9 @@ std::string tooLong(int maxLen) {
 }  // namespace
 
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
-                     std::int16_t mode, std::int16_t maxLen, bool* emptyBox) {
+                     std::int16_t mode, std::int16_t maxLen, bool* emptyBox, bool* noNumber) {
   if (emptyBox) *emptyBox = false;
+  if (noNumber) *noNumber = false;
   // Every call starts from a freshly loaded window.
   ui::unload<FrmWwod1>();
   FrmWwod1& f = ui::form<FrmWwod1>();
@@ -105,8 +106,13 @@ std::string WwodText(const std::string& title, const std::string& prompt, const 
       *emptyBox = true;
       reply.clear();
     }
-    else if (mode == 1)
+    else if (mode == 1) {
       reply = f.Text1.tag.empty() ? "0" : f.Text1.tag;
+      // A box without a digit ("-", ",") holds no number, whatever the filter left.
+      const std::string typed = f.Text1.text();
+      if (noNumber && std::none_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        *noNumber = true;
+    }
     else
       reply = f.Text1.text();
   }

@@ -36,9 +36,11 @@ class FrmWwod1 : public ui::Form {
 // and a default longer than that (after the numeric filter) is not offered: the box
 // starts empty and a line of the prompt says why. A prompt may break lines with "\r".
 // When `emptyBox` is given it tells whether the user confirmed an empty (or blank) box,
-// which numeric mode answers as "0" all the same.
+// which numeric mode answers as "0" all the same; `noNumber`, when given, whether in
+// numeric mode the user confirmed a box that reads as no number (a lone "-"), answered
+// as "0" too.
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
-                     std::int16_t mode, std::int16_t maxLen, bool* emptyBox = nullptr);
+                     std::int16_t mode, std::int16_t maxLen, bool* emptyBox = nullptr, bool* noNumber = nullptr);
 
 // The most characters of an amount or a quantity a box takes: the widest figure of the
 // money range as typed ("922337203685477.5807"), so no figure of a money field's range

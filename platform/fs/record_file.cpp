@@ -70,12 +70,13 @@ std::string damagedWriteText(const std::string& path, std::int64_t record, const
 
 }  // namespace
 
-DamagedWrite::DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative)
+DamagedWrite::DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative, AsRead asRead)
     : base::VbError(6, damagedWriteText(path, record, figure, negative)),
       path_(std::move(path)),
       record_(record),
       figure_(std::move(figure)),
       negative_(negative),
+      asRead_(asRead),
       text_(damagedWriteText(path_, record_, figure_, negative_)) {}
 
 RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)

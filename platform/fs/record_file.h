@@ -20,6 +20,7 @@
 // zeros, empty and 0 and leave the folder as it was; readers open the file read-only,
 // so a file that may be read but not written reads like any other. Only the writers
 // (write, append, rewrite, create) create a file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,14 +41,22 @@ namespace fs {
 // (nor of a whole-file rewrite) is written. Its number is 6, the overflow's.
 class DamagedWrite : public base::VbError {
  public:
-  DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative);
+  // The record as it was read (T::raw): sound, so that what is written would have
+  // taken it out of its range, or damaged already, so that the write only carries the
+  // damage on (a figure out of the range, or negative where it may not be).
+  enum class AsRead : std::uint8_t { Sound, Range, Negative };
+  DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative,
+               AsRead asRead = AsRead::Sound);
   const std::string& path() const { return path_; }
   std::int64_t record() const { return record_; }  // from 1
   const std::string& figure() const { return figure_; }
   bool negative() const { return negative_; }
-  // "Запись № 3 файла <path> не записана: число «Zena» в ней было бы отрицательным там,
-  // где его не может быть, запись была бы повреждена." (for a figure out of range: "вышло
-  // бы за допустимые пределы").
+  AsRead asRead() const { return asRead_; }
+  // What the write would have done to the record: "Запись № 3 файла <path> не записана:
+  // число «Zena» в ней вышло бы за допустимые пределы, запись была бы повреждена." (for a
+  // figure that may only be zero or more: "было бы отрицательным там, где его не может
+  // быть"). The words of a record damaged already as read are the reader's
+  // (core::writeRefusalText).
   const std::string& text() const { return text_; }
 
  private:
@@ -55,6 +64,7 @@ class DamagedWrite : public base::VbError {
   std::int64_t record_;
   std::string figure_;
   bool negative_;
+  AsRead asRead_;
   std::string text_;
 };
 
@@ -177,12 +187,20 @@ class RecordFile {
  private:
   // Refuses record `number()`, encoded as `bytes`, when it would be stored damaged: its
   // bytes are not the ones it was read from and one of its figures cannot be reckoned with.
+  // The refusal says how the record stood as read (T::raw; a record never read, all
+  // zeros, is sound): sound, or damaged already.
   template <class Number>
   void check(const Number& number, const T& r, const std::uint8_t* bytes) const {
     if constexpr (requires { r.damagedFigure(); }) {
       if (std::memcmp(bytes, r.raw.data(), T::kSize) == 0) return;
-      if (const auto f = r.damagedFigure())
-        throw DamagedWrite(raw_.path(), number(), std::string(f->name), f->negative);
+      if (const auto f = r.damagedFigure()) {
+        DamagedWrite::AsRead asRead = DamagedWrite::AsRead::Sound;
+        const bool neverRead = std::all_of(r.raw.begin(), r.raw.end(), [](std::uint8_t b) { return b == 0; });
+        if (!neverRead)
+          if (const auto was = T::decode(r.raw.data()).damagedFigure())
+            asRead = was->negative ? DamagedWrite::AsRead::Negative : DamagedWrite::AsRead::Range;
+        throw DamagedWrite(raw_.path(), number(), std::string(f->name), f->negative, asRead);
+      }
     }
   }
 

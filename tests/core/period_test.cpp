@@ -359,6 +359,52 @@ TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
   }
 }
 
+// Last month's row reckons, but the new month's totals cannot take every balance it
+// carries (44's negative result no longer stands beside the cash): the month and the year
+// still open, without the largest opening, which is named with what to do; the start goes
+// on and stores its date.
+TEST_F(Period, ASoundRowWhoseCarryTheNewTotalsCannotTakeOpensWithoutThatBalance) {
+  const struct {
+    const char* name;
+    const char* from;  // last month's folder
+    double last, today;
+  } cases[] = {
+      {"the month opening", "022024", date(2024, 2, 29), date(2024, 3, 15)},
+      {"the year opening", "122023", date(2023, 12, 29), date(2024, 1, 15)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    Oborot last;
+    last.Sch50[N] = rec::Cy::fromTicks(INT64_MAX - 100000000);  // 10 000.00 short of the top
+    last.Sch44[K] = money(30000);
+    last.Sch20[D] = money(25000);
+    ASSERT_TRUE(core::reckons(last));
+    d.put<Oborot>(std::string(c.from) + "/Dwig.dwg", {last});
+    d.put<rec::Towar>(c.last < date(2024, 1, 1) ? "Towar6.23" : "Towar6.24", {rec::Towar{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.last))});
+    h.clearJournal();
+    h.onMsgBox(ui::test::textIs("Остаток на начало месяца по счету (50) Касса не перенесен из строки итоги месяца "
+                                "(запись № 1) файла " +
+                                d.path(std::string(c.from) + "/Dwig.dwg") +
+                                ": с ним итоги оборотной ведомости нового месяца вышли бы за допустимые пределы. Он "
+                                "открыт нулевым, остальные остатки перенесены. Введите его корректировкой счета в "
+                                "оборотной ведомости нового месяца.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    start(d, c.today);
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    EXPECT_EQ(bazaDatOf(d), serialLine(c.today));  // the start went on
+    const auto rows = d.get<Oborot>(core::monthFolderName(c.today) + "/Dwig.dwg");
+    ASSERT_EQ(rows.size(), 32u);
+    for (const Oborot& r : {rows[0], rows[15]}) {  // the month and the day opened
+      EXPECT_TRUE(core::reckons(r));
+      EXPECT_EQ(r.Sch50[N], money(0));
+      EXPECT_EQ(r.Sch20[N], money(25000));
+    }
+  }
+}
+
 TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   // Worked last in October 2023; the first start after is in January 2024.
   Oborot oct;

@@ -161,14 +161,19 @@ TEST_F(Posting, ThePreflightRefusesWhenAnotherWorkstationCarriedTheDateOn) {
 // A record the posting meets that cannot be reckoned with is told as a refusal naming its
 // file and record (" Операция не проведена.", a warning under the posting's title), never
 // as a failed write, whether the pre-flight or a write met it; nothing stays written.
+// A record damaged as read is named as damaged; a sound one that the posting's sums would
+// take out of the range is not: the posting is refused by what it adds, the record named.
 TEST_F(Posting, ARecordThatCannotBeReckonedWithRefusesThePostingNamingIt) {
   std::vector<rec::Oborot> rows(kRows);
   db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
   rows[0].Sch41[rec::OborotCell::Debet] = rec::Cy::fromTicks(INT64_MAX - 10);
   std::vector<rec::Oborot> dayTop(kRows);
   dayTop[15].Sch60[rec::OborotCell::Kredit] = rec::Cy::fromTicks(INT64_MAX - 10);
+  std::vector<rec::Oborot> damagedMonth(kRows);
+  damagedMonth[0].Sch41[rec::OborotCell::Debet] = rec::Cy::fromTicks(INT64_MAX);
   const std::string dwig = db.path("032024/Dwig.dwg");
   const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string beyond = " вышли бы за допустимые пределы. Операция не проведена.";
   struct Case {
     const char* name;
     std::vector<rec::Oborot> turnover;
@@ -176,10 +181,12 @@ TEST_F(Posting, ARecordThatCannotBeReckonedWithRefusesThePostingNamingIt) {
     std::string text;
   };
   const Case cases[] = {
-      {"the month's turnover row, met by the writes", rows, [] { return std::nullopt; },
+      {"the month's sound row, a cell the posting takes beyond the range", rows, [] { return std::nullopt; },
+       "С этой операцией числа записи файла " + dwig + ": итоги месяца (запись № 1)" + beyond},
+      {"the day's sound row, a cell the posting takes beyond the range", dayTop, [] { return std::nullopt; },
+       "С этой операцией числа записи файла " + dwig + ": день 15 (запись № 16)" + beyond},
+      {"the month's row damaged as read", damagedMonth, [] { return std::nullopt; },
        "Не удается вычислить числа записи файла " + dwig + ": итоги месяца (запись № 1)" + range},
-      {"the day's turnover row, met by the writes", dayTop, [] { return std::nullopt; },
-       "Не удается вычислить числа записи файла " + dwig + ": день 15 (запись № 16)" + range},
       {"a record met by the pre-flight", std::vector<rec::Oborot>(kRows),
        [&]() -> std::optional<core::Notice> { throw core::DamagedRecord(dwig, "итоги месяца (запись № 1)"); },
        "Не удается вычислить числа записи файла " + dwig + ": итоги месяца (запись № 1)" + range},
@@ -200,6 +207,48 @@ TEST_F(Posting, ARecordThatCannotBeReckonedWithRefusesThePostingNamingIt) {
     EXPECT_EQ(out.notice->title, "Проводка");
     EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
     EXPECT_NE(out.reason.find(dwig), std::string::npos) << out.reason;  // told apart from a check's refusal
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+// The write check of a record tells how the record stood as read: one damaged already
+// (a negative Sum359 on the card) is named as damaged, not as made negative by the
+// posting; a sound one is refused by the figure the write would take out of the range.
+TEST_F(Posting, AWriteRefusalSaysWhetherTheRecordWasSoundAsRead) {
+  const std::string post = db.path("Post2.24");
+  struct Case {
+    const char* name;
+    std::function<void(rec::Kontragent&)> card2;
+    rec::Cy add;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a card damaged as read", [](rec::Kontragent& k) { k.Sum359 = money(-5); }, money(5),
+       "Не удается вычислить числа записи файла " + post +
+           ": запись № 2 — в ней отрицательное число там, где его не может быть, запись повреждена. Операция не "
+           "проведена."},
+      {"a sound card the write would take to the bottom",
+       [](rec::Kontragent& k) { k.Saldo = rec::Cy::fromTicks(INT64_MIN + 50000); }, money(-5),
+       "Запись № 2 файла " + post +
+           " не записана: число «-Saldo» в ней вышло бы за допустимые пределы, запись была бы повреждена. Операция "
+           "не проведена."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Kontragent> cards = db.get<rec::Kontragent>("Post2.24");
+    cards[1] = rec::Kontragent{};
+    cards[1].Kod = 2;
+    c.card2(cards[1]);
+    db.put<rec::Kontragent>("Post2.24", cards);
+    const auto before = db.snapshot();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    const core::PostingOutcome out =
+        core::runPosting(lock, "Проводка", [] { return std::nullopt; }, [&] { twoWrites(c.add); });
+    EXPECT_EQ(out.kind, Kind::Refused);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text, c.text);
     EXPECT_EQ(db.snapshot(), before);
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
   }

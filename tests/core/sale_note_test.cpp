@@ -187,10 +187,14 @@ TEST_F(SaleNote, ADamagedCardRefusesThePostingNamingTheCard) {
     const core::PostingOutcome out = post([&] { core::AddMarkup({{3, wal}, {1, wal}}); });
     EXPECT_EQ(out.kind, Kind::Refused);
     ASSERT_TRUE(out.notice);
-    EXPECT_EQ(out.notice->text, "Не удается вычислить числа записи файла " + db.path(file) + ": " + c.card +
-                                    (c.negative ? " — в ней отрицательное число там, где его не может быть, "
-                                                : " — они выходят за допустимые пределы, ") +
-                                    "запись повреждена. Операция не проведена.");
+    // A card damaged as read is named as damaged; a sound one whose markup the posting
+    // would take beyond the range is not: the posting is refused by what it adds.
+    EXPECT_EQ(out.notice->text,
+              c.negative ? "Не удается вычислить числа записи файла " + db.path(file) + ": " + c.card +
+                               " — в ней отрицательное число там, где его не может быть, запись повреждена. Операция "
+                               "не проведена."
+                         : "С этой операцией числа записи файла " + db.path(file) + ": " + c.card +
+                               " вышли бы за допустимые пределы. Операция не проведена.");
     EXPECT_EQ(out.notice->title, "Проводка");
     EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(db.snapshot(), before);
@@ -338,10 +342,11 @@ TEST_F(SaleNote, AClientWithoutACardOrASumOutOfRangeWritesNothing) {
     EXPECT_EQ(out.kind, c.refusal ? Kind::Refused : Kind::Failed);
     if (c.refusal) {
       ASSERT_TRUE(out.notice);
-      EXPECT_NE(out.notice->text.find(std::string(c.refusal) + " — они выходят за допустимые пределы, запись "
-                                                               "повреждена. Операция не проведена."),
+      // The sound card is named by what the sale would do to it, never as damaged.
+      EXPECT_NE(out.notice->text.find(std::string(c.refusal) + " вышли бы за допустимые пределы. Операция не проведена."),
                 std::string::npos)
           << out.notice->text;
+      EXPECT_EQ(out.notice->text.find("повреждена"), std::string::npos) << out.notice->text;
     }
     EXPECT_EQ(db.snapshot(), before);
   }

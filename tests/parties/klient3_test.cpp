@@ -763,7 +763,7 @@ TEST_F(AccountsTest, ATypedSaldoKeepsEveryDigit) {
 // A card that cannot be reckoned with only by its saldo (at the bottom of the money range,
 // where the saldo has no opposite) is put right where its saldo is typed: the box offers
 // no figure of it, the saldo typed anew is written, no change is posted (none can be
-// reckoned from the damaged saldo) and the card is named. A card damaged besides, or
+// reckoned from the damaged saldo) and the card is named as put right. A card damaged besides, or
 // another figure of it changed, is refused naming it; a typed saldo too large, or at the
 // bottom of the range itself, is refused as too large a number. Nothing else is written.
 TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
@@ -785,11 +785,11 @@ TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
   const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
   const Case cases[] = {
       {"a client's saldo put right", Act::ClientSaldo, bottom, false, "", "400", "Новое сальдо 400.00\rЗаписать?",
-       range + "Записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.", true,
-       true},
+       " исправлена: записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.",
+       true, true},
       {"a supplier's saldo put right", Act::SupplierSaldo, bottom, false, "", "400", "Новое сальдо 400.00 Записать?",
-       range + "Записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.", true,
-       true},
+       " исправлена: записано новое сальдо 400.00; изменение от прежнего сальдо вычислить нельзя, и оно не проведено.",
+       true, true},
       {"a client's card damaged besides its saldo", Act::ClientSaldo, bottom, true, "", "400",
        "Новое сальдо 400.00\rЗаписать?",
        " — в ней отрицательное число там, где его не может быть, запись повреждена. Операция не проведена.", true,
@@ -813,7 +813,10 @@ TEST_F(AccountsTest, ASaldoAtTheBottomIsPutRightByANewSaldoAndNothingElse) {
     const auto before = db.snapshot();
     const std::string name = std::string(party == Party::Client ? "клиент" : "поставщик") + " «Бета» (запись № 1)";
     const std::string named = "Не удается вычислить числа записи файла " + kontrFile(party).path() + ": " + name;
-    const std::string told = c.named ? named + c.told : c.told;
+    // A card put right is named as the record it was, not as damaged.
+    const std::string told = c.written ? "Запись файла " + kontrFile(party).path() + ": " + name + c.told
+                             : c.named ? named + c.told
+                                       : c.told;
     // The list names the card as it opens.
     if (c.saldo == bottom)
       s.onMsgBox(textIs(named +

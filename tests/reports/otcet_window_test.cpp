@@ -10,6 +10,7 @@
 #include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
 #include "platform/fs/fault.h"
@@ -414,8 +415,8 @@ TEST_F(OtcetWindowTest, ADayCarriedFromADamagedRowShowsNoFigureAndNamesThatRow) 
 
 // ---- the correction ----
 
-// A correction that would take a stored row's figure out of the money range names the
-// row and writes nothing.
+// A correction that would take a stored sound row's figure out of the money range is
+// refused by the value, naming the row, never calling it damaged, and writes nothing.
 TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{41, 0, 100}});
@@ -431,10 +432,9 @@ TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
   doc.shown = money(100);
   const std::optional<core::Notice> told = postKorr(doc, money(200));
   ASSERT_TRUE(told);
-  EXPECT_NE(told->text.find("Не удается вычислить числа записи файла " + path +
-                            ": день 3 (запись № 4) — они выходят за допустимые пределы, запись повреждена."),
-            std::string::npos)
-      << told->text;
+  EXPECT_EQ(told->text, "Значение 200 не внесено в начальное сальдо счета (41) Товары на складах: с ним числа строки "
+                        "день 3 (запись № 4) файла " +
+                            path + " вышли бы за допустимые пределы. Корректировка не проведена.");
   EXPECT_EQ(fixtures::Db::readBytes(path), before);
 }
 
@@ -485,6 +485,14 @@ TEST_F(OtcetWindowTest, AValueTheSheetCouldNotReckonWithIsRefused) {
       {"an opening the totals cannot take", 8, 1, "922337203685477",
        "Значение 922337203685477 не внесено в начальное сальдо счета (50) Касса: с ним итоги оборотной ведомости "
        "за месяц вышли бы за допустимые пределы. Корректировка не проведена."},
+      // The difference with the sound figure replaced leaves the range before the value
+      // is checked: the value is refused, the sound row is not called damaged.
+      {"the bank's debit at the bottom", 9, 3, "-922337203685477.58",
+       "Значение -922337203685477.58 не внесено в дебет счета (51) Расчетный счет: с ним его разница с прежним "
+       "значением вышла бы за допустимые пределы. Корректировка не проведена."},
+      {"the cash desk's opening at the bottom", 8, 1, "-922337203685477.58",
+       "Значение -922337203685477.58 не внесено в начальное сальдо счета (50) Касса: с ним его разница с прежним "
+       "значением вышла бы за допустимые пределы. Корректировка не проведена."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,8 +514,9 @@ TEST_F(OtcetWindowTest, AValueTheSheetCouldNotReckonWithIsRefused) {
 
 // The damaged cell of a month row is corrected: the value typed into it is stored when
 // the row it leaves can be reckoned with, and nothing is reckoned from the damaged
-// figure (no day row takes a difference, the journal's entry carries none). A value
-// with which the row still cannot be reckoned is refused as any other.
+// figure (no day row takes a difference, the journal takes no entry); the box says the
+// row was put right and that no difference was posted. A value with which the row still
+// cannot be reckoned is refused as any other.
 TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
   const std::int64_t kBig = 9223372036854775800;  // 922 337 203 685 477.58
   const struct {
@@ -516,6 +525,8 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
     std::optional<const char*> refused;
   } cases[] = {
       {"back to a sound value", "290", std::nullopt},
+      // A reply that reads as no amount ends the correction: nothing is written.
+      {"a lone minus", "-", std::nullopt},
       {"to a value still out of range", "922337203685477",
        "Значение 922337203685477 не внесено в дебет счета (50) Касса: с ним остаток счета на конец месяца вышел бы "
        "за допустимые пределы. Корректировка не проведена."},
@@ -534,14 +545,19 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
                               ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
     h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
     std::string deflt;
+    const bool nothing = std::string(c.typed) == "-";
+    const std::string putRight = "Запись файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                                 ": итоги месяца (запись № 1) исправлена: записано новое значение 290 в дебет счета "
+                                 "(50) Касса; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
     open([&](FrmOtcet& f, ui::test::User& user) {
-      correct(f, user, 8, 3, std::string(c.typed), &deflt, !c.refused,
-              c.refused ? std::optional<std::string>(*c.refused) : std::nullopt);
-      EXPECT_EQ(f.Grid.cell(8, 3), c.refused ? "" : "290.00");
+      correct(f, user, 8, 3, std::string(c.typed), &deflt, !c.refused && !nothing,
+              c.refused ? std::optional<std::string>(*c.refused)
+                        : nothing ? std::nullopt : std::optional<std::string>(putRight));
+      EXPECT_EQ(f.Grid.cell(8, 3), c.refused || nothing ? "" : "290.00");
       user.menu(f.mnuEnd);
     });
     EXPECT_EQ(deflt, "");  // no figure of the damaged row is offered
-    if (c.refused) {
+    if (c.refused || nothing) {
       EXPECT_EQ(db.snapshot(), before);
       EXPECT_TRUE(vurn().empty());
     } else {
@@ -552,12 +568,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
       rest.Sch50 = rows[0].Sch50;
       for (std::size_t k = 0; k < rec::Oborot::kCells; ++k) EXPECT_EQ(rest.cell(k), rows[0].cell(k)) << k;
       for (std::size_t d = 1; d < rows.size(); ++d) EXPECT_EQ(after[d].raw, rows[d].raw) << d;
-      const std::vector<rec::VurnOper> v = vurn();
-      ASSERT_EQ(v.size(), 1u);
-      EXPECT_EQ(v[0].Oper, 90);
-      EXPECT_EQ(v[0].Dt, 50);
-      EXPECT_EQ(v[0].Sum, money(0));
-      EXPECT_EQ(v[0].Sod, "Корр.дебета счета 50");
+      EXPECT_TRUE(vurn().empty());  // no entry of a difference none could reckon
     }
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
     h.clearJournal();
@@ -565,8 +576,9 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
 }
 
 // A month row damaged in two cells is corrected one cell at a time: the first correction
-// stores the value typed into its cell and keeps the other damaged cell as it was read;
-// the next correction puts that one right. Neither reckons a difference from them.
+// stores the value typed into its cell and keeps the other damaged cell as it was read,
+// and says the row is still damaged; the next correction puts that one right and says
+// so. Neither reckons a difference from them, nor writes a journal entry.
 TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   const rec::Cy big = rec::Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
@@ -580,8 +592,12 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   const std::string named = "Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
                             ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
   h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
+  const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
   open([&](FrmOtcet& f, ui::test::User& user) {
-    correct(f, user, 8, 3, std::string("290"));
+    correct(f, user, 8, 3, std::string("290"), nullptr, false,
+            "Записано новое значение 290 в дебет счета (50) Касса; изменение от прежнего значения вычислить "
+            "нельзя, и оно не проведено.\r" +
+                named + "Исправить в ней можно только поврежденную ячейку: кредит счета (00) Выравнивающий счет.");
     EXPECT_EQ(f.Grid.cell(8, 3), "");  // the row is still damaged: no figure of it shown
     user.menu(f.mnuEnd);
   });
@@ -592,19 +608,81 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
 
   h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
   open([&](FrmOtcet& f, ui::test::User& user) {
-    correct(f, user, 10, 4, std::string("0"), nullptr, true);
+    correct(f, user, 10, 4, std::string("0"), nullptr, true,
+            "Запись файла " + dwigPath +
+                ": итоги месяца (запись № 1) исправлена: записано новое значение 0 в кредит счета (00) "
+                "Выравнивающий счет; изменение от прежнего значения вычислить нельзя, и оно не проведено.");
     EXPECT_EQ(f.Grid.cell(8, 3), "290.00");
     user.menu(f.mnuEnd);
   });
   after = dwig();
   EXPECT_EQ(after[0].Sch00, (std::array<rec::Cy, 3>{money(10), money(0), money(0)}));
   EXPECT_TRUE(core::reckons(after[0]));
-  const std::vector<rec::VurnOper> v = vurn();
-  ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].Sum, money(0));
-  EXPECT_EQ(v[1].Sum, money(0));
-  EXPECT_EQ(v[1].Sod, "Корр. кредита счета 0");
+  EXPECT_TRUE(vurn().empty());
   EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+// The working day's row damaged in a cell (the cash debit at the top, so every posting of
+// the day would be refused) is corrected as the month row is: the correction of that cell
+// reckons the day's figure anew from the month (the month's debit less the other days'),
+// even with the month's value typed unchanged, and says so; a difference typed is posted
+// as any other. A correction of another cell is refused naming the day row and the cell
+// that may be corrected. Nothing else of the row changes.
+TEST_F(OtcetWindowTest, TheDamagedCellOfTheWorkingDaysRowIsCorrected) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const struct {
+    const char* what;
+    int row, col;
+    const char* typed;
+    double debit;                 // the cash debit of the month and of day 9 afterwards
+    std::optional<double> entry;  // the journal's entry
+    bool refused;
+  } cases[] = {
+      {"the month's value typed unchanged", 8, 3, "0", 0, std::nullopt, false},
+      {"a new value", 8, 3, "25", 25, 25, false},
+      {"another cell of the row", 1, 4, "1100", 0, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));
+    std::vector<rec::Oborot> rows = dwig();
+    rows[9].Sch50[1] = top;
+    putDwig("032004", rows);
+    const auto before = db.snapshot();
+    const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
+    const std::string told =
+        c.refused ? "Не удается вычислить числа записи файла " + dwigPath +
+                        ": день 9 (запись № 10) — они выходят за допустимые пределы, запись повреждена. Исправить в ней "
+                        "можно только поврежденную ячейку: дебет счета (50) Касса. Корректировка не проведена."
+                  : "Запись файла " + dwigPath +
+                        ": день 9 (запись № 10) исправлена: в ней заново вычислена по итогам месяца ячейка дебет счета "
+                        "(50) Касса — " +
+                        core::forms::moneyText(money(c.debit)) + ".";
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      correct(f, user, c.row, c.col, std::string(c.typed), nullptr, c.debit != 0, told);
+      user.menu(f.mnuEnd);
+    });
+    const std::vector<rec::Oborot> after = dwig();
+    if (c.refused) {
+      EXPECT_EQ(db.snapshot(), before);
+    } else {
+      EXPECT_TRUE(core::reckons(after[9]));  // the day's postings reckon with it again
+      EXPECT_EQ(after[9].Sch50[1], money(c.debit));
+      EXPECT_EQ(after[0].Sch50[1], money(c.debit));
+      rec::Oborot rest = after[9];
+      rest.Sch50[1] = rows[9].Sch50[1];
+      for (std::size_t k = 0; k < rec::Oborot::kCells; ++k) EXPECT_EQ(rest.cell(k), rows[9].cell(k)) << k;
+      const std::vector<rec::VurnOper> v = vurn();
+      ASSERT_EQ(v.size(), c.entry ? 1u : 0u);
+      if (c.entry) {
+        EXPECT_EQ(v[0].Sum, money(*c.entry));
+      }
+    }
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    h.clearJournal();
+  }
 }
 
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
