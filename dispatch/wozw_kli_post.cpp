@@ -140,7 +140,10 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (n.sha.Vid != 4 && !core::KasOrderHasRoom()) return core::kKasOrderFullText + std::string(kNotPosted);
   plan.naz = base::trim(n.nazKr);
   if (n.kli > 0) {
-    const auto card = parties::readKontr(parties::Party::Client, n.kli);
+    // Every kind of return writes onto the client's card or account card: a card that
+    // cannot be reckoned with (its saldo at the bottom of the money range) is named and
+    // the return refused, as the sale refuses it.
+    const auto card = parties::readReckonedKontr(parties::Party::Client, n.kli);
     if (!card) return "Клиента с кодом " + std::to_string(n.kli) + " нет в справочнике." + std::string(kNotPosted);
     plan.naz = base::trim(card->NazKr);
   }

@@ -8,6 +8,7 @@
 
 #include "core/damaged.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -19,7 +20,6 @@
 #include "operations/hub_rows.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/error.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -29,9 +29,6 @@ namespace {
 
 // What the payment says of a damaged order it leaves.
 constexpr std::string_view kNotPaid = "Оплата по нему невозможна.";
-
-// The most characters of the payment's amount box.
-constexpr std::int16_t kAmountLen = 12;
 
 std::string walRub() {
   const auto& firms = core::g().FirmRekw;
@@ -86,19 +83,13 @@ void XozOper::OplZakaz() {
       ui::msgBox("Заказ № " + number + " уже оплачен!", ui::Buttons::Ok, ui::Icon::Error, title);
       return;
     }
-    // What is owed is proposed when the amount box holds it; otherwise the box starts
-    // empty and the prompt says what is owed.
-    std::string prompt =
+    // What is owed is proposed, every digit of it: the box takes the widest amount.
+    const std::string prompt =
         (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number;
-    std::string deflt = base::trim(base::str(R.toDouble()));
-    if (base::charCount(deflt) > static_cast<std::size_t>(kAmountLen)) {
-      prompt += "\rОстаток долга " + rec::amountInPattern(R, "###,##0.00") + " длиннее поля суммы (" +
-                std::to_string(kAmountLen) + " знаков): введите сумму.";
-      deflt.clear();
-    }
+    const std::string deflt = core::forms::moneyText(R);
     // The amount: asked again while it exceeds what is owed.
     for (;;) {
-      const std::string reply = core::WwodText(base::trim(naz), prompt, deflt, 1, kAmountLen);
+      const std::string reply = core::WwodText(base::trim(naz), prompt, deflt, 1, core::kAmountChars);
       if (reply == "..") return;
       if (const rec::TypedCy v = rec::cyFromText(reply); v.number) {
         if (v.value) {

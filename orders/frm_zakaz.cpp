@@ -193,7 +193,6 @@ void FrmZakaz::formLoad() {
   Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
   toldUnreadable_.clear();
   damagedOrders_ = core::DamagedRecords{};
-  damagedOrderLines_ = core::DamagedRecords{};
   damagedStat_ = core::DamagedRecords{};
   damagedLines_ = core::DamagedRecords{};
   damagedForming_ = core::DamagedRecords{};
@@ -446,7 +445,7 @@ void FrmZakaz::clearContentGrid() {
   });
 }
 
-void FrmZakaz::listOrders(bool allParties) {
+void FrmZakaz::listOrders(bool allParties, std::int16_t keep) {
   cboZakaz.clear();
   ListedOrdersSum = rec::Cy{};
   const std::int16_t flag = firstFilter() ? 1 : 0;
@@ -488,7 +487,7 @@ void FrmZakaz::listOrders(bool allParties) {
   // the totals out of the money range, stays listed (it may be chosen and deleted) and
   // is left out of the total, which is told.
   damagedOrders_.clear();
-  damagedOrderLines_.clear();
+  damagedLines_.clear();
   const core::RangedSums<2> r = core::sumLeavingOut(figures);
   ListedOrdersSum = r.sum[0];
   for (const std::size_t j : r.leftOut)
@@ -497,29 +496,39 @@ void FrmZakaz::listOrders(bool allParties) {
     if (damage[j])
       damagedOrders_.note(orderName(items[j].data), *damage[j]);
     else if (lineDamage[j])
-      damagedOrderLines_.note(lineDamage[j]->name, lineDamage[j]->damage);
+      damagedLines_.note(lineDamage[j]->name, lineDamage[j]->damage);
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
+  int chosen = allParties ? 0 : count - 1;
+  for (int i = 0; keep > 0 && i < count; ++i)
+    if (items[static_cast<std::size_t>(i)].data == keep) chosen = i;
   cboZakaz.addItems(std::move(items));
-  if (any) {
-    setOrderCommands(true);
-    cboZakaz.setListIndex(allParties ? 0 : count - 1);
-  } else {
-    // An empty list offers no order to print, whichever list it is.
-    setOrderCommands(false);
-    clearContentGrid();
-  }
   labSumAllZak.setCaption(rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
   labKolZak.setCaption(std::to_string(count));
+  // The list's damaged records are told before an order is chosen: a damaged line of the
+  // chosen order is then named once, by the list, not again by the order's content.
   if (const std::optional<core::Notice> told = damagedOrders_.news(file, core::kLeftOutOfTotal, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*told);
   }
   if (const std::optional<core::Notice> told =
-          damagedOrderLines_.news(lineFile, core::kOrderLeftOutOfTotal, "Внимание!")) {
+          damagedLines_.news(lineFile, core::kOrderLeftOutOfTotal, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*told);
   }
+  if (any) {
+    setOrderCommands(true);
+    cboZakaz.setListIndex(chosen);
+  } else {
+    // An empty list offers no order to print, whichever list it is.
+    setOrderCommands(false);
+    clearContentGrid();
+  }
+}
+
+void FrmZakaz::relistChanged() {
+  const bool all = cboPost.listIndex() < 0 || cboPost.itemData(cboPost.listIndex()) == 0;
+  listOrders(all, SelectedOrder);
 }
 
 void FrmZakaz::ChooseOrder() {

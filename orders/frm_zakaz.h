@@ -298,9 +298,11 @@ class FrmZakaz : public ui::Form {
   std::string toldUnreadable_;
   core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
   core::DamagedRecords damagedOrders_;   // the orders left out of the listed orders' sum
-  core::DamagedRecords damagedOrderLines_;  // the lines whose orders were left out of it
   core::DamagedRecords damagedStat_;     // the party's statistics rows left out of the list
-  core::DamagedRecords damagedLines_;    // the chosen order's lines left out of its sum
+  // The order lines left out: by the list, their orders left out of the listed orders'
+  // sum; by the chosen order's content, left out of its sum. One object for both, so a
+  // line is named once in an opening.
+  core::DamagedRecords damagedLines_;
   core::DamagedRecords damagedForming_;  // the loaded lines left out of the forming sum
   // The loaded lines (by their record, FormingLines' NomZak) left out of FormingSum:
   // a line changed since counts again.
@@ -317,7 +319,12 @@ class FrmZakaz : public ui::Form {
 
   void formLoad();
   void fillPartyCombo();
-  void listOrders(bool allParties);
+  // Lists the orders of the filter and of the party (all parties: allParties) and
+  // chooses the order numbered `keep` when it is listed, otherwise the list's default.
+  void listOrders(bool allParties, std::int16_t keep = 0);
+  // Lists the orders again after the chosen order was changed, the order chosen again:
+  // the listed orders' sum takes in its new sum at once.
+  void relistChanged();
   void setOrderCommands(bool on);
   void clearContentGrid();
   void relistAfterGone();

@@ -124,7 +124,7 @@ void FrmZakaz::ChangeLineQuantity() {
     return;
   }
   runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen); });
-  ChooseOrder();
+  relistChanged();
 }
 
 void FrmZakaz::ChangeLinePrice() {
@@ -140,7 +140,7 @@ void FrmZakaz::ChangeLinePrice() {
     return;
   }
   runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen); });
-  ChooseOrder();
+  relistChanged();
 }
 
 void FrmZakaz::RemoveSelectedLine() {
@@ -148,7 +148,7 @@ void FrmZakaz::RemoveSelectedLine() {
   if (!yes("Удалить товар из заказа?", goodsName(CurrentGoods))) return;
   RemoveSupplierOrderLine(OrderLines[static_cast<std::size_t>(SelectedLine)].Tow);
   if (SelectedOrder > 0 && cboZakaz.listIndex() >= 0)
-    ChooseOrder();
+    relistChanged();
   else
     ChooseParty();
 }

@@ -50,16 +50,7 @@ std::string listLine(bool deleted, std::string_view naz, std::optional<rec::Cy> 
 constexpr core::DamagedRecords::Effect kListedWithoutSaldo{"Она показана в списке без сальдо.",
                                                            "Они показаны в списке без сальдо."};
 
-// A figure on a label: whole when the label's width holds it in its font, otherwise cut
-// and marked where it is cut.
-void showFigure(ui::Label& label, const std::string& figure) {
-  const ui::FontMetrics& m = ui::app().metrics();
-  const ui::Font& font = label.font();
-  // Two pixels kept for the rounding of the text's width, and the border's where drawn.
-  const ui::Twips room =
-      label.width() - 30 - (label.borderStyle() == ui::Label::BorderStyle::FixedSingle ? 30 : 0);
-  label.setCaption(base::fittedFigure(figure, [&](std::string_view t) { return m.textWidth(font, t) <= room; }));
-}
+using core::forms::showFigure;
 
 constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
 constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");

@@ -122,8 +122,8 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
   txtPrib.Change = [this] {
     if (!fillingPrib_) pribTyped_ = true;
   };
-  txtZenPow.Change = [this] { labObSniv.setCaption(priceRise(txtPrib.text(), txtZenPow.text())); };
-  txtZenSniv.Change = [this] { labObUwel.setCaption(priceCut(txtPrib.text(), txtZenSniv.text())); };
+  txtZenPow.Change = [this] { core::forms::showFigure(labObSniv, priceRise(txtPrib.text(), txtZenPow.text())); };
+  txtZenSniv.Change = [this] { core::forms::showFigure(labObUwel, priceCut(txtPrib.text(), txtZenSniv.text())); };
 
   mnuVurn.Click = [this] {
     ui::app().setMousePointer(ui::Pointer::Hourglass);
@@ -281,8 +281,9 @@ void FrmOtcet::ZapolnVedom() {
     for (int c = 0; c < kSheetCols; ++c)
       Grid.setCell(r, c, sheet.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].text);
   for (int i = 0; i < sheet.beeps; ++i) ui::app().beep();
-  L10[0].setCaption(sheet.profit);
-  L10[1].setCaption(sheet.rentab.value_or(""));
+  // The profit and the profitability: whole, or marked where the label cuts them.
+  core::forms::showFigure(L10[0], sheet.profit);
+  core::forms::showFigure(L10[1], sheet.rentab.value_or(""));
   if (sheet.prib || !pribTyped_) {
     fillingPrib_ = true;
     txtPrib.setText(sheet.prib.value_or(""));

@@ -126,6 +126,15 @@ std::string moneyText(rec::Cy value) {
   return kPlain(value);
 }
 
+void showFigure(ui::Label& label, std::string_view figure) {
+  const ui::FontMetrics& m = ui::app().metrics();
+  const ui::Font& font = label.font();
+  // Two pixels kept for the rounding of the text's width, and the border's where drawn.
+  const ui::Twips room =
+      label.width() - 30 - (label.borderStyle() == ui::Label::BorderStyle::FixedSingle ? 30 : 0);
+  label.setCaption(base::fittedFigure(figure, [&](std::string_view t) { return m.textWidth(font, t) <= room; }));
+}
+
 std::string mainCaption(int firm) {
   auto& f = g().FirmRekw;
   if (f.size() < 3) f.resize(3);

@@ -12,6 +12,7 @@
 #include "core/records/core01.h"
 #include "core/step.h"
 #include "platform/fs/read_list.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
 namespace core::forms {
@@ -112,5 +113,9 @@ bool storableOrWarn(std::string_view text, std::string_view field = {});
 // A money value as the windows show it in a text box: no grouping, no trailing zero
 // decimals, the workstation's decimal separator ("30,5", "31", "-0,0001").
 std::string moneyText(rec::Cy value);
+
+// A figure on a label: whole when the label's width holds it in its font, otherwise its
+// longest beginning that fits, marked "…" where it is cut (base::fittedFigure).
+void showFigure(ui::Label& label, std::string_view figure);
 
 }  // namespace core::forms

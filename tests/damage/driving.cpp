@@ -47,7 +47,10 @@ void run(const Reader& r, Driving& d) {
   // Every box is answered as the user goes on (Yes, Ok); every preview is read and left.
   ui::test::Harness& h = d.h();
   for (int i = 0; i < 60; ++i)
-    h.onMsgBox(ui::test::anyBox(), [&d](const ui::MsgBoxRequest& m) { return d.answerFor(m); });
+    h.onMsgBox(ui::test::anyBox(), [&d](const ui::MsgBoxRequest& m) {
+      if (d.onLook) d.onLook();  // the windows behind the box are shown
+      return d.answerFor(m);
+    });
   for (int i = 0; i < 8; ++i) {
     h.onModal<printing::FrmPrNak>([&d](printing::FrmPrNak& p, ui::test::User& pu) {
       d.figure(p.Text1.text());

@@ -195,16 +195,24 @@ class Driving {
   void cancelWwod();
 
   // Lines and cells read into the texts; those that are figures into the figures too.
-  void read(const std::string& text) { shown.texts.push_back(text); }
+  void read(const std::string& text) {
+    looking();
+    shown.texts.push_back(text);
+  }
   void figure(const std::string& text) {
+    looking();
     shown.texts.push_back(text);
     shown.figures.push_back(text);
   }
   // A line of a list or a cell of a grid, read into the texts and the cells.
   void cell(const std::string& text) {
+    looking();
     shown.texts.push_back(text);
     shown.cells.push_back(text);
   }
+  // Runs whenever the drive reads what its windows show, while they are shown: a check of
+  // the windows themselves (their labels) looks at them then. None in the table's runs.
+  std::function<void()> onLook;
   void readGrid(const ui::Grid& g);
   // Every cell of row `r` as a figure.
   void figureRow(const ui::Grid& g, int r);
@@ -218,6 +226,9 @@ class Driving {
     std::string part;
     ui::MsgResult answer;
   };
+  void looking() {
+    if (onLook) onLook();
+  }
   std::vector<Answer> answers_;
 };
 

@@ -845,23 +845,28 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
 // A card the return changes or a turnover row it adds to, whose figure the return would
 // take out of the money range, refuses the return naming its file and record ("…
 // Операция не проведена.", a warning), never as a failed write: nothing is written and
-// the window stays with its quantities.
+// the window stays with its quantities. The client's card is refused by a return of every
+// kind, the cash and the cashless one too, which write only its account card.
 TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   const Cy bottom = Cy::fromTicks(INT64_MIN + 10);
   const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  // The saldo at the very bottom of the range, which has no opposite.
+  const auto clientAtBottom = [&] {
+    auto cards = get<rec::Kontragent>(file("Klient2.24"));
+    cards.at(0).Saldo = Cy::fromTicks(INT64_MIN);
+    put<rec::Kontragent>(file("Klient2.24"), cards);
+  };
   struct Case {
     const char* name;
     std::function<void()> damage;
     std::string named;  // the file and the record
+    std::int16_t vid = 4;
   } cases[] = {
-      {"the client's card",
-       [&] {
-         auto cards = get<rec::Kontragent>(file("Klient2.24"));
-         cards.at(0).Saldo = bottom;
-         put<rec::Kontragent>(file("Klient2.24"), cards);
-       },
-       file("Klient2.24") + ": клиент «Клиент» (запись № 1)"},
+      {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)"},
+      {"the client's card, a cash sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 5},
+      {"the client's card, a cashless sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)",
+       6},
       {"the supplier's card",
        [&] {
          auto cards = get<rec::Kontragent>(file("Post2.24"));
@@ -881,7 +886,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
     SCOPED_TRACE(c.name);
     makeDatabase(db.baza());
     preparePosting(db.baza());
-    notes("012024", {note(1, 4, 1, workDate())}, {line(1, 1, 1, 80, 100, 100, 3)});
+    notes("012024", {note(1, c.vid, 1, workDate())}, {line(1, 1, 1, 80, 100, 100, 3)});
     c.damage();
     const auto before = dataFiles();
     window([&](WozwKli& f, User&) {

@@ -511,28 +511,49 @@ TEST_F(PayTest, AnOrderWithADamagedLineIsNamedAndNothingIsPaid) {
   }
 }
 
-// What is owed, when its text is longer than the amount box's 12 characters, is not
-// proposed: the box starts empty, the prompt says what is owed, and what the user types
-// stops at 12 characters; that amount is paid.
-TEST_F(PayTest, AnOwedAmountLongerThanTheBoxIsNotProposed) {
-  rec::ZakSha z = order(5, 1, 0, 0, 1);
-  z.Sum = rec::Cy::fromTicks(9'223'372'036'854'700'000);  // alone in the list: its total holds it
-  putOrders({z});
-  XozOper& h = payment();
-  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& user) {
-    EXPECT_EQ(f.Label1.caption(),
-              "Введите сумму оплаты наличными заказа № 5\rОстаток долга 922 337 203 685 470.00 длиннее поля суммы "
-              "(12 знаков): введите сумму.");
-    EXPECT_EQ(f.Text1.text(), "");
-    user.type(f.Text1, "922337203685470");
-    EXPECT_EQ(f.Text1.text(), "922337203685");
-    user.key(f.Text1, ui::Key::Enter);
-  });
-  u.click(h.cmdOper);
-  const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
-  ASSERT_EQ(ord.size(), 1u);
-  EXPECT_EQ(ord[0].Sum, money(922337203685));
-  EXPECT_EQ(stored().Opl, money(922337203685));
+// The amount box takes the widest amount: what is owed is proposed with every digit, and
+// every digit typed is paid, none cut by the box.
+TEST_F(PayTest, TheAmountBoxTakesEveryDigitOfAWideAmount) {
+  struct Case {
+    const char* name;
+    rec::Cy owed;
+    const char* proposed;
+    const char* typed;  // nullptr: what is proposed is paid
+    rec::Cy paid;
+  };
+  const std::vector<Case> cases = {
+      {"typed", rec::Cy::fromTicks(7'000'000'000'000'000), "700000000000", "600000000000.05",
+       rec::Cy::fromTicks(6'000'000'000'000'500)},
+      {"proposed", rec::Cy::fromTicks(6'000'000'000'000'500), "600000000000.05", nullptr,
+       rec::Cy::fromTicks(6'000'000'000'000'500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("012024"));
+    fixtures::Db::makeDir(db.path("012024"));
+    putKli({card(1, "Волков", 0)});
+    rec::ZakSha z = order(5, 1, 0, 0, 1);
+    z.Sum = c.owed;  // alone in the list: its total holds it
+    putOrders({z});
+    XozOper& h = payment();
+    s.onModal<core::FrmWwod1>([&c](core::FrmWwod1& f, User& user) {
+      EXPECT_EQ(f.Label1.caption(), "Введите сумму оплаты наличными заказа № 5");
+      EXPECT_EQ(f.Text1.text(), c.proposed);
+      if (c.typed) {
+        user.key(f.Text1, ui::Key::End);
+        user.type(f.Text1, std::string(base::charCount(f.Text1.text()), '\b'));
+        user.type(f.Text1, c.typed);
+        EXPECT_EQ(f.Text1.text(), c.typed);
+      }
+      user.key(f.Text1, ui::Key::Enter);
+    });
+    u.click(h.cmdOper);
+    const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+    ASSERT_EQ(ord.size(), 1u);
+    EXPECT_EQ(ord[0].Sum, c.paid);
+    EXPECT_EQ(stored().Opl, c.paid);
+    h.unload();
+  }
 }
 
 TEST_F(PayTest, PaymentIntoTheBank) {

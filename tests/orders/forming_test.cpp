@@ -493,7 +493,6 @@ TEST_F(FormingTest, ADamagedStoredLineIsLeftOutOfTheFormingSum) {
   for (const bool remove : {true, false}) {
     SCOPED_TRACE(remove ? "removed" : "changed");
     openW(23, 1, [&](FrmZakaz& f, User& u) {
-      s.onMsgBox(textIs(named + "Она показана, но не вошла в сумму заказа.") && titleIs("Заказ"), MsgResult::Ok);
       s.onMsgBox(textIs(named + "Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
                      titleIs("Внимание!"),
                  MsgResult::Ok);
@@ -741,7 +740,7 @@ TEST_F(FormingTest, TheLitreCountLeavesADamagedStoredLineOut) {
                             "запись повреждена. ";
   openW(23, 1, [&](FrmZakaz& f, User& u) {
     // The order's list and the forming screen name the line as they do (above).
-    for (const char* effect : {"Она показана, но не вошла в сумму заказа.", "Ее заказ показан в списке", "Она показана в списке"})
+    for (const char* effect : {"Ее заказ показан в списке", "Она показана в списке"})
       s.onMsgBox(textHas(named + effect), MsgResult::Ok);
     u.click(f.optOtpravNal[1]);
     ASSERT_EQ(f.SelectedOrder, 3);

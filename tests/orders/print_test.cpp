@@ -320,9 +320,10 @@ TEST_F(PrintTest, TheDoplataOfAnOrderWithANegativeFigureIsRefusedNamingTheOrder)
     h.Opl = c.opl;
     putOrders(true, {h}, c.lines);
     const auto before = db.snapshot();
-    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // the window names the order or the line
-    if (c.lines.size() > 1)  // and the list names the line, its order left out of the listed sum
+    if (c.lines.size() > 1)  // the list names the line, its order left out of the listed sum, once
       s.onMsgBox(ui::test::textHas(line2) && ui::test::textHas("Ее заказ показан в списке"), ui::MsgResult::Ok);
+    else
+      s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // the window names the order
     open(23, 1, [&](FrmZakaz& f, User& u) {
       ASSERT_EQ(f.SelectedOrder, 7);
       ASSERT_TRUE(f.mnuOrder.visible());

@@ -509,7 +509,6 @@ TEST_F(StoringWindowTest, ADamagedOrderIsDeletedTakingNothingFromADamagedFigure)
     putOrders(false, {header(21, 1, 23, 0, 0)}, {line(21, 1, 1, 4, 2, 0), line(21, 1, 2, 5, 3, 0)});
     statRows("\\Stat\\KliSta2.dat", 1, 7, 4);
     setHead(1, 1);
-    s.onMsgBox(textHas("строка 1 заказа № 1") && textHas("Она показана, но не вошла в сумму заказа."), MsgResult::Ok);
     s.onMsgBox(textHas("строка 1 заказа № 1") && textHas("Ее заказ показан в списке"), MsgResult::Ok);
     open(23, 1, [&](FrmZakaz& f, User& u) {
       ASSERT_EQ(f.SelectedOrder, 1);
@@ -598,7 +597,6 @@ TEST_F(StoringWindowTest, ADamagedOrderIsDeletedTakingNothingFromADamagedFigure)
     statRows("\\Stat\\PosSta2.dat", 1, 6, 10);
     suppliers[0].StatHead = 1;
     putParties();
-    s.onMsgBox(textHas("строка 1 заказа № 21") && textHas("Она показана, но не вошла в сумму заказа."), MsgResult::Ok);
     s.onMsgBox(textHas("строка 1 заказа № 21") && textHas("Ее заказ показан в списке"), MsgResult::Ok);
     open(24, 1, [&](FrmZakaz& f, User& u) {
       ASSERT_EQ(f.SelectedOrder, 21);

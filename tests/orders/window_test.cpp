@@ -7,7 +7,9 @@
 
 #include "analysis/marketing.h"
 #include "core/oper_windows.h"
+#include "core/forms/wwod.h"
 #include "core/order_files.h"
+#include "platform/base/text.h"
 #include "tests/orders/window_fixture.h"
 
 namespace orders_test {
@@ -211,7 +213,8 @@ TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
 
 // A damaged line, whose quantity × price is beyond any sum or whose quantity or price is
 // negative: the order's other lines are shown and summed, the damaged one is shown, named
-// with its file and left out of the sum.
+// with its file and left out of the sum, once: by the list when it names the line, its
+// order left out of the total; otherwise by the order's content.
 TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   struct Case {
     const char* what;
@@ -244,12 +247,10 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putOrders(true, {header(1, 1, 100, 40)}, c.lines);
-    int told = 0;
-    s.onMsgBox(textIs(c.damaged) && ui::test::titleIs("Заказ"), [&](const ui::MsgBoxRequest&) {
-      ++told;
-      return ui::MsgResult::Ok;
-    });
-    if (!c.listed.empty())
+    // A line the list named as it opened is not named again by the order's content.
+    if (c.listed.empty())
+      s.onMsgBox(textIs(c.damaged) && ui::test::titleIs("Заказ"), ui::MsgResult::Ok);
+    else
       s.onMsgBox(textIs(one + c.listed +
                         "запись повреждена. Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
                      ui::test::titleIs("Внимание!"),
@@ -265,28 +266,23 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
       EXPECT_EQ(f.GridSodZak.cell(4, 2), c.sum);
       EXPECT_EQ(f.GridSodZak.cell(5, 2), " Сумма предоплаты: 40.00");
     });
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.clearJournal();
   }
 }
 
 // Two orders with a damaged line each, chosen in turn again and again: each line is named
-// once in the opening.
+// once in the opening, by the list.
 TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTurn) {
   putOrders(true, {header(1, 1, 100), header(2, 1, 50)},
             {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(2, 1, 3, 1e9, 1e9), line(2, 1, 1, 1, 5)});
-  const auto told = [&](int nom, int l, const char* why) {
-    return "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка " + std::to_string(l) +
-           " заказа № " + std::to_string(nom) + why + "запись повреждена. Она показана, но не вошла в сумму заказа.";
-  };
-  // These two boxes, in this order, are all the opening may show.
-  // With them the list names both lines once, their orders left out of its total.
-  s.onMsgBox(textIs(told(1, 2, " — в ней отрицательное число там, где его не может быть, ")), ui::MsgResult::Ok);
+  // This box is all the opening may show: the list names both lines once, their orders
+  // left out of its total, and the orders' content names neither again.
   s.onMsgBox(textIs("Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
                     ": строка 2 заказа № 1, строка 1 заказа № 2 — их числа выходят за допустимые пределы или "
                     "отрицательны там, где не могут быть отрицательными, записи повреждены. Их заказы показаны в "
                     "списке, но не вошли в итог: итог неполный."),
              ui::MsgResult::Ok);
-  s.onMsgBox(textIs(told(2, 1, " — они выходят за допустимые пределы, ")), ui::MsgResult::Ok);
   open(23, 1, [&](FrmZakaz& f, User& u) {
     EXPECT_EQ(f.SelectedOrder, 2);
     EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
@@ -315,10 +311,9 @@ TEST_F(OrdersWindowTest, AnOrderWithADamagedLineIsLeftOutOfTheListedSumAndNamed)
     const std::string file = db.path(c.client ? "ZakKli3.Sod" : "ZakPos3.Sod");
     putOrders(c.client, {header(1, 1, 4574.32, 0, c.flag), header(2, 1, 50, 0, c.flag)},
               {line(1, 1, 1, 2, 10, c.flag), line(1, 1, 2, -1, 450, c.flag), line(2, 1, 3, 5, 10, c.flag)});
-    // The order's line is named as left out of the order's own sum as the window opens on
-    // it, then by the list, its order left out of the listed sum; each once.
-    s.onMsgBox(textHas("строка 2 заказа № 1") && textHas("Она показана, но не вошла в сумму заказа."),
-               ui::MsgResult::Ok);
+    // The order's line is named once, by the list, its order left out of the listed sum;
+    // the order's content, which leaves it out of the order's own sum, does not name it
+    // again.
     s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
                       ": строка 2 заказа № 1 — в ней отрицательное число там, где его не может быть, запись "
                       "повреждена. Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
@@ -330,6 +325,51 @@ TEST_F(OrdersWindowTest, AnOrderWithADamagedLineIsLeftOutOfTheListedSumAndNamed)
       u.select(f.cboZakaz, "0001 20-02-2024 " + std::string(c.client ? "Бета" : "Поставщик А"));
       EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 20.00");
       EXPECT_EQ(f.labSumAllZak.caption(), "50.00");
+    });
+  }
+}
+
+// A change of a line of a preliminary supplier order (its price, its quantity, its
+// removal) is in the listed orders' sum at once, the changed order still chosen.
+TEST_F(OrdersWindowTest, AChangedLineIsInTheListedOrdersSumAtOnce) {
+  struct Case {
+    const char* name;
+    const char* item;   // of the line's menu
+    const char* reply;  // typed into the box it asks with; nullptr: a question answered Yes
+    const char* orderSum;
+    const char* listedSum;
+  };
+  const Case cases[] = {
+      {"price", "Изменить цену в заказе", "12", "     Сумма заказа: 39.00", "54.00"},
+      {"quantity", "Изменить кол-во в заказе", "4", "     Сумма заказа: 55.00", "70.00"},
+      {"removal", "Удалить из заказа", nullptr, "     Сумма заказа: 15.00", "30.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Order 1: 2 of goods 1 at 10.00 and 3 of goods 2 at 5.00; order 2: 1 of goods 3 at 15.00.
+    putOrders(false, {header(1, 1, 35, 0, 0), header(2, 1, 15, 0, 0)},
+              {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 3, 5, 0), line(2, 1, 3, 1, 15, 0)});
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      u.select(f.cboZakaz, "0001 20-02-2024 Поставщик А");
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.00");
+      if (c.reply) {
+        s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& wu) {
+          wu.key(w.Text1, ui::Key::End);
+          wu.type(w.Text1, std::string(base::charCount(w.Text1.text()), '\b'));
+          wu.type(w.Text1, c.reply);
+          wu.click(w.Command1);
+        });
+      } else {
+        s.onMsgBox(textIs("Удалить товар из заказа?"), ui::MsgResult::Yes);
+      }
+      s.onPopup(c.item);
+      u.gridDblClick(f.GridSodZak, 1, 2);
+      EXPECT_EQ(f.SelectedOrder, 1);
+      EXPECT_EQ(f.cboZakaz.text(), "0001 20-02-2024 Поставщик А");
+      EXPECT_EQ(f.GridSodZak.cell(f.OrderLineCount + 1, 2), c.orderSum);
+      EXPECT_EQ(f.labSumAllZak.caption(), c.listedSum);
+      EXPECT_EQ(f.labKolZak.caption(), "2");
     });
   }
 }

@@ -319,6 +319,32 @@ TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
   });
 }
 
+// The profit and the profitability are shown whole when their labels hold them, and a
+// figure too wide for its label is cut where it no longer fits and marked "…", never
+// cut with no mark.
+TEST_F(OtcetWindowTest, AProfitTooWideForItsLabelIsMarkedWhereItIsCut) {
+  struct Case {
+    const char* name;
+    double markup;  // realised markup (46 credit) against 41, costs of 44 at 10.00
+    const char* profit;
+    const char* rentab;
+  } cases[] = {
+      {"fits", 1010.00, "1 000.00", "10 000.00"},
+      {"too wide", 600000398527.39, "600 000 398 517…", "6 000 003 985 1…"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Oborot> rows(2);
+    rows[0] = oborot({{46, 2, c.markup}, {41, 1, c.markup}, {44, 1, 10}, {50, 2, 10}});
+    putDwig("032004", rows);
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      EXPECT_EQ(f.L10[0].caption(), c.profit);
+      EXPECT_EQ(f.L10[1].caption(), c.rentab);
+      user.menu(f.mnuEnd);
+    });
+  }
+}
+
 TEST_F(OtcetWindowTest, DayWithoutItsRowOpensByTheCarry) {
   param.mes = 2;
   std::vector<rec::Oborot> rows(5);
