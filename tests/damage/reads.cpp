@@ -99,11 +99,13 @@ std::uint64_t textsHash(const Day& day, const Shown& shown) {
   return h;
 }
 
-std::map<std::string, std::uint64_t> filesHash(const Day& day) {
+std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data) {
   std::map<std::string, std::uint64_t> out;
-  for (const auto& [name, bytes] : day.data()) out.emplace(name, fnv(bytes));
+  for (const auto& [name, bytes] : data) out.emplace(name, fnv(bytes));
   return out;
 }
+
+std::map<std::string, std::uint64_t> filesHash(const Day& day) { return filesHash(day.data()); }
 
 namespace {
 

@@ -159,6 +159,7 @@ std::string programStamp();
 // the day's temporary folder left out of them (each run has its own).
 std::uint64_t textsHash(const Day& day, const Shown& shown);
 std::map<std::string, std::uint64_t> filesHash(const Day& day);
+std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data);  // Day::data's
 std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
 
 // Drives the reader over the day as the table does: every box answered as the user goes
