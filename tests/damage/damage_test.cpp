@@ -20,8 +20,9 @@
 //   - a list or a book, whether or not it names the record, and any reader that names
 //     nothing, goes on over the other records: every figure the sound and the left-out
 //     run both show, it shows as often (a reader that drops sound rows beside the record
-//     fails, whatever the record's figure); a list or a book that names the record may
-//     leave it out whole instead (a note with its lines);
+//     fails, whatever the record's figure); a list or a book that names the record is
+//     held so in the figures of its lines and cells (a total that leaves more out says
+//     it is incomplete), and may leave the record out whole instead (a note with its lines);
 //   - a reader that says no word shows a money figure at the end of the range no more
 //     often than it showed the record's figure as it is: a sum the other records enter
 //     that stopped at the end, or dropped them, fails;

@@ -269,6 +269,8 @@ int countOf(const Numbers& numbers, const std::set<std::string>& values) {
   return n;
 }
 
+const std::string kCell = "cell:";
+
 // How the left-out run leaves the record out: its figures at nothing (it adds nothing to
 // any sum, its lines show nothing), or the whole record blank (no order, note or card
 // there: a list of them goes on to the next, a note's lines go with their note); the
@@ -312,7 +314,18 @@ Numbers leftOutRun(const Case& c, LeftOut how) {
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &ignored);
     run(r, d);
   }
-  return numbersOf(day, shown);
+  Numbers out = numbersOf(day, shown);
+  for (const auto& [value, n] : cellNumbersOf(day, shown)) out[kCell + value] = n;
+  return out;
+}
+
+// The figures of a left-out run's list lines and grid cells, kept among its figures by
+// their values after kCell.
+Numbers cellsOf(const Numbers& run) {
+  Numbers out;
+  for (const auto& [value, n] : run)
+    if (value.rfind(kCell, 0) == 0) out[value.substr(kCell.size())] = n;
+  return out;
 }
 
 // The left-out run of a reader and record is the same for every figure of every field
@@ -393,6 +406,12 @@ std::string valueOf(std::string_view t) {
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   std::string out = fraction.empty() ? whole : whole + "." + fraction;
   return negative && out != "0" ? "-" + out : out;
+}
+
+Numbers cellNumbersOf(const Day& day, const Shown& shown) {
+  Shown cells;
+  cells.texts = shown.cells;
+  return numbersOf(day, cells);
 }
 
 Numbers numbersOf(const Day& day, const Shown& shown) {
@@ -659,13 +678,17 @@ std::vector<std::string> judge(const Case& c) {
             "stored:" + foreign + "\nshown:" + told);
   }
   // A list or a book that names the record may leave it out with its figures at nothing
-  // or whole (a note with its lines): it is held to either left-out run.
+  // or whole (a note with its lines): it is held to either left-out run, in the figures of
+  // its lines and cells.
   const bool list = r.kind == Kind::List || r.kind == Kind::Book;
   if (!word || list) {
     const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
-    const auto droppedOf = [&](const Numbers& leftOut) {
+    // A reader that says no word is held to every figure; one that names the record to
+    // the figures of the list's lines and cells (a total may then leave more out, and say so).
+    const auto droppedOf = [&](const Numbers& run) {
       std::string out;
-      for (const auto& [value, n] : c.sound->numbers) {
+      const Numbers leftOut = word ? cellsOf(run) : run;
+      for (const auto& [value, n] : word ? c.sound->cells : c.sound->numbers) {
         if (value == "0" || own.count(value)) continue;
         const auto z = leftOut.find(value);
         const int want = z == leftOut.end() ? 0 : std::min(n, z->second);
@@ -696,12 +719,29 @@ std::vector<std::string> judge(const Case& c) {
     fieldFigures(c.field, damagedBytes, end);
     fieldFigures(c.field, soundBytes, was);
     was.erase("0");
+    // The end to all four of its places is the record's figure as stored, shown as it is
+    // (where its sound figure was shown whole, "50", which the figures do not count); a sum
+    // is shown as money, to two places at most.
+    for (auto it = end.begin(); it != end.end();) {
+      const std::size_t point = it->find('.');
+      it = point != std::string::npos && it->size() - point - 1 > 2 ? end.erase(it) : std::next(it);
+    }
     const int shownEnd = countOf(numbers, end);
     const int asItself = std::max(0, countOf(c.sound->numbers, was) - countOf(zero, was));
-    bool othersGone = false;
-    for (const auto& [value, n] : zero)
-      othersGone = othersGone || (value != "0" && !c.sound->numbers.count(value) && !numbers.count(value));
-    if (shownEnd > asItself && othersGone)
+    // The others' part: a figure the record enters that the run without the record at all
+    // shows too, gone, and the sum it stands in for in the sound run gone as well (a figure
+    // the damaged field does not enter is shown as in the sound run).
+    bool othersGone = false, sumGone = false;
+    if (shownEnd > asItself) {
+      const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
+      for (const auto& [value, n] : c.sound->numbers)
+        sumGone = sumGone || (value != "0" && !own.count(value) && !zero.count(value) && !numbers.count(value));
+      for (const auto& [value, n] : zero)
+        othersGone = othersGone || (sumGone && value != "0" && value.rfind(kCell, 0) != 0 &&
+                                    !c.sound->numbers.count(value) && !numbers.count(value) &&
+                                    leftOutNumbers(c, LeftOut::Blank).count(value));
+    }
+    if (othersGone)
       fault("the record's figure at the end of the range shown " + std::to_string(shownEnd) +
             " times where the sound run showed its figure as it is " + std::to_string(asItself) +
             " times: a sum stopped at the end of the range or left the other records out, with no word\nshown:" +
