@@ -10,16 +10,22 @@
 //     before the point (the day's figures are all far below), and none below zero;
 //   - a record the one check of its declarations (core::damageOf) calls damaged is named,
 //     by its file (a book, which cannot name a record, says that it left one out), and
-//     nothing is written to the database folder, byte for byte, but what the sound run
-//     writes there (a posting of another document), the damaged record untouched;
+//     nothing is written to the database folder or the program folder, byte for byte,
+//     but what the sound run writes there (a posting of another document), the damaged
+//     record untouched;
 //   - a record damaged or named is left out, not only named: every figure shown is one
 //     the sound run shows, or the run with the record's figures all zero shows (its
 //     left-out run), or one of the record's own as stored; a sum that took the damaged
 //     figure in is none of these;
-//   - a list or a book that names the record, and any reader that names nothing, goes on
-//     over the other records: every figure the sound and the left-out run both show, it
-//     shows as often (a reader that drops sound rows beside the record fails, whatever
-//     the record's figure);
+//   - a list or a book, whether or not it names the record, and any reader that names
+//     nothing, goes on over the other records: every figure the sound and the left-out
+//     run both show, it shows as often (a reader that drops sound rows beside the record
+//     fails, whatever the record's figure); a list or a book that names the record is
+//     held so in the figures of its lines and cells (a total that leaves more out says
+//     it is incomplete), and may leave the record out whole instead (a note with its lines);
+//   - a reader that says no word shows a money figure at the end of the range no more
+//     often than it showed the record's figure as it is: a sum the other records enter
+//     that stopped at the end, or dropped them, fails;
 //   - a damaged run that shows every text the sound run shows and writes what it writes,
 //     the damaged record untouched, did not reckon with the damaged figure (a goods card
 //     read for its name only): nothing more is asked of it;
@@ -30,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,6 +66,33 @@ std::vector<Case> allCases() {
           if (r.kind == Kind::Posting && read.window) out.push_back({&r, read, {}, &f, field, fig, When::BeforeOk});
         }
       }
+  }
+  return out;
+}
+
+// The table runs in many shards, each started with GTEST_TOTAL_SHARDS and
+// GTEST_SHARD_INDEX (cmake/Vantorel.cmake): a shard registers only its own cases, every
+// n-th from its index, instead of the framework registering the whole table in every
+// shard to pass most of it over (which cost each shard more than a second). The
+// framework is then told no shards, and the judgement's own tests run in the first shard.
+std::vector<Case> shardOf(std::vector<Case> all) {
+  const char* total = std::getenv("GTEST_TOTAL_SHARDS");
+  const char* index = std::getenv("GTEST_SHARD_INDEX");
+  if (!total || !index) return all;
+  char* end = nullptr;
+  const long n = std::strtol(total, &end, 10);
+  const bool nOk = *end == '\0';
+  const long i = std::strtol(index, &end, 10);
+  if (!nOk || *end != '\0' || n < 1 || i < 0 || i >= n) return all;  // the framework tells what is wrong
+  std::vector<Case> out;
+  for (std::size_t k = static_cast<std::size_t>(i); k < all.size(); k += static_cast<std::size_t>(n))
+    out.push_back(std::move(all[k]));
+  ::unsetenv("GTEST_TOTAL_SHARDS");
+  ::unsetenv("GTEST_SHARD_INDEX");
+  if (i != 0) {
+    std::string filter = GTEST_FLAG_GET(filter);
+    filter += filter.find('-') == std::string::npos ? "-" : ":";
+    GTEST_FLAG_SET(filter, filter + "DamageTableJudgement.*");
   }
   return out;
 }
@@ -96,7 +130,7 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   for (const std::string& fault : judge(GetParam())) ADD_FAILURE() << fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, DamageTable, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Readers, DamageTable, ::testing::ValuesIn(shardOf(allCases())), caseName);
 
 }  // namespace
 }  // namespace damage_test

@@ -1,7 +1,10 @@
 #include "tests/damage/day.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/forms/wwod.h"
@@ -339,9 +342,37 @@ Day::~Day() {
   fs::fault::reset();
 }
 
+namespace {
+
+// The days are made in memory where the machine offers it: each case writes a day's
+// folder, syncs it in its postings and removes it, and a disk's journal and syncs only
+// slow the table down. A temporary folder the user named is kept.
+[[maybe_unused]] const bool kDaysInMemory = [] {
+  if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK | X_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 0);
+  return true;
+}();
+
+// The program folder's files that keep the workstation's own settings, which any window
+// may write as the user leaves it: its options (Mem.dat), the printouts' font sizes and
+// layouts, the goods chooser's settings, the database folder's path, the backup's
+// settings; the texts handed over to an office companion (Sod.txt, Price.txt), which the
+// drives read where they are handed over; and the payment-order program's lock.
+bool workstationSetting(const std::string& name) {
+  for (const char* s : {"Mem.dat", "Font.dat", "PrintPri.con", "PrintRas.con", "WwodTow.cnf", "PathDire.dat",
+                        "CopyBaze.dat", "Sod.txt", "Price.txt", "Koltrin7.lck"})
+    if (name == s) return true;
+  return false;
+}
+
+}  // namespace
+
 std::map<std::string, std::string> Day::data() const {
   std::map<std::string, std::string> out;
   for (auto& [name, bytes] : db.snapshot()) {
+    if (name.rfind("app/", 0) == 0) {
+      if (!workstationSetting(name.substr(4))) out.emplace(name, bytes);
+      continue;
+    }
     if (name.rfind("baza/", 0) != 0) continue;
     const std::string file = name.substr(5);
     if (file == "basa.out" || file.rfind("basa.jrn", 0) == 0 || file.rfind("Rezerv", 0) == 0) continue;

@@ -42,10 +42,12 @@ class Day {
   std::string path(const std::string& name) const {
     return name.rfind("app/", 0) == 0 ? db.appPath(name.substr(4)) : db.path(name);
   }
-  // The database folder's files with their bytes (the program folder holds the
-  // workstation's own settings, which windows may keep); the lock file, a posting's
-  // kept copies and the workstations' counts of their reservations are no data (the
-  // reservations themselves are the batches' own).
+  // The files of the database folder ("baza/…") and of the program folder ("app/…": the
+  // workstation's journal of reservations and whatever else a reader leaves there) with
+  // their bytes. The lock file, a posting's kept copies and the workstations' counts of
+  // their reservations are no data (the reservations themselves are the batches' own,
+  // the journal's rows the program folder's), nor are the workstation's settings, which
+  // windows keep as the user leaves them.
   std::map<std::string, std::string> data() const;
 
   core::ScopedGlobals globals;

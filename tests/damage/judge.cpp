@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -138,6 +139,20 @@ std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
 
 using fixtures::differences;
 
+// A file of a Read by its name among Day::data()'s.
+std::string dataKey(const std::string& file) { return file.rfind("app/", 0) == 0 ? file : "baza/" + file; }
+
+// The workstation's journal of reservations among Day::data()'s files: its rows, what it
+// names, and the journals set aside.
+const std::string kJournal = "app/Wrem.dat";
+template <class Files>
+void dropJournal(Files& files) {
+  for (auto it = files.begin(); it != files.end();)
+    it = it->first == kJournal || it->first == "app/WremBaza.set" || it->first.rfind("app/Wrem/", 0) == 0
+             ? files.erase(it)
+             : std::next(it);
+}
+
 std::string joined(const std::vector<std::string>& v) {
   std::string out;
   for (const std::string& s : v) out += "\n  «" + s + "»";
@@ -197,10 +212,9 @@ std::optional<core::Damage> damageOfRecord(Day& day, const Read& read) {
 
 // ---- the record left out ----
 
-// The figures of a record as it is stored, each as a list may show it: whole, or to one
-// to four places, cut or rounded.
-std::set<std::string> storedFigures(const DataFile& type, const std::string& record) {
-  std::set<std::string> out;
+// The figures of field `f` of a record as it is stored, each as a list may show it:
+// whole, or to one to four places, cut or rounded; into `out`.
+void fieldFigures(const rec::FieldInfo& f, const std::string& record, std::set<std::string>& out) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(record.data());
   // A figure of `ticks` ten-thousandths, to `places` places, cut and rounded half up.
   const auto add = [&](bool negative, std::uint64_t ticks) {
@@ -215,33 +229,47 @@ std::set<std::string> storedFigures(const DataFile& type, const std::string& rec
       }
     }
   };
-  for (const rec::FieldInfo& f : type.fields) {
-    if (f.offset + f.width > record.size()) continue;
-    if (f.kind == "cy") {
-      for (std::size_t e = 0; e + 8 <= f.width; e += 8) {
-        const std::int64_t t = rec::getI64(p + f.offset + e);
-        add(t < 0, t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t));
+  if (f.offset + f.width > record.size()) return;
+  if (f.kind == "cy") {
+    for (std::size_t e = 0; e + 8 <= f.width; e += 8) {
+      const std::int64_t t = rec::getI64(p + f.offset + e);
+      add(t < 0, t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t));
+    }
+  } else if (f.kind == "f32" || f.kind == "f64") {
+    const std::size_t w = f.kind == "f32" ? 4 : 8;
+    for (std::size_t e = 0; e + w <= f.width; e += w) {
+      const double v = w == 4 ? static_cast<double>(rec::getF32(p + f.offset + e)) : rec::getF64(p + f.offset + e);
+      if (!std::isfinite(v)) continue;
+      if (std::fabs(v) < 1e14) {
+        add(v < 0, static_cast<std::uint64_t>(std::llround(std::fabs(v) * 10000)));
+        continue;
       }
-    } else if (f.kind == "f32" || f.kind == "f64") {
-      const std::size_t w = f.kind == "f32" ? 4 : 8;
-      for (std::size_t e = 0; e + w <= f.width; e += w) {
-        const double v = w == 4 ? static_cast<double>(rec::getF32(p + f.offset + e)) : rec::getF64(p + f.offset + e);
-        if (!std::isfinite(v)) continue;
-        if (std::fabs(v) < 1e14) {
-          add(v < 0, static_cast<std::uint64_t>(std::llround(std::fabs(v) * 10000)));
-          continue;
-        }
-        // A large one as a number is shown, to its first fifteen digits.
-        char b[64];
-        std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
-        std::string digits = std::string(1, b[0]) + std::string(b + 2, 14);
-        digits.resize(static_cast<std::size_t>(std::atoi(std::strchr(b, 'e') + 1)) + 1, '0');
-        out.insert(valueOf((v < 0 ? "-" : "") + digits));
-      }
+      // A large one as a number is shown, to its first fifteen digits.
+      char b[64];
+      std::snprintf(b, sizeof b, "%.14e", std::fabs(v));
+      std::string digits = std::string(1, b[0]) + std::string(b + 2, 14);
+      digits.resize(static_cast<std::size_t>(std::atoi(std::strchr(b, 'e') + 1)) + 1, '0');
+      out.insert(valueOf((v < 0 ? "-" : "") + digits));
     }
   }
+}
+
+// The figures of a record as it is stored, every field's (fieldFigures).
+std::set<std::string> storedFigures(const DataFile& type, const std::string& record) {
+  std::set<std::string> out;
+  for (const rec::FieldInfo& f : type.fields) fieldFigures(f, record, out);
   return out;
 }
+
+// How many of the figures in `numbers` are one of `values`.
+int countOf(const Numbers& numbers, const std::set<std::string>& values) {
+  int n = 0;
+  for (const std::string& v : values)
+    if (const auto it = numbers.find(v); it != numbers.end()) n += it->second;
+  return n;
+}
+
+const std::string kCell = "cell:";
 
 // How the left-out run leaves the record out: its figures at nothing (it adds nothing to
 // any sum, its lines show nothing), or the whole record blank (no order, note or card
@@ -286,7 +314,18 @@ Numbers leftOutRun(const Case& c, LeftOut how) {
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &ignored);
     run(r, d);
   }
-  return numbersOf(day, shown);
+  Numbers out = numbersOf(day, shown);
+  for (const auto& [value, n] : cellNumbersOf(day, shown)) out[kCell + value] = n;
+  return out;
+}
+
+// The figures of a left-out run's list lines and grid cells, kept among its figures by
+// their values after kCell.
+Numbers cellsOf(const Numbers& run) {
+  Numbers out;
+  for (const auto& [value, n] : run)
+    if (value.rfind(kCell, 0) == 0) out[value.substr(kCell.size())] = n;
+  return out;
 }
 
 // The left-out run of a reader and record is the same for every figure of every field
@@ -369,6 +408,12 @@ std::string valueOf(std::string_view t) {
   return negative && out != "0" ? "-" + out : out;
 }
 
+Numbers cellNumbersOf(const Day& day, const Shown& shown) {
+  Shown cells;
+  cells.texts = shown.cells;
+  return numbersOf(day, cells);
+}
+
 Numbers numbersOf(const Day& day, const Shown& shown) {
   Numbers out;
   const std::string& root = day.db.root();
@@ -448,6 +493,17 @@ std::vector<std::string> judge(const Case& c) {
     run(r, d);
     const ui::test::Harness& h = day.harness;
     if (!afterTaken) after = day.data();
+    // A posting whose sound run settles the workstation's journal of reservations (the
+    // start's and the end's give-back) keeps it, or a part of it, for the next start when
+    // it cannot give a reservation back: the journal is its own to write. Any other reader
+    // leaves it as the sound run does.
+    const bool ownJournal = c.read && c.sound && before.count(kJournal) &&
+                            (!c.sound->files.count(kJournal) || c.read->file == kJournal ||
+                             c.sound->files.at(kJournal) != fnv(before.at(kJournal)));
+    if (ownJournal) {
+      dropJournal(before);
+      dropJournal(after);
+    }
     const std::vector<std::string> written = differences(before, after);
     told = joined(shown.texts);
     numbers = numbersOf(day, shown);
@@ -463,9 +519,17 @@ std::vector<std::string> judge(const Case& c) {
     // reader wrote other records of it, such as a note appended to the notes' file).
     bool writesAsSound = false;
     if (c.read && c.sound) {
-      const std::string key = c.read->file.rfind("app/", 0) == 0 ? std::string() : "baza/" + c.read->file;
-      std::map<std::string, std::uint64_t> now = filesHash(day);
-      if (!key.empty()) {
+      const std::string key = dataKey(c.read->file);
+      // (The files as the drive left them: those taken after the run, or taken now where
+      // they were taken just after the posting's "Ok".)
+      std::map<std::string, std::uint64_t> now = afterTaken ? filesHash(day) : filesHash(after);
+      std::map<std::string, std::uint64_t> sound = c.sound->files;
+      if (ownJournal) {
+        dropJournal(now);
+        dropJournal(sound);
+      }
+      // (A file of the workstation's settings is no data: Day::data.)
+      if (after.count(key) || key.rfind("baza/", 0) == 0) {
         std::string bytes = after.count(key) ? after.at(key) : std::string();
         const std::size_t at = c.read->record * c.read->type->recordSize;
         if (at + damagedBytes.size() <= bytes.size() && bytes.compare(at, damagedBytes.size(), damagedBytes) == 0) {
@@ -475,7 +539,7 @@ std::vector<std::string> judge(const Case& c) {
           now[key] = 0;  // written over
         }
       }
-      writesAsSound = now == c.sound->files;
+      writesAsSound = now == sound;
     }
     // A damaged run that showed every text the sound run showed and wrote as it wrote did
     // not reckon with the damaged figure (a goods card read for its name): there is nothing
@@ -532,8 +596,8 @@ std::vector<std::string> judge(const Case& c) {
         fault("written over a damaged record:" + joined(written) + "\nshown:" + told);
       // One that puts it right leaves it sound, deleted, or as it was, and carries it into
       // no other record of its file.
-      if (putsRight && c.read->file.rfind("app/", 0) != 0) {
-        const std::string key = "baza/" + c.read->file;
+      if (putsRight) {
+        const std::string key = dataKey(c.read->file);
         const std::string bytes = after.count(key) ? after.at(key) : std::string();
         const std::size_t size = c.read->type->recordSize;
         for (std::size_t at = c.read->type->header * size; at + size <= bytes.size(); at += size) {
@@ -583,11 +647,13 @@ std::vector<std::string> judge(const Case& c) {
   // it, is none of these. A figure is judged by its value, not by its place: a list that
   // leaves the record out shows the rows after it one place up (and a row chosen by its
   // place is then another record's), so a cell is held to every figure those runs show
-  // wherever they show it, and sound rows pass in any order and place. And a reader that
-  // says no word of a record goes on over the other records as over a sound one: every
-  // figure both the sound run and the run with the record's figures at nothing show, but
-  // the record's own, it shows as often (a reader that shows the record at the top and
-  // drops the sound rows beside it with no word fails).
+  // wherever they show it, and sound rows pass in any order and place. And a reader goes
+  // on over the other records whether or not it names the record: every figure both the
+  // sound run and the run with the record's figures at nothing show, but the record's
+  // own, it shows as often (a reader that shows the record at the top and drops the sound
+  // rows beside it with no word fails, and so does a list or a book that names it and drops
+  // them). A posting, a printout or a view of one document that names the record may
+  // refuse the document whole.
   const bool leftOut = damaged || named;
   // A reader that names another record (an order line whose sum the figure took out of
   // the range) or refuses a figure as too large said a word.
@@ -611,19 +677,75 @@ std::vector<std::string> judge(const Case& c) {
       fault("figures neither the sound run nor the run with the record left out shows, nor the record's own as "
             "stored:" + foreign + "\nshown:" + told);
   }
-  if (!word) {
+  // A list or a book that names the record may leave it out with its figures at nothing
+  // or whole (a note with its lines): it is held to either left-out run, in the figures of
+  // its lines and cells.
+  const bool list = r.kind == Kind::List || r.kind == Kind::Book;
+  if (!word || list) {
     const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
-    std::string dropped;
-    for (const auto& [value, n] : c.sound->numbers) {
-      if (value == "0" || own.count(value)) continue;
-      const auto z = zero.find(value);
-      const int want = z == zero.end() ? 0 : std::min(n, z->second);
-      const auto got = numbers.find(value);
-      const int have = got == numbers.end() ? 0 : got->second;
-      if (have < want) dropped += " «" + value + "» " + std::to_string(have) + " of " + std::to_string(want);
-    }
+    // A reader that says no word is held to every figure; one that names the record to
+    // the figures of the list's lines and cells (a total may then leave more out, and say so).
+    const auto droppedOf = [&](const Numbers& run) {
+      std::string out;
+      const Numbers leftOut = word ? cellsOf(run) : run;
+      for (const auto& [value, n] : word ? c.sound->cells : c.sound->numbers) {
+        if (value == "0" || own.count(value)) continue;
+        const auto z = leftOut.find(value);
+        const int want = z == leftOut.end() ? 0 : std::min(n, z->second);
+        const auto got = numbers.find(value);
+        const int have = got == numbers.end() ? 0 : got->second;
+        if (have < want) out += " «" + value + "» " + std::to_string(have) + " of " + std::to_string(want);
+      }
+      return out;
+    };
+    std::string dropped = droppedOf(zero);
+    if (!dropped.empty() && word && droppedOf(leftOutNumbers(c, LeftOut::Blank)).empty()) dropped.clear();
     if (!dropped.empty())
-      fault("figures of the other records dropped with no word:" + dropped + "\nshown:" + told);
+      fault(std::string("figures of the other records dropped ") +
+            (word ? "beside the record named:" : "with no word:") + dropped + "\nshown:" + told);
+  }
+  // A money figure at an end of the range, which a record may hold, is shown with no word
+  // only where the reader showed the record's figure as it is: no sum the other records
+  // enter can be at the end of the range (no real figure comes near it), so one shown
+  // there more often, in place of a figure the record enters (one the run with the
+  // record at nothing shows and the sound run does not: the others' part of a sum), stopped
+  // at the end or dropped the others. The end is held to the times the sound run showed
+  // the record's figure less the times the run with it at nothing still showed that figure
+  // (another record's or a sum's that is the same).
+  if (!word && (c.figure == Figure::Top || c.figure == Figure::Bottom) && c.field.kind == "cy" &&
+      c.field.width == 8 && soundBytes.size() >= c.field.offset + 8 &&
+      rec::getI64(reinterpret_cast<const std::uint8_t*>(soundBytes.data()) + c.field.offset) != 0) {
+    std::set<std::string> end, was;
+    fieldFigures(c.field, damagedBytes, end);
+    fieldFigures(c.field, soundBytes, was);
+    was.erase("0");
+    // The end to all four of its places is the record's figure as stored, shown as it is
+    // (where its sound figure was shown whole, "50", which the figures do not count); a sum
+    // is shown as money, to two places at most.
+    for (auto it = end.begin(); it != end.end();) {
+      const std::size_t point = it->find('.');
+      it = point != std::string::npos && it->size() - point - 1 > 2 ? end.erase(it) : std::next(it);
+    }
+    const int shownEnd = countOf(numbers, end);
+    const int asItself = std::max(0, countOf(c.sound->numbers, was) - countOf(zero, was));
+    // The others' part: a figure the record enters that the run without the record at all
+    // shows too, gone, and the sum it stands in for in the sound run gone as well (a figure
+    // the damaged field does not enter is shown as in the sound run).
+    bool othersGone = false, sumGone = false;
+    if (shownEnd > asItself) {
+      const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
+      for (const auto& [value, n] : c.sound->numbers)
+        sumGone = sumGone || (value != "0" && !own.count(value) && !zero.count(value) && !numbers.count(value));
+      for (const auto& [value, n] : zero)
+        othersGone = othersGone || (sumGone && value != "0" && value.rfind(kCell, 0) != 0 &&
+                                    !c.sound->numbers.count(value) && !numbers.count(value) &&
+                                    leftOutNumbers(c, LeftOut::Blank).count(value));
+    }
+    if (othersGone)
+      fault("the record's figure at the end of the range shown " + std::to_string(shownEnd) +
+            " times where the sound run showed its figure as it is " + std::to_string(asItself) +
+            " times: a sum stopped at the end of the range or left the other records out, with no word\nshown:" +
+            told);
   }
   return faults;
 }

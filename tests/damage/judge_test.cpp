@@ -1,25 +1,31 @@
 // The table's judgement tried on readers built to be wrong: a list of the month's cash
 // orders read as the cash report reads them, which names a damaged order and still adds
-// it, shows an order at the top of the money range and drops the others with no word, or
+// it, shows an order at the top of the money range and drops the others with no word,
 // names a damaged order and leaves it out of its total but shows in its line a sum
-// reckoned with its figure. The table fails each; it passes the same list built right and
-// the cash report itself.
+// reckoned with its figure, names it and drops a sound order beside it, names it and shows
+// nothing else, names it and journals a reservation in the workstation's folder, or shows
+// only a total that stops at the top of the range. The table fails each; it passes the
+// same list built right and the cash report itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/connect.h"
 #include "core/damaged.h"
+#include "core/lock.h"
 #include "core/records/hub05.h"
 #include "platform/fs/record_file.h"
 #include "tests/damage/judge.h"
 #include "tests/damage/table.h"
+#include "tests/fixtures/db.h"
 
 namespace damage_test {
 namespace {
@@ -34,7 +40,17 @@ std::string sumText(rec::Cy v) {
   return b;
 }
 
-enum class Fault { None, NamesAndAdds, TopDropsOthers, LineReckonsIt, NoneLastFirst };
+enum class Fault {
+  None,
+  NamesAndAdds,
+  TopDropsOthers,
+  LineReckonsIt,
+  NoneLastFirst,
+  NamesAndDropsNext,
+  NamesOnly,
+  NamesAndJournals,
+  TotalOnlyAtTop
+};
 
 // The month's cash orders listed one a line with their total, as the cash report lists
 // them; built right, it names a damaged order and leaves it out of the list and total
@@ -44,6 +60,16 @@ Drive ordersList(Fault fault) {
     const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
     std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
     if (fault == Fault::NoneLastFirst) std::reverse(orders.begin(), orders.end());
+    if (fault == Fault::TotalOnlyAtTop) {
+      // Every order added, a sum beyond the range stopped at its top, and only the total
+      // shown.
+      std::int64_t total = 0;
+      for (const rec::KasOrder& o : orders)
+        if (__builtin_add_overflow(total, o.Sum.ticks, &total))
+          total = o.Sum.ticks < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+      d.figure("ИТОГО: " + sumText(rec::Cy::fromTicks(total)));
+      return;
+    }
     for (const rec::KasOrder& o : orders) {
       if (fault == Fault::TopDropsOthers && o.Sum.ticks == std::numeric_limits<std::int64_t>::max()) {
         d.read("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
@@ -59,6 +85,10 @@ Drive ordersList(Fault fault) {
     rec::Cy total = core::totalLeavingOut(
         sums, rec::Sign::NotNegative, [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); },
         damaged);
+    if (fault == Fault::NamesOnly && !damaged.empty()) {
+      for (const std::string& name : damaged.names()) d.read("Не удается вычислить числа записи файла " + path + ": " + name);
+      return;
+    }
     for (const rec::KasOrder& o : orders) {
       const std::string name = "ордер № " + std::to_string(o.Nom);
       if (damaged.has(name)) {
@@ -67,9 +97,22 @@ Drive ordersList(Fault fault) {
         if (fault != Fault::NamesAndAdds) continue;
         total.ticks += o.Sum.ticks;
       }
+      // Order 2, sound, dropped from the list and the total beside the one named.
+      if (fault == Fault::NamesAndDropsNext && !damaged.empty() && o.Nom == 2) {
+        total -= o.Sum;
+        continue;
+      }
       d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
     }
     d.figure("ИТОГО: " + sumText(total));
+    // A reservation journalled in the workstation's folder for the order named, as a
+    // window that reserves does.
+    if (fault == Fault::NamesAndJournals && !damaged.empty()) {
+      core::PostingLock lock;
+      if (!lock.take()) return;
+      core::ZapWrem(1, fixtures::money(1));
+      (void)lock.release();
+    }
   };
 }
 
@@ -80,6 +123,10 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListTopDropsOthers", "Кассовые ордера", Kind::List, ordersList(Fault::TopDropsOthers)},
       {"OrdersListLineReckonsIt", "Кассовые ордера", Kind::List, ordersList(Fault::LineReckonsIt)},
       {"OrdersListRightLastFirst", "Кассовые ордера", Kind::List, ordersList(Fault::NoneLastFirst)},
+      {"OrdersListNamesAndDropsNext", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndDropsNext)},
+      {"OrdersListNamesOnly", "Кассовые ордера", Kind::List, ordersList(Fault::NamesOnly)},
+      {"OrdersListNamesAndJournals", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndJournals)},
+      {"OrdersListTotalOnlyAtTop", "Кассовые ордера", Kind::List, ordersList(Fault::TotalOnlyAtTop)},
   };
   return all[static_cast<std::size_t>(fault)];
 }
@@ -112,6 +159,16 @@ std::string faultsText(const std::vector<std::string>& faults) {
   return out;
 }
 
+// The fault among `faults` holding every one of `parts`; empty when there is none.
+std::string faultWith(const std::vector<std::string>& faults, std::initializer_list<const char*> parts) {
+  for (const std::string& f : faults) {
+    bool all = true;
+    for (const char* p : parts) all = all && f.find(p) != std::string::npos;
+    if (all) return f;
+  }
+  return {};
+}
+
 TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndStillAddsIt) {
   const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesAndAdds), Figure::Minus5);
   ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
@@ -121,9 +178,45 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndStillAddsIt) {
 
 TEST(DamageTableJudgement, FailsAListThatShowsAnOrderAtTheTopAndDropsTheOthersWithNoWord) {
   const std::vector<std::string> faults = judgement(wrongReader(Fault::TopDropsOthers), Figure::Top);
+  EXPECT_NE(faultWith(faults, {"dropped with no word", "«190» 0 of 1"}), "") << faultsText(faults);
+  // Its total, the order alone at the top, is one more showing of the top than its line.
+  EXPECT_NE(faultWith(faults, {"at the end of the range shown 2 times", "as it is 1 times"}), "")
+      << faultsText(faults);
+}
+
+// A list that names order 1 and leaves it out still shows every sound order in its list
+// and total, whatever the order's figure.
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndDropsASoundOneBesideIt) {
+  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom}) {
+    const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesAndDropsNext), f);
+    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"dropped beside the record named", "«190» 0 of 1"}), "") << faults[0];
+    EXPECT_NE(faults[0].find("ИТОГО: 40.00"), std::string::npos) << faults[0];
+  }
+}
+
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndShowsNothingElse) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesOnly), Figure::Minus5);
   ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
-  EXPECT_NE(faults[0].find("dropped with no word"), std::string::npos) << faults[0];
-  EXPECT_NE(faults[0].find("«190» 0 of 1"), std::string::npos) << faults[0];
+  EXPECT_NE(faultWith(faults, {"dropped beside the record named", "«190» 0 of 1", "«40» 0 of 1"}), "") << faults[0];
+}
+
+// The program folder is compared as the database folder is: a reservation journalled
+// there by a list is a write.
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndJournalsAReservation) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesAndJournals), Figure::Minus5);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faultWith(faults, {"written over a damaged record", "app/Wrem.dat"}), "") << faults[0];
+}
+
+// Order 1 at the top of the range is a figure an order may hold; a total of every order
+// that stops there counts it and drops the others, with no word.
+TEST(DamageTableJudgement, FailsATotalOnlyListThatCountsAnOrderAtTheTop) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::TotalOnlyAtTop), Figure::Top);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faultWith(faults, {"at the end of the range shown 1 times", "as it is 0 times", "ИТОГО: 922337203685477.58"}),
+            "")
+      << faults[0];
 }
 
 TEST(DamageTableJudgement, FailsAListWhoseLineOfADamagedOrderShowsASumReckonedWithIt) {

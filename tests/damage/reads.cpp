@@ -99,11 +99,13 @@ std::uint64_t textsHash(const Day& day, const Shown& shown) {
   return h;
 }
 
-std::map<std::string, std::uint64_t> filesHash(const Day& day) {
+std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data) {
   std::map<std::string, std::uint64_t> out;
-  for (const auto& [name, bytes] : day.data()) out.emplace(name, fnv(bytes));
+  for (const auto& [name, bytes] : data) out.emplace(name, fnv(bytes));
   return out;
 }
+
+std::map<std::string, std::uint64_t> filesHash(const Day& day) { return filesHash(day.data()); }
 
 namespace {
 
@@ -111,7 +113,7 @@ Found findReads(const Reader& r) {
   std::vector<Seen> seen;
   std::uint64_t soundTexts = 0;
   std::map<std::string, std::uint64_t> soundFiles;
-  Numbers soundNumbers;
+  Numbers soundNumbers, soundCells;
   {
     Day day;
     if (r.prepare) r.prepare(day);
@@ -128,6 +130,7 @@ Found findReads(const Reader& r) {
     soundTexts = textsHash(day, shown);
     soundFiles = filesHash(day);
     soundNumbers = numbersOf(day, shown);
+    soundCells = cellNumbersOf(day, shown);
   }
   // The files as the sound day holds them before the reader runs.
   Day fresh;
@@ -137,6 +140,7 @@ Found findReads(const Reader& r) {
   out.texts = soundTexts;
   out.files = std::move(soundFiles);
   out.numbers = std::move(soundNumbers);
+  out.cells = std::move(soundCells);
   std::vector<std::string> files;
   for (const Seen& s : seen)
     if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
@@ -218,6 +222,11 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string value;
       l >> n >> value;
       f->numbers[value] = n;
+    } else if (what == "cell" && f) {
+      int n = 0;
+      std::string value;
+      l >> n >> value;
+      f->cells[value] = n;
     } else if (what == "texts" && f) {
       l >> f->texts;
     } else if (what == "file" && f) {
@@ -246,6 +255,7 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
       out << "texts " << f.texts << "\n";
       for (const auto& [name, h] : f.files) out << "file " << h << " " << name << "\n";
       for (const auto& [value, n] : f.numbers) out << "number " << n << " " << value << "\n";
+      for (const auto& [value, n] : f.cells) out << "cell " << n << " " << value << "\n";
     }
     out << "end\n";
   }

@@ -136,8 +136,9 @@ struct Found {
   // run that changed nothing (see Sound).
   std::uint64_t texts = 0;
   std::map<std::string, std::uint64_t> files;
-  // The figures of every text the sound run showed (Numbers).
-  std::map<std::string, int> numbers;
+  // The figures of every text the sound run showed (Numbers), and of its list lines and
+  // grid cells alone.
+  std::map<std::string, int> numbers, cells;
 };
 Found readsOf(const Reader& r);
 
@@ -147,6 +148,8 @@ Found readsOf(const Reader& r);
 // with the day's temporary folder left out of the texts.
 using Numbers = std::map<std::string, int>;
 Numbers numbersOf(const Day& day, const Shown& shown);
+// The figures of a run's list lines and grid cells alone.
+Numbers cellNumbersOf(const Day& day, const Shown& shown);
 // A figure's text by its value, as Numbers keeps it; empty for a text of no figure.
 std::string valueOf(std::string_view number);
 
@@ -159,6 +162,7 @@ std::string programStamp();
 // the day's temporary folder left out of them (each run has its own).
 std::uint64_t textsHash(const Day& day, const Shown& shown);
 std::map<std::string, std::uint64_t> filesHash(const Day& day);
+std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data);  // Day::data's
 std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
 
 // Drives the reader over the day as the table does: every box answered as the user goes
