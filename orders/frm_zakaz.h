@@ -384,6 +384,14 @@ class FrmZakaz : public ui::Form {
   // The supplier statistics, read once per opening of the panel: per goods, its rows in
   // record order.
   std::map<std::int32_t, std::vector<rec::StatTow>> supplierStat_;
+  // The price of each supplier line of the list of the goods' suppliers, as its row
+  // holds it: taken from here, not read back from the line's text, which may cut it.
+  std::vector<rec::Cy> choicePrices_;
+  rec::Cy choicePrice(int line) const {
+    return line >= 0 && static_cast<std::size_t>(line) < choicePrices_.size()
+               ? choicePrices_[static_cast<std::size_t>(line)]
+               : rec::Cy{};
+  }
   core::DamagedRecords damagedSupplierStat_;  // the supplier statistics rows it leaves out
 };
 

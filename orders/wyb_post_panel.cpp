@@ -29,8 +29,6 @@ namespace {
 using core::forms::trySilently;
 using rec::Cy;
 
-// Column positions of a supplier line of listWybFindPost (from 0).
-constexpr std::size_t kPriceAt = 46, kPriceLen = 12;
 const char kOtherSupplier[] = "       Выбрать другого поставщика...";
 const char kNoSupplier[] = "   Нет (товар есть на складе)";
 
@@ -288,6 +286,7 @@ void FrmZakaz::OpenSupplierChoice() {
 
 void FrmZakaz::FillSupplierChoice() {
   listWybFindPost.clear();
+  choicePrices_.clear();
   std::vector<ui::ListLike::Line> lines;
   if (const auto it = supplierStat_.find(CurrentGoods); it != supplierStat_.end())
     for (const rec::StatTow& st : it->second) {
@@ -295,8 +294,10 @@ void FrmZakaz::FillSupplierChoice() {
       const rec::Kontragent& k = Suppliers[static_cast<std::size_t>(st.Kontr)];
       if (k.DataUdal != 0) continue;
       lines.push_back({supplierLine(k, st), st.Kontr});
+      choicePrices_.push_back(st.ZenZak);
     }
   lines.push_back({kOtherSupplier, 0});
+  choicePrices_.push_back(Cy{});
   listWybFindPost.addItems(std::move(lines));
 }
 
@@ -318,7 +319,7 @@ void FrmZakaz::AutoFindSuppliers() {
       trySilently([&] {
         grdTow_Post.setCell(i, 1, Suppliers[static_cast<std::size_t>(code)].NazKr);
         grdTow_Post.setCell(i, 3, std::to_string(code));
-        grdTow_Post.setCell(i, 4, rec::amountInPattern(moneyOf(part(text, kPriceAt, kPriceLen)), "0.00##"));
+        grdTow_Post.setCell(i, 4, rec::amountInPattern(choicePrice(n), "0.00##"));
       });
     }
   }
@@ -362,7 +363,7 @@ void FrmZakaz::chooseFromStatistics(int n, bool keepPrice) {
     if (!keepPrice)
       grdTow_Post.setCell(
           choiceRow_, 4,
-          rec::amountInPattern(moneyOf(part(listWybFindPost.list(n), kPriceAt, kPriceLen)), "0.00##"));
+          rec::amountInPattern(choicePrice(n), "0.00##"));
   });
 }
 

@@ -168,6 +168,32 @@ TEST_F(StoringWindowTest, ADamagedSupplierStatisticsRowOffersNoSupplierAndIsName
   }
 }
 
+// A supplier's price too wide for its column of the list of the goods' suppliers is shown
+// there cut and marked, and taken whole into the order, whether the automatic search or
+// the user chooses the supplier.
+TEST_F(StoringWindowTest, ASuppliersWidePriceIsTakenWholeThoughItsListLineCutsIt) {
+  db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {supStat(1, 1, 1, base::dateSerial(2024, 1, 10), 40000000000.05)});
+  putOrders(true, {}, {});
+  putOrders(false, {}, {});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);  // a non-cash order
+    form(f, {{1, 2, 100}});
+    f.FinishForming();
+    ASSERT_TRUE(f.panWybFindPost.visible());
+    u.click(f.chkAwtoFindPost);
+    EXPECT_EQ(gridCol(f.grdTow_Post, 4), std::vector<std::string>{"40000000000.05"});
+    u.gridDblClick(f.grdTow_Post, 1, 0);
+    ASSERT_EQ(f.listWybFindPost.listCount(), 2);
+    EXPECT_NE(f.listWybFindPost.list(0).find("…"), std::string::npos);
+    f.grdTow_Post.setCell(1, 4, "");
+    u.select(f.listWybFindPost, 0);
+    EXPECT_EQ(f.grdTow_Post.cell(1, 4), "40000000000.05");
+    u.click(f.cmdEndFindPostZak);
+  });
+  ASSERT_EQ(lines(false).size(), 1u);
+  EXPECT_EQ(lines(false)[0].Zen, Cy::fromTicks(400'000'000'000'500));
+}
+
 TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsTheGoods) {
   // Order 1 of client 1: goods 1 routed to supplier 1 (whose preliminary order still holds
   // it), goods 2 to supplier 2 (whose preliminary order no longer does).
