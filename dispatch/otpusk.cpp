@@ -334,11 +334,11 @@ void frmOtpuskTow::showDetails(std::int32_t kod) {
         p->Post >= 0 && static_cast<std::size_t>(p->Post) < MasPost.size() ? &MasPost[static_cast<std::size_t>(p->Post)]
                                                                           : nullptr;
     Label2[5].setCaption(" " + base::trim(post ? post->NazKr : std::string()));
-    Label2[2].setCaption(rec::amountInPattern(p->ZenPrix, "0.00##"));
-    if (p->KursPrix != 0) labZenPrixWal.setCaption(base::format(p->ZenPrix.toDouble() / p->KursPrix, "0.00"));
+    core::forms::showFigure(Label2[2], rec::amountInPattern(p->ZenPrix, "0.00##"));
+    if (p->KursPrix != 0) core::forms::showFigure(labZenPrixWal, base::format(p->ZenPrix.toDouble() / p->KursPrix, "0.00"));
     Label2[3].setCaption(rec::amountInPattern(p->KolPrix, "0.###"));
     Label2[1].setCaption(base::formatDate(p->DataPrix, "dd-mm-yyyy"));
-    Label2[12].setCaption(core::forms::moneyText(p->ZenOtp));
+    core::forms::showFigure(Label2[12], core::forms::moneyText(p->ZenOtp));
     labZenOtpWal.setCaption(base::format(p->ZenOtpWal, "0.00"));
     Label2[7].setCaption(rec::amountInPattern(p->Ostatok, "0.###"));
     Label2[6].setCaption(p->DataOtp > 0 ? base::formatDate(p->DataOtp, "dd-mm-yyyy") : std::string());

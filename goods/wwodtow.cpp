@@ -483,7 +483,7 @@ void WwodTow::cmdZapTow_Click() {
   const std::optional<std::int16_t> limit = whole16(tagNumber(txtLimit));
   const std::optional<std::int16_t> nds = whole16(tagNumber(textNds));
   std::optional<rec::Cy> cost;  // the cost price as the composition panel shows it
-  if (auto c = readNumber(labZenSeb.caption())) cost = rec::Cy::tryFromDouble(*c);
+  if (auto c = readNumber(zenSebText_)) cost = rec::Cy::tryFromDouble(*c);
   const bool revalue = !RegRed || revalueAllowed();
   const std::string zenTag = txtZenTow.tag;
   const std::string upTag = txtUpKol.tag;
@@ -654,7 +654,8 @@ void WwodTow::ZagrListIngr2() {
   for (const std::size_t k : cost.leftOut)
     if (costSound[k]) damagedRows_.note(core::recordName(SpisSost[static_cast<std::size_t>(costRow[k])].Nom));
   labWesN.setCaption(base::format(weight, "0.000000"));
-  labZenSeb.setCaption(rec::amountInPattern(cost.sum[0], "0.00"));
+  zenSebText_ = rec::amountInPattern(cost.sum[0], "0.00");
+  core::forms::showFigure(labZenSeb, zenSebText_);
   std::string told;
   if (const auto n = damagedRows_.news(core::sostawFile(), kRowLeftOut, {})) told = n->text;
   if (const auto n = damagedGoods_.news(towarFile().path(), kRowLeftOut, {}))

@@ -174,6 +174,9 @@ class WwodTow : public ui::Form {
   std::vector<std::string_view> typedFigures_;
   core::DamagedRecords damagedRows_;   // composition rows (Sostaw4.dat) left out
   core::DamagedRecords damagedGoods_;  // the item and the ingredients' goods items (Towar6.YY)
+  // The cost price of the composition as reckoned, before its label may cut it: the save
+  // takes it from here, never from the label.
+  std::string zenSebText_;
 };
 
 }  // namespace goods

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <set>
 #include <string>
@@ -76,13 +75,6 @@ bool isFigure(std::string text) {
   return digit;
 }
 
-// The windows whose labels do not yet fit their figures: their cut labels are told, not
-// failed, until each window fits them as the others do. The list only shrinks.
-const std::set<std::string, std::less<>> kNotYetFitted = {
-    "frmOtpuskTow",  // the dispatch window: the line's prices and sums
-    "WwodTow",       // the goods card: the cost price
-};
-
 // The labels of the shown windows that show a figure wider than their room, each told once
 // by its window, its name and its caption.
 void lookAtLabels(std::set<std::string>& cut) {
@@ -115,12 +107,7 @@ TEST_P(FigureLabels, ShowEveryFigureWholeOrMarkedWhereItIsCut) {
   std::set<std::string> cut;
   d.onLook = [&cut] { lookAtLabels(cut); };
   run(r, d);
-  for (const std::string& label : cut) {
-    if (kNotYetFitted.contains(label.substr(0, label.find('.'))))
-      std::cout << "not yet fitted, cut with no mark: " << label << "\n";
-    else
-      ADD_FAILURE() << "cut with no mark: " << label;
-  }
+  for (const std::string& label : cut) ADD_FAILURE() << "cut with no mark: " << label;
 }
 
 std::vector<const Reader*> allReaders() {
