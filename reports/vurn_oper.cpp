@@ -380,7 +380,10 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
   std::vector<std::uint32_t> outOfRange;  // amounts that leave the money range in the view
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const rec::VurnOper& e = entries[i].op;
-    if (std::binary_search(national.begin(), national.end(), static_cast<std::uint32_t>(i))) {
+    // An entry its declarations call damaged (a rate below zero, say) is left out of
+    // either view and named, whichever figure of it the view would take.
+    if (!core::reckons(e) ||
+        std::binary_search(national.begin(), national.end(), static_cast<std::uint32_t>(i))) {
       outOfRange.push_back(static_cast<std::uint32_t>(i));
       continue;
     }

@@ -151,8 +151,9 @@ class VurnRowWriter {
 };
 
 // The total of a list in one view and the positions (from 0) of the entries that cannot
-// be reckoned with: an amount that leaves the money range in the view (a rate of 0 only
-// leaves the amount out), or one that takes the total out of it (core::sumLeavingOut).
+// be reckoned with: an entry its declarations call damaged (core::reckons), an amount that
+// leaves the money range in the view (a rate of 0, none, only leaves the amount out), or
+// one that takes the total out of it (core::sumLeavingOut).
 // Their amount cells hold the word "повреждена"; the total, without them, says it is
 // incomplete.
 struct VurnTotal {

@@ -233,7 +233,8 @@ void FrmPrais::fillCard() {
   set(12, sums ? rec::amountInPattern(sums->sumPrix, "#,##0.00##") : "");
   set(14, sums ? rec::amountInPattern(sums->nacenPrix, "#,##0.00##") : "");
   set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
-  set(16, base::singleText(p.KursPrix));
+  // A damaged rate that is no number (or infinite) has no figure to show.
+  set(16, std::isfinite(p.KursPrix) ? base::singleText(p.KursPrix) : std::string());
   set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
   set(18, sums ? rec::amountInPattern(sums->nacenOst, "0.00#") : "");
   set(19, !damage && Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");

@@ -234,13 +234,13 @@ struct KrtOper {
   std::int16_t Vid = 0;  // VidKrtOper
   Cy SumSeb;
   Cy Sum;
-  float Kurs = 0;
+  float Kurs = 0;  // the rate when written (rec::rate); 0: none was set
 
   static constexpr auto layout() {
     return std::tuple{num("Kontr", 0, &KrtOper::Kontr), num("NomDok", 4, &KrtOper::NomDok),
                       num("Data", 8, &KrtOper::Data),   num("Vid", 16, &KrtOper::Vid),
                       num("SumSeb", 18, &KrtOper::SumSeb, Sign::NotNegative), num("Sum", 26, &KrtOper::Sum),
-                      num("Kurs", 34, &KrtOper::Kurs)};
+                      rate("Kurs", 34, &KrtOper::Kurs, ZeroRate::None)};
   }
   VANTOREL_RECORD_CODEC(KrtOper)
   // The amount that moves the saldo, of an entry that is no opening: zero or more, its

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,17 @@ struct WrongFigure {
   std::string_view name;
   bool negative = false;
 };
+
+// A rate of the conventional unit, wherever a record stores it (the rate history, a
+// note, a journal entry, a card entry, a batch): units of national currency for one
+// unit, which money is divided by into units and units multiplied by into money. A rate
+// is above zero and an amount short of the top of the money range: a negative one (or
+// not a number) is damaged by its sign, one infinite, beyond the money range or at its
+// top by its range. A rate of zero divides nothing: the rate history holds only rates
+// set, so there it is damaged by its range; a record written while no rate was set (by a
+// database's earliest code, or an opening before the first rate) holds 0 for none, which
+// its readers take as no rate (ZeroRate::None).
+enum class ZeroRate : std::uint8_t { Damaged, None };
 
 struct FieldInfo {
   std::string_view name;  // empty for a reserved area
@@ -138,6 +150,37 @@ struct NumField {
   void blankIfEmpty(T&) const {}
   std::optional<WrongFigure> wrong(const T& r) const {
     if (wrongSign(r.*member, sign)) return WrongFigure{name, true};
+    return std::nullopt;
+  }
+};
+
+
+template <class M>
+bool rateOutOfRange(M v, ZeroRate zero) {
+  if constexpr (std::is_same_v<M, Cy>) {
+    if (v.ticks == std::numeric_limits<std::int64_t>::max()) return true;
+    return v.ticks == 0 && zero == ZeroRate::Damaged;
+  } else {
+    if (v == 0) return zero == ZeroRate::Damaged;
+    const std::optional<Cy> c = Cy::tryFromDouble(static_cast<double>(v));
+    return !c || c->ticks == std::numeric_limits<std::int64_t>::max();
+  }
+}
+
+template <class T, class M>
+struct RateField {
+  std::string_view name;
+  std::size_t offset;
+  M T::*member;
+  ZeroRate zero;
+  static constexpr Sign sign = Sign::NotNegative;
+  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
+  void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
+  void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
+  void blankIfEmpty(T&) const {}
+  std::optional<WrongFigure> wrong(const T& r) const {
+    if (wrongSign(r.*member, sign)) return WrongFigure{name, true};
+    if (rateOutOfRange(r.*member, zero)) return WrongFigure{name, false};
     return std::nullopt;
   }
 };
@@ -240,6 +283,12 @@ template <class T, class M>
 constexpr detail::NumField<T, M> num(std::string_view name, std::size_t offset, M T::*member,
                                      Sign sign = Sign::Either) {
   return {name, offset, member, sign};
+}
+// A rate of the conventional unit (detail::RateField): the one declaration of every
+// stored rate. `zero` says what a rate of 0 is there.
+template <class T, class M>
+constexpr detail::RateField<T, M> rate(std::string_view name, std::size_t offset, M T::*member, ZeroRate zero) {
+  return {name, offset, member, zero};
 }
 template <class T, class M, std::size_t N>
 constexpr detail::ArrayField<T, M, N> arr(std::string_view name, std::size_t offset, std::array<M, N> T::*member,

@@ -97,7 +97,7 @@ struct VurnOper {
   std::int16_t Dt = 0;  // Schet
   std::int16_t Kt = 0;  // Schet
   Cy Sum;
-  float Kurs = 0;
+  float Kurs = 0;  // the rate when written (rec::rate); 0: none was set
   std::string Sod;  // 28
   std::int16_t Polz = 0;
   std::int16_t WidRasc = 0;
@@ -106,7 +106,7 @@ struct VurnOper {
     return std::tuple{num("Nom", 0, &VurnOper::Nom),       num("Oper", 2, &VurnOper::Oper),
                       num("Data", 4, &VurnOper::Data),     num("NomDok", 12, &VurnOper::NomDok),
                       num("Dt", 16, &VurnOper::Dt),        num("Kt", 18, &VurnOper::Kt),
-                      num("Sum", 20, &VurnOper::Sum),      num("Kurs", 28, &VurnOper::Kurs),
+                      num("Sum", 20, &VurnOper::Sum),      rate("Kurs", 28, &VurnOper::Kurs, ZeroRate::None),
                       text("Sod", 32, 28, &VurnOper::Sod), num("Polz", 60, &VurnOper::Polz),
                       num("WidRasc", 62, &VurnOper::WidRasc)};
   }

@@ -30,7 +30,7 @@ struct Partija {
   Cy NacenReal;
   Cy SumOtp;
   std::int16_t Pol = 0;
-  float KursPrix = 0;
+  float KursPrix = 0;  // the rate at receipt (rec::rate); 0: none was set
   Cy Rezerv;  // quantity reserved by documents in progress
   float ZenOtpWal = 0;
   std::int16_t Mest = 0;
@@ -46,7 +46,7 @@ struct Partija {
                       num("ZenOtp", 42, &Partija::ZenOtp, Sign::NotNegative),   num("KolPrix", 50, &Partija::KolPrix, Sign::NotNegative),
                       num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative), num("DataOtp", 66, &Partija::DataOtp),
                       num("NacenReal", 74, &Partija::NacenReal), num("SumOtp", 82, &Partija::SumOtp, Sign::NotNegative),
-                      num("Pol", 90, &Partija::Pol),         num("KursPrix", 92, &Partija::KursPrix),
+                      num("Pol", 90, &Partija::Pol),         rate("KursPrix", 92, &Partija::KursPrix, ZeroRate::None),
                       num("Rezerv", 96, &Partija::Rezerv, Sign::NotNegative),   num("ZenOtpWal", 104, &Partija::ZenOtpWal, Sign::NotNegative),
                       num("Mest", 108, &Partija::Mest),      num("SrokGodn", 110, &Partija::SrokGodn),
                       text("TamDekl", 118, 25, &Partija::TamDekl), reserved(143, 2)};
@@ -95,7 +95,7 @@ struct NaklSha {
   Cy SumDok;
   Cy SumSkl;
   std::int16_t Skl = 0;
-  float Kurs = 0;
+  float Kurs = 0;  // the rate when written (rec::rate); 0: none was set
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &NaklSha::Nom),         num("Vid", 2, &NaklSha::Vid),
@@ -104,7 +104,7 @@ struct NaklSha {
                       num("NomFaktur", 22, &NaklSha::NomFaktur), num("SumPost", 24, &NaklSha::SumPost, Sign::NotNegative),
                       num("SumSeb", 32, &NaklSha::SumSeb, Sign::NotNegative),  num("SumDok", 40, &NaklSha::SumDok, Sign::NotNegative),
                       num("SumSkl", 48, &NaklSha::SumSkl, Sign::NotNegative),  num("Skl", 56, &NaklSha::Skl),
-                      num("Kurs", 58, &NaklSha::Kurs)};
+                      rate("Kurs", 58, &NaklSha::Kurs, ZeroRate::None)};
   }
   VANTOREL_RECORD_CODEC(NaklSha)
 

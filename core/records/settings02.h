@@ -75,26 +75,14 @@ struct Kurs {
   VbDate Data = 0;
   Cy Kurs;  // units of national currency for one conventional unit
 
-  // A rate is above zero: money goes to conventional units divided by it. A negative
-  // rate is damaged by its sign, one of zero or at the top of the money range by its
-  // range (reckoned() below).
+  // The rate's declaration (rec::rate): above zero and short of the top of the money
+  // range. The history holds only rates set, so a rate of zero is damaged here. The one
+  // rule of a usable rate, for the start, the rate window, the openings and the sheet in
+  // conventional units alike.
   static constexpr auto layout() {
-    return std::tuple{num("Data", 0, &Kurs::Data), num("Kurs", 8, &Kurs::Kurs, Sign::NotNegative)};
+    return std::tuple{num("Data", 0, &Kurs::Data), rate("Kurs", 8, &Kurs::Kurs, ZeroRate::Damaged)};
   }
   VANTOREL_RECORD_CODEC(Kurs)
-  // The rate as every reader reckons with it: a rate of zero divides nothing, and one at
-  // the end of the money range is no rate the rate window stores (only outside damage
-  // stores either). The one rule of a usable rate, for the start, the rate window, the
-  // openings and the sheet in conventional units alike.
-  static constexpr auto reckoned() {
-    return std::array<Reckoned<struct Kurs>, 1>{{{"Kurs", [](const struct Kurs& k) {
-                                                    if (k.Kurs.ticks == 0 ||
-                                                        k.Kurs.ticks == std::numeric_limits<std::int64_t>::max())
-                                                      throw base::VbError(6);
-                                                    return k.Kurs;
-                                                  },
-                                                  Sign::NotNegative}}};
-  }
 };
 
 // CopyBaze.dat (program folder), record 1: the backup settings.

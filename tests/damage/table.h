@@ -62,7 +62,7 @@ struct DataFile {
 
 // A figure of a record the table damages: every money field, and every floating-point
 // field declared zero or more (a price in conventional units, a quantity of a
-// composition); the other floating-point fields are dates and rates of either sign.
+// composition, a rate); the other floating-point fields are dates and figures of either sign.
 inline bool damagedFigure(const rec::FieldInfo& f) {
   return f.kind == "cy" || ((f.kind == "f32" || f.kind == "f64") && f.sign == rec::Sign::NotNegative);
 }

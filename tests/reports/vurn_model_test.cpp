@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <limits>
 
 #include "platform/base/text.h"
 #include "tests/reports/vurn_fixture.h"
@@ -311,6 +312,38 @@ TEST(VurnList, AnEntryLeftOutOfTheNationalTotalIsLeftOutOfTheConventionalView) {
   EXPECT_FALSE(l.amounts[1].has_value());
   EXPECT_FALSE(l.complete);
   EXPECT_EQ(l.rows[3][3], "        ИТОГО (неполный):");
+}
+
+// An entry whose stored rate is damaged (below zero, not a number, infinite, beyond the
+// money range: the rate's declaration) is left out of the total and marked in both views,
+// whichever figure of it the view takes. A rate of 0, none set, only leaves its amount in
+// conventional units out.
+TEST(VurnList, AnEntryOfADamagedRateIsLeftOutOfBothViews) {
+  const struct {
+    const char* what;
+    float rate;
+    const char* amount[2];  // the entry's amount: national, conventional
+    const char* total[2];
+    bool complete;
+  } cases[] = {
+      {"below zero", -5, {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), {"повреждена", "повреждена"}, {"210.00", "7.00"},
+       false},
+      {"infinite", std::numeric_limits<float>::infinity(), {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
+      {"beyond the money range", 1e30f, {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
+      {"none set (0)", 0, {"175.00", ""}, {"385.00", "7.00"}, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool conventional : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (conventional ? ", у.е." : ", рубли"));
+      const std::vector<VurnEntry> entries = {{op(30, 2, 50, 62, 210, "", 0, 30), 1},
+                                              {op(30, 2, 50, 62, 175, "", 0, c.rate), 2}};
+      const VurnList l = vurnList(entries, {}, conventional);
+      EXPECT_EQ(l.rows[1][7], c.amount[conventional]);
+      EXPECT_EQ(l.rows[2][7], c.total[conventional]);
+      EXPECT_EQ(l.complete, c.complete);
+    }
+  }
 }
 
 TEST(VurnContents, LinesTotalsAndNames) {

@@ -111,7 +111,10 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
        {batch(1), with(batch(2), [](rec::Partija& p) { p.Tow = 77; })}, {1}, 1, 0, 1},
       {"no filter: goods beyond the table still listed", 0, 0, {with(batch(1), [](rec::Partija& p) { p.Tow = 77; })},
        {1}, 0},
-      {"mode 2, a purchase rate that is not a number", 2, 10, {batch(1, 1, 100, 109, std::nanf(""))}, {}, 1},
+      // A rate is above zero by its declaration: a batch whose purchase rate is no number
+      // is damaged, listed as damaged as any other, with no beep.
+      {"mode 2, a purchase rate that is not a number: listed as damaged", 2, 10,
+       {batch(1, 1, 100, 109, std::nanf(""))}, {1}, 0},
       {"mode 2, current rate 0", 2, 10, {batch(1, 1, 100, 109), batch(2, 1, 100, 105)}, {}, 2, 0, 0, 0},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,9 @@
 // sign without a reason to be, or held to zero or more where a negative is sound, fails.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,6 +104,76 @@ TEST(EitherSign, StatisticsAndAccountEntriesAreZeroOrMore) {
       {"a payment of 0", entry(VidKrtOper::RascetBeznal, Cy{}, Cy{}), false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.damaged, c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace rec
+
+namespace rec {
+namespace {
+
+// Every stored rate of the conventional unit is declared once, as a rate: above zero and
+// an amount short of the top of the money range. A rate of zero is no rate: damaged in
+// the rate history, which holds only rates set, and none (sound) in a record written while
+// no rate was set.
+TEST(Rates, EveryStoredRateIsAboveZeroAndAnAmount) {
+  enum class Is { Sound, Negative, Range };
+  const auto is = [](const std::optional<WrongFigure>& w) {
+    return !w ? Is::Sound : w->negative ? Is::Negative : Is::Range;
+  };
+  // The record of each kind with its rate at `v` (floating point, or money for the history).
+  const auto history = [&](double v) {
+    Kurs k;
+    k.Data = 45300;
+    k.Kurs = Cy::tryFromDouble(v).value_or(Cy::fromTicks(v < 0 ? std::numeric_limits<std::int64_t>::min()
+                                                                  : std::numeric_limits<std::int64_t>::max()));
+    return is(wrongFigure(k));
+  };
+  const auto stored = [&](double v) {
+    const float f = static_cast<float>(v);
+    KrtOper e;
+    e.Kurs = f;
+    VurnOper j;
+    j.Kurs = f;
+    NaklSha n;
+    n.Kurs = f;
+    Partija p;
+    p.KursPrix = f;
+    const Is a = is(wrongFigure(e));
+    EXPECT_EQ(is(wrongFigure(j)), a) << v;
+    EXPECT_EQ(is(wrongFigure(n)), a) << v;
+    EXPECT_EQ(is(wrongFigure(p)), a) << v;
+    return a;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    double v;
+    Is history, stored;
+  } cases[] = {
+      {"a rate of 30", 30, Is::Sound, Is::Sound},
+      {"a rate of 0.0001", 0.0001, Is::Sound, Is::Sound},
+      {"no rate (0)", 0, Is::Range, Is::Sound},
+      {"below zero", -5, Is::Negative, Is::Negative},
+      {"not a number", nan, Is::Negative, Is::Negative},
+      {"infinite", inf, Is::Range, Is::Range},
+      {"beyond the money range", 1e30, Is::Range, Is::Range},
+      {"just beyond the money range", 1e15, Is::Range, Is::Range},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::isnan(c.v)) {
+      EXPECT_EQ(history(c.v), c.history);
+    }
+    EXPECT_EQ(stored(c.v), c.stored);
+  }
+  // The top of the money range, which only the history's money field can hold.
+  EXPECT_EQ(history(922337203685477.5807), Is::Range);
+  // Every stored rate is declared zero or more, so the tools that damage figures by their
+  // declarations damage it.
+  for (const FieldInfo& f : {fieldOf<Kurs>("Kurs"), fieldOf<KrtOper>("Kurs"), fieldOf<VurnOper>("Kurs"),
+                             fieldOf<NaklSha>("Kurs"), fieldOf<Partija>("KursPrix")})
+    EXPECT_EQ(f.sign, Sign::NotNegative) << f.name;
 }
 
 }  // namespace
