@@ -30,6 +30,23 @@ bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data &
 // What the start says of the damaged rates it did not take for the current one.
 constexpr core::DamagedRecords::Effect kNotCurrent{"Она не взята текущим курсом.", "Они не взяты текущим курсом."};
 
+// What the rate window says of the damaged rates it lists: each stands in the list without
+// its figure, to be removed as any other row.
+constexpr core::DamagedRecords::Effect kListedToRemove{
+    "Она показана в списке без курса: ее можно удалить из списка двойным щелчком.",
+    "Они показаны в списке без курса: их можно удалить из списка двойным щелчком."};
+
+// The first batch of the stock that reads sound and whose price in conventional units
+// could not be reckoned at `rate` (core::batchReckons), by its name; none when every
+// sound batch can be.
+std::optional<std::string> batchNotReckonedAt(rec::Cy rate) {
+  const std::vector<rec::Partija> stock = fs::readList<rec::Partija>(core::skladFile());
+  for (std::size_t i = 0; i < stock.size(); ++i)
+    if (core::reckons(stock[i]) && !core::batchReckons(stock[i], rate.toDouble()))
+      return core::batchName(static_cast<std::int64_t>(i) + 1);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void takeCurrentRate() {
@@ -93,6 +110,7 @@ FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
   applyDialogFont(*this);
 
   Load = [this] { onLoad(); };
+  Activate = [this] { onActivate(); };
   Command3D1.Click = [this] { NewRate(); };
   Command3D2.Click = [this] { unload(); };
   Command3D2.setCancel(true);  // Esc
@@ -113,17 +131,24 @@ void FrmVievCurs::fill(const std::vector<rec::Kurs>& rows, bool tell) {
   rows_.clear();
   recs_.clear();
   damaged_.clear();
+  current_ = -1;
   List1.clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto n = static_cast<std::int64_t>(i) + 1;
-    if (!damaged_.noteUnlessReckons(core::recordName(n), rows[i])) continue;
+    // A damaged rate is listed by its date alone: no figure of it is shown, and it can be
+    // removed as any row.
+    const bool sound = damaged_.noteUnlessReckons(core::recordName(n), rows[i]);
+    if (sound) current_ = List1.listCount();
     rows_.push_back(rows[i]);
     recs_.push_back(n);
-    List1.addItem(line(rows[i]));
+    List1.addItem(sound ? line(rows[i]) : base::shortDate(rows[i].Data) + "    курс поврежден");
   }
-  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
-  if (!tell) return;
-  if (const std::optional<core::Notice> n = damaged_.news(core::cursFile(), core::kLeftOutOfList, "Внимание!"))
+  if (List1.listCount() > 0) List1.setListIndex(current_ >= 0 ? current_ : List1.listCount() - 1);
+  if (tell) tellDamaged();
+}
+
+void FrmVievCurs::tellDamaged() {
+  if (const std::optional<core::Notice> n = damaged_.news(core::cursFile(), kListedToRemove, "Внимание!"))
     core::show(*n);
 }
 
@@ -132,11 +157,19 @@ void FrmVievCurs::onLoad() {
   auto& s = core::g();
   std::vector<rec::Kurs> rows;
   core::forms::tryOrTell([&] { rows = fs::readList<rec::Kurs>(cursFile().path()); });
-  fill(rows, true);
-  // The current rate is the last one listed; a file of damaged rates only gives none.
-  if (!rows.empty()) s.TekKurs = rows_.empty() ? rec::Kurs{} : rows_.back();
-  if (!core::reckons(s.TekKurs)) {
-    // Never open without a positive current rate: ask at once, then close.
+  fill(rows, false);
+  // The current rate is the last sound one listed; a file of damaged rates only gives none.
+  if (!rows.empty()) s.TekKurs = current_ >= 0 ? rows_[static_cast<std::size_t>(current_)] : rec::Kurs{};
+}
+
+void FrmVievCurs::onActivate() {
+  // Once per showing, over the window shown (a box closing activates it again): its
+  // damaged rates are named, and without a positive current rate one is asked for at
+  // once, then the window closes.
+  if (activated_) return;
+  activated_ = true;
+  tellDamaged();
+  if (!core::reckons(core::g().TekKurs)) {
     NewRate();
     unload();
   }
@@ -166,12 +199,27 @@ void FrmVievCurs::NewRate() {
       continue;
     }
     if (*rate == s.TekKurs.Kurs) return;
-    // Appended under the lock: two workstations never write the same record.
+    // Appended under the lock: two workstations never write the same record. A rate with
+    // which the price in conventional units of a batch in stock could not be reckoned
+    // would make that sound batch damaged in every window that lists it: it is refused,
+    // the batch named, and asked again.
     std::int64_t n = 0;
-    const StoreResult out = storeInFrame({}, [&] {
-      cursFile().append(k);
-      n = cursFile().count();
-    });
+    std::optional<std::string> batch;
+    const StoreResult out = storeInFrame(
+        [&] {
+          batch = batchNotReckonedAt(*rate);
+          return !batch;
+        },
+        [&] {
+          cursFile().append(k);
+          n = cursFile().count();
+        });
+    if (out.kind == core::PostingOutcome::Kind::Refused) {
+      ui::msgBox("Курс " + moneyText(*rate) + " не установлен: с ним цена в у.е. (" + *batch + " файла " +
+                     core::skladFile() + ") вышла бы за допустимые пределы. Введите другой курс.",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      continue;
+    }
     if (out.kind == core::PostingOutcome::Kind::NoLock) {
       if (core::reckons(s.TekKurs)) return;
       continue;  // the first rate cannot be refused
@@ -193,6 +241,7 @@ void FrmVievCurs::NewRate() {
     if (ui::isLoaded<MDIForm1>()) ui::form<MDIForm1>().panKurs.setCaption(moneyText(k.Kurs));
     rows_.push_back(k);
     recs_.push_back(n);
+    current_ = List1.listCount();
     List1.addItem(line(k));
     List1.setListIndex(List1.listCount() - 1);
     return;
@@ -201,7 +250,8 @@ void FrmVievCurs::NewRate() {
 
 void FrmVievCurs::removeLine() {
   const int i = List1.listIndex();
-  if (i < 0 || i >= List1.listCount() - 1) return;  // the current rate is never removed
+  // The current rate (the last sound one) is never removed; a damaged rate after it is.
+  if (i < 0 || i >= List1.listCount() || i == current_) return;
   if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
   const StoreResult out = removeRate(recs_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);

@@ -1,7 +1,7 @@
 #pragma once
 // The rate history of the conventional unit (Curs.dat, the last record is the current
 // rate TekKurs) and its window frmVievCurs: the list, a new current rate, removal of
-// old rows.
+// old rows and of damaged ones.
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +20,7 @@ void takeCurrentRate();
 
 // Removes record `n` (from 1) of Curs.dat as one posting (the lock taken here), keeping
 // the order of the others and dropping any row whose rate is 0, a row of no rate (any
-// other damaged one is kept as it is). The file is read under the lock, so a rate another workstation has just added stays, and replaced
+// other damaged one is kept as it is, unless it is record n). The file is read under the lock, so a rate another workstation has just added stays, and replaced
 // in one step by a complete new copy, so it is never missing or half-written. Refused
 // (nothing written) when record n no longer holds the row `shown`.
 StoreResult removeRate(std::int64_t n, const rec::Kurs& shown);
@@ -39,13 +39,18 @@ class FrmVievCurs : public ui::Form {
 
  private:
   void onLoad();
+  void onActivate();
   void removeLine();
   static std::string line(const rec::Kurs& k);
-  // Fills the list from `rows`, the whole file: a damaged rate is left out of it, and
-  // named when `tell`.
+  // Fills the list from `rows`, the whole file: a damaged rate is listed by its date
+  // without its figure, and named when `tell`.
   void fill(const std::vector<rec::Kurs>& rows, bool tell);
+  // Names the damaged rates listed that were not named before, in a box over the window.
+  void tellDamaged();
   std::vector<rec::Kurs> rows_;     // the records the lines stand for
   std::vector<std::int64_t> recs_;  // and their numbers in the file, from 1
+  int current_ = -1;                // the line of the current rate (the last sound one), or none
+  bool activated_ = false;          // the window was shown and told what it had to
   core::DamagedRecords damaged_;
 };
 

@@ -108,7 +108,9 @@ const std::vector<Reader>& readers() {
       // ---- the rate of the conventional unit ----
       {"StartRate", "Текущий курс при запуске", Kind::View, drives::startRate},
       {"RateWindow", "Курс валюты в у.е.", Kind::List, drives::rateWindow},
-      {"RateRemoval", "Курс валюты в у.е.: удаление строки", Kind::Posting, drives::rateRemoval},
+      // A damaged rate is listed by its date and removed as any row.
+      {"RateRemoval", "Курс валюты в у.е.: удаление строки", Kind::Posting, drives::rateRemoval, false, {}, {}, true,
+       {"Curs.dat"}},
       {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
        drives::journalOfReservation},
       {"JournalAtEnd", "Резервы журнала при выходе", Kind::Posting, drives::journalAtEnd, false, {},

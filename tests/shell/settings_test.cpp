@@ -5,6 +5,7 @@
 
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
+#include "core/records/receipt06.h"
 #include "core/records/money_text.h"
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
@@ -582,15 +583,17 @@ TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(33));
 }
 
-// The rate window lists no damaged rate (below zero): it names each, takes the last rate
-// it lists for the current one, and a removal of a listed row removes that row only,
-// keeping a damaged one as it is.
-TEST_F(ShellTest, TheRateWindowLeavesADamagedRateOutAndNamesIt) {
+// The rate window lists a damaged rate (below zero, at an end of the money range) by its
+// date alone, naming each in a box over the window: it takes the last sound rate for the
+// current one, and a double click removes a damaged row as any other, keeping the rest
+// byte for byte. The current rate's row is never removed; a damaged one after it is.
+TEST_F(ShellTest, TheRateWindowListsADamagedRateWithoutItsFigureAndRemovesIt) {
   rec::Kurs minus5 = kurs(today - 2, 31), bottom = kurs(today, 33);
   minus5.Kurs = rec::Cy::fromTicks(-50000);
   bottom.Kurs = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
   db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), minus5, kurs(today - 1, 32), bottom});
   const std::string bytes = fixtures::Db::readBytes(db.path("Curs.dat"));
+  const std::size_t size = rec::Kurs::kSize;
   std::vector<std::string> told;
   s.onMsgBox(textHas("Не удается вычислить числа записей файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
     told.push_back(r.text);
@@ -599,24 +602,136 @@ TEST_F(ShellTest, TheRateWindowLeavesADamagedRateOutAndNamesIt) {
   s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("запись № 2, запись № 4"), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("Они не показаны в списке"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Они показаны в списке без курса: их можно удалить из списка двойным щелчком."),
+              std::string::npos)
+        << told[0];
+    ASSERT_EQ(f.List1.listCount(), 4);
+    EXPECT_EQ(f.List1.list(0), "12.01.2024    30");
+    EXPECT_EQ(f.List1.list(1), "13.01.2024    курс поврежден");
+    EXPECT_EQ(f.List1.list(2), "14.01.2024    32");
+    EXPECT_EQ(f.List1.list(3), "15.01.2024    курс поврежден");
+    EXPECT_EQ(f.List1.listIndex(), 2);
+    EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
+    // The current rate stays.
+    user.select(f.List1, 2);
+    user.dblClick(f.List1);
+    EXPECT_EQ(f.List1.listCount(), 4);
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.select(f.List1, 1);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(0, size) + bytes.substr(2 * size));
+    // The damaged rate after the current one.
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.select(f.List1, 2);
+    user.dblClick(f.List1);
     ASSERT_EQ(f.List1.listCount(), 2);
     EXPECT_EQ(f.List1.list(0), "12.01.2024    30");
     EXPECT_EQ(f.List1.list(1), "14.01.2024    32");
-    EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
-    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
-    user.select(f.List1, 0);
-    user.dblClick(f.List1);
-    ASSERT_EQ(f.List1.listCount(), 1);
-    EXPECT_EQ(f.List1.list(0), "14.01.2024    32");
     user.click(f.Command3D2);
   });
-  // Record 1 removed; the damaged records kept byte for byte.
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(rec::Kurs::kSize));
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(0, size) + bytes.substr(2 * size, size));
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
+}
+
+// Every box of the rate window stands over it: the warning of a damaged rate and the
+// question of the first rate come while the window is shown, at the top of the windows
+// the user works in (a box shown before would stand over no window, at the screen's
+// corner).
+TEST_F(ShellTest, TheRateWindowsBoxesStandOverIt) {
+  rec::Kurs minus5 = kurs(today - 2, 31);
+  minus5.Kurs = rec::Cy::fromTicks(-50000);
+  // The rate window shown at the top of the modal windows (under the box's own, for the
+  // input dialog): what a box is placed over.
+  const auto overTheWindow = [](const ui::Form* box = nullptr) {
+    std::vector<ui::Form*> modal = ui::app().modalStack();
+    if (box && !modal.empty() && modal.back() == box) modal.pop_back();
+    return ui::isLoaded<FrmVievCurs>() && !modal.empty() && modal.back() == &ui::form<FrmVievCurs>() &&
+           ui::form<FrmVievCurs>().isShown();
+  };
+  const struct {
+    const char* what;
+    std::vector<rec::Kurs> rates;
+  } cases[] = {
+      {"a damaged rate named, a sound one current", {kurs(today - 3, 30), minus5}},
+      {"a damaged rate named, none current: the first rate asked", {minus5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::Kurs>("\\Curs.dat", c.rates);
+    core::g().TekKurs = {};
+    s.clearJournal();
+    int boxes = 0, over = 0;
+    s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat")),
+               [&](const ui::MsgBoxRequest&) {
+                 ++boxes;
+                 over += overTheWindow() ? 1 : 0;
+                 return ui::MsgResult::Ok;
+               });
+    const bool asked = c.rates.size() == 1;
+    if (asked) {
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, ui::test::User& user) {
+        ++boxes;
+        over += overTheWindow(&f) ? 1 : 0;
+        user.type(f.Text1, "31");
+        user.click(f.Command1);
+      });
+      ui::form<FrmVievCurs>().showModal();
+    } else {
+      s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) { user.click(f.Command3D2); });
+    }
+    EXPECT_FALSE(ui::isLoaded<FrmVievCurs>());
+    EXPECT_EQ(boxes, asked ? 2 : 1);
+    EXPECT_EQ(over, boxes);
+    EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(asked ? 31 : 30));
+  }
+}
+
+// A rate with which the price in conventional units of a sound batch in stock could not
+// be reckoned is refused before anything is written, the batch named in a box over the
+// window; the rate is asked again. A batch damaged already is no reason to refuse.
+TEST_F(ShellTest, TheRateWindowRefusesARateASoundBatchCannotBeReckonedAt) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30)});
+  const auto batch = [](std::int16_t kod, float wal, double ostatok) {
+    rec::Partija p;
+    p.Kod = kod;
+    p.Tow = 1;
+    p.Ostatok = fixtures::money(ostatok);
+    p.ZenOtp = fixtures::money(300);
+    p.ZenPrix = fixtures::money(200);
+    p.ZenOtpWal = wal;
+    return p;
+  };
+  // Batch 1 damaged (a negative remainder), batch 2 at 1 unit, batch 3 at 10 units.
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1000, -5), batch(2, 1, 4), batch(3, 10, 4)});
+  const std::string stock = fixtures::Db::readBytes(db.path("Sklad4.dat"));
+  std::vector<std::string> told;
+  s.onMsgBox(textHas("не установлен"), [&](const ui::MsgBoxRequest& r) {
+    told.push_back(r.text);
+    EXPECT_TRUE(ui::app().modalStack().back() == &ui::form<FrmVievCurs>() && ui::form<FrmVievCurs>().isShown());
+    return ui::MsgResult::Ok;
+  });
+  // At the top of what a batch of 1 unit can be reckoned at, then at what all can.
+  answer(s, "922337203685476,58");
+  answer(s, "92233720368547");
+  s.showModal<FrmVievCurs>([](FrmVievCurs& f, ui::test::User& user) {
+    user.click(f.Command3D1);
+    EXPECT_EQ(f.List1.listCount(), 2);
+    user.click(f.Command3D2);
+  });
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Курс 922337203685476,58 не установлен: с ним цена в у.е. (партия 3 файла " +
+                         db.path("Sklad4.dat") + ") вышла бы за допустимые пределы. Введите другой курс.");
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Kurs, rec::tryCyFromText("92233720368547"));
+  EXPECT_EQ(core::g().TekKurs.Kurs, rec::tryCyFromText("92233720368547"));
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Sklad4.dat")), stock);
 }
 
 // A row that changed since the window listed it is not removed: the window lists the file
-// again, naming a rate that came damaged, and writes nothing.
+// again, naming a rate that came damaged (listed by its date alone), and writes nothing.
 TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
   db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 31), kurs(today - 1, 32)});
   std::vector<std::string> told;
@@ -634,8 +749,9 @@ TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
                });
     user.select(f.List1, 0);
     user.dblClick(f.List1);
-    ASSERT_EQ(f.List1.listCount(), 2);
-    EXPECT_EQ(f.List1.list(0), "13.01.2024    31");
+    ASSERT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(f.List1.list(0), "12.01.2024    курс поврежден");
+    EXPECT_EQ(f.List1.list(1), "13.01.2024    31");
     user.click(f.Command3D2);
   });
   EXPECT_EQ(told.size(), 1u);
