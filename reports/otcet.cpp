@@ -238,8 +238,22 @@ void FrmOtcet::ZagrObor(int den) {
 void FrmOtcet::ZapolnVedom() {
   double k = 1.0;
   if (chkWal.value() != 0) {
-    if (KursOtc > 0) k = KursOtc;
-    else ui::app().beep();  // no usable rate: the amounts stay national
+    if (!(KursOtc > 0) || !std::isfinite(KursOtc)) {
+      // No usable rate (none current, no sound one after the day): there is no sheet in
+      // conventional units. The window says so, naming a damaged rate it passed over, and
+      // clears the box, which shows the sheet in national money again.
+      static constexpr core::DamagedRecords::Effect kNoRate{
+          "Она не применена, а другого курса нет: ведомость показана в рублях.",
+          "Они не применены, а другого курса нет: ведомость показана в рублях."};
+      if (const std::optional<core::Notice> n = rateDamaged_.news(core::cursFile(), kNoRate, "Внимание!"))
+        core::show(*n);
+      else
+        ui::msgBox("Нет курса валюты для пересчета в у.е.: ведомость показана в рублях.", ui::Buttons::Ok,
+                   ui::Icon::Warning, "Внимание!");
+      chkWal.setValue(0);  // its Click fills the sheet anew
+      return;
+    }
+    k = KursOtc;
   }
   // A row the readers cannot reckon with (a balance, total or carry beyond the money
   // range, a cell at either end of it) is damaged, whatever this view would reckon of it.

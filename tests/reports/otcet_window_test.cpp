@@ -248,6 +248,45 @@ TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
   }
 }
 
+// With no usable rate (none current, none sound after the day) there is no sheet in
+// conventional units: the ticked box says so in a box, naming a damaged rate passed over,
+// and is cleared, the sheet shown in national money; nothing beeps.
+TEST_F(OtcetWindowTest, TheSheetInUnitsWithNoUsableRateSaysSo) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  putDwig("032004", rows);
+  rec::Kurs bad = kurs(mar(15), 40);
+  bad.Kurs = rec::Cy::fromTicks(-50000);
+  const struct {
+    const char* what;
+    std::vector<rec::Kurs> rates;
+    std::string told;
+  } cases[] = {
+      {"no rate after the day", {kurs(mar(1), 10)},
+       "Нет курса валюты для пересчета в у.е.: ведомость показана в рублях."},
+      {"a damaged rate after the day", {kurs(mar(1), 10), bad},
+       "Не удается вычислить числа записи файла " + db.path("Curs.dat") +
+           ": запись № 2 — в ней отрицательное число там, где его не может быть, запись повреждена. Она не "
+           "применена, а другого курса нет: ведомость показана в рублях."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::Kurs>("\\Curs.dat", c.rates);
+    core::g().TekKurs = {};
+    h.clearJournal();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      h.onMsgBox(textIs(c.told) && titleIs("Внимание!"), MsgResult::Ok);
+      user.click(f.chkWal);
+      EXPECT_EQ(f.chkWal.value(), 0);
+      EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    EXPECT_EQ(h.journal().beeps, 0);
+  }
+}
+
 TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{46, 1, 800}, {46, 2, 1000}, {44, 1, 50}, {80, 1, 30}, {80, 2, 10}, {62, 1, 1000},
