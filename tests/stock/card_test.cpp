@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -374,6 +375,12 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
          p.KolPrix = money(1e13);
        },
        core::Damage::Range, false, true},
+      // A rate is above zero and an amount by its declaration; the card shows no figure
+      // for one that is none.
+      {"purchase rate not a number", [](rec::Partija& p) { p.KursPrix = std::numeric_limits<float>::quiet_NaN(); },
+       core::Damage::Negative, true, true},
+      {"purchase rate infinite", [](rec::Partija& p) { p.KursPrix = std::numeric_limits<float>::infinity(); },
+       core::Damage::Range, true, true},
   };
   const std::vector<int> reckoned = {4, 12, 14, 18, 19};
   for (const Case& c : cases) {
@@ -393,6 +400,9 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
       fill(f, fu, 3);
       EXPECT_EQ(f.Label2[8].caption(), "3");
       EXPECT_EQ(f.Label2[13].caption(), core::forms::moneyText(all[2].ZenOtp)) << "its own figure as stored";
+      if (!std::isfinite(all[2].KursPrix)) {
+        EXPECT_EQ(f.Label2[16].caption(), "") << "a rate that is no figure";
+      }
       for (const int i : reckoned) EXPECT_EQ(f.Label2[i].caption(), "") << "field " << i;
       // Shown again in the same opening, it is not named again.
       const std::size_t told = s.journal().messages.size();
