@@ -26,6 +26,20 @@ std::optional<AsRead::Bytes> fileNow(const std::string& file) {
   return f.readAll();
 }
 
+// The records of `file` `pick` takes, in file order, as they read now (none of a missing file).
+std::vector<AsRead::Bytes> pickedNow(const std::string& file, std::size_t recordSize, const AsRead::Pick& pick) {
+  std::vector<AsRead::Bytes> out;
+  const fs::RawRecordFile f(file, recordSize);
+  if (!f.exists()) return out;
+  const std::vector<std::uint8_t> all = f.readAll();
+  const std::size_t count = all.size() / recordSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* at = all.data() + i * recordSize;
+    if (pick(static_cast<std::int64_t>(i + 1), at)) out.emplace_back(at, at + recordSize);
+  }
+  return out;
+}
+
 // What of stored note `as` no longer reads as `now`: the note itself, or its line i when
 // the header reads as it did.
 std::string noteChange(const StoredNote& as, const StoredNote& now, const std::string& what) {
@@ -80,6 +94,25 @@ std::optional<AsRead::Bytes> AsRead::readFile(std::string file, std::string what
   return bytes;
 }
 
+void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
+                    std::function<std::string(std::size_t n)> name) {
+  Entry e;
+  e.kind = Kind::Picked;
+  e.path = std::move(file);
+  e.recordSize = recordSize;
+  e.pick = std::move(pick);
+  e.picked = std::move(bytes);
+  e.name = std::move(name);
+  entries_.push_back(std::move(e));
+}
+
+std::vector<AsRead::Bytes> AsRead::readPicked(std::string file, std::size_t recordSize, Pick pick,
+                                              std::function<std::string(std::size_t n)> name) {
+  std::vector<Bytes> bytes = pickedNow(file, recordSize, pick);
+  picked(std::move(file), recordSize, std::move(pick), bytes, std::move(name));
+  return bytes;
+}
+
 void AsRead::note(int n, bool receipt, StoredNote read, std::string what) {
   Entry e;
   e.kind = Kind::Note;
@@ -99,6 +132,12 @@ std::optional<std::string> AsRead::firstChanged() const {
       case Kind::File:
         if (fileNow(e.path) != e.bytes) return e.what;
         break;
+      case Kind::Picked: {
+        const std::vector<Bytes> now = pickedNow(e.path, e.recordSize, e.pick);
+        for (std::size_t i = 0; i < std::max(now.size(), e.picked.size()); ++i)
+          if (i >= now.size() || i >= e.picked.size() || now[i] != e.picked[i]) return e.name(i + 1);
+        break;
+      }
       case Kind::Note: {
         const StoredNote now = readStoredNote(static_cast<int>(e.nom), e.receipt);
         if (now != e.note) return noteChange(e.note, now, e.what);

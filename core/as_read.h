@@ -20,6 +20,7 @@
 // posting frame it sees the frame's view, the posting's own writes included.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,20 @@ class AsRead {
   // Reads the whole file now, keeps it as read and answers it (nullopt when missing).
   std::optional<Bytes> readFile(std::string file, std::string what);
 
+  // The records of the record file `file` that `pick` takes (given each record's number
+  // from 1 and its bytes), in file order, as they were read: an order's header by its
+  // number, its lines. Held to what they are, not to where they are: another
+  // workstation's write that only moves them within the file (another order taken out
+  // before them) leaves them as read. A record taken or left since, or changed, is named
+  // by `name` with its place among them from 1.
+  using Pick = std::function<bool(std::int64_t nom, const std::uint8_t* bytes)>;
+  void picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
+              std::function<std::string(std::size_t n)> name);
+  // Reads them now, keeps them as read and answers them. A file that cannot be read
+  // throws base::VbError.
+  std::vector<Bytes> readPicked(std::string file, std::size_t recordSize, Pick pick,
+                                std::function<std::string(std::size_t n)> name);
+
   // Stored note n (a receipt note when `receipt`) as core::readStoredNote read it: its
   // header and lines files whole. A changed line is named as "<what>, строка <i>".
   void note(int n, bool receipt, StoredNote read, std::string what);
@@ -69,7 +84,7 @@ class AsRead {
   std::optional<std::string> firstChanged() const;
 
  private:
-  enum class Kind { Record, File, Note };
+  enum class Kind { Record, File, Note, Picked };
   struct Entry {
     Kind kind = Kind::Record;
     std::string path;
@@ -78,6 +93,9 @@ class AsRead {
     std::optional<Bytes> bytes;
     bool receipt = false;
     StoredNote note;
+    Pick pick;
+    std::vector<Bytes> picked;
+    std::function<std::string(std::size_t n)> name;
     std::string what;
   };
   std::vector<Entry> entries_;

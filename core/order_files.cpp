@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -156,6 +157,43 @@ std::string orderName(std::int32_t nom) { return "заказ № " + std::to_str
 
 std::string orderLineName(std::size_t n, std::int32_t nom) {
   return "строка " + std::to_string(n) + " заказа № " + std::to_string(nom);
+}
+
+namespace {
+
+// The header of order `nom`: a record from 2 on carrying the number.
+AsRead::Pick orderHeader(std::int16_t nom) {
+  return [nom](std::int64_t n, const std::uint8_t* b) { return n >= 2 && rec::ZakSha::decode(b).Nom == nom; };
+}
+
+// A line of order `nom`, with a party of that party.
+AsRead::Pick orderLine(std::int16_t nom, std::optional<std::int16_t> party) {
+  return [nom, party](std::int64_t, const std::uint8_t* b) {
+    const rec::ZakSod l = rec::ZakSod::decode(b);
+    return l.NomZak == nom && (!party || l.Kontr == *party);
+  };
+}
+
+void keepHeader(AsRead& read, OrderKind kind, std::int16_t nom) {
+  read.readPicked(headerFile(kind), rec::ZakSha::kSize, orderHeader(nom), [nom](std::size_t) { return orderName(nom); });
+}
+
+}  // namespace
+
+void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party,
+                     std::span<const rec::ZakSod> lines) {
+  keepHeader(read, kind, nom);
+  std::vector<AsRead::Bytes> bytes;
+  bytes.reserve(lines.size());
+  for (const rec::ZakSod& l : lines) bytes.emplace_back(l.raw.begin(), l.raw.end());
+  read.picked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party), std::move(bytes),
+              [nom](std::size_t n) { return orderLineName(n, nom); });
+}
+
+void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party) {
+  keepHeader(read, kind, nom);
+  read.readPicked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party),
+                  [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
 void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,

@@ -27,6 +27,8 @@
 
 namespace core {
 
+class AsRead;
+
 enum class OrderKind { Client, Supplier };
 
 std::string headerFile(OrderKind kind);  // ZakazKli.Sha / ZakazPos.Sha of the database folder
@@ -106,6 +108,17 @@ struct NewOrderNumber {
   std::int64_t headerRecord = 0;
 };
 NewOrderNumber TakeOrderNumber(OrderKind kind);
+
+// Order `nom` of the kind kept in `read` as a window read it, for the write of a later hold
+// to hold it to (core::changedMeanwhile): its header (every record from 2 on carrying the
+// number), read now, and its lines `lines` as the window read them, or read now (every
+// line carrying the number and, with a party, that party's code). Held to what they are,
+// not to where they are in the files: another order taken out before them is no change.
+// Named as "заказ № 5" and "строка 2 заказа № 5". A file that cannot be read throws
+// base::VbError.
+void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party,
+                     std::span<const rec::ZakSod> lines);
+void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party = std::nullopt);
 
 // "Заказ № N не найден (уже отпущен или удален)."
 std::string orderNotFoundText(std::int32_t nom);

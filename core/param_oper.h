@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/as_read.h"
 #include "core/records/codec.h"
 
 namespace core {
@@ -58,6 +59,9 @@ struct ParamOper {
   // The client order to dispatch and the warehouse it is dispatched from (62).
   std::int16_t cmdPrintScetTag = 0;
   std::int16_t cmdProsmScetTag = 0;
+  // That order as the hub read it when the user started its dispatch (its header and its
+  // lines), for the dispatch to hold it to under its hold (core::changedMeanwhile).
+  AsRead cmdPrintScetRead;
   // The settlement-due row chosen in a date list (chkDatRasc set) for the money
   // windows: its record number in RascKli.dat or RascPost.dat and its amount, handed
   // as values; 0 and 0.00 when no date list row is chosen.

@@ -11,6 +11,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/oper_windows.h"
+#include "core/order_files.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
@@ -354,6 +355,14 @@ void XozOper::startOper() {
       }
       Param.cmdPrintScetTag = NomZakaz;
       Param.cmdProsmScetTag = static_cast<std::int16_t>(n);
+      // The order as the dispatch starts from it: its header and its lines of the client.
+      // One that cannot be read is told by the dispatch, which reads it under its hold.
+      Param.cmdPrintScetRead.clear();
+      try {
+        core::readOrderAsRead(Param.cmdPrintScetRead, core::OrderKind::Client, NomZakaz, TekZakaz.Kontr);
+      } catch (const base::VbError&) {
+        Param.cmdPrintScetRead.clear();
+      }
       openWindow("NaklScet");
       ZagrZakKli();
       return;

@@ -17,12 +17,13 @@ DispatchOutcome told(const DispatchEnd& e) {
 
 }  // namespace
 
-DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp) {
+DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp, const core::AsRead& read) {
   core::PostingLock lock;
   if (!lock.take()) return DispatchOutcome::LockDeclined;
   OrderDispatchDoc doc;
   doc.nomZak = nomZak;
   doc.sklOtp = sklOtp;
+  doc.read = read;
   OrderDispatchPlan plan;
   if (const auto end = readOrderDispatch(lock, doc, plan)) return told(*end);
   // The price question comes at the first batch at another price; the lines are then

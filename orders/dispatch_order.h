@@ -9,7 +9,8 @@
 
 namespace orders {
 
-// The load event of NaklScet: dispatches client order `nomZak` from warehouse `sklOtp`.
-DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp);
+// The load event of NaklScet: dispatches client order `nomZak` from warehouse `sklOtp`,
+// held to `read`, the order as the hub read it (OrderDispatchDoc::read).
+DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp, const core::AsRead& read = {});
 
 }  // namespace orders

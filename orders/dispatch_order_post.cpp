@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
@@ -242,6 +243,11 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
       lock.abandon();
       return DispatchEnd{DispatchOutcome::NotFound,
                          core::Notice{core::orderNotFoundText(doc.nomZak), ui::Icon::Warning, kDispatchTitle}, {}};
+    }
+    // The order as the hub read it: another workstation changed it meanwhile, a line too.
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(doc.read)) {
+      lock.abandon();
+      return DispatchEnd{DispatchOutcome::Refused, std::move(changed), {}};
     }
     w.zakaz = w.files.headers[*hi];
     if (w.production()) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/order_files.h"
@@ -66,6 +67,9 @@ struct OrderDispatchDoc {
   std::int16_t sklOtp = 0;       // the warehouse the goods are taken from
   std::optional<bool> revalue;   // the price question's answer; none until asked
   bool consignment = false;      // the unpaid question answered Yes: dispatched on consignment
+  // The order as the hub read it when the user chose it for dispatch: changed meanwhile
+  // (a line too), nothing is dispatched. Empty: the order as it stands under the lock.
+  core::AsRead read;
 };
 
 // The working set of one dispatch, as read and decided under the lock.
@@ -91,9 +95,9 @@ struct OrderDispatchPlan {
 
 // 1. Reads the order and what its dispatch needs under `lock`, which the caller has
 // taken, and checks the order's header and lines and the warehouse's batches of its
-// goods (core::requireOrderReckons, core::requireReckons). NotFound, Refused (a damaged
-// record named) or Failed end the dispatch (the lock is given back) before any
-// question is asked.
+// goods (core::requireOrderReckons, core::requireReckons). NotFound, Refused (the order
+// changed since the hub read it, doc.read, or a damaged record named) or Failed end the
+// dispatch (the lock is given back) before any question is asked.
 std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc,
                                              OrderDispatchPlan& plan);
 

@@ -8,7 +8,7 @@ namespace orders {
 
 void registerOperWindows() {
   core::registerOperWindow("NaklScet", [](core::OperHubView& hub) {
-    NaklScet(hub.param.cmdPrintScetTag, hub.param.cmdProsmScetTag);
+    NaklScet(hub.param.cmdPrintScetTag, hub.param.cmdProsmScetTag, hub.param.cmdPrintScetRead);
   });
   registerOrdersWindow();
 }

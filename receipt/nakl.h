@@ -68,6 +68,9 @@ struct PriemNakl {
   rec::Kontragent KliRec;
   std::int16_t Skl = 1;
   std::int16_t Zakaz = 0;  // supplier order being received, 0 = none
+  // That order as the window loaded it (its header and lines): the posting that closes it
+  // holds it to that under its hold (core::changedMeanwhile).
+  core::AsRead ZakazRead;
   bool BezNacen = false;
   std::vector<PriemStr> Str;  // line i (from 1) at Str[i - 1], in the order of ListPrin
   std::int16_t RedStr = 0;

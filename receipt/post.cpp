@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
@@ -147,6 +148,9 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
     plan.paySod = sod;
   }
   if (s.TekOper == rec::KodOper::PriemZakaz && w.Zakaz > 0) {
+    // The order closed as the window loaded it: changed, received or deleted meanwhile,
+    // nothing is posted.
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(w.ZakazRead)) return changed;
     try {
       plan.zakr = planZakr(w.Zakaz, w.Str);
     } catch (const core::DamagedRecord& e) {

@@ -165,6 +165,9 @@ std::optional<core::Notice> PriemTow::ZagrZakPost() {
     const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp, &records);
     refused = zakazUnreckoned(records, lines, Nakl.Zakaz);
     if (refused) return;
+    // The order as loaded, for the posting that closes it.
+    Nakl.ZakazRead.clear();
+    core::keepOrderAsRead(Nakl.ZakazRead, core::OrderKind::Supplier, Nakl.Zakaz, std::nullopt, records);
     // A line's sale price and pack size are its goods card's: a card that cannot be
     // reckoned with gives none, so the order is not taken and the card is named.
     core::DamagedRecords damagedGoods;

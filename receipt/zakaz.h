@@ -8,9 +8,10 @@
 // files as they stand then (core::OrderFiles), and written inside the posting's frame:
 // each order file is replaced whole through a temporary copy (the order gone, a partly
 // received order re-filed at the end with what is still to come), so a crash leaves
-// either the old orders or the complete close-out. When no header carries the order number any more
-// (another workstation received it, or the order changed) the order files stay as they
-// are and the posting goes on; the user is told afterwards.
+// either the old orders or the complete close-out. An order another workstation changed,
+// received or deleted since the window loaded it is not closed: the posting is refused
+// (PriemNakl::ZakazRead). When no header carried the order number at the load either,
+// the order files stay as they are and the posting goes on; the user is told afterwards.
 #include <cstdint>
 #include <optional>
 #include <string>

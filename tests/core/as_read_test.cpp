@@ -14,7 +14,9 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/order_files.h"
 #include "core/posting.h"
+#include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
@@ -154,6 +156,75 @@ TEST_F(AsReadTest, TheFirstEntryThatNoLongerReadsAsReadIsNamed) {
                               ". Здесь ничего не записано: откройте снова и повторите изменение.");
     EXPECT_EQ(told->title, "Внимание!");
     EXPECT_EQ(told->icon, ui::Icon::Warning);
+  }
+}
+
+// An order is held to what its header and lines are, not to where they stand in the
+// files: another order taken out before it is no change of it; its header or a line of it
+// changed, taken out or added, or another order put under its number, is named.
+TEST_F(AsReadTest, AnOrderIsHeldToWhatItIsNotToWhereItStands) {
+  const auto header = [](std::int16_t nom, std::int16_t kontr, double sum) {
+    rec::ZakSha h;
+    h.Nom = nom;
+    h.Kontr = kontr;
+    h.Sum = money(sum);
+    return h;
+  };
+  const auto line = [](std::int16_t nom, std::int16_t kontr, std::int32_t tow, double kol) {
+    rec::ZakSod l;
+    l.NomZak = nom;
+    l.Kontr = kontr;
+    l.Tow = tow;
+    l.Kol = money(kol);
+    l.Zen = money(10);
+    return l;
+  };
+  // Orders 4 and 7 of client 1; record 1 counts the numbers (its Nom is 7 too).
+  const std::vector<rec::ZakSha> heads = {header(7, 0, 0), header(4, 1, 30), header(7, 1, 50)};
+  const std::vector<rec::ZakSod> lines = {line(7, 1, 1, 2), line(4, 1, 1, 3), line(7, 1, 2, 3), line(7, 2, 3, 1)};
+  const char kSha[] = "ZakazKli.Sha";
+  const char kSod[] = "ZakKli3.Sod";
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::ZakSha>&, std::vector<rec::ZakSod>&)> meanwhile;
+    const char* named;  // nullptr: the order reads as read
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](auto&, auto&) {}, nullptr},
+      {"order 4 taken out before it",
+       [](auto& h, auto& l) {
+         h.erase(h.begin() + 1);
+         l.erase(l.begin() + 1);
+       },
+       nullptr},
+      {"the counter moved on", [](auto& h, auto&) { h[0].Nom = 8; }, nullptr},
+      {"another client's line of the number changed", [](auto&, auto& l) { l[3].Kol = money(9); }, nullptr},
+      {"its header paid", [](auto& h, auto&) { h[2].Opl = money(5); }, "заказ № 7"},
+      {"its header taken out", [](auto& h, auto&) { h.pop_back(); }, "заказ № 7"},
+      {"another order under its number", [&](auto& h, auto&) { h[2] = header(7, 2, 50); }, "заказ № 7"},
+      {"its second line changed", [](auto&, auto& l) { l[2].Kol = money(4); }, "строка 2 заказа № 7"},
+      {"its first line taken out", [](auto&, auto& l) { l.erase(l.begin()); }, "строка 1 заказа № 7"},
+      {"a line added to it", [&](auto&, auto& l) { l.push_back(line(7, 1, 4, 1)); }, "строка 3 заказа № 7"},
+      {"its lines in another order", [](auto&, auto& l) { std::swap(l[0], l[2]); }, "строка 1 заказа № 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::ZakSha>(kSha, heads);
+    db.put<rec::ZakSod>(kSod, lines);
+    core::AsRead read;
+    core::readOrderAsRead(read, core::OrderKind::Client, 7, 1);
+    std::vector<rec::ZakSha> h = heads;
+    std::vector<rec::ZakSod> l = lines;
+    c.meanwhile(h, l);
+    db.put<rec::ZakSha>(kSha, h);
+    db.put<rec::ZakSod>(kSod, l);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    if (!c.named) {
+      EXPECT_FALSE(told) << told->text;
+      continue;
+    }
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, core::changedMeanwhileText(c.named));
   }
 }
 

@@ -2,6 +2,7 @@
 // hub's start button.
 #include <limits>
 
+#include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
@@ -680,7 +681,15 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
            putOrders({order(5, 1, 1000, 0, 0)});
            return ui::MsgResult::Yes;
          });
-         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
+       }},
+      // The paid sum as it was, the order's sum changed: the order is not the one shown.
+      {"its sum changed elsewhere meanwhile", 0, [&](XozOper&) {
+         s.onMsgBox(textHas("Записать расход"), [&](const ui::MsgBoxRequest&) {
+           putOrders({order(5, 1, 1200, 400, 0)});
+           return ui::MsgResult::Yes;
+         });
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
   };
   for (const Case& c : cases) {
