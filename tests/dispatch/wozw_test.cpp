@@ -816,7 +816,7 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
 TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   const Cy bottom = Cy::fromTicks(INT64_MIN + 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   struct Case {
     const char* name;
     std::function<void()> damage;
@@ -856,7 +856,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
       s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      s.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + range) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.menu(f.mnuEnd);
