@@ -656,9 +656,10 @@ std::vector<std::string> judge(const Case& c) {
   // refuse the document whole.
   const bool leftOut = damaged || named;
   // A reader that names another record (an order line whose sum the figure took out of
-  // the range) or refuses a figure as too large said a word.
+  // the range) or refuses a figure as too large, or as one that would take a sound record
+  // out of the range ("… вышли бы за допустимые пределы"), said a word.
   const bool word = named || has(shown.texts, "Не удается вычислить") || has(shown.texts, "поврежд") ||
-                    has(shown.texts, "Слишком большое число");
+                    has(shown.texts, "Слишком большое число") || has(shown.texts, "бы за допустимые пределы");
   const Numbers zero = leftOutNumbers(c, LeftOut::Figures);
   if (leftOut) {
     const std::set<std::string> own = storedFigures(*c.read->type, damagedBytes);

@@ -307,6 +307,9 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
 TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
   const std::string named = "Не удается вычислить числа записи файла ";
   const std::string damagedEnd = " — они выходят за допустимые пределы, запись повреждена.";
+  // A sound record is named by what the posting would do to it, never as damaged.
+  const std::string sound = "С этой операцией числа записи файла ";
+  const std::string beyond = " вышли бы за допустимые пределы.";
   const std::size_t day = static_cast<std::size_t>(core::g().TekDen);
   const auto damageTurnover = [&](std::size_t row) {
     auto rows = get<rec::Oborot>(mes("Dwig.dwg"));
@@ -324,15 +327,15 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
          rows[0].SumOtp = Cy::fromTicks(INT64_MAX - 10);
          putBatches(db.baza(), rows);
        },
-       textIs("Строка 2 накладной: " + named + baza("Sklad4.dat") + ": партия 1" + damagedEnd +
+       textIs("Строка 2 накладной: " + sound + baza("Sklad4.dat") + ": партия 1" + beyond +
               " Накладная не проведена.") &&
            titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
       {"the month's turnover row", [&] { damageTurnover(0); },
-       textIs(named + mes("Dwig.dwg") + ": итоги месяца (запись № 1)" + damagedEnd + " Операция не проведена.") &&
+       textIs(sound + mes("Dwig.dwg") + ": итоги месяца (запись № 1)" + beyond + " Операция не проведена.") &&
            titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
       {"the working day's turnover row", [&] { damageTurnover(day); },
-       textIs(named + mes("Dwig.dwg") + ": день " + std::to_string(day) + " (запись № " + std::to_string(day + 1) +
-              ")" + damagedEnd + " Операция не проведена.") &&
+       textIs(sound + mes("Dwig.dwg") + ": день " + std::to_string(day) + " (запись № " + std::to_string(day + 1) +
+              ")" + beyond + " Операция не проведена.") &&
            titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
       {"the client's balance",
        [&] {
@@ -340,7 +343,7 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
          cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
          put<rec::Kontragent>(baza("Klient2.24"), cards);
        },
-       textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
+       textIs(sound + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + beyond +
               " Операция не проведена.") &&
            titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
       // A saldo at the bottom of the money range has no size: the pre-flight names the card,
@@ -1362,9 +1365,10 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
 // What the posting reckons of a stored line decides, not only the line's own figures: a
 // line at the very top of the money range, of quantity 1, whose sum its batch cannot take
 // on top of what it sold before, is named with the note's file and record before the note
-// is taken over, and the note stays stored byte for byte. A batch whose own sold sum is the
-// larger is the batch's damage, which the posting would name: the note is not taken over
-// then either, the batch named by the stock file, and it stays stored byte for byte.
+// is taken over, and the note stays stored byte for byte. A sound batch whose own sold sum
+// the sale would take beyond the range is named by the stock file as the posting would
+// name it, by what the sale would do to it: the note is not taken over then either, and it
+// stays stored byte for byte.
 TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysStored) {
   const Cy top = Cy::fromTicks(INT64_MAX);
   struct Case {
@@ -1378,7 +1382,7 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
       {"a line at the top over a batch that sold nothing", top, Cy{},
        fs::DamagedWrite(fs::RecordFile<rec::Oborot>(core::dwigFile()).path(), 1, "ItogDt", false).text()},
       {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1),
-       core::lineText(1) + core::damagedText(baza("Sklad4.dat"), "партия 1", {}, core::Damage::Range)},
+       core::lineText(1) + core::outOfRangeText(baza("Sklad4.dat"), "партия 1")},
       {"a sound line", money(10), money(100), {}},
   };
   for (const Case& c : cases) {
@@ -1446,16 +1450,14 @@ TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
          cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
          put<rec::Kontragent>(baza("Klient2.24"), cards);
        },
-       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
-           kept},
+       core::outOfRangeText(baza("Klient2.24"), "клиент «Клиент» (запись № 1)") + kept},
       {"the batch's sales sum",
        [&] {
          auto rows = batches(db.baza());
          rows[0].SumOtp = Cy::fromTicks(INT64_MAX - 10);
          putBatches(db.baza(), rows);
        },
-       "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") + ": партия 1" + range +
-           kept},
+       "Строка 1 накладной: " + core::outOfRangeText(baza("Sklad4.dat"), "партия 1") + kept},
       // Last: the card stays damaged.
       {"the client's balance at the bottom of the money range",
        [&] {

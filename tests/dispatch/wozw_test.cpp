@@ -850,7 +850,10 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
 TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   const Cy bottom = Cy::fromTicks(INT64_MIN + 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  // A card damaged as read is named as damaged; a sound record the return would take out
+  // of the range is named by what the return would do to it.
+  const std::string damaged = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   // The saldo at the very bottom of the range, which has no opposite.
   const auto clientAtBottom = [&] {
     auto cards = get<rec::Kontragent>(file("Klient2.24"));
@@ -862,11 +865,13 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
     std::function<void()> damage;
     std::string named;  // the file and the record
     std::int16_t vid = 4;
+    bool damagedAsRead = false;
   } cases[] = {
-      {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)"},
-      {"the client's card, a cash sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 5},
+      {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 4, true},
+      {"the client's card, a cash sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 5,
+       true},
       {"the client's card, a cashless sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)",
-       6},
+       6, true},
       {"the supplier's card",
        [&] {
          auto cards = get<rec::Kontragent>(file("Post2.24"));
@@ -894,7 +899,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
       s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      s.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + (c.damagedAsRead ? damaged : range)) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.menu(f.mnuEnd);

@@ -669,14 +669,15 @@ TEST_F(WindowsTest, ACardTheTakingsCannotReckonWithIsNamedByItsName) {
 
 // A card the takings or a supplier's payment changes, or the month's turnover row, whose
 // figure the posting would take out of the money range is told as a refusal naming its
-// file and record ("… Операция не проведена.", a warning), never as a failed write;
-// nothing is written.
+// file and record by what the posting would do to it ("… вышли бы за допустимые пределы.
+// Операция не проведена.", a warning), never as damaged, for each is sound as read, nor
+// as a failed write; nothing is written.
 TEST_F(WindowsTest, ADamagedCardOrTurnoverRowIsToldAsARefusal) {
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   const auto refused = [&](const std::string& named) {
-    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + named + range) && ui::test::titleIs("Внимание!") &&
+    s.onMsgBox(textIs("С этой операцией числа записи файла " + named + range) && ui::test::titleIs("Внимание!") &&
                    ui::test::iconIs(ui::Icon::Warning),
                MsgResult::Ok);
   };

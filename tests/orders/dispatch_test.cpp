@@ -133,8 +133,8 @@ TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
 }
 
 // A goods, category or group card whose markup the sale would take out of the money
-// range is damaged: the dispatch is refused, the card is named by its file, its name and
-// its record, and nothing is written.
+// range refuses the dispatch: the card, sound as read, is named by its file, its name and
+// its record with what the sale would do to it, and nothing is written.
 TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   struct Case {
@@ -170,9 +170,9 @@ TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
     order(3, {{1, {5, 15}}}, true);
     c.damage();
     const auto before = files();
-    const std::string told = "Не удается вычислить числа записи файла " + db.path(c.file) + ": " + c.card +
-                             " (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
-                             "Операция не проведена.";
+    // The card reckons as read: it is named by what the dispatch would add, not as damaged.
+    const std::string told = "С этой операцией числа записи файла " + db.path(c.file) + ": " + c.card +
+                             " (запись № 1) вышли бы за допустимые пределы. Операция не проведена.";
     EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Refused);
     ASSERT_EQ(s.journal().messages.size(), 2u);
     EXPECT_EQ(s.journal().messages[1].text, told);

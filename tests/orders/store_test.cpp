@@ -453,7 +453,7 @@ TEST_F(StoreTest, AStoreOverADamagedStatisticsRowIsRefusedNamingIt) {
   const std::string negative = "KliSta2.dat: запись № 1 — в ней отрицательное число там, где его не может быть, "
                                "запись повреждена. Заказ не сохранен.";
   const std::string range =
-      "KliSta2.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+      "KliSta2.dat: запись № 1 вышли бы за допустимые пределы. Операция не проведена.";  // the row reckons as read
   struct Case {
     const char* name;
     Cy rec::StatTow::*field;

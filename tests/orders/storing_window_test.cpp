@@ -308,7 +308,7 @@ TEST_F(StoringWindowTest, AFullMonthRefusesTheOrderWithAPrepayment) {
 TEST_F(StoringWindowTest, ADamagedCardOrTurnoverRowRefusesTheOrderWithAPrepayment) {
   const Cy top = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   const Cy bottom = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Заказ не сохранен.";
+  const std::string range = " вышли бы за допустимые пределы. Заказ не сохранен.";
   const struct {
     const char* name;
     std::function<void()> damage;
@@ -345,7 +345,7 @@ TEST_F(StoringWindowTest, ADamagedCardOrTurnoverRowRefusesTheOrderWithAPrepaymen
         uu.type(w.Text1, "120");
         uu.click(w.Command1);
       });
-      s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      s.onMsgBox(ui::test::textIs("С этой операцией числа записи файла " + c.named + range) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  MsgResult::Ok);
       u.click(f.cmdEndFindPostZak);

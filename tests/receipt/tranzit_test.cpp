@@ -267,9 +267,10 @@ TEST_F(TranzitTest, AnUnknownClientRefusesThePosting) {
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
 }
 
-// A card of the sale that cannot be reckoned with refuses the receipt's posting with a
-// refusal of its own naming the card by its name, not with the module's error for the
-// programmer; nothing is written.
+// A card of the sale whose markup the sale would take out of the money range refuses the
+// receipt's posting with a refusal of its own naming the card by its name and what the
+// sale would do to it (the card reckons as read: it is not called damaged), not with the
+// module's error for the programmer; nothing is written.
 TEST_F(TranzitTest, ADamagedCardRefusesThePostingNamingIt) {
   auto t = get<rec::Towar>(baza(), "Towar6.24");
   t[0].Naz = "Гречка";
@@ -280,21 +281,22 @@ TEST_F(TranzitTest, ADamagedCardRefusesThePostingNamingIt) {
   const receipt::EndPriemResult r = post(n);
   EXPECT_FALSE(r);
   ASSERT_TRUE(r.notice);
-  EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + joined(baza(), "Towar6.24") +
-                                ": товар «Гречка» (запись № 1) — они выходят за допустимые пределы, запись "
-                                "повреждена. Операция не проведена.");
+  EXPECT_EQ(r.notice->text, "С этой операцией числа записи файла " + joined(baza(), "Towar6.24") +
+                                ": товар «Гречка» (запись № 1) вышли бы за допустимые пределы. Операция не "
+                                "проведена.");
   EXPECT_EQ(r.notice->title, "Прием товаров");
   EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
 }
 
-// The supplier's or the client's card, or a turnover row of the month, whose figure the
-// transit receipt would take out of the money range refuses the posting naming its file
-// and record ("… Операция не проведена.", a warning), not with the module's error for the
+// The supplier's or the client's card, or a turnover row of the month, sound as read, whose
+// figure the transit receipt would take out of the money range refuses the posting naming
+// its file and record by what the receipt would do to it ("… вышли бы за допустимые
+// пределы. Операция не проведена.", a warning), not with the module's error for the
 // programmer; nothing is written and the note is kept as it was.
 TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   struct Case {
     const char* name;
     std::function<void()> damage;
@@ -339,7 +341,7 @@ TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
                                   ? "Запись № 1 файла " + joined(mes(), "Dwig.dwg") +
                                         " не записана: число «ItogDt» в ней вышло бы за допустимые пределы, запись "
                                         "была бы повреждена. Операция не проведена."
-                                  : "Не удается вычислить числа записи файла " + c.named + range);
+                                  : "С этой операцией числа записи файла " + c.named + range);
     EXPECT_EQ(r.notice->title, "Прием товаров");
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(n.KolStr(), asTyped.KolStr());

@@ -359,7 +359,7 @@ TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
 // keeps its lines.
 TEST_F(WarehousePostingTest, ADamagedSupplierCardOrTurnoverRowRefusesTheWriteOffNamingIt) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   const std::size_t today = static_cast<std::size_t>(core::g().TekDen);
   struct Case {
     const char* what;
@@ -398,7 +398,7 @@ TEST_F(WarehousePostingTest, ADamagedSupplierCardOrTurnoverRowRefusesTheWriteOff
       c.damage();
       const auto before = db.snapshot();
       h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
-      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      h.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + range) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.click(f.cmdEnd);

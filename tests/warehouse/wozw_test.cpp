@@ -552,7 +552,7 @@ TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
 TEST_F(WozwTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReturnNamingIt) {
   const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 10);
   const rec::Cy bottom = rec::Cy::fromTicks(INT64_MIN + 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string range = " вышли бы за допустимые пределы. Операция не проведена.";
   const struct {
     const char* what;
     std::function<void()> damage;
@@ -588,7 +588,7 @@ TEST_F(WozwTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReturnNamingIt) {
       enterW(f, 11, "1");
       const auto before = db.snapshot();
       h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
-      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      h.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + range) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.click(f.cmdEnd);
