@@ -19,11 +19,38 @@ std::optional<AsRead::Bytes> recordNow(const std::string& file, std::size_t reco
   return bytes;
 }
 
+// Whether a record reads as it was read: every byte, or only the fields `held`.
+bool sameRecord(const std::optional<AsRead::Bytes>& now, const std::optional<AsRead::Bytes>& as,
+                const std::vector<std::pair<std::size_t, std::size_t>>& held) {
+  if (held.empty() || !now || !as) return now == as;
+  for (const auto& [offset, width] : held)
+    if (offset + width > now->size() || offset + width > as->size() ||
+        !std::equal(now->begin() + static_cast<std::ptrdiff_t>(offset),
+                    now->begin() + static_cast<std::ptrdiff_t>(offset + width),
+                    as->begin() + static_cast<std::ptrdiff_t>(offset)))
+      return false;
+  return true;
+}
+
 // The whole file as it reads now, every byte (a torn trailing record too): nullopt when missing.
 std::optional<AsRead::Bytes> fileNow(const std::string& file) {
   const fs::RawRecordFile f(file, 1);
   if (!f.exists()) return std::nullopt;
   return f.readAll();
+}
+
+// The records of `file` from record `first` on that `mine` picks, as they read now.
+std::vector<AsRead::Bytes> pickedNow(const std::string& file, std::size_t recordSize, std::int64_t first,
+                                     const AsRead::Pick& mine) {
+  std::vector<AsRead::Bytes> out;
+  const fs::RawRecordFile f(file, recordSize);
+  if (!f.exists()) return out;
+  const AsRead::Bytes all = f.readAll();
+  for (std::size_t at = static_cast<std::size_t>(std::max<std::int64_t>(first, 1) - 1) * recordSize;
+       at + recordSize <= all.size(); at += recordSize)
+    if (mine(all.data() + at)) out.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                                                all.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+  return out;
 }
 
 // What of stored note `as` no longer reads as `now`: the note itself, or its line i when
@@ -58,6 +85,12 @@ void AsRead::record(std::string file, std::size_t recordSize, std::int64_t nom, 
   entries_.push_back(std::move(e));
 }
 
+void AsRead::fields(std::string file, std::size_t recordSize, std::int64_t nom, Bytes bytes, Fields held,
+                    std::string what) {
+  record(std::move(file), recordSize, nom, std::move(bytes), std::move(what));
+  entries_.back().held = std::move(held);
+}
+
 std::optional<AsRead::Bytes> AsRead::readRecord(std::string file, std::size_t recordSize, std::int64_t nom,
                                                 std::string what) {
   std::optional<Bytes> bytes = recordNow(file, recordSize, nom);
@@ -90,11 +123,32 @@ void AsRead::note(int n, bool receipt, StoredNote read, std::string what) {
   entries_.push_back(std::move(e));
 }
 
+void AsRead::keyed(std::string file, std::size_t recordSize, std::int64_t first, Pick mine, std::vector<Bytes> read,
+                   std::string what, NameOf nameOf) {
+  Entry e;
+  e.kind = Kind::Keyed;
+  e.path = std::move(file);
+  e.recordSize = recordSize;
+  e.nom = first;
+  e.mine = std::move(mine);
+  e.picked = std::move(read);
+  e.what = std::move(what);
+  e.nameOf = std::move(nameOf);
+  entries_.push_back(std::move(e));
+}
+
+std::vector<AsRead::Bytes> AsRead::readKeyed(std::string file, std::size_t recordSize, std::int64_t first, Pick mine,
+                                             std::string what, NameOf nameOf) {
+  std::vector<Bytes> read = pickedNow(file, recordSize, first, mine);
+  keyed(std::move(file), recordSize, first, std::move(mine), read, std::move(what), std::move(nameOf));
+  return read;
+}
+
 std::optional<std::string> AsRead::firstChanged() const {
   for (const Entry& e : entries_) {
     switch (e.kind) {
       case Kind::Record:
-        if (recordNow(e.path, e.recordSize, e.nom) != e.bytes) return e.what;
+        if (!sameRecord(recordNow(e.path, e.recordSize, e.nom), e.bytes, e.held)) return e.what;
         break;
       case Kind::File:
         if (fileNow(e.path) != e.bytes) return e.what;
@@ -102,6 +156,13 @@ std::optional<std::string> AsRead::firstChanged() const {
       case Kind::Note: {
         const StoredNote now = readStoredNote(static_cast<int>(e.nom), e.receipt);
         if (now != e.note) return noteChange(e.note, now, e.what);
+        break;
+      }
+      case Kind::Keyed: {
+        const std::vector<Bytes> now = pickedNow(e.path, e.recordSize, e.nom, e.mine);
+        for (std::size_t i = 0; i < std::max(now.size(), e.picked.size()); ++i)
+          if (i >= now.size() || i >= e.picked.size() || now[i] != e.picked[i])
+            return e.nameOf ? e.nameOf(i + 1) : e.what;
         break;
       }
     }

@@ -20,6 +20,7 @@
 // posting frame it sees the frame's view, the posting's own writes included.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ class AsRead {
   void record(std::string file, std::int64_t nom, const T& r, std::string what) {
     record(std::move(file), T::kSize, nom, Bytes(r.raw.begin(), r.raw.end()), std::move(what));
   }
+  // Record `nom` of which only some fields are held to what was read: `held` lists them as
+  // (offset, width). For a record whose figures a posting reckons anew under its hold (a
+  // statistics row's quantities) while what it is (its number, goods and owner) must stay:
+  // a record freed, cut off or another put in its place is named, a figure moved is not.
+  using Fields = std::vector<std::pair<std::size_t, std::size_t>>;
+  void fields(std::string file, std::size_t recordSize, std::int64_t nom, Bytes bytes, Fields held, std::string what);
   // Reads record `nom` now, keeps it as read and answers its bytes (nullopt when the file
   // does not hold it). A file that cannot be read throws base::VbError.
   std::optional<Bytes> readRecord(std::string file, std::size_t recordSize, std::int64_t nom, std::string what);
@@ -59,6 +66,20 @@ class AsRead {
   // header and lines files whole. A changed line is named as "<what>, строка <i>".
   void note(int n, bool receipt, StoredNote read, std::string what);
 
+  // Records found by a key rather than a number (an order's header, or its lines, found by
+  // the order's number and party wherever a rewrite of the file has put them): the records
+  // of `file` of `recordSize`-byte records, from record `first` on, that `mine` picks, as
+  // they were read, in file order. Any other record of the file may move or change. The
+  // first picked record that changed, went or came is named by `nameOf` with its place
+  // among the picked records (from 1); without `nameOf`, by `what`.
+  using Pick = std::function<bool(const std::uint8_t*)>;
+  using NameOf = std::function<std::string(std::size_t)>;
+  void keyed(std::string file, std::size_t recordSize, std::int64_t first, Pick mine, std::vector<Bytes> read,
+             std::string what, NameOf nameOf = {});
+  // Reads those records now, keeps them as read and answers them.
+  std::vector<Bytes> readKeyed(std::string file, std::size_t recordSize, std::int64_t first, Pick mine,
+                               std::string what, NameOf nameOf = {});
+
   bool empty() const { return entries_.empty(); }
   std::size_t size() const { return entries_.size(); }
   void clear() { entries_.clear(); }
@@ -69,15 +90,19 @@ class AsRead {
   std::optional<std::string> firstChanged() const;
 
  private:
-  enum class Kind { Record, File, Note };
+  enum class Kind { Record, File, Note, Keyed };
   struct Entry {
     Kind kind = Kind::Record;
     std::string path;
     std::size_t recordSize = 0;
     std::int64_t nom = 0;
     std::optional<Bytes> bytes;
+    Fields held;  // a Record entry: only these fields are compared (none: every byte)
     bool receipt = false;
     StoredNote note;
+    Pick mine;
+    std::vector<Bytes> picked;
+    NameOf nameOf;
     std::string what;
   };
   std::vector<Entry> entries_;

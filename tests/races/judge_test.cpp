@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/lock.h"
 #include "core/notes.h"
@@ -109,7 +110,7 @@ damage_test::Drive noteTaken(bool compares) {
     if (!lock.take()) return;
     const core::StoredNote now = core::readStoredNote(1, true);
     if (!now.exists || (compares && now != read)) {
-      ui::msgBox(core::storedNoteChangedText(1, "Она не принята"), ui::Buttons::Ok, ui::Icon::Error);
+      ui::msgBox(core::changedMeanwhileText("незаконченная приходная накладная № 1"), ui::Buttons::Ok, ui::Icon::Error);
       lock.abandon();
       return;
     }
