@@ -296,4 +296,36 @@ TEST_F(AsReadTest, KeyedRecordsAreFoundWhereverTheFileNowPutsThem) {
   }
 }
 
+// A record of which only some fields are held (here a card's code and name): a figure a
+// posting moves may change, what the record is may not.
+TEST_F(AsReadTest, OnlyTheHeldFieldsOfARecordAreComparedAndAFreedRecordIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Kontragent&)> meanwhile;
+    bool named;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](rec::Kontragent&) {}, false},
+      {"the saldo moved", [](rec::Kontragent& k) { k.Saldo = money(250); }, false},
+      {"another name", [](rec::Kontragent& k) { k.NazKr = "Иной"; }, true},
+      {"freed", [](rec::Kontragent& k) { k = rec::Kontragent{}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putCards(2);
+    const std::optional<core::AsRead::Bytes> bytes = core::AsRead().readRecord(cards(), rec::Kontragent::kSize, 2, kCard);
+    ASSERT_TRUE(bytes);
+    core::AsRead read;
+    read.fields(cards(), rec::Kontragent::kSize, 2, *bytes, {{0, 2}, {2, 35}}, kCard);
+    std::vector<rec::Kontragent> cs = db.get<rec::Kontragent>(kCards);
+    c.meanwhile(cs[1]);
+    db.put<rec::Kontragent>(kCards, cs);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    EXPECT_EQ(told.has_value(), c.named);
+    if (told) {
+      EXPECT_EQ(told->text, core::changedMeanwhileText(kCard));
+    }
+  }
+}
+
 }  // namespace
