@@ -26,6 +26,19 @@ std::optional<AsRead::Bytes> fileNow(const std::string& file) {
   return f.readAll();
 }
 
+// Whether a record reads as it was read: every byte, or only the fields `held`.
+bool sameRecord(const std::optional<AsRead::Bytes>& now, const std::optional<AsRead::Bytes>& as,
+                const std::vector<std::pair<std::size_t, std::size_t>>& held) {
+  if (held.empty() || !now || !as) return now == as;
+  for (const auto& [offset, width] : held)
+    if (offset + width > now->size() || offset + width > as->size() ||
+        !std::equal(now->begin() + static_cast<std::ptrdiff_t>(offset),
+                    now->begin() + static_cast<std::ptrdiff_t>(offset + width),
+                    as->begin() + static_cast<std::ptrdiff_t>(offset)))
+      return false;
+  return true;
+}
+
 // The records of `file` `pick` takes, in file order, as they read now (none of a missing file).
 std::vector<AsRead::Bytes> pickedNow(const std::string& file, std::size_t recordSize, const AsRead::Pick& pick) {
   std::vector<AsRead::Bytes> out;
@@ -94,6 +107,12 @@ std::optional<AsRead::Bytes> AsRead::readFile(std::string file, std::string what
   return bytes;
 }
 
+void AsRead::fields(std::string file, std::size_t recordSize, std::int64_t nom, Bytes bytes, Fields held,
+                    std::string what) {
+  record(std::move(file), recordSize, nom, std::move(bytes), std::move(what));
+  entries_.back().held = std::move(held);
+}
+
 void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
                     std::function<std::string(std::size_t n)> name) {
   Entry e;
@@ -127,7 +146,7 @@ std::optional<std::string> AsRead::firstChanged() const {
   for (const Entry& e : entries_) {
     switch (e.kind) {
       case Kind::Record:
-        if (recordNow(e.path, e.recordSize, e.nom) != e.bytes) return e.what;
+        if (!sameRecord(recordNow(e.path, e.recordSize, e.nom), e.bytes, e.held)) return e.what;
         break;
       case Kind::File:
         if (fileNow(e.path) != e.bytes) return e.what;

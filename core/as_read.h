@@ -47,6 +47,12 @@ class AsRead {
   void record(std::string file, std::int64_t nom, const T& r, std::string what) {
     record(std::move(file), T::kSize, nom, Bytes(r.raw.begin(), r.raw.end()), std::move(what));
   }
+  // Record `nom` of which only some fields are held to what was read: `held` lists them as
+  // (offset, width). For a record whose figures a posting reckons anew under its hold (a
+  // statistics row's quantities) while what it is (its number, goods and owner) must stay:
+  // a record freed, cut off or another put in its place is named, a figure moved is not.
+  using Fields = std::vector<std::pair<std::size_t, std::size_t>>;
+  void fields(std::string file, std::size_t recordSize, std::int64_t nom, Bytes bytes, Fields held, std::string what);
   // Reads record `nom` now, keeps it as read and answers its bytes (nullopt when the file
   // does not hold it). A file that cannot be read throws base::VbError.
   std::optional<Bytes> readRecord(std::string file, std::size_t recordSize, std::int64_t nom, std::string what);
@@ -91,6 +97,7 @@ class AsRead {
     std::size_t recordSize = 0;
     std::int64_t nom = 0;
     std::optional<Bytes> bytes;
+    Fields held;  // a Record entry: only these fields are compared (none: every byte)
     bool receipt = false;
     StoredNote note;
     Pick pick;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
@@ -237,6 +238,13 @@ class FrmZakaz : public ui::Form {
   // forming screen's removal of a loaded line, and the line menu); true once the goods
   // left the file. The only goods of the order: offers to delete the whole order.
   bool RemoveSupplierOrderLine(std::int32_t goods);
+  // The chosen order as the order view read it (its header and shown lines), which a
+  // change of it is held to.
+  core::AsRead selectedAsRead() const;
+  // The party's statistics rows as the window read them: a posting that moves their
+  // figures is refused when one of them was deleted or replaced meanwhile, or, for the
+  // goods `priced` whose order price it sets, when that price changed meanwhile.
+  void addStatisticsAsRead(core::AsRead& read, const std::set<std::int32_t>& priced = {}) const;
   void DeleteSelectedOrder();
   void SendSelectedOrder();
   void ChangeLineQuantity();

@@ -1,7 +1,9 @@
 // The order view's commands that change stored orders: "Удалить заказ", "Отправить
 // заказ" and the line menu of a preliminary supplier order.
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "core/forms/common.h"
 #include "core/damaged.h"
@@ -13,6 +15,7 @@
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/post_change.h"
+#include "orders/post_store.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
@@ -59,9 +62,18 @@ std::optional<ChangeOutcome> runChange(const std::function<ChangeResult(core::Po
 
 }  // namespace
 
+core::AsRead FrmZakaz::selectedAsRead() const {
+  const auto first = OrderLines.begin() + 1;
+  return orderAsRead(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier, SelectedOrderHeader,
+                     std::vector<rec::ZakSod>(first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1)));
+}
+
 void FrmZakaz::DeleteSelectedOrder() {
   if (SelectedOrder <= 0) return;
   const std::int16_t listed = firstFilter() ? 1 : 0;
+  // The order as shown and the party's statistics rows the deletion takes its quantities from.
+  core::AsRead read = selectedAsRead();
+  addStatisticsAsRead(read);
   std::optional<ChangeOutcome> o;
   if (clientMode()) {
     if (SelectedOrderHeader.Opl.ticks > 0) {
@@ -71,10 +83,14 @@ void FrmZakaz::DeleteSelectedOrder() {
     if (!yes("Внимание! Эти товары будут удалены и из предварительных заказов поставщикам.\rУдалить данный заказ?",
              "Удаление заказа"))
       return;
-    o = runChange([&](core::PostingLock& lock) { return DeleteClientOrder(lock, SelectedOrder, PartyCode, listed); });
+    o = runChange([&](core::PostingLock& lock) {
+      return DeleteClientOrder(lock, SelectedOrder, PartyCode, listed, read);
+    });
   } else {
     if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return;
-    o = runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, listed); });
+    o = runChange([&](core::PostingLock& lock) {
+      return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, listed, read);
+    });
   }
   if (!o || *o == ChangeOutcome::Failed) return;
   cboZakaz.clear();
@@ -102,7 +118,13 @@ void FrmZakaz::SendSelectedOrder() {
            "Отправка заказа"))
     return;
   rec::Kontragent card = partyCard(PartyCode);
-  if (runChange([&](core::PostingLock& lock) { return MarkOrderSent(lock, SelectedOrder, PartyCode, card); }) ==
+  core::AsRead read = selectedAsRead();
+  std::set<std::int32_t> priced;
+  for (std::int16_t i = 1; i <= OrderLineCount; ++i) priced.insert(OrderLines[static_cast<std::size_t>(i)].Tow);
+  addStatisticsAsRead(read, priced);
+  if (runChange([&](core::PostingLock& lock) {
+        return MarkOrderSent(lock, SelectedOrder, PartyCode, card, read);
+      }) ==
       ChangeOutcome::Done) {
     if (PartyCode > 0 && PartyCode < static_cast<std::int32_t>(Suppliers.size()))
       Suppliers[static_cast<std::size_t>(PartyCode)] = card;
@@ -123,7 +145,9 @@ void FrmZakaz::ChangeLineQuantity() {
     ui::app().beep();
     return;
   }
-  runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen); });
+  runChange([&](core::PostingLock& lock) {
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen, selectedAsRead());
+  });
   relistChanged();
 }
 
@@ -139,7 +163,9 @@ void FrmZakaz::ChangeLinePrice() {
     ui::app().beep();
     return;
   }
-  runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen); });
+  runChange([&](core::PostingLock& lock) {
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen, selectedAsRead());
+  });
   relistChanged();
 }
 

@@ -45,6 +45,7 @@ struct Plan {
   std::int16_t party = 0;
   std::optional<std::int16_t> flag;  // the flag the order must still have
   bool clientFilesToo = false;       // the supplier files also change with a client order
+  const core::AsRead* read = nullptr;  // what the window read, held to it
 };
 
 // One change in the posting frame under `lock`: the pre-flight finds the order as the list
@@ -61,6 +62,7 @@ ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bo
     if (p.flag && head->Flag != *p.flag)
       return core::orderRefusal(p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom)
                                                                                        : orderChangedText(p.nom));
+    if (p.read) return core::changedMeanwhile(*p.read);
     return std::nullopt;
   };
   const auto writes = [&] {
@@ -167,8 +169,9 @@ std::set<core::OrderKey> damagedPreliminaryOrders(const core::OrderFiles& sup, c
 
 }  // namespace
 
-ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
-  return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,
+                             const core::AsRead& read) {
+  return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
                   // The order as it is stored: a damaged header or line is named and kept,
                   // not written over; the order's sum is reckoned from lines that can be.
@@ -210,10 +213,11 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
       &only);
 }
 
-ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
+ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
+                               const core::AsRead& read) {
   std::vector<std::string> left;
   ChangeResult r = change(
-      lock, {core::OrderKind::Client, nom, party, listedFlag, true},
+      lock, {core::OrderKind::Client, nom, party, listedFlag, true, &read},
       [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
         if (head.Opl.ticks > 0) return std::string(kPaidText);
@@ -239,10 +243,11 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
   return r;
 }
 
-ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
+ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
+                                 const core::AsRead& read) {
   std::vector<std::string> left;
   ChangeResult r = change(
-      lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
+      lock, {core::OrderKind::Supplier, nom, party, listedFlag, false, &read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
         leftHeader(head, core::OrderKind::Supplier, left);
@@ -264,11 +269,12 @@ ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std:
   return r;
 }
 
-ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card) {
+ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card,
+                           const core::AsRead& read) {
   const core::Globals& g = core::g();
   std::optional<rec::Kontragent> fresh;
   const ChangeResult o = change(
-      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         // A damaged order is not sent: its quantities would go into the statistics.
         requireStoredReckons(sup, nom, party);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/codec.h"
@@ -34,13 +35,17 @@ struct ChangeResult {
 };
 
 // New quantity and price of goods `tow` in the preliminary order `nom` of supplier `party`.
-ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol, rec::Cy zen);
+// Each change below is also refused, in the one wording of core::changedMeanwhile, when
+// the order as the window read it (`read`, orders::orderAsRead) no longer reads so.
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol,
+                             rec::Cy zen, const core::AsRead& read = core::AsRead{});
 // Takes goods `tow` out of the preliminary order `nom` of supplier `party`.
 ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow);
 // Deletes client order `nom` of `party` (listed as cash when `listedFlag` is 1) with its
 // statistics and its quantities in the suppliers' unsent preliminary orders. A paid order
 // is refused.
-ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
+ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
+                               const core::AsRead& read = core::AsRead{});
 // Deletes supplier order `nom` of `party` (listed as sent when `listedFlag` is 1); a sent
 // order's quantities leave the supplier's quantities on order.
 //
@@ -49,11 +54,13 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
 // preliminary order that cannot be reckoned with is left as it is. The notice of the
 // deletion (Done) then says the order was deleted and names each record left; a sound
 // deletion tells nothing.
-ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
+ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
+                                 const core::AsRead& read = core::AsRead{});
 // Sends the preliminary order `nom` of `party`: date of sending and flag, and its
 // quantities on order in the supplier's statistics. `card` receives the supplier's card as
 // the statistics left it. A line without a price refuses the sending.
-ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card);
+ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card,
+                           const core::AsRead& read = core::AsRead{});
 
 // "Внимание!\rВ заказе не должно быть нулевых цен. ..."
 extern const char kZeroPriceText[];

@@ -178,6 +178,30 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
   }
 }
 
+core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
+  const std::int16_t nom = header.Nom, party = header.Kontr;
+  const auto bytes = [](const auto& r) { return core::AsRead::Bytes(r.raw.begin(), r.raw.end()); };
+  std::vector<core::AsRead::Bytes> readLines;
+  for (const rec::ZakSod& l : lines) readLines.push_back(bytes(l));
+  core::AsRead read;
+  read.picked(
+      core::headerFile(kind), rec::ZakSha::kSize,
+      [=](std::int64_t n, const std::uint8_t* p) {
+        if (n < 2) return false;  // record 1 only counts the orders
+        const rec::ZakSha h = rec::ZakSha::decode(p);
+        return h.Nom == nom && h.Kontr == party;
+      },
+      {bytes(header)}, [nom](std::size_t) { return core::orderName(nom); });
+  read.picked(
+      core::lineFile(kind), rec::ZakSod::kSize,
+      [=](std::int64_t, const std::uint8_t* p) {
+        const rec::ZakSod l = rec::ZakSod::decode(p);
+        return l.NomZak == nom && l.Kontr == party;
+      },
+      std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
+  return read;
+}
+
 std::string orderChangedText(std::int32_t nom) {
   return "Заказ № " + std::to_string(nom) +
          " изменен на другом рабочем месте. Изменения не сохранены: выберите заказ снова.";
@@ -282,7 +306,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     // month refuses the order before anything is written.
     if (prepaid && !core::KasOrderHasRoom()) return orderRefusal(std::string(core::kKasOrderFullText) + kNotStored);
     if (prepaid && !core::VurnHasRoom(1)) return orderRefusal(std::string(core::kVurnFullText) + kNotStored);
-    return std::nullopt;
+    return core::changedMeanwhile(d.read);
   };
   const auto store = [&] {
     std::vector<rec::ZakSod> lines = d.lines;
@@ -339,6 +363,9 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
         m = sup.headers[h].Nom;
         break;
       }
+    // The preliminary order whose lines were loaded is the one they go back into: deleted
+    // or sent meanwhile, the store is refused.
+    if (d.baseNom > 0 && (!m || *m != d.baseNom)) return core::changedMeanwhileNotice(core::orderName(d.baseNom));
     // The preliminary order the lines go into, as read under the lock: one that cannot
     // be reckoned with refuses the store, named.
     try {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/order_files.h"
@@ -42,6 +43,8 @@ struct ClientOrderDraft {
   // read when the order was chosen; the order is refused when they changed since.
   std::int16_t editNom = 0;
   std::vector<rec::ZakSod> editLines;
+  // What the window read that the store is held to (the client's statistics rows).
+  core::AsRead read;
   // The cash prepayment of a new cash order, asked by the window before the posting (0
   // for none); ignored for any other order.
   rec::Cy prepayment;
@@ -98,6 +101,12 @@ void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clie
 // were routed to (ZakSod.Post), which storing or deleting a client order changes: throws
 // core::DamagedRecord naming the first that cannot be reckoned with.
 void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vector<rec::ZakSod>& lines);
+
+// An order of `kind` as a window read it: its header and its lines (those carrying its
+// number and party, in file order), each found again by that key wherever a rewrite of
+// the files has put it (storing an order moves it to the end) and held to its bytes as
+// read. Named as the order, or as its line by its place.
+core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
 
 // Texts.
 using core::kOrdersTitle;

@@ -419,6 +419,9 @@ void FrmZakaz::StoreClientOrderFromPanel() {
   // A new cash order asks for its prepayment before it is stored.
   else if (d.cash)
     d.prepayment = AskPrepayment(d.sum);
+  std::set<std::int32_t> priced;
+  for (const rec::ZakSod& l : d.lines) priced.insert(l.Tow);
+  addStatisticsAsRead(d.read, priced);
   // A refused lock, a refusal or a failed write keeps the panel and the lines.
   core::PostingLock lock;
   if (!lock.take()) return;

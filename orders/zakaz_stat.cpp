@@ -35,6 +35,22 @@ std::string dateCell(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yy") 
 
 }  // namespace
 
+void FrmZakaz::addStatisticsAsRead(core::AsRead& read, const std::set<std::int32_t>& priced) const {
+  if (PartyCode == 0) return;
+  const core::Globals& g = core::g();
+  const std::string file = fs::resolve(clientMode() ? g.PathKliSta : g.PathPosSta);
+  // What a row is (its number and goods, bytes 0-7, and its owner, bytes 50-51) is held;
+  // its quantities and dates are the postings' to move. The order price shown (bytes
+  // 16-23) is held too where the posting sets it anew.
+  for (std::size_t i = 1; i < StatRows.size(); ++i) {
+    const rec::StatTow& r = StatRows[i];
+    core::AsRead::Fields held = {{0, 8}, {50, 2}};
+    if (priced.count(r.Tow) != 0) held.emplace_back(16, 8);
+    read.fields(file, rec::StatTow::kSize, r.Nom, core::AsRead::Bytes(r.raw.begin(), r.raw.end()), std::move(held),
+                "строка статистики товара «" + base::trim(goodsName(r.Tow)) + "»");
+  }
+}
+
 void FrmZakaz::LoadPartyStatistics() {
   StatRows.assign(1, rec::StatTow{});
   damagedStat_.clear();

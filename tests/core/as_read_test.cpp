@@ -4,6 +4,7 @@
 // the refusal undoes what the posting wrote before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -273,6 +274,129 @@ TEST_F(AsReadTest, InThePostingFrameARefusalUndoesTheWritesBeforeIt) {
     EXPECT_EQ(out.notice->text, core::changedMeanwhileText(kCard));
     EXPECT_EQ(fixtures::Db::readBytes(db.path(kCards)), before) << "nothing written";
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+// Records picked by their order and party are found again wherever a rewrite of their file
+// has put them: an order stored again moves to the end of the files, another party's order
+// of the same number or another order's change moves nothing that matters, and only a
+// change of the picked records themselves is named.
+TEST_F(AsReadTest, PickedRecordsAreFoundWhereverTheFileNowPutsThem) {
+  const auto header = [](std::int16_t nom, std::int16_t party, double sum) {
+    rec::ZakSha h;
+    h.Nom = nom;
+    h.Kontr = party;
+    h.Sum = money(sum);
+    return h;
+  };
+  const auto line = [](std::int16_t nom, std::int16_t party, std::int32_t tow, double kol) {
+    rec::ZakSod l;
+    l.NomZak = nom;
+    l.Kontr = party;
+    l.Tow = tow;
+    l.Kol = money(kol);
+    return l;
+  };
+  // Order 6 of party 2 (two lines) between order 5 of party 1 and order 6 of party 3.
+  const std::vector<rec::ZakSha> heads = {header(7, 0, 0), header(5, 1, 10), header(6, 2, 20), header(6, 3, 30)};
+  const std::vector<rec::ZakSod> lines = {line(5, 1, 1, 1), line(6, 2, 1, 2), line(6, 3, 1, 3), line(6, 2, 2, 4)};
+  const std::string headFile = core::dbFile("\\ZakazKli.Sha"), lineFile = core::dbFile("\\ZakKli3.Sod");
+  const auto mine = [](bool head) {
+    return [head](std::int64_t n, const std::uint8_t* p) {
+      return head ? n >= 2 && rec::ZakSha::decode(p).Nom == 6 && rec::ZakSha::decode(p).Kontr == 2
+                  : rec::ZakSod::decode(p).NomZak == 6 && rec::ZakSod::decode(p).Kontr == 2;
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::ZakSha>&, std::vector<rec::ZakSod>&)> meanwhile;
+    const char* named;  // nullptr: the order reads as read
+  };
+  using H = std::vector<rec::ZakSha>;
+  using L = std::vector<rec::ZakSod>;
+  const std::vector<Case> cases = {
+      {"nothing changed", [](H&, L&) {}, nullptr},
+      {"another order stored again, moved to the end",
+       [](H& h, L& l) {
+         std::rotate(h.begin() + 1, h.begin() + 2, h.end());
+         std::rotate(l.begin(), l.begin() + 1, l.end());
+       },
+       nullptr},
+      {"the order itself moved to the end",
+       [](H& h, L& l) {
+         std::swap(h[2], h[3]);
+         std::stable_partition(l.begin(), l.end(), [](const rec::ZakSod& x) { return x.Kontr != 2; });
+       },
+       nullptr},
+      {"another party's order of the same number changed", [](H& h, L& l) { h[3].Sum = money(31); l[2].Kol = money(9); },
+       nullptr},
+      {"another order deleted", [](H& h, L& l) { h.erase(h.begin() + 1); l.erase(l.begin()); }, nullptr},
+      {"its header's sum", [](H& h, L&) { h[2].Sum = money(21); }, "заказ № 6"},
+      {"its header cut out", [](H& h, L&) { h.erase(h.begin() + 2); }, "заказ № 6"},
+      {"its second line's quantity", [](H&, L& l) { l[3].Kol = money(5); }, "строка 2 заказа № 6"},
+      {"its second line cut out", [](H&, L& l) { l.erase(l.begin() + 3); }, "строка 2 заказа № 6"},
+      {"a line added to it", [&](H&, L& l) { l.push_back(line(6, 2, 3, 1)); }, "строка 3 заказа № 6"},
+      {"the lines file deleted", [](H&, L& l) { l.clear(); }, "строка 1 заказа № 6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::ZakSha>("ZakazKli.Sha", heads);
+    db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+    core::AsRead read;
+    EXPECT_EQ(read.readPicked(headFile, rec::ZakSha::kSize, mine(true), [](std::size_t) { return core::orderName(6); })
+                  .size(),
+              1U);
+    EXPECT_EQ(read.readPicked(lineFile, rec::ZakSod::kSize, mine(false),
+                              [](std::size_t i) { return core::orderLineName(i, 6); })
+                  .size(),
+              2U);
+    H h = heads;
+    L l = lines;
+    c.meanwhile(h, l);
+    db.put<rec::ZakSha>("ZakazKli.Sha", h);
+    if (l.empty())
+      fixtures::Db::remove(db.path("ZakKli3.Sod"));
+    else
+      db.put<rec::ZakSod>("ZakKli3.Sod", l);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    if (!c.named) {
+      EXPECT_FALSE(told) << told->text;
+      continue;
+    }
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text, core::changedMeanwhileText(c.named));
+  }
+}
+
+// A record of which only some fields are held (here a card's code and name): a figure a
+// posting moves may change, what the record is may not.
+TEST_F(AsReadTest, OnlyTheHeldFieldsOfARecordAreComparedAndAFreedRecordIsNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Kontragent&)> meanwhile;
+    bool named;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](rec::Kontragent&) {}, false},
+      {"the saldo moved", [](rec::Kontragent& k) { k.Saldo = money(250); }, false},
+      {"another name", [](rec::Kontragent& k) { k.NazKr = "Иной"; }, true},
+      {"freed", [](rec::Kontragent& k) { k = rec::Kontragent{}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putCards(2);
+    const std::optional<core::AsRead::Bytes> bytes = core::AsRead().readRecord(cards(), rec::Kontragent::kSize, 2, kCard);
+    ASSERT_TRUE(bytes);
+    core::AsRead read;
+    read.fields(cards(), rec::Kontragent::kSize, 2, *bytes, {{0, 2}, {2, 35}}, kCard);
+    std::vector<rec::Kontragent> cs = db.get<rec::Kontragent>(kCards);
+    c.meanwhile(cs[1]);
+    db.put<rec::Kontragent>(kCards, cs);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    EXPECT_EQ(told.has_value(), c.named);
+    if (told) {
+      EXPECT_EQ(told->text, core::changedMeanwhileText(kCard));
+    }
   }
 }
 
