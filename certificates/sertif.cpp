@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
@@ -44,14 +45,19 @@ void freeLinks(std::int32_t sert) {
   }
 }
 
-// The record of number `nom` as the file holds it now, when it still holds the number the
-// window loaded; nullopt otherwise.
-std::optional<rec::Sertif> stillLoaded(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom,
-                                       const std::string& loadedNom) {
-  if (nom < 1 || nom > f.count()) return std::nullopt;
-  rec::Sertif now = f.read(nom);
-  if (now.Nom != loadedNom) return std::nullopt;
-  return now;
+// The certificate of record `nom` as the window loaded it (`loaded`), for the check under
+// the write's hold: the whole record must read as loaded, or the change is refused by
+// core::changedMeanwhile naming it (Stale, its notice in `out`); `now` gets the record.
+std::optional<Itog> asLoaded(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom, const rec::Sertif& loaded,
+                             std::optional<rec::Sertif>& now, Result& out) {
+  core::AsRead read;
+  read.record(f.path(), nom, loaded, "сертификат № " + base::trim(loaded.Nom));
+  if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
+    out.notice = std::move(changed);
+    return Itog::Stale;
+  }
+  now = f.read(nom);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -104,23 +110,12 @@ rec::Sertif asStored(const rec::Sertif& s) {
 
 using SertChecks = std::function<std::optional<Itog>()>;
 
-// The checks of a change of certificate `nom`: its record must still hold the number the
-// window loaded; `now` gets the record as it is.
-SertChecks stillLoadedChecks(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom, const std::string& loadedNom,
-                             std::optional<rec::Sertif>& now) {
-  return [&f, nom, &loadedNom, &now]() -> std::optional<Itog> {
-    now = stillLoaded(f, nom, loadedNom);
-    if (!now) return Itog::Stale;
-    return std::nullopt;
-  };
-}
-
-Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card) {
+Result saveSert(std::int32_t nom, const rec::Sertif& loaded, rec::Sertif card) {
   Result out = with(Itog::Cancelled);
   const auto f = sertifFile();
   std::optional<rec::Sertif> now;
   return posted(
-      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
+      "сертификат", SertChecks([&] { return asLoaded(f, nom, loaded, now, out); }),
       [&] {
         if (isFree(*now)) freeLinks(nom);
         card.Kod = now->Kod;
@@ -166,12 +161,12 @@ Result saveNewSert(const rec::Sertif& card) {
       out);
 }
 
-Result deletSert(std::int32_t nom, const std::string& loadedNom) {
+Result deletSert(std::int32_t nom, const rec::Sertif& loaded) {
   Result out = with(Itog::Cancelled);
   const auto f = sertifFile();
   std::optional<rec::Sertif> now;
   return posted(
-      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
+      "сертификат", SertChecks([&] { return asLoaded(f, nom, loaded, now, out); }),
       [&] {
         freeLinks(nom);
         rec::Sertif s = *now;

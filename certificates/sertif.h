@@ -59,7 +59,7 @@ rec::Sertif asStored(const rec::Sertif& s);
 enum class Itog {
   Saved,
   Cancelled,  // the user gave up waiting for the posting lock
-  Stale,      // the certificate is no longer the one loaded: changed or deleted elsewhere
+  Stale,      // the certificate is no longer as loaded: changed or deleted elsewhere (told by the notice)
   Duplicate,  // a certificate with that number exists (kod names it)
   Full,       // the dictionary holds kMaxSpr entries
   Missing,    // no such dictionary entry in the file
@@ -97,18 +97,20 @@ R posted(const char* what, const std::function<std::optional<I>()>& checks, cons
 }
 
 // Writes the certificate of record `nom` with the fields of `card` (Kod stays as stored),
-// only while the record still holds the number `loadedNom`. A certificate written into a
-// free record starts without goods: the links still naming it are freed.
-Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card);
+// only while the record reads as `loaded`, the certificate as the window loaded it:
+// otherwise Stale with the refusal of core::changedMeanwhile naming it in the notice. A
+// certificate written into a free record starts without goods: the links still naming
+// it are freed.
+Result saveSert(std::int32_t nom, const rec::Sertif& loaded, rec::Sertif card);
 
 // A new certificate: refused while a certificate of the file has the same number
 // (nomKey); otherwise written into the first free record, or appended, with Kod = its
 // record number. The links still naming a reused record are freed.
 Result saveNewSert(const rec::Sertif& card);
 
-// Deletes the certificate of record `nom` while it still holds the number `loadedNom`:
-// every link naming it becomes a free slot, the record is blanked keeping Kod.
-Result deletSert(std::int32_t nom, const std::string& loadedNom);
+// Deletes the certificate of record `nom` while it reads as `loaded` (as saveSert): every
+// link naming it becomes a free slot, the record is blanked keeping Kod.
+Result deletSert(std::int32_t nom, const rec::Sertif& loaded);
 
 // Appends an entry to dictionary i under the lock, numbered from the file as it is now.
 // Saved: kod is the new code and spr the whole dictionary read then, the new entry last.

@@ -56,7 +56,6 @@ constexpr const char* kRedPrompts[kSprCount] = {
 };
 
 constexpr const char* kDateFormat = "Формат ввода даты: дд-мм-гггг";
-constexpr const char* kStale = "Сертификат изменен или удален на другом рабочем месте.";
 constexpr const char* kSprFull =
     "Справочник заполнен: в нём не может быть больше 32767 записей. Новая запись не добавлена.";
 
@@ -607,7 +606,6 @@ void SprSert::reloadAndSort() {
 }
 
 void SprSert::staleCertificate() {
-  ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   hideCard();
   reloadAndSort();
   trySilently([this] { ZagrGridSert(VScroll1.value()); });
@@ -617,7 +615,7 @@ void SprSert::staleCertificate() {
 void SprSert::SaveSert() {
   if (TekSert < 1 || TekSert > KolSert) return;
   const rec::Sertif& loaded = MasSert[static_cast<std::size_t>(TekSert)];
-  const Result res = saveSert(TekSert, loaded.Nom, cardInto(loaded));
+  const Result res = saveSert(TekSert, loaded, cardInto(loaded));
   if (res.notice) core::show(*res.notice);
   if (res.itog == Itog::Cancelled || res.itog == Itog::Failed) return;
   if (res.itog == Itog::Stale) {
@@ -667,7 +665,7 @@ void SprSert::cmdDelSert_Click() {
 
 void SprSert::DeletSert() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  const Result res = deletSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom);
+  const Result res = deletSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)]);
   if (res.itog != Itog::Saved) {
     ui::app().setMousePointer(ui::Pointer::Default);
     if (res.notice) core::show(*res.notice);

@@ -1,8 +1,10 @@
 // The posting of a client return (ZapWozw with ZapPrixWozw, ZapPartWozw, ZapPostWozw,
 // ZapKrtWozw, ZapKasWozw and ZapBankWozw; its revaluation act, ZapOcenWozw, is the one
 // act writer of dispatch/akt.h).
+#include <cmath>
 #include <map>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
@@ -92,11 +94,20 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     const Cy q = n.wozw[i];
     if (q.ticks <= 0) continue;
     const rec::NaklSod& l = n.sod[i];
-    if (n.recNo[i] < 1 || n.recNo[i] > count)
-      return lineText(i) + "строки нет в файле накладной." + kNotPosted;
+    // The line as the window read it; what was returned of it is reckoned anew here.
+    {
+      const std::optional<rec::NaklSod> now =
+          n.recNo[i] >= 1 && n.recNo[i] <= count ? std::optional<rec::NaklSod>(rasx.read(n.recNo[i])) : std::nullopt;
+      rec::NaklSod held = rec::NaklSod::decode(l.raw.data());
+      if (now) held.KolWozw = now->KolWozw;
+      core::AsRead::Bytes bytes(rec::NaklSod::kSize);
+      held.encode(bytes.data());
+      core::AsRead read;
+      read.record(rasx.path(), rec::NaklSod::kSize, n.recNo[i], std::move(bytes),
+                  "накладная № " + std::to_string(std::lround(l.NomDok)) + ", строка " + std::to_string(i + 1));
+      if (const std::optional<core::Notice> changed = core::changedMeanwhile(read)) return changed->text;
+    }
     const rec::NaklSod f = rasx.read(n.recNo[i]);
-    if (f.NomDok != l.NomDok || f.Tow != l.Tow || f.Kol != l.Kol)
-      return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
     // What is left to return. A line whose figures cannot be reckoned, as stored now or as
     // the window read it, is named: nothing is written.
     Cy r;

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/damaged_fields.h"
 #include "core/files.h"
@@ -62,6 +63,27 @@ bool onCard(std::string_view name) {
   return std::find(std::begin(kCardFigures), std::end(kCardFigures), name) != std::end(kCardFigures);
 }
 
+// Item `kod` as the card read it (`asRead`, none when the card could not read it), for
+// the check under the write's hold: the purchase price and the markup that receipts and
+// sales write are taken as they are now; everything else the card showed is held to what
+// was read.
+void refuseIfChanged(const fs::RecordFile<rec::Towar>& f, std::int32_t kod, const std::optional<rec::Towar>& asRead) {
+  core::AsRead read;
+  if (!asRead) {
+    read.record(f.path(), rec::Towar::kSize, kod, std::nullopt, "товар № " + std::to_string(kod));
+  } else {
+    rec::Towar held = rec::Towar::decode(asRead->raw.data());
+    if (const std::optional<rec::Towar> now = f.readIfHeld(kod)) {
+      held.ZenPrix = now->ZenPrix;
+      held.NacenWal = now->NacenWal;
+    }
+    core::AsRead::Bytes bytes(rec::Towar::kSize);
+    held.encode(bytes.data());
+    read.record(f.path(), rec::Towar::kSize, kod, std::move(bytes), towarName(*asRead));
+  }
+  core::refuseIfChangedMeanwhile(read);
+}
+
 // A store of the composition, its failure told by name.
 core::PostingOutcome compositionPosting(const core::Writes& writes) {
   return core::runPosting(kTitle, {}, writes, core::saveFailureOf("состав продукции"));
@@ -70,7 +92,7 @@ core::PostingOutcome compositionPosting(const core::Writes& writes) {
 }  // namespace
 
 TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card,
-                    const std::vector<std::string_view>& typed) {
+                    const std::vector<std::string_view>& typed, const std::optional<rec::Towar>& asRead) {
   TowarSave o;
   std::vector<std::string_view> setNew;  // the damaged figures not on the card, set as a new item's
   std::string storedName;                // the damaged item as found
@@ -83,6 +105,7 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
         f.create();
         rec::Towar& t = o.goods;
         if (kod) {
+          refuseIfChanged(f, *kod, asRead);
           t = f.read(*kod);
           // A stored item whose figures cannot be reckoned with is not written over with
           // its damaged figures carried on, nor with a sale price taken from what the card
@@ -127,12 +150,13 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
   return o;
 }
 
-TowarSave DeleteTowar(std::int32_t kod) {
+TowarSave DeleteTowar(std::int32_t kod, const std::optional<rec::Towar>& asRead) {
   TowarSave o;
   o.posting = core::runPosting(
       kTitle, {},
       [&] {
         const auto f = towarFile();
+        refuseIfChanged(f, kod, asRead);
         if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
         o.goods = f.read(kod);
         markDeleted(o.goods);
@@ -164,28 +188,34 @@ core::PostingOutcome AddIngredient(std::int32_t product, std::int32_t ingr, doub
   });
 }
 
-core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, std::int32_t ingr, double kol) {
+// Composition row `asRead` as the card listed it, for the check under the write's hold.
+void refuseIfRowChanged(const fs::RecordFile<rec::Sostaw>& f, const rec::Sostaw& asRead) {
+  core::AsRead read;
+  read.record(f.path(), asRead.Nom, asRead, "состав продукции, строка " + std::to_string(asRead.Nom));
+  core::refuseIfChangedMeanwhile(read);
+}
+
+core::PostingOutcome ChangeIngredient(const rec::Sostaw& asRead, double kol) {
   return compositionPosting([&] {
     const auto f = sostaw();
-    rec::Sostaw r = f.read(nom);
-    if (r.Tow != product || r.Ingr != ingr) return;
+    refuseIfRowChanged(f, asRead);
+    rec::Sostaw r = f.read(asRead.Nom);
     // A row whose quantity cannot be reckoned with is named, not written over.
-    core::requireReckons(f.path(), core::recordName(nom), r);
+    core::requireReckons(f.path(), core::recordName(asRead.Nom), r);
     r.Kol = kol;
-    f.write(nom, r);
+    f.write(asRead.Nom, r);
   });
 }
 
-core::PostingOutcome RemoveIngredient(std::int32_t nom, std::int32_t product) {
+core::PostingOutcome RemoveIngredient(const rec::Sostaw& asRead) {
   return compositionPosting([&] {
     const auto f = sostaw();
-    if (nom < 1 || nom > f.count()) return;
-    rec::Sostaw r = f.read(nom);
-    if (r.Tow != product) return;
+    refuseIfRowChanged(f, asRead);
+    rec::Sostaw r = f.read(asRead.Nom);
     r.Tow = 0;
     r.Ingr = 0;
     r.Kol = 0;
-    f.write(nom, r);
+    f.write(asRead.Nom, r);
   });
 }
 

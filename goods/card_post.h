@@ -37,17 +37,26 @@ inline constexpr std::string_view kCardFigures[] = {"ZenOtp", "KolUpak"};
 // then put in as for a new item, and named in the notice of the stored outcome. A damaged
 // figure on the card that was not typed anew refuses the save by the item's name and
 // leaves it as it is, as does an item that would be stored damaged.
+//
+// An edited item is held to `asRead`, the record as the card read it (none when the card
+// could not read it): anything the card showed must read as it did, or the save is
+// refused by core::changedMeanwhile naming the item and nothing is written. The figures
+// postings write (its purchase price and markup) are taken as they are now.
 TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card,
-                    const std::vector<std::string_view>& typed = {});
-// Marks item `kod` deleted (markDeleted) on its record read afresh.
-TowarSave DeleteTowar(std::int32_t kod);
+                    const std::vector<std::string_view>& typed = {},
+                    const std::optional<rec::Towar>& asRead = std::nullopt);
+// Marks item `kod` deleted (markDeleted) on its record read afresh, held to `asRead` as
+// SaveTowar holds an edit.
+TowarSave DeleteTowar(std::int32_t kod, const std::optional<rec::Towar>& asRead);
 
 // Adds the ingredient `ingr` with `kol` to the composition of `product`: the first free
 // slot (Tow 0) of the file as it is under the lock, or a new one.
 core::PostingOutcome AddIngredient(std::int32_t product, std::int32_t ingr, double kol);
-// Writes `kol` into composition row `nom` only while it still holds `ingr` of `product`.
-core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, std::int32_t ingr, double kol);
-// Frees composition row `nom` only while it still belongs to `product`.
-core::PostingOutcome RemoveIngredient(std::int32_t nom, std::int32_t product);
+// Writes `kol` into composition row `asRead`.Nom, only while the row reads as `asRead`
+// (the row as the card listed it): otherwise refused by core::changedMeanwhile naming the
+// row, nothing written.
+core::PostingOutcome ChangeIngredient(const rec::Sostaw& asRead, double kol);
+// Frees composition row `asRead`.Nom, only while it reads as `asRead`, as ChangeIngredient.
+core::PostingOutcome RemoveIngredient(const rec::Sostaw& asRead);
 
 }  // namespace goods

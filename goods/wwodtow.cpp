@@ -338,7 +338,9 @@ void WwodTow::formLoad() {
     textNds.setText(std::to_string(newItemNds()));
   } else {
     RegRed = true;
+    asRead_.reset();
     if (!trySilently([this] { TekTow = towarFile().read(KodTow); })) ui::app().beep();
+    else asRead_ = TekTow;
     KodKat = TekTow.Kat;
     TekTow.EdIzm = edIzmOf(TekTow);
     trySilently([this] { cboEdS.setListIndex(TekTow.EdIzm - 1); });
@@ -518,7 +520,7 @@ void WwodTow::cmdZapTow_Click() {
     else r.EdIzm = edIzmOf(edit ? r : shown);
     if (otxod) r.Otxod = *otxod;
     r.Sost = sost;
-  }, typed);
+  }, typed, asRead_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;
   const std::int32_t kod = o.goods.Kod;
@@ -537,7 +539,7 @@ void WwodTow::cmdDelTow_Click() {
       "работать или он снят с производства! \rУдалить наименование товара?",
       ui::Buttons::OkCancel, ui::Icon::Question, "Удаление из справочника: " + base::trim(txtWwodNaz.text()));
   if (a == ui::MsgResult::Cancel) return;
-  const TowarSave o = DeleteTowar(KodTow);
+  const TowarSave o = DeleteTowar(KodTow, asRead_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;
   TekTow = o.goods;
@@ -724,8 +726,8 @@ void WwodTow::cmdEditIngr_Click() {
                    "(Код " + std::to_string(row.Ingr) + ") " + name, quantityText(row.Kol));
   const double kol = reply ? readNumber(*reply).value_or(0.0) : 0.0;
   if (!(kol > 0) || !std::isfinite(kol)) return;
-  // The slot is written only while it still holds this row.
-  const core::PostingOutcome out = ChangeIngredient(row.Nom, KodTow, row.Ingr, kol);
+  // The slot is written only while it reads as listed.
+  const core::PostingOutcome out = ChangeIngredient(row, kol);
   if (out.notice) core::show(*out.notice);
   if (!out.stored()) return;
   const std::int32_t keep = NomIngr;
@@ -746,8 +748,7 @@ void WwodTow::cmdDelIngr_Click() {
 
 void WwodTow::DeletIngr() {
   if (NomIngr < 1 || NomIngr > KolSost) return;
-  const std::int32_t nom = SpisSost[static_cast<std::size_t>(NomIngr)].Nom;
-  const core::PostingOutcome out = RemoveIngredient(nom, KodTow);
+  const core::PostingOutcome out = RemoveIngredient(SpisSost[static_cast<std::size_t>(NomIngr)]);
   if (out.notice) core::show(*out.notice);
 }
 

@@ -4,6 +4,7 @@
 // its composition (Sostaw4.dat). Openers use the protocol ParamKartTow.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ class WwodTow : public ui::Form {
 
   // ---- state of one open card ----
   rec::Towar TekTow;
+  // The edited item as the card read it (none when it could not): its save and its
+  // deletion are held to it.
+  std::optional<rec::Towar> asRead_;
   std::int32_t KodTow = 0;
   bool RegRed = false;
   std::int16_t KodKat = 0;

@@ -256,7 +256,8 @@ void WwodTow2::load() {
   } else {
     Novyj = false;
     KodTow = request;
-    trySilently([&] { Tow = towarFile().read(KodTow); });
+    asRead_.reset();
+    if (trySilently([&] { Tow = towarFile().read(KodTow); })) asRead_ = Tow;
     KatTow = Tow.Kat;
     if (Tow.EdIzm >= 1 && Tow.EdIzm <= cboEdS.listCount()) cboEdS.setListIndex(Tow.EdIzm - 1);
   }
@@ -389,7 +390,7 @@ void WwodTow2::cmdZapTow_Click() {
     if (otxod) t.Otxod = *otxod;
     if (novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
     rec::blankEmptyTexts(t);    // an empty name is stored as blanks
-  }, typedFigures_);
+  }, typedFigures_, asRead_);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (!o.posting.stored()) return;  // the card stays open as it was
   const rec::Towar& t = o.goods;

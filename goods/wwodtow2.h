@@ -9,6 +9,7 @@
 // The card hides itself; the chooser reads the answer (and the category chosen in
 // Combo1) and unloads it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,7 @@ class WwodTow2 : public ui::Form {
   std::int32_t KodTow = 0;       // the goods code (0 for a new item until saved)
   std::int16_t KatTow = 0;       // the item's category as handed over / read
   rec::Towar Tow;                // the card's record
+  std::optional<rec::Towar> asRead_;  // the edited item as read (none when it could not be): its save is held to it
   std::vector<rec::SprNaz> SpisEd{1};      // units by record number; element 0 unused
   std::vector<rec::TowGrup> SpisGrup{1};   // by code; element 0 unused
   std::vector<rec::TowKat> SpisKat{1};     // by code; element 0 unused

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/entries.h"
 #include "core/globals.h"
@@ -283,28 +284,40 @@ RemovalOutcome DeleteKontr(Party p, std::int16_t kod) {
   return o;
 }
 
-SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d) {
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const std::optional<rec::Kontragent>& asRead) {
   SaldoOutcome o;
   const bool saldo = d.field == SaldoField::Saldo;
   const auto preflight = [&]() -> std::optional<core::Notice> {
     const auto fresh = readKontr(d.party, d.kod);
+    // The card as the window read it: its name, its deletion and the figure it showed
+    // still read so; the rest of it (other postings' figures, its texts) is taken as now.
+    core::AsRead read;
+    const std::string path = kontrFile(d.party).path();
+    const auto nameOf = [&](const rec::Kontragent& c) {
+      return d.party == Party::Client ? core::clientCardName(c, d.kod) : core::supplierCardName(c, d.kod);
+    };
+    if (fresh) {
+      rec::Kontragent held = rec::Kontragent::decode(fresh->raw.data());
+      if (asRead) {
+        held.Kod = asRead->Kod;
+        held.NazKr = asRead->NazKr;
+        held.DataUdal = asRead->DataUdal;
+      }
+      figureOf(held, d.field) = d.shown;
+      core::AsRead::Bytes bytes(rec::Kontragent::kSize);
+      held.encode(bytes.data());
+      read.record(path, rec::Kontragent::kSize, d.kod, std::move(bytes), nameOf(asRead.value_or(*fresh)));
+    } else if (asRead) {
+      read.record(path, d.kod, *asRead, nameOf(*asRead));
+    }
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
+      o.moved = fresh.has_value();
+      if (fresh) o.card = *fresh;
+      return changed;
+    }
     if (!fresh) throw base::VbError(63, kontrFile(d.party).path());
     o.card = *fresh;
-    const rec::Cy now = figureOf(o.card, d.field);
-    if (now == d.shown) return std::nullopt;
-    o.moved = true;
-    // A card that cannot be reckoned with now is named in place of its figure.
-    const std::string what = saldo ? "Сальдо изменено на другом рабочем месте.\r"
-                                   : "Сумма к выплате изменена на другом рабочем месте.\r";
-    std::string text;
-    if (const std::optional<core::Damage> damage = core::damageOf(o.card))
-      text = what + core::damagedText(kontrFile(d.party).path(),
-                                      d.party == Party::Client ? core::clientCardName(o.card, d.kod)
-                                                               : core::supplierCardName(o.card, d.kod),
-                                      {}, *damage);
-    else
-      text = what + (saldo ? "Текущее сальдо " : "Текущая сумма ") + amountText(now);
-    return core::Notice{text, ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
+    return std::nullopt;
   };
   // A card that cannot be reckoned with only by its saldo (at the bottom of the money
   // range) is put right here, where its saldo is typed anew: the new saldo is written and

@@ -122,9 +122,9 @@ struct SaldoCorrection {
 };
 
 struct SaldoOutcome {
-  // Stored; NoLock (the user gave up waiting for the lock); Refused when the figure
-  // changed on another workstation since it was shown (`moved`; the notice names the
-  // figure now); Failed ("Не удалось записать изменение сальдо." or "... сумму к
+  // Stored; NoLock (the user gave up waiting for the lock); Refused when the card changed
+  // on another workstation since it was shown (`moved` while the file still holds it; the
+  // one refusal of core::changedMeanwhile names the card); Failed ("Не удалось записать изменение сальдо." or "... сумму к
   // выплате." with the reason). Nothing is written unless stored.
   core::PostingOutcome posting;
   bool moved = false;
@@ -142,6 +142,11 @@ struct SaldoOutcome {
 // only in its saldo (at the bottom of the money range), which is put right here: the new
 // saldo is written and no change is posted, none being reckoned from the damaged saldo;
 // the notice names the card and says so.
-SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc);
+//
+// `asRead` is the card as the window read it, whose figure it showed: its name, its
+// deletion and that figure must still read so, or the correction is refused by
+// core::changedMeanwhile naming the card (`moved` while the file holds it). Without it
+// only the figure `shown` is held.
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc, const std::optional<rec::Kontragent>& asRead = std::nullopt);
 
 }  // namespace parties

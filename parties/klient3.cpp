@@ -704,7 +704,7 @@ void Klient3::ChangeClientSaldo() {
     // The difference posted is measured from the card read under the lock; when another
     // workstation changed the saldo meanwhile, nothing is written and the user is asked
     // again with the saldo as it is now.
-    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown.Saldo, *saldo});
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown.Saldo, *saldo}, shown);
     if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return;
     if (o.posting.notice && !o.moved && !o.posting.stored()) {
       core::show(*o.posting.notice);
@@ -804,7 +804,7 @@ bool Klient3::ChangeSupplierSaldo(int index) {
         return false;
     }
     const rec::Cy shown = index == 0 ? fresh->Saldo : fresh->SumProd;
-    const SaldoOutcome o = PostSaldoCorrection({party, kod, field, shown, *value});
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, field, shown, *value}, *fresh);
     if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return false;
     if (o.posting.notice) core::show(*o.posting.notice);
     if (o.posting.stored()) {

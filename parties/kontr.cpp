@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/markup.h"
 #include "core/globals.h"
@@ -96,10 +97,41 @@ KontrZapis AddKontr(Party p, rec::Kontragent card) {
   return zapisOf(out, z, Zapis::Full);
 }
 
-KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
+KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change,
+                       const CardAsRead* asRead) {
   KontrZapis z;
-  const core::PostingOutcome out = kontrPosting("карточку", {}, [&] { z.card = UpdateKontr(p, kod, change); });
+  const core::PostingOutcome out = kontrPosting("карточку", {}, [&] {
+    if (asRead) refuseIfCardChanged(p, kod, *asRead);
+    z.card = UpdateKontr(p, kod, change);
+    std::uint8_t b[rec::Kontragent::kSize];
+    z.card.encode(b);
+    z.card = rec::Kontragent::decode(b);
+  });
   return zapisOf(out, z, Zapis::Refused);
+}
+
+void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead) {
+  const auto f = kontrFile(p);
+  core::AsRead read;
+  if (!asRead) {
+    read.record(f.path(), rec::Kontragent::kSize, kod, std::nullopt,
+                (p == Party::Client ? "клиент" : "поставщик") + std::string(" (запись № ") + std::to_string(kod) + ")");
+  } else {
+    rec::Kontragent held = rec::Kontragent::decode(asRead->raw.data());
+    if (const std::optional<rec::Kontragent> now = f.readIfHeld(kod)) {
+      held.DataOper = now->DataOper;
+      held.Sum359 = now->Sum359;
+      held.SumProd = now->SumProd;
+      held.Saldo = now->Saldo;
+      held.NacenWal = now->NacenWal;
+      held.StatHead = now->StatHead;
+    }
+    core::AsRead::Bytes bytes(rec::Kontragent::kSize);
+    held.encode(bytes.data());
+    read.record(f.path(), rec::Kontragent::kSize, kod, std::move(bytes),
+                p == Party::Client ? core::clientCardName(*asRead, kod) : core::supplierCardName(*asRead, kod));
+  }
+  core::refuseIfChangedMeanwhile(read);
 }
 
 void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card) {

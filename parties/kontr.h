@@ -75,9 +75,22 @@ struct KontrZapis {
 // number and writes it there, whole.
 KontrZapis AddKontr(Party p, rec::Kontragent card);
 
+// A card as a window read it: none when the file did not hold it.
+using CardAsRead = std::optional<rec::Kontragent>;
+
 // Changes card `kod`: reads it afresh under the lock, lets `change` alter it and writes it
 // back (UpdateKontr). `change` gets the card only: the values it puts in are the caller's.
-KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
+// With `asRead` (the card as the window read it in an earlier hold), the card must still
+// read so, or the change is refused by core::changedMeanwhile naming the card and nothing
+// is written; the figures postings write (the saldo, the sums, the markup, the date of
+// the last operation, the head of its statistics) are taken as they are now. The card
+// comes back as written, its bytes as stored.
+KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change,
+                       const CardAsRead* asRead = nullptr);
+// Inside the caller's posting lock, before anything is written: throws core::Refused
+// (core::refuseIfChangedMeanwhile) when card `kod` no longer reads as `asRead`, with the
+// figures postings write taken as now, as ChangeKontr holds it.
+void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead);
 
 // Runs `writes` as one posting with the lock taken there; a failure is told as
 // "Не удалось записать " + `what` + "." with the reason. For the stores of the cards.

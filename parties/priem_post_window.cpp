@@ -160,8 +160,10 @@ void FrmPriemPost::formLoad() {
   }
   if (newMode()) return;
   // A card the file does not hold leaves the window empty; its save is refused.
+  asRead_.reset();
   core::forms::trySilently([this] {
-    if (auto card = readKontr(party, KodKart)) Kart = *card;
+    asRead_ = readKontr(party, KodKart);
+    if (asRead_) Kart = *asRead_;
   });
   if (Mode == "K") repairBezSkidR();
   fill();
@@ -175,7 +177,7 @@ void FrmPriemPost::repairBezSkidR() {
   const KontrZapis z = ChangeKontr(party, KodKart, [](rec::Kontragent& c) {
     if (c.BezSkidR.v > 0) c.BezSkidR = false;
   });
-  if (z.zapis == Zapis::Saved) Kart = z.card;
+  if (z.zapis == Zapis::Saved) asRead_ = Kart = z.card;
   // A failure is left for the save, which writes the switch from the box.
   if (z.zapis == Zapis::Failed) ui::app().beep();
   if (Kart.BezSkidR.v > 0) Kart.BezSkidR = false;
@@ -243,7 +245,7 @@ void FrmPriemPost::save() {
     typed.DataOper = core::g().WorkDate;
     z = AddKontr(party, typed);
   } else {
-    z = ChangeKontr(party, KodKart, [&typed](rec::Kontragent& c) { takeTyped(typed, c); });
+    z = ChangeKontr(party, KodKart, [&typed](rec::Kontragent& c) { takeTyped(typed, c); }, &asRead_);
   }
   if (z.notice) core::show(*z.notice);
   if (z.zapis != Zapis::Saved) return;

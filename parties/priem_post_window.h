@@ -43,6 +43,7 @@ class FrmPriemPost : public ui::Form {
   Party party = Party::Supplier;
   std::int32_t KodKart = 0;     // the card an edit opened (TekPost or TekKli)
   rec::Kontragent Kart;         // that card as last read
+  CardAsRead asRead_;           // that card as the window read it (none when the file did not hold it)
 
   static constexpr ui::Twips kShortHeight = 4605;
   static constexpr ui::Twips kShortButtonsTop = 3660;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -330,8 +331,11 @@ void Skidki::closePanel() {
   panWwod.zorder(1);
 }
 
-void Skidki::staleRow() {
-  ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+void Skidki::staleRow(const std::optional<core::Notice>& told) {
+  if (told)
+    core::show(*told);
+  else
+    ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   closePanel();
   ZagrSkid();
 }
@@ -356,9 +360,13 @@ void Skidki::saveRow() {
   std::int64_t slot = 0;
   const auto f = tableFile(t);
   std::optional<StaleRow> stale;
+  std::optional<core::Notice> told;
   const RowChecks checks = [&]() -> std::optional<StaleRow> {
     if (edit) {
-      if (nom > f.count() || f.read(nom).raw != r[static_cast<std::size_t>(nom)].raw) return StaleRow{};
+      // The row as the list read it, or nothing is written over it.
+      core::AsRead read;
+      read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+      if ((told = core::changedMeanwhile(read))) return StaleRow{};
       slot = nom;
       return std::nullopt;
     }
@@ -381,7 +389,7 @@ void Skidki::saveRow() {
       },
       stale, core::saveFailureOf("строку скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow();
+    staleRow(told);
     return;
   }
   if (out.notice) core::show(*out.notice);
@@ -412,11 +420,13 @@ void Skidki::deleteRow() {
   const auto f = tableFile(t);
   std::vector<rec::SkidPorog> all;
   std::optional<StaleRow> stale;
+  std::optional<core::Notice> told;
   const RowChecks checks = [&]() -> std::optional<StaleRow> {
+    // The row as the list read it, or nothing is deleted.
+    core::AsRead read;
+    read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+    if ((told = core::changedMeanwhile(read))) return StaleRow{};
     all = fs::readList<rec::SkidPorog>(f.path());
-    if (static_cast<std::size_t>(nom) > all.size() ||
-        all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw)
-      return StaleRow{};
     return std::nullopt;
   };
   const core::PostingOutcome out = core::runStore<StaleRow>(
@@ -435,7 +445,7 @@ void Skidki::deleteRow() {
       },
       stale, core::saveFailureOf("таблицу скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow();
+    staleRow(told);
     return;
   }
   if (out.notice) core::show(*out.notice);
@@ -457,16 +467,28 @@ void Skidki::minProcLostFocus() {
     return;
   }
   if (value == stored) return;
-  // Record 1 read afresh: what the requisites window saved meanwhile stays.
+  // Record 1 read afresh: what the requisites window saved meanwhile stays. The markup the
+  // window showed must still be the one stored (core::changedMeanwhile), or nothing is
+  // written and the window shows the markup as it is now.
+  std::optional<std::int16_t> now;
   const core::PostingOutcome out = core::runPosting("Внимание!", {}, [&] {
     const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
     rec::Rekvisit main = f.read(1);
+    now = main.ProcMin;
+    rec::Rekvisit shown = rec::Rekvisit::decode(main.raw.data());
+    shown.ProcMin = stored;
+    core::AsRead read;
+    core::AsRead::Bytes bytes(rec::Rekvisit::kSize);
+    shown.encode(bytes.data());
+    read.record(f.path(), rec::Rekvisit::kSize, 1, std::move(bytes), "наименьшая наценка (реквизиты предприятия, запись № 1)");
+    core::refuseIfChangedMeanwhile(read);
     main.ProcMin = value;
     f.write(1, main);
   }, core::saveFailureOf("наименьшую наценку"));
   if (out.notice) core::show(*out.notice);
   if (!out.stored()) {
-    txtMinProc.setText(std::to_string(stored));
+    if (out.kind == core::PostingOutcome::Kind::Refused && now) firms[1].ProcMin = *now;
+    txtMinProc.setText(std::to_string(firms[1].ProcMin));
     return;
   }
   firms[1].ProcMin = value;

@@ -85,7 +85,9 @@ class Skidki : public ui::Form {
   void saveRow();
   void deleteRow();
   void closePanel();
-  void staleRow();
+  // Tells that the row changed meanwhile (`told`, the refusal of a store; the list's own
+  // words when none) and shows the tables afresh.
+  void staleRow(const std::optional<core::Notice>& told = std::nullopt);
   void minProcLostFocus();
   void help();
   void numericBox(ui::TextBox& box, ui::Control& next);

@@ -123,7 +123,12 @@ void FNastrZen::formLoad() {
   const auto& list = core::g().SpisZen;
   if (NomObrazec >= 0 && static_cast<std::size_t>(NomObrazec) < list.size())
     Obrazec = list[static_cast<std::size_t>(NomObrazec)];
+  showSettings();
+}
+
+void FNastrZen::showSettings() {
   Konfig = readKonfigZen();
+  asRead_ = storedKonfigZen();
   for (int i = 0; i < 9; ++i) trySilently([&] { Chk[i].setValue(Konfig.Pech[static_cast<std::size_t>(i)].isTrue() ? 1 : 0); });
   for (int l = 0; l < 7; ++l) {
     const std::size_t L = static_cast<std::size_t>(l);
@@ -176,12 +181,16 @@ void FNastrZen::cmdSave_Click() {
   k.ZenaUe = chkUE.value() != 0;
   k.StranaSert = optStrana[1].value();
   k.Kolonok = static_cast<std::int16_t>(HScroll1.value());
-  try {
-    writeKonfigZen(k);
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("Konfig3.dat", e.what());
-    return;
+  // Written under the posting lock while the settings read as the window read them.
+  const core::PostingOutcome out = storeKonfigZen(k, asRead_);
+  if (out.notice) core::show(*out.notice);
+  // Refused, the window shows the settings as they are now, for the change to be repeated
+  // over them: "Закрыть" is its only way out.
+  if (out.kind == core::PostingOutcome::Kind::Refused) {
+    showSettings();
+    RisObrazec();
   }
+  if (!out.stored()) return;
   Konfig = k;
   unload();
 }

@@ -5,6 +5,7 @@
 // drawn from the price-tag list. "Закрыть" is the only way out and saves the settings
 // into Konfig3.dat.
 #include <cstdint>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/records/pricetags17.h"
@@ -41,6 +42,7 @@ class FNastrZen : public ui::Form {
   ui::Button cmdSave{*this, "cmdSave"};
 
   rec::KonfigZen Konfig;       // the record as loaded
+  std::optional<rec::KonfigZen> asRead_;  // the record as read (none when the file held none): the save is held to it
   std::int32_t NomObrazec = 0;  // the sample's entry of the price-tag list
   core::ZennikDan Obrazec;      // the working copy the sample is drawn from
 
@@ -49,6 +51,8 @@ class FNastrZen : public ui::Form {
 
  private:
   void formLoad();
+  // Reads the settings and shows them in the boxes.
+  void showSettings();
   void layout();
   void HScroll1_Change();
   void chkOtst_Click();

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/store_posting.h"
 #include "platform/base/error.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/path.h"
@@ -63,6 +65,29 @@ rec::KonfigZen readKonfigZen() {
 }
 
 void writeKonfigZen(const rec::KonfigZen& k) { writeRecord1(core::konfigZenFile(), k); }
+
+std::optional<rec::KonfigZen> storedKonfigZen() {
+  try {
+    return readRecord1<rec::KonfigZen>(core::konfigZenFile());
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+core::PostingOutcome storeKonfigZen(const rec::KonfigZen& k, const std::optional<rec::KonfigZen>& asRead) {
+  return core::runPosting(
+      "Внимание!", {},
+      [&] {
+        core::AsRead read;
+        if (asRead)
+          read.record(core::konfigZenFile(), 1, *asRead, "настройки ценников");
+        else
+          read.record(core::konfigZenFile(), rec::KonfigZen::kSize, 1, std::nullopt, "настройки ценников");
+        core::refuseIfChangedMeanwhile(read);
+        writeKonfigZen(k);
+      },
+      core::saveFailureOf("Konfig3.dat"));
+}
 
 std::int16_t replacementSize(int line) { return kReplacement[static_cast<std::size_t>(std::clamp(line, 0, 6))]; }
 std::int16_t sizeLimit(int line) { return line == 4 ? 40 : 36; }

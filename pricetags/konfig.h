@@ -1,11 +1,13 @@
 #pragma once
 // The price-tag settings of the database (Konfig3.dat, one KonfigZen record) and the
 // place of the non-standard tag window (Konfig2.dat, one KonfigOkno record). Both files
-// are shared by every workstation and written without the posting lock: the last
-// writer wins. Every reader of the tag settings goes through EnsureKonfigZen first, so
+// are shared by every workstation; the settings window writes the tag settings under the
+// posting lock, the window place is written without it (the last writer wins). Every reader of the tag settings goes through EnsureKonfigZen first, so
 // a missing or torn file is replaced by the first-use settings before it is read.
 #include <cstdint>
+#include <optional>
 
+#include "core/posting.h"
 #include "core/records/pricetags17.h"
 
 namespace pricetags {
@@ -22,9 +24,18 @@ void EnsureKonfigZen();
 // Record 1 of Konfig3.dat after EnsureKonfigZen; the first-use settings when it
 // cannot be read.
 rec::KonfigZen readKonfigZen();
+// Record 1 of Konfig3.dat as stored now; none when the file holds no whole record or
+// cannot be read.
+std::optional<rec::KonfigZen> storedKonfigZen();
 // Writes `k` as record 1 of Konfig3.dat through a temporary file renamed into place
 // (whole records after the first are kept). Throws base::VbError on failure.
 void writeKonfigZen(const rec::KonfigZen& k);
+// The settings window's save: `k` written as writeKonfigZen does, as one posting under
+// the posting lock, only while record 1 reads as `asRead` (the settings as the window
+// read them; none when it read none): otherwise refused by core::changedMeanwhile, the
+// settings another workstation stored kept. A failure is told as "Не удалось записать
+// Konfig3.dat." with the reason.
+core::PostingOutcome storeKonfigZen(const rec::KonfigZen& k, const std::optional<rec::KonfigZen>& asRead);
 
 // The size a line `line` (0-6) is drawn at when its stored size is below 1 or above
 // its limit (36, the price line 40): 9, 26, 26, 10, 40, 8, 6.

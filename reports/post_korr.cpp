@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -92,6 +93,7 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
   } catch (const fs::Unreadable& e) {
     return refusal(e.message() + "." + kNotDone);
   }
+  const bool held = !file.empty();  // the month row is stored
   if (file.empty()) file.resize(1);
   // A month row whose balances cannot be reckoned with is corrected only in a damaged
   // cell: any other correction's difference, written to the journal, would be reckoned
@@ -101,8 +103,23 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
     if (std::find(damaged.begin(), damaged.end(), Cell{doc.schet, doc.kind}) == damaged.end())
       return refusal(damagedRowText(core::dwigFile(doc.pathOtc), damaged) + kNotDone);
   }
-  if ((*file[0].sch(doc.schet))[doc.kind] != doc.shown)
-    return refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
+  // The cell as the window showed it must read so (core::changedMeanwhile); the rest of
+  // the row, which postings move, is taken as it is now.
+  {
+    const std::string dwig = core::dwigFile(doc.pathOtc);
+    const std::string what = cellName({doc.schet, doc.kind}) + ", итоги месяца";
+    core::AsRead read;
+    if (!held && doc.shown.ticks == 0) {
+      read.record(dwig, rec::Oborot::kSize, 1, std::nullopt, what);
+    } else {
+      rec::Oborot shown = rec::Oborot::decode(file[0].raw.data());
+      (*shown.sch(doc.schet))[doc.kind] = doc.shown;
+      core::AsRead::Bytes bytes(rec::Oborot::kSize);
+      shown.encode(bytes.data());
+      read.record(dwig, rec::Oborot::kSize, 1, std::move(bytes), what);
+    }
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) return refusal(changed->text);
+  }
   // The correction's journal entry is numbered within 16 bits: a full month refuses it.
   if (!core::VurnHasRoom(1, doc.pathOtc)) return refusal(core::kVurnFullText + std::string(kNotDone));
   return std::nullopt;

@@ -33,6 +33,7 @@ StoreResult storeInFrame(const std::function<bool()>& stillSo, const std::functi
   StoreResult r;
   r.kind = out.kind;
   r.reason = out.reason;
+  if (out.kind == core::PostingOutcome::Kind::Refused && out.notice && !out.notice->text.empty()) r.notice = out.notice;
   if (out.kind == core::PostingOutcome::Kind::Failed) r.words = stoppedBy ? base::errorText(*stoppedBy) : out.reason;
   return r;
 }

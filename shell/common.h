@@ -3,6 +3,7 @@
 // database and program folders, the rate as the workstation shows it, and the
 // dialog font.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ struct StoreResult {
   core::PostingOutcome::Kind kind = core::PostingOutcome::Kind::Failed;
   std::string words;
   std::string reason;  // Failed: why, with the file (core::PostingOutcome::reason)
+  // Refused by a write with its own words (core::Refused: what the window read changed
+  // meanwhile); none when `stillSo` refused.
+  std::optional<core::Notice> notice;
   bool stored() const { return kind == core::PostingOutcome::Kind::Stored; }
 };
 

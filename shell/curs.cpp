@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -24,8 +25,6 @@ namespace shell {
 namespace {
 
 fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(core::cursFile()); }
-
-bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data && a.Kurs == b.Kurs; }
 
 // What the start says of the damaged rates it did not take for the current one.
 constexpr core::DamagedRecords::Effect kNotCurrent{"Она не взята текущим курсом.", "Они не взяты текущим курсом."};
@@ -55,10 +54,13 @@ void takeCurrentRate() {
 StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
   const auto f = cursFile();
   return storeInFrame(
-      // Record n stands for the line shown only while no other workstation removed a row:
-      // remove nothing rather than another rate.
-      [&] { return n >= 1 && n <= f.count() && sameRow(f.read(n), shown); },
+      {},
       [&] {
+        // Record n stands for the line shown only while it reads as listed: another
+        // workstation's change or removal of a row refuses the removal (core::changedMeanwhile).
+        core::AsRead read;
+        read.record(f.path(), n, shown, "курс у.е. от " + base::shortDate(shown.Data));
+        core::refuseIfChangedMeanwhile(read);
         // Read under the lock: a rate another workstation has just added is kept.
         const std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
         std::vector<rec::Kurs> kept;
@@ -209,8 +211,7 @@ void FrmVievCurs::removeLine() {
   switch (out.kind) {
     case core::PostingOutcome::Kind::Stored: break;
     case core::PostingOutcome::Kind::Refused:
-      ui::msgBox("Список курсов изменен на другом компьютере и показан заново.", ui::Buttons::Ok, ui::Icon::Warning,
-                 "Удаление");
+      if (out.notice) core::show(*out.notice);
       changed = true;
       break;
     case core::PostingOutcome::Kind::Failed: reportSaveFailure("список курсов", out.words); return;

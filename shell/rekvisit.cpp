@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
@@ -200,9 +201,11 @@ void FrmRekvisit::onLoad() {
   trySilently([&] { optRekw[s.TekFirm - 1].setValue(true); });
   TekRekw = 1;
   auto& f = firms();
+  asRead_ = {};
   trySilently([&] {
     const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
     if (!file.exists()) return;
+    asRead_ = {file.readIfHeld(1), file.readIfHeld(2)};
     const rec::Rekvisit r1 = file.read(1);
     const rec::Rekvisit r2 = file.read(2);
     f[1] = r1;
@@ -294,8 +297,27 @@ void FrmRekvisit::save() {
       "Внимание!", {},
       [&] {
         const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
-        // Re-read under the lock: fields this window does not show (the minimum markup,
-        // the reserved word) keep what another window stored meanwhile.
+        // The records the save writes into read as the window read them, but for the
+        // fields it does not show (the minimum markup, the reserved word): those keep what
+        // another window stored meanwhile, read again here.
+        core::AsRead read;
+        for (const int n : tek == 1 ? std::vector<int>{1} : std::vector<int>{1, 2}) {
+          const std::string what = "реквизиты предприятия (запись № " + std::to_string(n) + ")";
+          const std::optional<rec::Rekvisit>& was = asRead_[static_cast<std::size_t>(n - 1)];
+          if (!was) {
+            read.record(file.path(), rec::Rekvisit::kSize, n, std::nullopt, what);
+            continue;
+          }
+          rec::Rekvisit held = rec::Rekvisit::decode(was->raw.data());
+          if (const std::optional<rec::Rekvisit> now = file.readIfHeld(n)) {
+            held.ProcMin = now->ProcMin;
+            held.Rezerv = now->Rezerv;
+          }
+          core::AsRead::Bytes bytes(rec::Rekvisit::kSize);
+          held.encode(bytes.data());
+          read.record(file.path(), rec::Rekvisit::kSize, n, std::move(bytes), what);
+        }
+        core::refuseIfChangedMeanwhile(read);
         rows = fs::readList<rec::Rekvisit>(file.path());
         if (rows.size() < 2) rows.resize(2);
         rec::Rekvisit& firm = rows[static_cast<std::size_t>(tek - 1)];
@@ -322,6 +344,7 @@ void FrmRekvisit::save() {
   auto& f = firms();
   f[1] = asStored(rows[0]);
   f[2] = asStored(rows[1]);
+  asRead_ = {f[1], f[2]};
   Command1.setEnabled(false);
 }
 

@@ -2,7 +2,9 @@
 // The requisites of the two firms and the main settings of the database (Rekw2.dat,
 // record 1 the main firm, record 2 the additional firm) and the window frmRekvisit
 // that edits them and chooses whose requisites the documents print (TekFirm).
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/records/settings02.h"
 #include "platform/ui/ui.h"
@@ -47,6 +49,9 @@ class FrmRekvisit : public ui::Form {
   void save();
   // The window's values put into `r` (the firm fields only).
   void takeFirmFields(rec::Rekvisit& r) const;
+  // Records 1 and 2 as the window read them (none when the file did not hold one): a
+  // save is held to those it writes.
+  std::array<std::optional<rec::Rekvisit>, 2> asRead_;
 };
 
 }  // namespace shell

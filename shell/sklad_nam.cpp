@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -33,7 +34,9 @@ void loadWarehouses() {
     // Only an empty or missing file gets the first warehouse (written, the file is made):
     // bytes of a damaged one stay as they are.
     if (otd.length() == 0) otd.write(1, central);
-    rows.push_back(central);
+    std::uint8_t b[rec::SprNaz::kSize];
+    central.encode(b);
+    rows.push_back(rec::SprNaz::decode(b));  // as stored
   }
   auto& s = core::g();
   s.Sklady.assign(1, rec::SprNaz{});
@@ -79,18 +82,29 @@ StoreResult addWarehouse(const std::string& name, std::int16_t* kod) {
   return out;
 }
 
-StoreResult renameWarehouse(std::int16_t kod, const std::string& name) {
+StoreResult renameWarehouse(std::int16_t kod, const std::string& name, const rec::SprNaz& asRead) {
   const auto otd = otdFile();
   rec::SprNaz r;
   r.Kod = kod;
   r.Naz = name;
   rec::blankEmptyTexts(r);
   const StoreResult out = storeInFrame({}, [&] {
-    // A number the file does not hold (a file cut short elsewhere) is not written past its end.
+    // The warehouse as the window showed it: renamed, gone (a file cut short elsewhere) or
+    // another under its number meanwhile, it is not written over.
+    core::AsRead read;
+    read.record(otd.path(), kod, asRead, "склад " + std::to_string(kod) + " «" + base::trim(asRead.Naz) + "»");
+    core::refuseIfChangedMeanwhile(read);
     if (kod < 1 || kod > otd.count()) throw base::VbError(63, otd.path());
     otd.write(kod, r);
   });
   if (out.stored()) reloadAfter(r);
+  if (out.notice) {
+    // The window shows the warehouses as they are now.
+    try {
+      loadWarehouses();
+    } catch (const base::VbError&) {
+    }
+  }
   return out;
 }
 
@@ -178,8 +192,9 @@ void SkladNam::rename() {
       base::trim(s.Sklady[static_cast<std::size_t>(NomSkl)].Naz), 0, 30);
   if (base::trim(reply) == "..") return;
   if (!storableOrWarn(reply, "Наименование склада")) return;
-  const StoreResult out = renameWarehouse(NomSkl, reply);
+  const StoreResult out = renameWarehouse(NomSkl, reply, s.Sklady[static_cast<std::size_t>(NomSkl)]);
   if (out.kind == core::PostingOutcome::Kind::Failed) reportSaveFailure("название склада", out.words);
+  if (out.notice) core::show(*out.notice);
   labscOtd.setCaption(std::to_string(core::g().KolSklad));
   showWarehouse();
 }

@@ -23,8 +23,10 @@ void loadWarehouses();
 StoreResult addWarehouse(const std::string& name, std::int16_t* kod = nullptr);
 
 // Renames warehouse `kod` as one posting; Failed when Otd.dat holds no such record.
-// Once saved, Sklady is read afresh.
-StoreResult renameWarehouse(std::int16_t kod, const std::string& name);
+// The record must read as `asRead`, the warehouse as the window showed it, or the rename
+// is refused by core::changedMeanwhile naming it (Refused with its notice), nothing
+// written. Sklady is read afresh once saved or so refused.
+StoreResult renameWarehouse(std::int16_t kod, const std::string& name, const rec::SprNaz& asRead);
 
 class SkladNam : public ui::Form {
  public:

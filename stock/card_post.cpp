@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged_fields.h"
 #include "core/store_posting.h"
 #include "platform/base/error.h"
@@ -18,8 +19,11 @@ constexpr char kReserveOnly[] = "Записан только резерв («О�
 
 // The card's values put into batch `p`; the reserve and the price in conventional units
 // only when `typed` (and the user edited them).
+// The reserve typed on card `c` as it is stored: below 0 as 0.
+rec::Cy typedReserve(const BatchCard& c) { return c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv; }
+
 void putCard(const BatchCard& c, rec::Partija& p, bool typed) {
-  if (typed && c.rezerv) p.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
+  if (typed && c.rezerv) p.Rezerv = typedReserve(c);
   if (c.rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
   if (c.stran) p.Stran = *c.stran;
   p.TamDekl = c.tamDekl;
@@ -42,9 +46,34 @@ bool typedAnew(const BatchCard& c, std::string_view name) {
 std::optional<rec::Partija> reserveOnly(const rec::Partija& p, const BatchCard& c) {
   if (!c.rezerv || c.rounding) return std::nullopt;
   rec::Partija q = p;
-  q.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
+  q.Rezerv = typedReserve(c);
   if (!rec::damagedOnlyAsRead(q, p)) return std::nullopt;
   return q;
+}
+
+// The batch as the card read it, for the check under the save's hold: the figures
+// postings reckon anew (the remainder, what was sold of it and when, and the reserve
+// unless the user typed it) taken as they are now, when the file holds the batch now;
+// everything else the card showed held to what was read.
+void heldAsRead(const BatchCard& c, const std::optional<rec::Partija>& now, core::AsRead& read) {
+  rec::Partija held = rec::Partija::decode(c.filled.raw.data());
+  if (now) {
+    held.Ostatok = now->Ostatok;
+    held.DataOtp = now->DataOtp;
+    held.SumOtp = now->SumOtp;
+    held.NacenReal = now->NacenReal;
+    if (!c.rezerv) held.Rezerv = now->Rezerv;
+  }
+  core::AsRead::Bytes bytes(rec::Partija::kSize);
+  held.encode(bytes.data());
+  read.record(c.sklad, rec::Partija::kSize, c.filled.Kod, std::move(bytes), core::batchName(c.filled.Kod));
+}
+
+// A record as it reads back once written (its bytes as read refreshed).
+rec::Partija asStored(const rec::Partija& p) {
+  std::uint8_t b[rec::Partija::kSize];
+  p.encode(b);
+  return rec::Partija::decode(b);
 }
 
 }  // namespace
@@ -95,16 +124,19 @@ BatchSave SaveBatchCard(const BatchCard& c) {
     return core::Notice{std::move(text), icon, kTitle};
   };
   const auto preflight = [&]() -> std::optional<core::Notice> {
-    if (kod < 1 || kod > f.count())
-      return refused(BatchSave::Refusal::Missing,
-                     "Партия " + std::to_string(kod) + " не найдена в файле остатков. Ничего не записано.",
-                     ui::Icon::Error);
-    p = f.read(kod);
-    // Another receipt took the slot since the fill: nothing of the card belongs to it.
-    if (p.Tow != c.filled.Tow || p.Skl != c.filled.Skl || p.DataPrix != c.filled.DataPrix)
-      return refused(BatchSave::Refusal::Replaced,
-                     "Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
-                     ui::Icon::Warning);
+    // What the card showed and the user may have changed reads as it did, or nothing
+    // is written: the batch changed, deleted or put under its number meanwhile.
+    std::optional<rec::Partija> now;
+    if (kod >= 1 && kod <= f.count()) now = f.read(kod);
+    core::AsRead read;
+    heldAsRead(c, now, read);
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
+      o.refusal = BatchSave::Refusal::Changed;
+      if (now) p = *now;
+      o.gone = !now;
+      return changed;
+    }
+    p = *now;
     // A batch damaged as stored is not written over, its figures carried on, unless the
     // figures the user typed anew put it right.
     std::optional<core::Damage> d = cardDamage(p, c.kurs);
@@ -117,27 +149,18 @@ BatchSave SaveBatchCard(const BatchCard& c) {
                        core::damagedText(c.sklad, core::batchName(kod), "Ничего не записано.", *d), ui::Icon::Warning);
       damage = *d;
     }
-    // The price in conventional units is the card's only when it was edited over the
-    // value the card showed; a revaluation saved elsewhere since the fill is kept.
-    if (c.zenOtpWal && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(c.filled.ZenOtpWal))
-      return refused(BatchSave::Refusal::Moved,
-                     "Цена партии в у.е. изменена на другом рабочем месте. Ничего не записано; проверьте цену ещё раз.",
-                     ui::Icon::Warning);
-    // The reserve is the card's only when it was edited over the value the card showed.
-    if (c.rezerv && p.Rezerv != c.filled.Rezerv)
-      return refused(BatchSave::Refusal::Moved,
-                     "Резерв партии изменён на другом рабочем месте. Ничего не записано; проверьте резерв ещё раз.",
-                     ui::Icon::Warning);
     return std::nullopt;
   };
   const auto writes = [&] {
     if (onlyReserve) {
       p = *onlyReserve;
       f.writeDamagedAsRead(kod, p);  // its damaged figures stay as they were read
+      p = asStored(p);
       return;
     }
     putCard(c, p, true);
     f.write(kod, p);
+    p = asStored(p);
   };
   o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("партию"));
   o.reserveOnly = onlyReserve && o.posting.stored();

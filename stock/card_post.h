@@ -55,21 +55,22 @@ struct BatchSave {
   core::PostingOutcome posting;
   enum class Refusal {
     None,
-    Missing,   // the stock file holds no record of the batch
-    Replaced,  // another batch took the record since the fill
-    Moved,     // the price or the reserve edited was changed elsewhere since the fill
+    Changed,   // the batch changed, deleted or put under its number since the fill: named
     Damaged,   // the card showed the batch as damaged, or it cannot be reckoned with as stored: named
   } refusal = Refusal::None;
-  // The batch as written, or as read under the lock when it Moved.
+  // The batch as written (its bytes as stored); when Changed, the batch the record holds
+  // now as read under the lock (none when the file no longer holds the record: `gone`).
   rec::Partija batch;
+  bool gone = false;
   // Only its reserve was written: the batch is damaged and the card puts it not right.
   bool reserveOnly = false;
 };
 
 // Saves the card's values into the batch's record, read again under the lock: the
 // remainder and the reserve that other workstations' postings wrote stay unless the user
-// rounded or edited them; an edited price or reserve is refused when the stored one is no
-// longer the one the card showed. A batch that cannot be reckoned with as stored (or that
+// rounded or edited them. Anything else of the batch the card showed (and the reserve
+// when the user edited it) must read as at the fill (`filled`, its bytes as read), or
+// the save is refused by core::changedMeanwhile naming the batch. A batch that cannot be reckoned with as stored (or that
 // the card showed as damaged) is refused, named, and nothing is written over it, unless
 // the card puts it right (putsRight) or the user typed its reserve anew: then the reserve
 // alone is written, its damaged figures kept as read, and the batch is named with the

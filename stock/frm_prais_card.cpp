@@ -290,20 +290,11 @@ void FrmPrais::saveCard(bool rounding) {
   card.damaged = filledDamage_;
   const BatchSave o = SaveBatchCard(card);
   if (o.posting.notice) core::show(*o.posting.notice);
-  switch (o.refusal) {
-    case BatchSave::Refusal::Replaced:
-      sendCardBack();
-      return;
-    case BatchSave::Refusal::Moved:
-      // The card shows the batch as it is stored now.
-      row = o.batch;
-      fillCard();
-      refreshRow();
-      return;
-    case BatchSave::Refusal::Missing:
-    case BatchSave::Refusal::Damaged:
-    case BatchSave::Refusal::None:
-      break;
+  // A refused save keeps the card as the user left it. A batch changed meanwhile is
+  // shown in its row as it is now: opened again, the card shows it so.
+  if (o.refusal == BatchSave::Refusal::Changed && !o.gone) {
+    row = o.batch;
+    refreshRow();
   }
   if (!o.posting.stored()) return;
   row = o.batch;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "certificates/sertif.h"
 #include "certificates/tow_sert.h"
@@ -26,6 +27,17 @@
 #include "tests/fixtures/worker_main.h"
 
 namespace {
+
+// Certificate `nom` as a window that loaded it under number `number` holds it: the record
+// as stored when it still holds that number; otherwise the record with that number, which
+// the store then finds changed.
+rec::Sertif loadedAs(const std::vector<rec::Sertif>& all, std::int32_t nom, const std::string& number) {
+  rec::Sertif s = nom >= 1 && static_cast<std::size_t>(nom) <= all.size() ? all[static_cast<std::size_t>(nom) - 1]
+                                                                          : certificates::newSertif();
+  if (s.Nom == number) return s;
+  s.Nom = number;
+  return certificates::asStored(s);
+}
 
 int exitOf(const certificates::Result& r) {
   switch (r.itog) {
@@ -65,11 +77,12 @@ int run(int argc, char** argv) {
     if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
     rec::Sertif s = all[static_cast<std::size_t>(nom) - 1];
     s.Nom = argv[5];
-    return exitOf(certificates::saveSert(nom, argv[4], s));
+    return exitOf(certificates::saveSert(nom, loadedAs(all, nom, argv[4]), s));
   }
   if (op == "delete" && argc >= 5) {
     faults(argc, argv, 5);
-    return exitOf(certificates::deletSert(std::atoi(argv[3]), argv[4]));
+    const std::int32_t nom = std::atoi(argv[3]);
+    return exitOf(certificates::deletSert(nom, loadedAs(certificates::loadSertif(), nom, argv[4])));
   }
   if (op == "dict" && argc >= 5) {
     const int i = std::atoi(argv[3]);

@@ -3,6 +3,7 @@
 #include <set>
 #include <thread>
 
+#include "core/as_read.h"
 #include "tests/certificates/cert_fixture.h"
 
 namespace certificates::test {
@@ -75,8 +76,7 @@ TEST_F(Workers, CertificateDeletedAndReusedElsewhereIsNeitherEditedNorDeleted) {
 
     if (action == Action::Edit) retype(w.txtNom, "A03-edited");
     if (action == Action::Delete) s.onMsgBox(textIs("Удалить сертификат?"), ui::MsgResult::Yes);
-    s.onMsgBox(textIs("Сертификат изменен или удален на другом рабочем месте.") && titleIs("Внимание!"),
-               ui::MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("сертификат № A03")) && titleIs("Внимание!"), ui::MsgResult::Ok);
     u.click(action == Action::Edit ? w.cmdZapSert : w.cmdDelSert);
     EXPECT_EQ(bytes("Sertif2.dat"), sertBefore);
     EXPECT_EQ(bytes("TowSert2.dat"), linksBefore);
@@ -84,6 +84,36 @@ TEST_F(Workers, CertificateDeletedAndReusedElsewhereIsNeitherEditedNorDeleted) {
     // The table was loaded again: it shows C's certificate.
     EXPECT_EQ(w.MasSert[3].Nom, "C-NEW");
     EXPECT_EQ(w.Grid.cell(3, 2), "C-NEW");
+    u.click(w.cmdEnd);
+    ui::collectUnloadedForms();
+  }
+}
+
+// Another workstation changes a field of the certificate the card shows other than its
+// number (its sheet number, its expiry date) while the card is open: neither an edit nor
+// the deletion writes over it; each is refused naming the certificate.
+TEST_F(Workers, CertificateChangedElsewhereInAFieldBesidesItsNumberIsKept) {
+  enum class Action { Edit, Delete };
+  for (const Action action : {Action::Edit, Action::Delete}) {
+    SCOPED_TRACE(action == Action::Edit ? "edit" : "delete");
+    putDictionaries();
+    putSert(numbered(5));
+    putLinks({link(1, 3, 70)});
+    SprSert& w = open();
+    u.gridDblClick(w.Grid, 3, 2);
+    ASSERT_EQ(w.TekSert, 3);
+    std::vector<rec::Sertif> theirs = numbered(5);
+    theirs[2].NomList = "Их лист";
+    theirs[2].DataSrok = base::dateSerial(2030, 1, 1);
+    putSert(theirs);
+    const std::string sertBefore = bytes("Sertif2.dat");
+    const std::string linksBefore = bytes("TowSert2.dat");
+    if (action == Action::Edit) retype(w.txtNom, "A03-edited");
+    if (action == Action::Delete) s.onMsgBox(textIs("Удалить сертификат?"), ui::MsgResult::Yes);
+    s.onMsgBox(textIs(core::changedMeanwhileText("сертификат № A03")), ui::MsgResult::Ok);
+    u.click(action == Action::Edit ? w.cmdZapSert : w.cmdDelSert);
+    EXPECT_EQ(bytes("Sertif2.dat"), sertBefore);
+    EXPECT_EQ(bytes("TowSert2.dat"), linksBefore);
     u.click(w.cmdEnd);
     ui::collectUnloadedForms();
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -631,6 +632,38 @@ TEST_F(WozwTest, OverReturnRefusedUnderTheLock) {
   });
 }
 
+// Another workstation changes the returned line meanwhile (its sale price, its customs
+// declaration, which no total holds) or cuts it from the file: the return is refused naming
+// the line and writes nothing; the window keeps its quantity.
+TEST_F(WozwTest, ALineChangedElsewhereMeanwhileRefusesTheReturn) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<rec::NaklSod>&)> act;
+  } cases[] = {
+      {"a price", [](std::vector<rec::NaklSod>& l) { l[0].ZenOtp = money(11); }},
+      {"a declaration", [](std::vector<rec::NaklSod>& l) { l[0].TamDekl = "ИХ-ДЕКЛ"; }},
+      {"gone", [](std::vector<rec::NaklSod>& l) { l.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    notes("012024", {note(1, 4, 1, workDate())}, {line(1, 0, 1, 8, 10, 10, 5)});
+    window([&](WozwKli& f, User&) {
+      start(f);
+      qty(f, 0, "2");
+      std::vector<rec::NaklSod> lines = {line(1, 0, 1, 8, 10, 10, 5)};
+      c.act(lines);
+      put<rec::NaklSod>(file("012024/Rasx5.Sod"), lines);
+      const auto before = db.snapshot();
+      s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
+      s.onMsgBox(textIs(core::changedMeanwhileText("накладная № 1, строка 1")), ui::MsgResult::Ok);
+      u.menu(f.mnuEnd);
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.MasWozw[0], money(2));
+      EXPECT_EQ(dataFiles(), dataOf(before));
+    });
+  }
+}
+
 // A write that fails at any point of the return leaves every file as it was.
 TEST_F(WozwTest, FailedWriteUndoesTheWholeReturn) {
   putBatches(db.baza(), {batch(1, 1, 1, 0), batch(2, 1, 1, 5)});
@@ -792,7 +825,7 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
     n.nazKr = "Клиент";
     n.papkaMes = core::monthFolderOf(1, 2024);
     n.sha = note(1, 5, 1, workDate());
-    n.sod = c.lines;
+    n.sod = get<rec::NaklSod>(file("012024/Rasx5.Sod"));  // the lines as the window reads them
     for (std::size_t i = 0; i < c.lines.size(); ++i) n.recNo.push_back(static_cast<std::int64_t>(i) + 1);
     n.wozw = c.wozw;
     core::PostingLock lock;
@@ -885,7 +918,7 @@ TEST_F(WozwTest, PreflightRefusals) {
       {"rate 0", [] { core::g().TekKurs.Kurs = Cy{}; }, "Курс условной единицы"},
       {"date moved", [&] { writeBytes(file("BazaDat.ini"), "45000\r\n"); }, "Рабочая дата базы данных изменилась"},
       {"kind 1", [&] { n.sha.Vid = 1; }, "Возврат возможен только"},
-      {"line gone", [&] { n.recNo = {7}; }, "строки нет"},
+      {"line gone", [&] { n.recNo = {7}; }, core::changedMeanwhileText("накладная № 1, строка 1")},
       // A line whose returned quantity no real line holds is named, not reckoned.
       {"line damaged",
        [&] {
@@ -896,17 +929,15 @@ TEST_F(WozwTest, PreflightRefusals) {
        "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
            ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Возврат не "
            "проведен."},
-      // A price damaged since the window read the line: the return would pay back a
-      // negative sum, or store a negative purchase sum.
+      // A price damaged since the window read the line: the line changed meanwhile. One
+      // damaged as read: the return would store a negative purchase sum.
       {"client price negative since",
        [&] {
          rec::NaklSod l = n.sod.at(0);
          l.ZenOtp = money(-100);
          put<rec::NaklSod>(file("012024/Rasx5.Sod"), {l});
        },
-       "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
-           ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Возврат не "
-           "проведен."},
+       core::changedMeanwhileText("накладная № 1, строка 1")},
       {"purchase price negative as read",
        [&] { n.sod.at(0).ZenPrix = money(-80); },
        "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/as_read.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
@@ -668,6 +669,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CorrectionCase{"SupplierSameSaldo", Party::Supplier, 500, 500, 6, 0, 80, 60, 60, 80, 18}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The saldo change of a card another workstation deleted, or replaced by another card
+// under its number, while the user typed the new saldo (the saldo left as shown): refused
+// naming the card as the window read it, nothing posted, the other's card kept byte for
+// byte, and the user asked again from the card as it is now.
+TEST_F(AccountsTest, ASaldoChangeOfACardDeletedOrReplacedMeanwhileIsRefused) {
+  const struct {
+    const char* name;
+    rec::Kontragent meanwhile;
+  } cases[] = {
+      {"deleted", cardSaldo(1, "Клиент", 1000, base::dateSerial(2024, 3, 5))},
+      {"another card under its number", cardSaldo(1, "Другой", 1000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 1000)});
+    std::map<std::string, std::string> theirs;
+    accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+      s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, User& fu) {
+        putCards(Party::Client, 2024, {c.meanwhile});
+        theirs = db.snapshot();
+        fu.type(f.Text1, "400");
+        fu.key(f.Text1, ui::Key::Enter);
+      });
+      s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
+      s.onMsgBox(textIs(core::changedMeanwhileText("клиент «Клиент» (запись № 1)")), ui::MsgResult::Ok);
+      answer("..", "1000");
+      u.click(w.cmdSaldo);
+      u.closeBox(w);
+    });
+    EXPECT_EQ(db.snapshot(), theirs);
+    TearDown();
+  }
+}
+
 TEST_F(AccountsTest, ClientSaldoChangedElsewhereIsShownAndAskedAgain) {
   putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 1000)});
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
@@ -679,7 +716,7 @@ TEST_F(AccountsTest, ClientSaldoChangedElsewhereIsShownAndAskedAgain) {
     });
     answer("400", "1000");
     s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
-    s.onMsgBox(textHas("изменено на другом рабочем месте") && textHas("900.00"), ui::MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("клиент «Клиент» (запись № 1)")), ui::MsgResult::Ok);
     answer("400", "900");
     s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
     u.click(w.cmdSaldo);
@@ -934,14 +971,11 @@ TEST_F(AccountsTest, SupplierQuestionsLeaveTheLockFreeAndAFigureChangedMeanwhile
   const struct {
     const char* name;
     int cell;
-    const char* told;
     const char* confirm;
     double saldo, sumProd;  // the card afterwards
   } cases[] = {
-      {"saldo", 0, "Сальдо изменено на другом рабочем месте.\rТекущее сальдо 600.00", "Новое сальдо 800.00 Записать?",
-       800, 150},
-      {"amount payable", 3, "Сумма к выплате изменена на другом рабочем месте.\rТекущая сумма 150.00",
-       "Сумма: 800.00 Записать?", 600, 800},
+      {"saldo", 0, "Новое сальдо 800.00 Записать?", 800, 150},
+      {"amount payable", 3, "Сумма: 800.00 Записать?", 600, 800},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -968,7 +1002,9 @@ TEST_F(AccountsTest, SupplierQuestionsLeaveTheLockFreeAndAFigureChangedMeanwhile
         held();
         return ui::MsgResult::Ok;
       });
-      s.onMsgBox(textIs(c.told) && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+      s.onMsgBox(textIs(core::changedMeanwhileText("поставщик «Поставщик» (запись № 2)")) &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
       if (c.cell == 0)
         answer("800", core::forms::moneyText(money(600)));
       else

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "core/as_read.h"
 #include "parties/skidki.h"
 #include "tests/parties/parties_fixture.h"
 
@@ -253,6 +254,51 @@ TEST_F(PriemPostTest, AReadOnlyCardFileKeepsTheWindowAndTheTag) {
     ASSERT_EQ(s.journal().messages.size(), 1u);
     EXPECT_NE(s.journal().messages[0].text.find("Не удалось записать карточку"), std::string::npos);
   });
+}
+
+// Another workstation's write put between the opening of the card and its save: a field
+// of the card (the address), a switch, the card deleted, another card under its number.
+// The save is refused naming the card, the other's write stays byte for byte and the
+// window stays with what the user typed. A posting's saldo meanwhile is kept by the save
+// (EditKeepsWhatAnotherWorkstationPostedAfterTheLoad).
+TEST_F(PriemPostTest, AnEditOfAnotherWorkstationWhileTheCardIsOpenIsKept) {
+  struct Meanwhile {
+    const char* what;
+    std::function<void(std::vector<rec::Kontragent>&)> act;
+  };
+  const Meanwhile cases[] = {
+      {"a new address", [](std::vector<rec::Kontragent>& all) { all[1].Adres = "Их адрес"; }},
+      {"a switch", [](std::vector<rec::Kontragent>& all) { all[1].BezSkidG = true; }},
+      {"deleted", [&](std::vector<rec::Kontragent>& all) { all[1].DataUdal = today; }},
+      {"another card under its number", [&](std::vector<rec::Kontragent>& all) { all[1] = card(2, "Другой", today); }},
+  };
+  for (const Meanwhile& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    putKli({card(1, "Первый", today), card(2, "Старое", kLastYear)});
+    std::map<std::string, std::string> theirs;
+    cardWindow([&](FrmPriemPost& w, User& u) {
+      std::vector<rec::Kontragent> all = kliFile();
+      c.act(all);
+      putKli(all);
+      theirs = db.snapshot();
+      u.type(w.Text1[9], "наше");
+      int told = 0;
+      s.onMsgBox(textIs(core::changedMeanwhileText("клиент «Старое» (запись № 2)")), [&](const ui::MsgBoxRequest&) {
+        ++told;
+        return ui::MsgResult::Ok;
+      });
+      u.click(w.cmdSave);
+      EXPECT_EQ(told, 1);
+      EXPECT_TRUE(w.isShown());
+      EXPECT_EQ(w.Text1[9].text(), "наше");
+      EXPECT_EQ(db.snapshot(), theirs);
+      u.click(w.cmdCancel);
+    });
+    ParamKartKliEdit(Party::Client, 2);
+    EXPECT_EQ(db.snapshot(), theirs);
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // two tables and the minimum markup for discounts.
 #include "parties/skidki.h"
 
+#include "core/as_read.h"
 #include "core/records/receipt06.h"
 #include "core/records/settings02.h"
 #include "platform/base/text.h"
@@ -297,7 +298,7 @@ TEST_F(SkidkiTest, ARowChangedElsewhereIsNotEditedOrDeleted) {
     u.dblClick(w.List1);
     ASSERT_EQ(w.panWwod.tag, "EditG");
     db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 1), step(2, 3500, 4)});
-    s.onMsgBox(textHas("изменена или удалена"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("строка 2 таблицы скидок")), ui::MsgResult::Ok);
     u.click(w.cmdSave);
     EXPECT_EQ(w.panWwod.tag, "");
     EXPECT_EQ(lines(w.List1)[1], line("3500", "4.0"));
@@ -306,7 +307,7 @@ TEST_F(SkidkiTest, ARowChangedElsewhereIsNotEditedOrDeleted) {
     u.dblClick(w.List1);
     db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 1), step(2, 3600, 4)});
     s.onMsgBox(ui::test::textIs("Удалить строку?"), ui::MsgResult::Yes);
-    s.onMsgBox(textHas("изменена или удалена"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("строка 2 таблицы скидок")), ui::MsgResult::Ok);
     u.click(w.cmdDel);
     u.click(w.cmdClose);
   });
@@ -424,6 +425,25 @@ TEST_F(MinProcTest, AChangeKeepsRequisitesSavedElsewhereSinceTheStart) {
   EXPECT_EQ(now[0].ProcMin, 9);
   EXPECT_EQ(now[0].Naz, "Фирма после правки");
   EXPECT_EQ(now[0].ProcNacen, 25);
+}
+
+// Another workstation stores a minimum markup while the window shows the one read at
+// the start: the change typed here is refused naming it, the other's markup stays byte
+// for byte, and the window shows it.
+TEST_F(MinProcTest, AMarkupStoredElsewhereMeanwhileIsKept) {
+  window([&](Skidki& w, User& u) {
+    auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
+    rows[0].ProcMin = 15;
+    db.put<rec::Rekvisit>("\\Rekw2.dat", rows);
+    const std::string theirs = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+    w.txtMinProc.setText("");
+    u.type(w.txtMinProc, "9");
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("наименьшая наценка (реквизиты предприятия, запись № 1)")),
+               ui::MsgResult::Ok);
+    u.click(w.cmdClose);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Rekw2.dat")), theirs);
+    EXPECT_EQ(core::g().FirmRekw[1].ProcMin, 15);
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and saved, a failed save, the sample and the template editor.
 #include <string>
 
+#include "core/as_read.h"
 #include "platform/fs/fault.h"
 #include "pricetags/f_nastr_zen.h"
 #include "tests/pricetags/fixture.h"
@@ -143,6 +144,33 @@ TEST_F(SettingsTest, EscStoresNothing) {
   // "Закрыть" stores what the boxes say.
   EXPECT_TRUE(storedKonfig().Pech[2].isTrue());
   EXPECT_EQ(storedKonfig().Kolonok, 6);
+}
+
+// Another workstation stores the settings while the window is open: its "Закрыть" is
+// refused naming the settings, the other's file stays byte for byte, and the window shows
+// the settings as they are now; the change repeated over them is stored.
+TEST_F(SettingsTest, SettingsAnotherWorkstationStoredMeanwhileAreKept) {
+  putKonfig(firstUseKonfig());
+  openSettings(0, [&](FNastrZen& f, User& fu) {
+    rec::KonfigZen theirs = firstUseKonfig();
+    theirs.Kolonok = 7;
+    theirs.Zhirn[1] = true;
+    putKonfig(theirs);
+    const std::string bytes = fixtures::Db::readBytes(db.path("Konfig3.dat"));
+    fu.click(f.Chk[2]);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("настройки ценников")), ui::MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Konfig3.dat")), bytes);
+    EXPECT_EQ(f.HScroll1.value(), 7);
+    EXPECT_EQ(f.chkBold[1].value(), 1);
+    EXPECT_EQ(f.Chk[2].value(), 0);
+    fu.click(f.Chk[2]);
+  });
+  const rec::KonfigZen k = storedKonfig();
+  EXPECT_TRUE(k.Pech[2].isTrue());
+  EXPECT_EQ(k.Kolonok, 7);
+  EXPECT_TRUE(k.Zhirn[1].isTrue());
 }
 
 TEST_F(SettingsTest, FailedSaveKeepsTheWindowOpen) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
@@ -767,7 +768,7 @@ TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
     const auto before = db.snapshot();
     user.gridClick(f.Grid, 1, 4);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
-    h.onMsgBox(textIs("Значение счета изменено на другом компьютере. Повторите корректировку."), MsgResult::Ok);
+    h.onMsgBox(textIs(core::changedMeanwhileText("кредит счета (60) Расчеты с поставщиками, итоги месяца")), MsgResult::Ok);
     expectUnbalanced();
     user.key(f.Grid, ui::Key::Enter);
     EXPECT_EQ(db.snapshot(), before);
@@ -793,7 +794,7 @@ TEST_F(OtcetWindowTest, TheValueIsAskedWithTheLockFreeAndCheckedAgainUnderIt) {
   const struct {
     const char* what;
     std::function<void()> meanwhile;
-    const char* told;
+    std::string told;
     bool unbalanced;  // the sheet computed again after it
   } cases[] = {
       {"the cell posted to",
@@ -803,7 +804,7 @@ TEST_F(OtcetWindowTest, TheValueIsAskedWithTheLockFreeAndCheckedAgainUnderIt) {
          (*rows[9].sch(60))[2] += money(50);
          putDwig("032004", rows);
        },
-       "Значение счета изменено на другом компьютере. Повторите корректировку.", true},
+       core::changedMeanwhileText("кредит счета (60) Расчеты с поставщиками, итоги месяца"), true},
       {"the journal filled",
        [&] { db.put<rec::VurnOper>("\\032004\\Vurn.vur", std::vector<rec::VurnOper>(32767)); },
        "В журнале операций этого месяца уже 32767 записей. Корректировка не проведена.", false},

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
 #include "core/records/money_text.h"
@@ -149,6 +150,45 @@ TEST_F(ShellTest, RequisitesSaveKeepsAMinimumMarkupWrittenMeanwhile) {
   const rec::Rekvisit r = db.get<rec::Rekvisit>("\\Rekw2.dat")[0];
   EXPECT_EQ(r.Naz, "ООО \"Ромашка\"");
   EXPECT_EQ(r.ProcMin, 15);
+}
+
+// Another workstation's write put between the opening of the requisites and their save:
+// a field the window shows (the address, the markup), or the record gone. The save is
+// refused naming the record, the other's write stays byte for byte, and the window keeps
+// what the user typed. A minimum markup written meanwhile, which the window does not show,
+// is kept by the save (RequisitesSaveKeepsAMinimumMarkupWrittenMeanwhile).
+TEST_F(ShellTest, RequisitesChangedByAnotherWorkstationMeanwhileAreKept) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<rec::Rekvisit>&)> act;
+  } cases[] = {
+      {"the address", [](std::vector<rec::Rekvisit>& rows) { rows[0].Adres = "Их адрес"; }},
+      {"the markup", [](std::vector<rec::Rekvisit>& rows) { rows[0].ProcNacen = 33; }},
+      {"gone", [](std::vector<rec::Rekvisit>& rows) { rows.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startedBefore();
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
+      c.act(rows);
+      db.put<rec::Rekvisit>("\\Rekw2.dat", rows);
+      const std::string theirs = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+      retype(user, f.Text1[0], "Наша фирма");
+      int told = 0;
+      s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("реквизиты предприятия (запись № 1)")),
+                 [&](const ui::MsgBoxRequest&) {
+                   ++told;
+                   return ui::MsgResult::Ok;
+                 });
+      user.click(f.Command1);
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Rekw2.dat")), theirs);
+      EXPECT_EQ(f.Text1[0].text(), "Наша фирма");
+      EXPECT_TRUE(f.Command1.enabled());
+      user.click(f.Command2);
+    });
+  }
 }
 
 // The settings below the page are the main firm's, from either tab; the printouts of the
@@ -415,6 +455,41 @@ TEST_F(ShellTest, AWarehouseAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
   EXPECT_EQ(core::g().Sklady[3].Naz, "Склад Б");
 }
 
+// Another workstation renames the warehouse, or cuts it from the file, while this one
+// shows it: the rename is refused naming the warehouse as shown, the other's file stays
+// byte for byte, and the window shows the warehouses as they are now.
+TEST_F(ShellTest, AWarehouseChangedByAnotherWorkstationIsNotRenamedOver) {
+  const struct {
+    const char* what;
+    std::vector<rec::SprNaz> theirs;
+    std::string shownAfter;
+  } cases[] = {
+      {"renamed", warehouses({"Центральный", "Их склад"}), "Их склад"},
+      {"gone", warehouses({"Центральный"}), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй"}));
+    loadWarehouses();
+    answer(s, "Наш склад");
+    s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+      EXPECT_EQ(f.labNazSkl.caption(), "Второй");
+      db.put<rec::SprNaz>("\\Otd.dat", c.theirs);
+      const std::string theirs = fixtures::Db::readBytes(db.path("Otd.dat"));
+      int told = 0;
+      s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("склад 2 «Второй»")), [&](const ui::MsgBoxRequest&) {
+        ++told;
+        return ui::MsgResult::Ok;
+      });
+      user.click(f.Command3D3);
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Otd.dat")), theirs);
+      EXPECT_EQ(f.labNazSkl.caption(), c.shownAfter);
+      user.click(f.Command3D1);
+    });
+  }
+}
+
 // A warehouse is renamed under the posting lock: while another workstation holds it and
 // the user gives up waiting, nothing is written and the name shown stays.
 TEST_F(ShellTest, AWarehouseIsNotRenamedWhileTheLockIsRefused) {
@@ -626,7 +701,7 @@ TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
     minus5.Kurs = rec::Cy::fromTicks(-50000);
     db.put<rec::Kurs>("\\Curs.dat", {minus5, kurs(today - 2, 31), kurs(today - 1, 32)});
     s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
-    s.onMsgBox(textHas("Список курсов изменен на другом компьютере и показан заново."), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("курс у.е. от 12.01.2024")), ui::MsgResult::Ok);
     s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 1"),
                [&](const ui::MsgBoxRequest& r) {
                  told.push_back(r.text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -96,27 +97,29 @@ TEST_F(CardTest, TheSaveKeepsWhatAnotherWorkstationPosted) {
     EXPECT_EQ(p.Rezerv, money(3));
     EXPECT_EQ(base::trim(p.TamDekl), "ДЕКЛ-1");
     EXPECT_EQ(f.MasPart[static_cast<std::size_t>(f.TekPart)].Ostatok, money(7));
-    // B reserves one more; A's reserve 0 typed over the 3 it shows is refused.
+    // B reserves one more; A's reserve 0 typed over the 3 it shows is refused, and the
+    // card keeps what A typed.
     ASSERT_EQ(runWorker({"batch", "5", "0", "1"}), 0);
     warned();
     retype(fu, f.txtReserv, "0");
-    s.onMsgBox(textHas("Резерв партии изменён"), MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), MsgResult::Ok);
     fu.click(f.cmdSave);
     EXPECT_EQ(stored(5).Rezerv, money(4));
-    EXPECT_EQ(f.txtReserv.text(), "4") << "the card shows the stored reserve again";
-    // Now the reserve typed over what the card shows is written.
+    EXPECT_EQ(f.txtReserv.text(), "0");
+    // Opened again, the card shows the stored reserve; typed over it, it is written.
+    fill(f, fu, 5);
+    EXPECT_EQ(f.txtReserv.text(), "4");
     retype(fu, f.txtReserv, "0");
     fu.click(f.cmdSave);
     EXPECT_EQ(stored(5).Rezerv, money(0));
     EXPECT_EQ(stored(5).Ostatok, money(7));
-    // B refills slot 5 with goods 77: A writes nothing and the card goes back.
+    // B refills slot 5 with goods 77: A writes nothing.
     ASSERT_EQ(runWorker({"refill", "5", "77"}), 0);
     const auto before = db.snapshot();
     retype(fu, f.txtGTD, "ДРУГАЯ");
-    s.onMsgBox(textHas("изменена на другом рабочем месте"), MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), MsgResult::Ok);
     fu.click(f.cmdSave);
     EXPECT_EQ(db.snapshot(), before);
-    EXPECT_EQ(f.TekPart, 0);
   });
 }
 
@@ -131,24 +134,22 @@ TEST_F(CardTest, ThePriceInConventionalUnitsIsWrittenOnlyWhenEdited) {
   openStock({}, [&](FrmPrais& f, User& fu) {
     fill(f, fu, 5);
     EXPECT_EQ(f.txtZenDoll.text(), "5,00");
-    // A revaluation saved elsewhere; A saves only a declaration: both prices stay.
-    revalue(8, 16);
+    // A declaration saved: the price in conventional units the card shows stays.
     retype(fu, f.txtGTD, "ДЕКЛ-5");
     fu.click(f.cmdSave);
-    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 8.0f);
-    EXPECT_EQ(stored(5).ZenOtp, money(16));
+    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 5.0f);
+    EXPECT_EQ(stored(5).ZenOtp, money(10));
     EXPECT_EQ(base::trim(stored(5).TamDekl), "ДЕКЛ-5");
-    // Revalued again elsewhere; A's price typed over the one it shows is refused and the
-    // card shows the stored price.
-    fill(f, fu, 5);
+    // Revalued elsewhere; A's price typed over the one it shows is refused.
     revalue(9, 18);
     retype(fu, f.txtZenDoll, "6");
-    s.onMsgBox(textHas("Цена партии в у.е. изменена на другом рабочем месте"), MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), MsgResult::Ok);
     fu.click(f.cmdSave);
     EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 9.0f);
+    EXPECT_EQ(f.txtZenDoll.text(), "6");
+    // Opened again, the card shows the stored price; typed over it, it is written.
+    fill(f, fu, 5);
     EXPECT_EQ(f.txtZenDoll.text(), "9,00");
-    EXPECT_FALSE(f.cmdSave.enabled());
-    // Typed over the price the card now shows, it is written.
     retype(fu, f.txtZenDoll, "6");
     fu.click(f.cmdSave);
     EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 6.0f);
@@ -179,7 +180,7 @@ TEST_F(CardTest, ABatchGoneFromTheFileIsNotWritten) {
     four.resize(4);
     db.put<rec::Partija>("\\Sklad4.dat", four);
     const auto before = db.snapshot().at("baza/Sklad4.dat");
-    s.onMsgBox(textHas("не найдена в файле остатков"), MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), MsgResult::Ok);
     fu.click(f.cmdSave);
     EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
   });
@@ -411,7 +412,8 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
       fu.dblClick(f.Label2[7]);
       EXPECT_EQ(db.snapshot(), before);
       EXPECT_EQ(f.Label2[7].caption(), core::forms::moneyText(all[2].Ostatok));
-      // A batch damaged in the file after its card was filled is refused under the lock.
+      // A batch damaged in the file after its card was filled is refused under the lock:
+      // it changed since the card read it.
       if (!c.byItself) return;
       fill(f, fu, 4);
       std::vector<rec::Partija> now = db.get<rec::Partija>("\\Sklad4.dat");
@@ -419,8 +421,7 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
       db.put<rec::Partija>("\\Sklad4.dat", now);
       retype(fu, f.txtGTD, "ДЕКЛ-8");
       const auto damaged = db.snapshot();
-      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 4", "Ничего не записано.", c.how)),
-                 MsgResult::Ok);
+      s.onMsgBox(textIs(core::changedMeanwhileText("партия 4")), MsgResult::Ok);
       fu.click(f.cmdSave);
       EXPECT_EQ(db.snapshot(), damaged);
     });
@@ -694,6 +695,50 @@ TEST_F(CardTest, AnUnreadableCountryFileIsToldByName) {
   s.forgetScripts();
   EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + db.path("Stran.dat") +
                                            ": Ошибка доступа к пути или файлу"});
+}
+
+// Another workstation's write put between the fill of the card and its save: a figure
+// the card shows, a field no total holds, the batch deleted, another batch under its
+// number. The save is refused naming the batch, the other's write stays byte for byte,
+// and what the user typed stays on the card.
+TEST_F(CardTest, AWriteOfAnotherWorkstationBetweenTheFillAndTheSaveIsKept) {
+  struct Meanwhile {
+    const char* what;
+    std::function<void(std::vector<rec::Partija>&)> act;
+  };
+  const Meanwhile cases[] = {
+      {"a price the card shows", [](std::vector<rec::Partija>& all) { all[4].ZenOtp = money(120); }},
+      {"a declaration", [](std::vector<rec::Partija>& all) { all[4].TamDekl = "ИХ-ДЕКЛ"; }},
+      {"a sell-by date", [](std::vector<rec::Partija>& all) { all[4].SrokGodn = base::dateSerial(2007, 1, 1); }},
+      {"the batch deleted", [](std::vector<rec::Partija>& all) { all.resize(4); }},
+      {"another batch under its number", [](std::vector<rec::Partija>& all) { all[4] = batch(5, 3, 4); }},
+  };
+  for (const Meanwhile& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      fill(f, fu, 5);
+      std::vector<rec::Partija> all = db.get<rec::Partija>("\\Sklad4.dat");
+      c.act(all);
+      db.put<rec::Partija>("\\Sklad4.dat", all);
+      const auto theirs = db.snapshot();
+      retype(fu, f.txtGTD, "НАША");
+      retype(fu, f.txtStel1, "7");
+      int told = 0;
+      s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), [&](const ui::MsgBoxRequest&) {
+        ++told;
+        return MsgResult::Ok;
+      });
+      fu.click(f.cmdSave);
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ(db.snapshot(), theirs);
+      EXPECT_EQ(f.TekPart, 5);
+      EXPECT_EQ(f.txtGTD.text(), "НАША");
+      EXPECT_EQ(f.txtStel1.text(), "7");
+      EXPECT_TRUE(f.cmdSave.enabled());
+    });
+    TearDown();
+  }
 }
 
 }  // namespace

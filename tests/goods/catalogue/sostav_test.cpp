@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "core/as_read.h"
 #include "goods/wwodtow.h"
 #include "goods/wybtowar.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
@@ -213,10 +214,34 @@ TEST_F(SostavTest, RemovalWritesNothingWhenTheSlotWasTakenElsewhere) {
   putSostaw({row(1, 1, 4, 1)});
   product([&](WwodTow& c, User&) {
     putSostaw({row(1, 8, 6, 1)});  // another workstation freed and reused the slot
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("состав продукции, строка 1")), ui::MsgResult::Ok);
     c.NomIngr = 1;
     c.DeletIngr();
   });
   EXPECT_EQ(sostaw()[0].Tow, 8);
+}
+
+// Another workstation changes the quantity of a row while the card lists it: neither a
+// change of its quantity nor its removal writes over it; each is refused naming the row.
+TEST_F(SostavTest, ARowChangedElsewhereIsNeitherChangedNorRemovedOver) {
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removal" : "quantity");
+    putSostaw({row(1, 1, 4, 1)});
+    product([&](WwodTow& c, User& u) {
+      u.select(c.lstIngr, 0);
+      putSostaw({row(1, 1, 4, 7)});
+      const std::string theirs = fixtures::Db::readBytes(db.path("Sostaw4.dat"));
+      if (remove) s.onMsgBox(textHas("Удалить ингредиент"), ui::MsgResult::Yes);
+      s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("состав продукции, строка 1")), ui::MsgResult::Ok);
+      if (remove) {
+        u.click(c.cmdDelIngr);
+      } else {
+        s.onInputBox(std::optional<std::string>("2,5"));
+        u.click(c.cmdEditIngr);
+      }
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Sostaw4.dat")), theirs);
+    });
+  }
 }
 
 TEST_F(SostavTest, RemovingTheLastIngredientEnablesTheFlagButNotTheDeleteButton) {

@@ -2,6 +2,7 @@
 // rights, the window position, and saves that fail.
 #include "goods/wwodtow.h"
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/forms/common.h"
 #include "tests/fixtures/other_workstation.h"
@@ -625,6 +626,52 @@ TEST_F(WwodTowTest, AnUnreadableListFileIsToldByName) {
     s.clearJournal();
     ui::collectUnloadedForms();
     fixtures::Db::remove(db.path(file));
+  }
+}
+
+// Another workstation's write put between the opening of the card and its save: the
+// item renamed (a field no total holds), its sale price changed, the item deleted, or
+// another item under its code. The save is refused naming the item, the other's write
+// stays byte for byte and the card stays open with what the user typed.
+TEST_F(WwodTowTest, AWriteOfAnotherWorkstationWhileTheCardIsOpenIsKept) {
+  struct Meanwhile {
+    const char* what;
+    std::function<void(std::vector<rec::Towar>&)> act;
+  };
+  const Meanwhile cases[] = {
+      {"renamed", [](std::vector<rec::Towar>& all) { all[0].Naz = "Их имя"; }},
+      {"a new sale price", [](std::vector<rec::Towar>& all) { all[0].ZenOtp = money(12); }},
+      {"a new place", [](std::vector<rec::Towar>& all) { all[0].Stel = 4; }},
+      {"deleted", [](std::vector<rec::Towar>& all) { all.resize(0); }},
+      {"another item under its code", [](std::vector<rec::Towar>& all) { all[0] = tow(1, 3, "Другой", 7); }},
+  };
+  for (const Meanwhile& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    putTow({tow(1, 2, "Старое", 10), tow(2, 2, "Другое")});
+    std::map<std::string, std::string> theirs;
+    card([&](WwodTow& w, User& u) {
+      std::vector<rec::Towar> all = towFile();
+      c.act(all);
+      putTow(all);
+      theirs = db.snapshot();
+      w.txtLimit.setText("");
+      u.type(w.txtLimit, "5");
+      int told = 0;
+      s.onMsgBox(textIs(core::changedMeanwhileText("товар № 1 «Старое»")), [&](const ui::MsgBoxRequest&) {
+        ++told;
+        return ui::MsgResult::Ok;
+      });
+      u.click(w.cmdZapTow);
+      EXPECT_EQ(told, 1);
+      EXPECT_TRUE(w.isShown());
+      EXPECT_EQ(w.txtLimit.text(), "5");
+      EXPECT_EQ(db.snapshot(), theirs);
+      u.click(w.cmdOtkazNewTow);
+    });
+    EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
+    EXPECT_EQ(db.snapshot().at("baza/Towar6.24"), theirs.at("baza/Towar6.24"));
+    TearDown();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "goods/wybtowar.h"
@@ -289,6 +290,36 @@ TEST_F(ShortCard, MovingAnItemToAnotherCategory) {
     ParamWybTow(0);
     EXPECT_EQ(goods().at(0).Kat, c.save ? 2 : 1);
   }
+}
+
+// Another workstation renames the item while the short card is open: the save is refused
+// naming the item as the card read it, the other's record stays byte for byte, and the
+// card stays open with what the user typed.
+TEST_F(ShortCard, AnItemRenamedElsewhereWhileTheCardIsOpenIsKept) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50)});
+  std::vector<rec::Towar> theirs;
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    theirs = goods();
+    theirs[0].Naz = "Их имя";
+    putTow(theirs);
+    theirs = goods();
+    u.type(c.txtZenTow, "120");
+    h.onMsgBox(ui::test::textIs(core::changedMeanwhileText("товар № 1 «Красное»")), ui::MsgResult::Ok);
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    EXPECT_EQ(c.txtZenTow.text(), "120");
+    u.click(c.cmdOtkazNewTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    ASSERT_EQ(f.TekKodTow, 1);
+    u.click(f.cmdRedTow);
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(1);
+  const auto g = goods();
+  ASSERT_EQ(g.size(), theirs.size());
+  for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].raw, theirs[i].raw) << "item " << i + 1;
 }
 
 TEST_F(ShortCard, RefusedLockKeepsTheCardOpenAndWritesNothing) {
