@@ -7,6 +7,7 @@
 // work beyond its file I/O.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@
 #include "core/records/hub05.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "core/notes.h"
 #include "dispatch/post.h"
+#include "dispatch/wrem_otp.h"
+#include "operations/post_lists.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "tests/fixtures/db.h"
 
@@ -87,6 +92,21 @@ class Database : public bench_firm::PostingDb {
   }
   const dispatch::OtpVhod& in() const { return in_; }
 
+  // The waybill stored as unfinished note 1 (RasxTemp.h1, RasxTmp2.S1) with its goods
+  // kept reserved, kept so that every reset() gives it back.
+  void storeWrem() {
+    std::vector<rec::Partija> masPartij(1);  // indexed by batch code
+    for (const rec::Partija& p : fs::readList<rec::Partija>(core::skladFile())) masPartij.push_back(p);
+    core::PostingLock lock;
+    int nom = 0;
+    if (!lock.take() || dispatch::EndOtpWrem(lock, in_, masPartij, nom).what != dispatch::WremOtpResult::Stored ||
+        nom != 1)
+      std::fprintf(stderr, "store failed\n");
+    for (const std::string& file : {core::skladFile(), core::rasxTempFile(1), core::rasxTmpSodFile(1)})
+      keepAsIs(fs::resolve(file));
+    reset();
+  }
+
  private:
   dispatch::OtpVhod in_;
 };
@@ -107,6 +127,80 @@ void BM_DispatchPosting200Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchPosting200Rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Unfinished dispatch note 1 of the same 200 lines taken over by the dispatch window:
+// under one hold its files read and its posting run through and undone, under the next
+// the note held to what the first read, every line journaled and both files deleted.
+void BM_StoredNoteTakeover200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    dispatch::WremOtp out;
+    if (dispatch::ZagrWrem(lock, 1, out).what != dispatch::ZagrWremResult::Resumed) state.SkipWithError("not taken");
+    if (out.lines.size() != kRows || fs::exists(core::rasxTempFile(1))) state.SkipWithError("not taken whole");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoredNoteTakeover200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same note deleted from the operations hub's list of unfinished notes: listed
+// (not timed), then under the hold held to what the list read, its 200 reservations
+// given back and both files deleted.
+void BM_StoredNoteDeletion200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const core::StoredNote listed = core::readStoredNote(1);
+    const rec::NaklSha shown = fs::RecordFile<rec::NaklSha>(core::rasxTempFile(1)).read(1);
+    state.ResumeTiming();
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    if (operations::PostDelOtlNakl(lock, false, 1, shown, listed, "Удаление").what != operations::ListPost::Done)
+      state.SkipWithError("not deleted");
+    state.PauseTiming();
+    if (fs::exists(core::rasxTempFile(1))) state.SkipWithError("not deleted whole");
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoredNoteDeletion200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The files of that deletion by plain record calls under the lock: the note's header
+// and lines files read whole, its 200 batches read and written, both files removed,
+// then the commit.
+void BM_StoredNoteDeletionFiles(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  const fs::RawRecordFile sklad(fs::resolve(core::skladFile()), rec::Partija::kSize);
+  std::uint8_t b[rec::Partija::kSize] = {};
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    for (const std::string& file : {core::rasxTempFile(1), core::rasxTmpSodFile(1)}) {
+      const std::vector<std::uint8_t> whole = fs::RawRecordFile(file, 1, fs::Count::Floor).readAll();
+      benchmark::DoNotOptimize(whole.data());
+    }
+    for (int i = 1; i <= kRows; ++i) {
+      sklad.read(static_cast<std::int64_t>(i) * kEvery, b);
+      sklad.write(static_cast<std::int64_t>(i) * kEvery, b);
+    }
+    fs::removeFile(core::rasxTempFile(1));
+    fs::removeFile(core::rasxTmpSodFile(1));
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoredNoteDeletionFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // The same files read and written by plain record calls under the lock: the bulk read
 // of Sklad4.dat and of the suppliers, the client read, the lengths of the month's files,
 // 200 batches, the act header and 200 act lines, the journal entries, the turnover rows
@@ -114,9 +208,13 @@ BENCHMARK(BM_DispatchPosting200Rows)->Unit(benchmark::kMillisecond)->MinTime(3.0
 // header, 200 lines, the client card, its account entry, the statistics (a node per
 // line and the link of the one before), 100 suppliers read and written, the settlement
 // row, then the commit.
+// Argument 1 adds what the takeover of the stored note does to its files: read whole
+// under each of its two holds, then removed.
 void BM_SameFilesReadAndWritten(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
+  const bool takeover = state.range(0) != 0;
+  if (takeover) d.storeWrem();
   const core::Globals& s = core::g();
   const auto raw = [](const std::string& p, std::size_t n) { return fs::RawRecordFile(fs::resolve(p), n); };
   const auto sklad = raw(core::skladFile(), rec::Partija::kSize);
@@ -139,6 +237,15 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
+    if (takeover) {
+      for (int hold = 0; hold < 2; ++hold)
+        for (const std::string& file : {core::rasxTempFile(1), core::rasxTmpSodFile(1)}) {
+          const std::vector<std::uint8_t> whole = fs::RawRecordFile(file, 1, fs::Count::Floor).readAll();
+          benchmark::DoNotOptimize(whole.data());
+        }
+      fs::removeFile(core::rasxTempFile(1));
+      fs::removeFile(core::rasxTmpSodFile(1));
+    }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
     benchmark::DoNotOptimize(post.readAll().data());
@@ -189,7 +296,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SameFilesReadAndWritten)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SameFilesReadAndWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Counterpart cards, the cumulative discount and the accounts of a month over generated
 // databases:
 // - a new card saved into a file of 29 000 cards (lock, numbering scan over the whole
-//   file, write, commit), against the bulk read of the same file;
+//   file, write, commit), and a card of it changed and saved, each against the bulk read
+//   of the same file;
 // - SkidkaNak over a Rasx3.Sha of 30 000 dispatch note headers, against the bulk read
 //   of that file;
 // - the accounts window's reload over 2 000 cards and a Kli.Krt of 30 000 entries, the
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,24 @@ void BM_NewCardSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewCardSave)->Unit(benchmark::kMillisecond);
+
+// A card of that file changed and saved as the card window saves an edit: under the lock
+// the card read afresh, what was typed put in and the card written back at its code, then
+// the commit. The window then holds the card as written.
+void BM_CardChangeSave(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Cards c;
+  constexpr std::int32_t kKod = kCards / 2;
+  std::optional<rec::Kontragent> asRead = parties::readKontr(parties::Party::Client, kKod);
+  const std::string typed = "Общество с ограниченной ответственностью «Новое имя»";
+  for (auto _ : state) {
+    const parties::KontrZapis r = parties::ChangeKontr(
+        parties::Party::Client, kKod, [&](rec::Kontragent& k) { k.NazPoln = typed; }, &asRead);
+    if (r.zapis != parties::Zapis::Saved || r.card.NazPoln != typed) state.SkipWithError("not saved");
+    asRead = r.card;
+  }
+}
+BENCHMARK(BM_CardChangeSave)->Unit(benchmark::kMillisecond);
 
 void BM_CardFileBulkRead(benchmark::State& state) {
   core::ScopedGlobals globals;

@@ -25,6 +25,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "receipt/post.h"
+#include "receipt/wrem.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -146,7 +147,28 @@ class Database : public bench_firm::PostingDb {
   }
   const receipt::PriemParam& par() const { return par_; }
 
+  // The note stored as unfinished receipt 1 (PrixTemp.h1, PrixTmp2.S1), kept so that
+  // every reset() gives it back.
+  void storeWrem() {
+    core::PostingLock lock;
+    receipt::PriemNakl n = note_;
+    if (!lock.take() || !receipt::EndPriemWrem(lock, n, par_)) std::fprintf(stderr, "store failed\n");
+    keepAsIs(fs::resolve(core::prixTempFile(1)));
+    keepAsIs(fs::resolve(core::prixTmpSodFile(1)));
+  }
+  // Unfinished receipt 1 loaded as the receipt window continues it, for the posting.
+  receipt::PriemNakl continued() const {
+    receipt::PriemNakl n;
+    const receipt::WremLoad w = receipt::ZagrPriemWrem(n, 1, spravka_);
+    benchmark::DoNotOptimize(w.ListPrin.data());
+    n.Post = note_.Post;
+    n.DataDok = note_.DataDok;
+    n.Skl = note_.Skl;
+    return n;
+  }
+
  private:
+  receipt::Spravka spravka_;
   receipt::PriemNakl note_;
   receipt::PriemParam par_;
 };
@@ -168,6 +190,50 @@ void BM_ReceiptPosting200Lines(benchmark::State& state) {
 }
 // Argument 0: 200 goods new to the supplier's statistics; 1: all of them known there.
 BENCHMARK(BM_ReceiptPosting200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Unfinished receipt 1 of the same 200 lines, continued: loaded as the window loads it
+// (not timed), then posted. Before it writes, the posting holds the stored receipt's
+// files to what the load read of them; the posting deletes them.
+void BM_ContinuedReceiptPosting200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  d.reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    receipt::PriemNakl n = d.continued();
+    state.ResumeTiming();
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
+    state.PauseTiming();
+    if (n.line(1).Part != kFreeEvery || fs::exists(core::prixTempFile(1))) state.SkipWithError("not posted whole");
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ContinuedReceiptPosting200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same unfinished receipt loaded (not timed) and stored again under its number:
+// both its files held to what the load read, then written anew.
+void BM_ContinuedReceiptStored200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  d.reset();
+  for (auto _ : state) {
+    state.PauseTiming();
+    receipt::PriemNakl n = d.continued();
+    state.ResumeTiming();
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    if (!receipt::EndPriemWrem(lock, n, d.par())) state.SkipWithError("not stored");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ContinuedReceiptStored200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same note received against a supplier order of 200 lines among 5 000 orders and
 // 50 000 order lines: the posting closes the order out, both order files read and
@@ -197,11 +263,17 @@ BENCHMARK(BM_ReceiptByOrderPosting200Lines)->Unit(benchmark::kMillisecond)->MinT
 // rows three times, three journal entries, the order, the settlement row and the
 // statistics (a node per line and the link of the one before), then the commit.
 // Argument 1 adds what the receipt by order does to the order files: each read whole
-// once and replaced whole once.
+// once and replaced whole once; argument 2 what the posting of a continued receipt does
+// to its two stored files: each read whole once and removed.
 void BM_SameFilesReadAndWritten(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
-  const bool byOrder = state.range(0) != 0;
+  const bool byOrder = state.range(0) == 1;
+  const bool continued = state.range(0) == 2;
+  if (continued) {
+    d.storeWrem();
+    d.reset();
+  }
   const core::Globals& s = core::g();
   const fs::RawRecordFile sklad(core::skladFile(), rec::Partija::kSize, fs::Count::Floor);
   const fs::RawRecordFile prix3(fs::resolve(fs::join(s.PathMes, "\\Prix3.Sha")), rec::NaklSha::kSize, fs::Count::Floor);
@@ -227,6 +299,13 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
       sod.resize(sod.size() - kNoteLines * rec::ZakSod::kSize);
       zakSha.rewrite(sha);
       zakSod.rewrite(sod);
+    }
+    if (continued) {
+      for (const std::string& file : {core::prixTempFile(1), core::prixTmpSodFile(1)}) {
+        const std::vector<std::uint8_t> whole = fs::RawRecordFile(file, 1, fs::Count::Floor).readAll();
+        benchmark::DoNotOptimize(whole.data());
+        fs::removeFile(file);
+      }
     }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
@@ -261,7 +340,34 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SameFilesReadAndWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SameFilesReadAndWritten)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The files of a continued receipt stored again, by plain record calls under the lock:
+// its header and lines files read whole, the 200 lines written whole and the header,
+// then the commit.
+void BM_StoredReceiptFiles(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  d.storeWrem();
+  d.reset();
+  const fs::RawRecordFile head(core::prixTempFile(1), rec::NaklSha::kSize, fs::Count::Floor);
+  const fs::RawRecordFile lines(core::prixTmpSodFile(1), rec::NaklSod::kSize, fs::Count::Floor);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const std::vector<std::uint8_t> h = head.readAll();
+    const std::vector<std::uint8_t> l = lines.readAll();
+    if (l.size() != kNoteLines * rec::NaklSod::kSize) state.SkipWithError("lines");
+    lines.rewrite(l);
+    head.rewrite(h);
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoredReceiptFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 
 }  // namespace
 
