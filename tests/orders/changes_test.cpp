@@ -27,11 +27,11 @@ rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
 
 TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(12.38));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125), core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3), core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(14.25));
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
@@ -55,7 +55,7 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     SCOPED_TRACE(c.name);
     supplierOrders(c.heads, {line(21, 1, 1, 10, 1.125, 0)});
     const std::string b = orderBytes();
-    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125));
+    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{});
     EXPECT_EQ(u.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(u, c.message));
     const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1);
@@ -82,16 +82,16 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
     bool routed = false;  // the client order sound, its lines routed to supplier 1
   };
   const std::vector<Case> cases = {
-      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2)); },
+      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), core::AsRead{}); },
        "ZakPos3.Sod"},
       {"new quantity of another line", 0, false,
-       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3)); }, "ZakPos3.Sod"},
+       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), core::AsRead{}); }, "ZakPos3.Sod"},
       {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2); },
        "ZakPos3.Sod"},
       {"supplier order of a damaged header sent", 0, true,
        [] {
          rec::Kontragent card;
-         return underLock(orders::MarkOrderSent, 21, 1, card);
+         return underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
        },
        "ZakazPos.Sha"},
   };
@@ -125,7 +125,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
                    {line(20, 1, 1, 10, 5, 1), line(21, 1, 1, 3, 6, 0), line(22, 1, 1, 4, 6, 0), line(23, 2, 2, 6, 5, 0)});
   };
   prepare();
-  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(cliHeads().size(), 1u);
   EXPECT_TRUE(cliLines().empty());
   const auto lines = supLines();
@@ -153,7 +153,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
     SCOPED_TRACE(c.name);
     prepare(c.opl);
     const std::string b = orderBytes();
-    const orders::ChangeResult r = underLock(orders::DeleteClientOrder, 7, 3, c.listed);
+    const orders::ChangeResult r = underLock(orders::DeleteClientOrder, 7, 3, c.listed, core::AsRead{});
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(orderBytes(), b);
@@ -161,7 +161,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
 
   // A deleted number is not issued again in the year.
   prepare();
-  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}).what, ChangeOutcome::Done);
   orders::ClientOrderDraft d;
   d.party = 1;
   d.lines = {formed(1, 1, 1)};
@@ -186,7 +186,7 @@ TEST_F(StoreTest, DeletingASupplierOrder) {
   for (const std::int16_t flag : {1, 0}) {
     SCOPED_TRACE(flag);
     prepare(flag);
-    ASSERT_EQ(underLock(orders::DeleteSupplierOrder, 20, 1, flag).what, ChangeOutcome::Done);
+    ASSERT_EQ(underLock(orders::DeleteSupplierOrder, 20, 1, flag, core::AsRead{}).what, ChangeOutcome::Done);
     EXPECT_EQ(goods(supLines()), (Goods{{2, money(1)}}));
     ASSERT_EQ(supHeads().size(), 2u);
     EXPECT_EQ(supHeads()[1].Nom, 21);
@@ -212,14 +212,14 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   card.NazKr = "stale";
   prepare(0);
   const std::string before = orderBytes();
-  const orders::ChangeResult zero = underLock(orders::MarkOrderSent, 21, 1, card);
+  const orders::ChangeResult zero = underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
   EXPECT_EQ(zero.what, ChangeOutcome::Refused);
   EXPECT_TRUE(told(zero, "В заказе не должно быть нулевых цен."));
   EXPECT_EQ(zero.notice->icon, ui::Icon::Error);
   EXPECT_EQ(zero.notice->title, "Сообщение");
   EXPECT_EQ(orderBytes(), before);
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4)).what, ChangeOutcome::Done);
-  ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4), core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{}).what, ChangeOutcome::Done);
   const rec::ZakSha h = supHeads()[1];
   EXPECT_EQ(h.Flag, 1);
   EXPECT_EQ(h.Data, core::g().WorkDate);
@@ -237,7 +237,7 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   EXPECT_EQ(card.StatHead, stored.StatHead);
 
   // Sent meanwhile: refused, the quantity on order grown once.
-  const orders::ChangeResult sent = underLock(orders::MarkOrderSent, 21, 1, card);
+  const orders::ChangeResult sent = underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
   EXPECT_EQ(sent.what, ChangeOutcome::Refused);
   EXPECT_TRUE(told(sent, "Заказ № 21 уже отправлен поставщику"));
   EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0].KolZak, money(5));
@@ -269,7 +269,7 @@ TEST_F(StoreTest, AFailedWriteIsToldByTheNotSavedNoticeUnderTheOrdersTitle) {
     fs::fault::reset();
     return r;
   };
-  const orders::ChangeResult c = failing([] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0); });
+  const orders::ChangeResult c = failing([] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0, core::AsRead{}); });
   const orders::StoreResult st = failing([&] { return underLock(orders::StoreSupplierOrder, d); });
   EXPECT_EQ(c.what, ChangeOutcome::Failed);
   EXPECT_EQ(st.outcome, orders::StoreOutcome::Failed);
