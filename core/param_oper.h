@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/as_read.h"
 #include "core/records/codec.h"
@@ -67,6 +68,9 @@ struct ParamOper {
   // as values; 0 and 0.00 when no date list row is chosen.
   std::int16_t rascNom = 0;
   rec::Cy rascSum;
+  // That row's bytes as the list read it, for the money posting to hold the row's number,
+  // counterpart and date to (core::changedMeanwhile); empty when no row is chosen.
+  std::vector<std::uint8_t> rascRead;
 
   // What the receipt dialog leaves when the user cancels it.
   void cancelReceipt();

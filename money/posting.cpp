@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
@@ -178,6 +179,12 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     std::optional<rec::RascSrok> r;
     if (f.exists() && f.count() >= d.rascNom) r = f.read(d.rascNom);
     if (r && r->Nom >= 1 && r->Kontr == d.kontr) {
+      if (!d.rascRead.empty()) {
+        core::AsRead read;
+        read.fields(f.path(), rec::RascSrok::kSize, d.rascNom, d.rascRead, {{0, 12}},
+                    "строка списка по дате к расчету № " + std::to_string(d.rascNom));
+        if (std::optional<core::Notice> n = core::changedMeanwhile(read)) return Refusal{Outcome::Refused, std::move(n)};
+      }
       // A row that cannot be reckoned with (what is still due below zero) is not settled.
       core::requireReckons(f.path(), core::recordName(d.rascNom), *r);
       plan.rasc = r;

@@ -37,6 +37,10 @@ struct MoneyDoc {
   std::string statNaz;       // the article's name (33, 42, 43)
   // The settlement-due row chosen in the hub's date list (30 and 40 only); 0 none.
   std::int16_t rascNom = 0;
+  // That row as the hub's list read it (its bytes; empty: not known). A row still of the
+  // counterpart whose number, counterpart or date changed meanwhile (another row put under
+  // its number) refuses the posting; what is still due is reckoned as it reads now.
+  std::vector<std::uint8_t> rascRead;
   // The itemised lines of an expense order (42, 43): text and amount; only lines above
   // zero are written.
   std::vector<std::pair<std::string, rec::Cy>> lines;

@@ -148,6 +148,7 @@ void FrmRascetPost::zapisat() {
   d.prim = base::trim(Text3.text());
   // Only a payment to a supplier settles a row of the date list.
   d.rascNom = Oper == 40 && hub.datRasc ? hub.rascNom : 0;
+  if (d.rascNom > 0) d.rascRead = hub.rascRead;
   if (const auto r = postMoney(d); !r || r->outcome != Outcome::Posted) return;
   hide();
 }

@@ -38,6 +38,7 @@ HubChoice choiceOf(const core::OperHubView& hub) {
   c.datRasc = hub.datRasc;
   c.rascNom = hub.param.rascNom;
   c.rascSum = hub.param.rascSum;
+  c.rascRead = hub.param.rascRead;
   return c;
 }
 

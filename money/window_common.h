@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/records/codec.h"
 #include "core/records/money_text.h"
@@ -24,6 +25,7 @@ struct HubChoice {
   bool datRasc = false;  // chkDatRasc: the list shows settlement-due rows
   std::int16_t rascNom = 0;
   rec::Cy rascSum;
+  std::vector<std::uint8_t> rascRead;  // the row as the list read it
 };
 
 // The choices of the hub now opening a money window.

@@ -114,6 +114,7 @@ void FrmWyrPriem::prinyat() {
   d.nazKr = base::trim(Kli.NazKr);
   d.prim = base::trim(Text3.text());
   d.rascNom = hub.datRasc ? hub.rascNom : 0;
+  if (d.rascNom > 0) d.rascRead = hub.rascRead;
   const std::optional<PostResult> r = postMoney(d);
   if (!r || r->outcome != Outcome::Posted) return;
   // Takings into the cash desk offer their cash receipt order.

@@ -131,11 +131,14 @@ void XozOper::startOper() {
   const auto rascRow = [&] {
     Param.rascNom = 0;
     Param.rascSum = rec::Cy{};
+    Param.rascRead.clear();
     if (!chkDatRasc.checked() || cboPost.listIndex() < 0) return;
     const std::int32_t k = cboPost.itemData(cboPost.listIndex());
     if (k < 1 || k > static_cast<std::int32_t>(SpisRasc.size())) return;
     Param.rascNom = static_cast<std::int16_t>(k);
     Param.rascSum = SpisRasc[static_cast<std::size_t>(k - 1)].Sum;
+    const auto& raw = SpisRasc[static_cast<std::size_t>(k - 1)].raw;
+    Param.rascRead.assign(raw.begin(), raw.end());
   };
   // Codes 30, 40 and 41: a counterpart, and a chosen row while the dates are listed.
   const auto moneyRow = [&](bool clients) {

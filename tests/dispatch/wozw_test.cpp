@@ -899,7 +899,8 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
       s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
-      s.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + (c.damagedAsRead ? damaged : range)) &&
+      s.onMsgBox(textIs(c.damagedAsRead ? "Не удается вычислить числа записи файла " + c.named + damaged
+                                         : "С этой операцией числа записи файла " + c.named + range) &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.menu(f.mnuEnd);

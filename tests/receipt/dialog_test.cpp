@@ -462,13 +462,14 @@ TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
   });
 }
 
-// The supplier's card or a turnover row of the month whose figure the receipt would take
-// out of the money range refuses the posting naming its file and record ("… Операция не
-// проведена.", a warning), not with the module's error for the programmer; nothing is
-// written and the window keeps its line.
-TEST_F(EndToEndTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReceiptNamingIt) {
+// The supplier's card or a turnover row of the month, sound as read, whose figure the
+// receipt would take out of the money range refuses the posting naming its file and record
+// and what the receipt would do to it ("… вышли бы за допустимые пределы. Операция не
+// проведена.", a warning), never calling it damaged nor with the module's error for the
+// programmer; nothing is written and the window keeps its line.
+TEST_F(EndToEndTest, ASupplierCardOrTurnoverRowTheReceiptWouldTakeOutOfTheRangeRefusesItNamingIt) {
   const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string wouldLeave = " вышли бы за допустимые пределы. Операция не проведена.";
   const std::string day = std::to_string(core::g().TekDen);
   struct Case {
     const char* name;
@@ -506,7 +507,7 @@ TEST_F(EndToEndTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReceiptNamingIt)
       c.damage();
       const Picture before = pic();
       s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+      s.onMsgBox(textIs("С этой операцией числа записи файла " + c.named + wouldLeave) &&
                      ui::test::titleIs("Прием товаров") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.click(w.cmdEndPriem);
