@@ -167,13 +167,15 @@ bool rowReckons(const rec::Oborot& o) {
 }
 
 float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
-              core::DamagedRecords* damaged) {
+              core::DamagedRecords* damaged, bool* usedCurrent) {
+  if (usedCurrent) *usedCurrent = false;
   for (std::size_t i = 0; i < rates.size(); ++i) {
     const rec::Kurs& r = rates[i];
     if (!(r.Data >= chosenDate + 1)) continue;
     if (core::reckons(r)) return static_cast<float>(r.Kurs.toDouble());
     if (damaged) damaged->note(core::recordName(static_cast<std::int64_t>(i) + 1), *core::damageOf(r));
   }
+  if (usedCurrent) *usedCurrent = true;
   return current;
 }
 

@@ -64,9 +64,10 @@ bool rowReckons(const rec::Oborot& o);
 // The rate of the conventional unit for the chosen date: the first record of
 // Curs.dat (in file order) dated after that day; none such → `current`. A damaged
 // record (core::reckons: a rate below zero, of zero or at an end of the money range) is
-// passed over: noted in `damaged`, when given, by its number in the file.
+// passed over: noted in `damaged`, when given, by its number in the file. `usedCurrent`,
+// when given, says whether the rate is `current` (no sound record after the day).
 float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
-              core::DamagedRecords* damaged = nullptr);
+              core::DamagedRecords* damaged = nullptr, bool* usedCurrent = nullptr);
 
 // The row of day `day` of a month's Dwig.dwg read whole (`file[0]` is the month row,
 // `file[d]` day d). A stored row is returned as stored; a row all zero or beyond the

@@ -208,8 +208,10 @@ void FrmOtcet::cboDen_Click() {
   // The rate: the first one set after the chosen day, else the current rate.
   const float current = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
   rateDamaged_.clear();
+  rateIsCurrent_ = true;
   try {
-    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current, &rateDamaged_);
+    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current, &rateDamaged_,
+                      &rateIsCurrent_);
   } catch (const fs::Unreadable&) {
     KursOtc = current;
   }
@@ -293,12 +295,17 @@ void FrmOtcet::ZapolnVedom() {
   for (int r = 1; r < Grid.rows(); ++r) Grid.setRowHeight(r, 450);
   Grid.setRow(kTotalsRow);
   Grid.setCol(kSheetCols - 1);
-  // A damaged rate the sheet in conventional units passed over is named there.
-  static constexpr core::DamagedRecords::Effect kRateNotUsed{
+  // A damaged rate the sheet in conventional units passed over is named there, with the
+  // rate it was reckoned at instead: the next one set, or the current one.
+  static constexpr core::DamagedRecords::Effect kNextRateUsed{
       "Она не применена: суммы в у.е. пересчитаны по следующему курсу.",
       "Они не применены: суммы в у.е. пересчитаны по следующему курсу."};
+  static constexpr core::DamagedRecords::Effect kCurrentRateUsed{
+      "Она не применена: суммы в у.е. пересчитаны по текущему курсу.",
+      "Они не применены: суммы в у.е. пересчитаны по текущему курсу."};
   if (chkWal.value() != 0)
-    if (const std::optional<core::Notice> n = rateDamaged_.news(core::cursFile(), kRateNotUsed, "Внимание!"))
+    if (const std::optional<core::Notice> n =
+            rateDamaged_.news(core::cursFile(), rateIsCurrent_ ? kCurrentRateUsed : kNextRateUsed, "Внимание!"))
       core::show(*n);
   if (oborDamaged_) {
     static constexpr core::DamagedRecords::Effect kNotShown{"Оборотная ведомость по ней не показана.",

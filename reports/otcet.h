@@ -104,8 +104,10 @@ class FrmOtcet : public ui::Form {
   std::int64_t oborRecord_ = 1;
   bool oborDamaged_ = false;
   core::DamagedRecords damaged_;
-  // The damaged rates of Curs.dat the rate of the shown day passed over.
+  // The damaged rates of Curs.dat the rate of the shown day passed over, and whether that
+  // rate is the current one (no sound rate set after the day) rather than the next set.
   core::DamagedRecords rateDamaged_;
+  bool rateIsCurrent_ = false;
   bool loaded_ = false;     // the month folder exists and the sheet was computed
   bool pribTyped_ = false;  // txtPrib typed into by the user since the last computation
   bool fillingPrib_ = false;

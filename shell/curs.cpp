@@ -78,15 +78,12 @@ StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
         core::AsRead read;
         read.record(f.path(), n, shown, "курс у.е. от " + base::shortDate(shown.Data));
         core::refuseIfChangedMeanwhile(read);
-        // Read under the lock: a rate another workstation has just added is kept.
-        const std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
-        std::vector<rec::Kurs> kept;
-        kept.reserve(rows.size());
-        for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i) {
-          const rec::Kurs& k = rows[static_cast<std::size_t>(i)];
-          // A damaged rate stays as it is: only the row chosen and rows of no rate (0) go.
-          if (i + 1 != n && k.Kurs.ticks != 0) kept.push_back(k);
-        }
+        // Read under the lock: a rate another workstation has just added is kept. Only the
+        // row chosen goes; every other stays as it is stored, a damaged one (a rate of 0
+        // among them) too, listed and named as damaged until it is itself removed.
+        std::vector<rec::Kurs> kept = fs::readList<rec::Kurs>(f.path());
+        if (n < 1 || n > static_cast<std::int64_t>(kept.size())) return;  // read as listed just above
+        kept.erase(kept.begin() + (n - 1));
         f.rewrite(kept);
       });
 }

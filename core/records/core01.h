@@ -332,7 +332,7 @@ struct ArhProd {
   Cy NacenReal;
   Cy SumOtp;
   std::int16_t Part = 0;
-  float KursPrix = 0;
+  float KursPrix = 0;  // the batch's rate of receipt (Partija.KursPrix), 0 for none
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &ArhProd::Nom),           num("Skl", 2, &ArhProd::Skl),
@@ -342,7 +342,7 @@ struct ArhProd {
                       num("ZenPrix", 32, &ArhProd::ZenPrix, Sign::NotNegative),  num("ZenPrix2", 40, &ArhProd::ZenPrix2, Sign::NotNegative),
                       num("ZenOtp", 48, &ArhProd::ZenOtp, Sign::NotNegative),    num("KolPrix", 56, &ArhProd::KolPrix, Sign::NotNegative),
                       num("NacenReal", 64, &ArhProd::NacenReal), num("SumOtp", 72, &ArhProd::SumOtp, Sign::NotNegative),
-                      num("Part", 80, &ArhProd::Part),        num("KursPrix", 82, &ArhProd::KursPrix)};
+                      num("Part", 80, &ArhProd::Part),        rate("KursPrix", 82, &ArhProd::KursPrix, ZeroRate::None)};
   }
   VANTOREL_RECORD_CODEC(ArhProd)
 };

@@ -91,14 +91,14 @@ struct KasOrder {
   std::int16_t Kt = 0;  // Schet
   Cy Sum;
   std::int16_t KasBank = 0;  // 1 cash desk, 2 bank account, 0 transfer
-  float Kurs = 0;
+  float Kurs = 0;   // the current rate when posted, 0 for an order posted without one
   std::string Sod;  // 34
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &KasOrder::Nom),   num("Vid", 2, &KasOrder::Vid),
                       num("Data", 4, &KasOrder::Data), num("Dt", 12, &KasOrder::Dt),
                       num("Kt", 14, &KasOrder::Kt),    num("Sum", 16, &KasOrder::Sum, Sign::NotNegative),
-                      num("KasBank", 24, &KasOrder::KasBank), num("Kurs", 26, &KasOrder::Kurs),
+                      num("KasBank", 24, &KasOrder::KasBank), rate("Kurs", 26, &KasOrder::Kurs, ZeroRate::None),
                       text("Sod", 30, 34, &KasOrder::Sod)};
   }
   VANTOREL_RECORD_CODEC(KasOrder)

@@ -63,9 +63,9 @@ struct WrongFigure {
 };
 
 // A rate of the conventional unit, wherever a record stores it (the rate history, a
-// note, a journal entry, a card entry, a batch): units of national currency for one
-// unit, which money is divided by into units and units multiplied by into money. A rate
-// is above zero and an amount short of the top of the money range: a negative one (or
+// note, a journal entry, a card entry, a cash order, a batch, a sold-out batch): units
+// of national currency for one unit, which money is divided by into units and units
+// multiplied by into money. A rate is above zero and an amount short of the top of the money range: a negative one (or
 // not a number) is damaged by its sign, one infinite, beyond the money range or at its
 // top by its range. A rate of zero divides nothing: the rate history holds only rates
 // set, so there it is damaged by its range; a record written while no rate was set (by a
@@ -167,20 +167,15 @@ bool rateOutOfRange(M v, ZeroRate zero) {
   }
 }
 
+// A rate: a number field held above zero (NumField with Sign::NotNegative), which adds
+// only the range: a rate infinite, beyond the money range or at its top is damaged, and
+// one of zero as `zero` says.
 template <class T, class M>
-struct RateField {
-  std::string_view name;
-  std::size_t offset;
-  M T::*member;
+struct RateField : NumField<T, M> {
   ZeroRate zero;
-  static constexpr Sign sign = Sign::NotNegative;
-  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
-  void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
-  void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
-  void blankIfEmpty(T&) const {}
   std::optional<WrongFigure> wrong(const T& r) const {
-    if (wrongSign(r.*member, sign)) return WrongFigure{name, true};
-    if (rateOutOfRange(r.*member, zero)) return WrongFigure{name, false};
+    if (auto w = NumField<T, M>::wrong(r)) return w;
+    if (rateOutOfRange(r.*(this->member), zero)) return WrongFigure{this->name, false};
     return std::nullopt;
   }
 };
@@ -288,7 +283,7 @@ constexpr detail::NumField<T, M> num(std::string_view name, std::size_t offset, 
 // stored rate. `zero` says what a rate of 0 is there.
 template <class T, class M>
 constexpr detail::RateField<T, M> rate(std::string_view name, std::size_t offset, M T::*member, ZeroRate zero) {
-  return {name, offset, member, zero};
+  return {{name, offset, member, Sign::NotNegative}, zero};
 }
 template <class T, class M, std::size_t N>
 constexpr detail::ArrayField<T, M, N> arr(std::string_view name, std::size_t offset, std::array<M, N> T::*member,

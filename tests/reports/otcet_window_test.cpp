@@ -217,36 +217,51 @@ TEST_F(OtcetWindowTest, ConventionalUnitsUseTheRateAfterTheDay) {
 
 // A damaged rate (below zero, zero, or at either end of the money range: the rate
 // record's declaration) is never divided by: the sheet in conventional units passes over
-// it to the next rate of the list, or to the current one, and names it once per opening;
-// the national view, which takes no rate, names nothing.
+// it to the next rate of the list, or to the current one, names it once per opening and
+// says which rate it took; the national view, which takes no rate, names nothing.
 TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
   rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
   putDwig("032004", rows);
-  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min(),
-                                   std::numeric_limits<std::int64_t>::max(), std::int64_t{0}}) {
-    SCOPED_TRACE(ticks);
-    rec::Kurs bad = kurs(mar(4), 20);
-    bad.Kurs = rec::Cy::fromTicks(ticks);
-    db.put<rec::Kurs>("\\Curs.dat", {kurs(mar(1), 10), bad, kurs(mar(15), 40)});
-    h.clearJournal();
-    open([&](FrmOtcet& f, ui::test::User& user) {
-      user.select(f.cboDen, 3);  // the 3rd: the rate of the 4th is damaged → the rate of the 15th
-      EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
-      EXPECT_TRUE(h.journal().messages.empty());
-      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 2") &&
-                     textHas("суммы в у.е. пересчитаны по следующему курсу") && titleIs("Внимание!"),
-                 MsgResult::Ok);
-      user.click(f.chkWal);
-      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
-      EXPECT_EQ(h.journal().beeps, 0);
-      // Named once per opening.
-      user.select(f.cboDen, 2);
-      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
-      user.menu(f.mnuEnd);
-    });
-    EXPECT_EQ(h.journal().messages.size(), 1u);
+  const struct {
+    const char* what;
+    std::vector<rec::Kurs> after;  // the rates after the damaged one
+    std::string shown;             // 1 000.00 in units on the 3rd
+    std::string told;
+  } passes[] = {
+      {"to the next rate", {kurs(mar(15), 40)}, "25.00", "Она не применена: суммы в у.е. пересчитаны по следующему курсу."},
+      {"to the current rate", {}, "20.00", "Она не применена: суммы в у.е. пересчитаны по текущему курсу."},
+  };
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.what);
+    for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), std::int64_t{0}}) {
+      SCOPED_TRACE(ticks);
+      rec::Kurs bad = kurs(mar(4), 20);
+      bad.Kurs = rec::Cy::fromTicks(ticks);
+      std::vector<rec::Kurs> rates{kurs(mar(1), 10), bad};
+      rates.insert(rates.end(), pass.after.begin(), pass.after.end());
+      db.put<rec::Kurs>("\\Curs.dat", rates);
+      core::g().TekKurs = kurs(mar(1), 50);
+      h.clearJournal();
+      open([&](FrmOtcet& f, ui::test::User& user) {
+        user.select(f.cboDen, 3);  // the 3rd: the rate of the 4th is damaged → the one passed to
+        EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+        EXPECT_TRUE(h.journal().messages.empty());
+        h.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 2") &&
+                       textHas(pass.told) && titleIs("Внимание!"),
+                   MsgResult::Ok);
+        user.click(f.chkWal);
+        EXPECT_EQ(f.Grid.cell(8, 1), pass.shown);
+        EXPECT_EQ(h.journal().beeps, 0);
+        // Named once per opening.
+        user.select(f.cboDen, 2);
+        EXPECT_EQ(f.Grid.cell(8, 1), pass.shown);
+        user.menu(f.mnuEnd);
+      });
+      EXPECT_EQ(h.journal().messages.size(), 1u);
+    }
   }
 }
 

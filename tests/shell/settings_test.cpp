@@ -710,6 +710,44 @@ TEST_F(ShellTest, TheRateWindowListsADamagedRateWithoutItsFigureAndRemovesIt) {
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
 }
 
+// A row of rate 0 in the rates is damaged (no rate is set at 0): removing another row
+// keeps it as stored, listed by its date and named once at the opening, until it is
+// itself removed. Nothing the user did not remove goes.
+TEST_F(ShellTest, RemovingARateKeepsARowOfRateZeroListedAsDamaged) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 0), kurs(today - 1, 32), kurs(today, 33)});
+  const std::string bytes = fixtures::Db::readBytes(db.path("Curs.dat"));
+  const std::size_t size = rec::Kurs::kSize;
+  std::vector<std::string> told;
+  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
+    told.push_back(r.text);
+    return ui::MsgResult::Ok;
+  });
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("запись № 2"), std::string::npos) << told[0];
+    ASSERT_EQ(f.List1.listCount(), 4);
+    EXPECT_EQ(f.List1.list(1), "13.01.2024    курс поврежден");
+    // Another row removed: the row of rate 0 stays, byte for byte.
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.select(f.List1, 0);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(f.List1.list(0), "13.01.2024    курс поврежден");
+    EXPECT_EQ(f.List1.list(1), "14.01.2024    32");
+    EXPECT_EQ(f.List1.list(2), "15.01.2024    33");
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(size));
+    // The row of rate 0 removed in its turn.
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.select(f.List1, 0);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(2 * size));
+    user.click(f.Command3D2);
+  });
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(33));
+}
+
 // Every box of the rate window stands over it: the warning of a damaged rate and the
 // question of the first rate come while the window is shown, at the top of the windows
 // the user works in (a box shown before would stand over no window, at the screen's

@@ -139,10 +139,16 @@ TEST(Rates, EveryStoredRateIsAboveZeroAndAnAmount) {
     n.Kurs = f;
     Partija p;
     p.KursPrix = f;
+    KasOrder o;
+    o.Kurs = f;
+    ArhProd s;
+    s.KursPrix = f;
     const Is a = is(wrongFigure(e));
     EXPECT_EQ(is(wrongFigure(j)), a) << v;
     EXPECT_EQ(is(wrongFigure(n)), a) << v;
     EXPECT_EQ(is(wrongFigure(p)), a) << v;
+    EXPECT_EQ(is(wrongFigure(o)), a) << v;
+    EXPECT_EQ(is(wrongFigure(s)), a) << v;
     return a;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
@@ -172,7 +178,8 @@ TEST(Rates, EveryStoredRateIsAboveZeroAndAnAmount) {
   // Every stored rate is declared zero or more, so the tools that damage figures by their
   // declarations damage it.
   for (const FieldInfo& f : {fieldOf<Kurs>("Kurs"), fieldOf<KrtOper>("Kurs"), fieldOf<VurnOper>("Kurs"),
-                             fieldOf<NaklSha>("Kurs"), fieldOf<Partija>("KursPrix")})
+                             fieldOf<NaklSha>("Kurs"), fieldOf<Partija>("KursPrix"), fieldOf<KasOrder>("Kurs"),
+                             fieldOf<ArhProd>("KursPrix")})
     EXPECT_EQ(f.sign, Sign::NotNegative) << f.name;
 }
 
