@@ -230,7 +230,8 @@ TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
     std::string shown;             // 1 000.00 in units on the 3rd
     std::string told;
   } passes[] = {
-      {"to the next rate", {kurs(mar(15), 40)}, "25.00", "Она не применена: суммы в у.е. пересчитаны по следующему курсу."},
+      {"to the next rate", {kurs(mar(15), 40)}, "25.00",
+       "Она не применена: суммы в у.е. пересчитаны по следующему курсу."},
       {"to the current rate", {}, "20.00", "Она не применена: суммы в у.е. пересчитаны по текущему курсу."},
   };
   for (const auto& pass : passes) {

@@ -718,7 +718,8 @@ TEST_F(ShellTest, RemovingARateKeepsARowOfRateZeroListedAsDamaged) {
   const std::string bytes = fixtures::Db::readBytes(db.path("Curs.dat"));
   const std::size_t size = rec::Kurs::kSize;
   std::vector<std::string> told;
-  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("Curs.dat");
+  s.onMsgBox(textHas(named), [&](const ui::MsgBoxRequest& r) {
     told.push_back(r.text);
     return ui::MsgResult::Ok;
   });
