@@ -125,19 +125,24 @@ constexpr std::int64_t kTicks = 10000;
 Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
   Change c;
   const DataFile& t = *p.type;
-  // A figure the sound run leaves as it was, and one not zero, first.
+  // A figure the sound run leaves as it was, and one not zero, first. A percent kept in a
+  // whole number (a markup of the requisites, a discount step's) only where no amount nor
+  // quantity of the record can change.
   std::vector<const rec::FieldInfo*> order;
-  for (const int pass : {0, 1, 2, 3})
-    for (const rec::FieldInfo& f : t.fields) {
-      const bool figure = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
-      bool date = false;
-      for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
-      if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
-      const bool kept = soundAfter.size() == before.size() &&
-                        soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
-      const bool zero = allZero(before.substr(f.offset, f.width));
-      if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
-    }
+  for (const bool percent : {false, true})
+    for (const int pass : {0, 1, 2, 3})
+      for (const rec::FieldInfo& f : t.fields) {
+        const bool figure =
+            percent ? f.kind == "i16" && f.name.rfind("Proc", 0) == 0
+                    : f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
+        bool date = false;
+        for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
+        if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
+        const bool kept = soundAfter.size() == before.size() &&
+                          soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
+        const bool zero = allZero(before.substr(f.offset, f.width));
+        if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
+      }
   for (const rec::FieldInfo* f : order)
     for (const int sign : {1, -1}) {
       std::string bytes = before;
@@ -147,6 +152,12 @@ Change figureChanged(const Point& p, const std::string& before, const std::strin
         text = sign > 0 ? "+1.00" : "-1.00";
       } else if (f->kind == "f64") {
         putF64(bytes, f->offset, f64At(bytes, f->offset) + sign);
+        text = sign > 0 ? "+1" : "-1";
+      } else if (f->kind == "i16") {
+        std::int16_t v = 0;
+        std::memcpy(&v, bytes.data() + f->offset, 2);
+        v = static_cast<std::int16_t>(v + sign);
+        std::memcpy(bytes.data() + f->offset, &v, 2);
         text = sign > 0 ? "+1" : "-1";
       } else {
         putF32(bytes, f->offset, f32At(bytes, f->offset) + static_cast<float>(sign));
@@ -481,6 +492,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   if (r.prepare) r.prepare(day);
   damage_test::Shown shown;
   damage_test::Driving d(day, shown);
+  startWorkstation(day);
   Run run;
   run.hold = p.hold;
   run.change = &change;
