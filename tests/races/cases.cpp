@@ -414,7 +414,9 @@ std::string fieldAt(const DataFile& t, std::size_t at) {
 // record before the hold and after, r0/r1 the race run's. Each field the sound run left
 // holds the other's value; each it changed changed the same, but for a figure the other
 // left as it was where the other changed a figure: the window reckons it anew from the
-// other's (a batch's realised markup from its purchase price), which loses nothing.
+// other's (a batch's realised markup from its purchase price), which loses nothing. A field
+// other than a figure that both the other and the window set is lost to the other
+// whatever the window sets it to.
 std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, const std::string& s1,
                                       const std::string& r0, const std::string& r1, bool otherChangedAFigure) {
   for (const rec::FieldInfo& f : t.fields) {
@@ -425,8 +427,12 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
         if (!same(r0, r1)) return fieldAt(t, at) + " written over: the window does not change it";
         continue;
       }
-      if (same(r1, s1)) continue;
       const bool figure = f.kind == "cy" || f.kind == "f64" || f.kind == "f32";
+      // A name, a text, a code the window sets, which the other workstation set otherwise
+      // meanwhile: the window's value put over the other's loses it, whatever it is.
+      if (!figure && !same(r0, s0) && !same(r1, r0))
+        return fieldAt(t, at) + " written over: another workstation changed it meanwhile";
+      if (same(r1, s1)) continue;
       if (figure && otherChangedAFigure && same(r0, s0)) continue;
       bool byDifference = false;
       if (f.kind == "cy")
