@@ -17,6 +17,8 @@ enum class Itog {
   Full,         // the file holds 32 767 records already; nothing written
   BadText,      // the name holds characters the files cannot store; nothing written
   NotFound,     // the code names no record; nothing written
+  Changed,      // another workstation changed or deleted the record meanwhile; nothing written,
+                // Otvet::message tells it
   Failed,       // the file could not be read or written; the copy is unchanged
 };
 
@@ -25,7 +27,7 @@ struct Otvet {
   std::int16_t Kod = 0;  // code of the record written
   std::string Naz;       // its name as typed (Done) — what the lists show
   std::int16_t Grup = 0; // a category's group as saved (saveKat, addKat)
-  std::string message;   // the failure's text for Failed
+  std::string message;   // the failure's text for Failed, the refusal's for Changed
 };
 
 }  // namespace goods

@@ -3,14 +3,21 @@
 // measure): each one posting with the lock taken there (core::runStore), the file
 // re-read under the lock, and the window's copy changed only once the store is saved.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "core/as_read.h"
+#include "core/records/goods03.h"
+#include "core/records/layout.h"
 #include "core/store_posting.h"
 #include "goods/catalogue_answer.h"
 #include "platform/fs/read_list.h"
+#include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 
 namespace goods::store {
@@ -54,6 +61,15 @@ Otvet done(const T& r) {
   return o;
 }
 
+// A record as it reads back once written, its bytes too: the window's copy holds it so,
+// for the next change of it to be held to what is stored (rewriteRecord).
+template <class T>
+T asStored(const T& r) {
+  std::array<std::uint8_t, T::kSize> b{};
+  r.encode(b.data());
+  return T::decode(b.data());
+}
+
 // Runs a store of the catalogue as one posting with the lock taken there
 // (core::runStore): `checks` reads under the lock and answers the itog of a refusal or
 // nothing, `writes` writes and answers what was written. A refused lock, a refusal and a
@@ -90,6 +106,7 @@ Otvet appendRecord(const fs::RecordFile<T>& f, std::vector<T>& spis, std::int16_
         r.Kod = static_cast<std::int16_t>(n + 1);
         fill(r);
         f.write(n + 1, r);
+        r = asStored(r);
         rows.resize(static_cast<std::size_t>(n));
         rows.push_back(r);
         return done(r);
@@ -101,24 +118,56 @@ Otvet appendRecord(const fs::RecordFile<T>& f, std::vector<T>& spis, std::int16_
   return o;
 }
 
+// What the user is told a record of the dictionary is: "товарная группа «Крупы»".
+template <class T>
+std::string recordWhat(const T& r) {
+  const std::string naz = "«" + base::trim(r.Naz) + "»";
+  if constexpr (std::is_same_v<T, rec::TowGrup>) return "товарная группа " + naz;
+  else if constexpr (std::is_same_v<T, rec::TowKat>) return "категория товаров " + naz;
+  else return "единица измерения " + naz;
+}
+
 // Under the lock: reads record `kod` afresh (so the markup that other workstations'
 // postings wrote stays), lets `change` alter it, writes it back and, once saved, puts
-// it in the window's copy.
+// it in the window's copy. The record must still be as the window's copy holds it in
+// all but its figures (core::changedMeanwhile): renamed, marked deleted or moved to
+// another group by another workstation meanwhile, nothing is written and the answer is
+// Changed with the words to tell.
 template <class T, class Change>
 Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>& spis, std::int16_t& kol,
                     Change change) {
   T r;
+  std::string changed;
   const Otvet o = posted(
       [&]() -> std::optional<Itog> {
         if (kod < 1 || kod > f.count()) return Itog::NotFound;
+        if (static_cast<std::size_t>(kod) < spis.size()) {
+          const T& shown = spis[static_cast<std::size_t>(kod)];
+          core::AsRead::Fields held;
+          for (const rec::FieldInfo& fi : rec::fieldTable<T>())
+            if (fi.kind != "f64" && fi.kind != "f32" && fi.kind != "cy") held.emplace_back(fi.offset, fi.width);
+          core::AsRead read;
+          read.fields(f.path(), T::kSize, kod, core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
+                      std::move(held), recordWhat(shown));
+          if (const std::optional<core::Notice> n = core::changedMeanwhile(read)) {
+            changed = n->text;
+            return Itog::Changed;
+          }
+        }
         return std::nullopt;
       },
       [&] {
         r = f.read(kod);
         change(r);
         f.write(kod, r);
+        r = asStored(r);
         return done(r);
       });
+  if (o.itog == Itog::Changed) {
+    Otvet refused = o;
+    refused.message = changed;
+    return refused;
+  }
   if (o.itog == Itog::Done) {
     if (static_cast<std::size_t>(kod) >= spis.size()) spis.resize(static_cast<std::size_t>(kod) + 1);
     spis[static_cast<std::size_t>(kod)] = r;

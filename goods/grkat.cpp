@@ -159,6 +159,9 @@ void tellItog(const Otvet& o) {
     case Itog::Failed:
       reportSaveFailure("справочник", o.message);
       break;
+    case Itog::Changed:
+      ui::msgBox(o.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      break;
     case Itog::Duplicate:
       ui::msgBox("Наименование такой категории уже есть в справочнике!", ui::Buttons::Ok, ui::Icon::Error,
                  "Внимание!");

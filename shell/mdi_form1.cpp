@@ -222,33 +222,9 @@ void MDIForm1::onLoad() {
   s.TekDen = static_cast<std::int16_t>(base::day(s.WorkDate));
   s.PathMes = core::monthFolderOf(base::month(s.WorkDate), base::year(s.WorkDate));
 
-  // The firms' requisites; a record never written gets the defaults. Never written
-  // means: none of its bytes is in the file, or all of them are zero. A record whose
-  // bytes are only partly there, or damaged, is used as it reads and left as it is.
-  if (s.FirmRekw.size() < 3) s.FirmRekw.resize(3);
-  bool defaults = false;
-  trySilently([&] {
-    const fs::RecordFile<rec::Rekvisit> f(core::rekwFile());
-    f.create();
-    for (int n = 1; n <= 2; ++n) {
-      rec::Rekvisit r = f.read(n);
-      const bool beyondEnd = static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(rec::Rekvisit::kSize) >= f.length();
-      bool allZeros = true;
-      for (const std::uint8_t b : r.raw) allZeros = allZeros && b == 0;
-      if (beyondEnd || allZeros) {
-        const rec::Rekvisit d = defaultRekvisit(n);
-        rec::Rekvisit kept = d;
-        // Fields the defaults leave as read: the VAT flag, the reserved word, the minimum markup.
-        kept.NdsPlat = r.NdsPlat;
-        kept.Rezerv = r.Rezerv;
-        kept.ProcMin = r.ProcMin;
-        f.write(n, kept);
-        r = f.read(n);
-        defaults = true;
-      }
-      s.FirmRekw[static_cast<std::size_t>(n)] = r;
-    }
-  });
+  // The firms' requisites; a record never written gets the defaults, and the window for
+  // the user to fill them in.
+  const bool defaults = loadRequisites();
   if (defaults) trySilently([] { ui::form<FrmRekvisit>().showModal(); });
 
   const std::optional<core::Notice> rateMoved = core::OpenPeriod();

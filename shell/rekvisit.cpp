@@ -83,6 +83,35 @@ rec::Rekvisit defaultRekvisit(int n) {
   return asStored(r);
 }
 
+bool loadRequisites() {
+  auto& s = core::g();
+  if (s.FirmRekw.size() < 3) s.FirmRekw.resize(3);
+  bool defaults = false;
+  trySilently([&] {
+    const fs::RecordFile<rec::Rekvisit> f(core::rekwFile());
+    f.create();
+    for (int n = 1; n <= 2; ++n) {
+      rec::Rekvisit r = f.read(n);
+      const bool beyondEnd = static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(rec::Rekvisit::kSize) >= f.length();
+      bool allZeros = true;
+      for (const std::uint8_t b : r.raw) allZeros = allZeros && b == 0;
+      if (beyondEnd || allZeros) {
+        const rec::Rekvisit d = defaultRekvisit(n);
+        rec::Rekvisit kept = d;
+        // Fields the defaults leave as read: the VAT flag, the reserved word, the minimum markup.
+        kept.NdsPlat = r.NdsPlat;
+        kept.Rezerv = r.Rezerv;
+        kept.ProcMin = r.ProcMin;
+        f.write(n, kept);
+        r = f.read(n);
+        defaults = true;
+      }
+      s.FirmRekw[static_cast<std::size_t>(n)] = r;
+    }
+  });
+  return defaults;
+}
+
 FrmRekvisit::FrmRekvisit() : ui::Form("frmRekvisit") {
   setCaption("Реквизиты предприятия и основные настройки");
   setBorder(ui::Border::FixedDialog);

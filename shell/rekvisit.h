@@ -14,6 +14,13 @@ namespace shell {
 // The default requisites of firm n (1 or 2) written for a record never written.
 rec::Rekvisit defaultRekvisit(int n);
 
+// The firms' requisites read into FirmRekw as the program starts. A record never written
+// (none of its bytes in the file, or all of them zero) gets the defaults, written; a
+// record whose bytes are only partly there, or damaged, is used as it reads and left as
+// it is. A step that fails is passed over silently. True when defaults were written: the
+// window is then shown for the user to fill them in.
+bool loadRequisites();
+
 class FrmRekvisit : public ui::Form {
  public:
   FrmRekvisit();

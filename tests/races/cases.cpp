@@ -125,19 +125,24 @@ constexpr std::int64_t kTicks = 10000;
 Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
   Change c;
   const DataFile& t = *p.type;
-  // A figure the sound run leaves as it was, and one not zero, first.
+  // A figure the sound run leaves as it was, and one not zero, first. A percent kept in a
+  // whole number (a markup of the requisites, a discount step's) only where no amount nor
+  // quantity of the record can change.
   std::vector<const rec::FieldInfo*> order;
-  for (const int pass : {0, 1, 2, 3})
-    for (const rec::FieldInfo& f : t.fields) {
-      const bool figure = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
-      bool date = false;
-      for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
-      if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
-      const bool kept = soundAfter.size() == before.size() &&
-                        soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
-      const bool zero = allZero(before.substr(f.offset, f.width));
-      if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
-    }
+  for (const bool percent : {false, true})
+    for (const int pass : {0, 1, 2, 3})
+      for (const rec::FieldInfo& f : t.fields) {
+        const bool figure =
+            percent ? f.kind == "i16" && f.name.rfind("Proc", 0) == 0
+                    : f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
+        bool date = false;
+        for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
+        if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
+        const bool kept = soundAfter.size() == before.size() &&
+                          soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
+        const bool zero = allZero(before.substr(f.offset, f.width));
+        if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
+      }
   for (const rec::FieldInfo* f : order)
     for (const int sign : {1, -1}) {
       std::string bytes = before;
@@ -147,6 +152,12 @@ Change figureChanged(const Point& p, const std::string& before, const std::strin
         text = sign > 0 ? "+1.00" : "-1.00";
       } else if (f->kind == "f64") {
         putF64(bytes, f->offset, f64At(bytes, f->offset) + sign);
+        text = sign > 0 ? "+1" : "-1";
+      } else if (f->kind == "i16") {
+        std::int16_t v = 0;
+        std::memcpy(&v, bytes.data() + f->offset, 2);
+        v = static_cast<std::int16_t>(v + sign);
+        std::memcpy(bytes.data() + f->offset, &v, 2);
         text = sign > 0 ? "+1" : "-1";
       } else {
         putF32(bytes, f->offset, f32At(bytes, f->offset) + static_cast<float>(sign));
@@ -403,7 +414,9 @@ std::string fieldAt(const DataFile& t, std::size_t at) {
 // record before the hold and after, r0/r1 the race run's. Each field the sound run left
 // holds the other's value; each it changed changed the same, but for a figure the other
 // left as it was where the other changed a figure: the window reckons it anew from the
-// other's (a batch's realised markup from its purchase price), which loses nothing.
+// other's (a batch's realised markup from its purchase price), which loses nothing. A field
+// other than a figure that both the other and the window set is lost to the other
+// whatever the window sets it to.
 std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, const std::string& s1,
                                       const std::string& r0, const std::string& r1, bool otherChangedAFigure) {
   for (const rec::FieldInfo& f : t.fields) {
@@ -414,8 +427,12 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
         if (!same(r0, r1)) return fieldAt(t, at) + " written over: the window does not change it";
         continue;
       }
-      if (same(r1, s1)) continue;
       const bool figure = f.kind == "cy" || f.kind == "f64" || f.kind == "f32";
+      // A name, a text, a code the window sets, which the other workstation set otherwise
+      // meanwhile: the window's value put over the other's loses it, whatever it is.
+      if (!figure && !same(r0, s0) && !same(r1, r0))
+        return fieldAt(t, at) + " written over: another workstation changed it meanwhile";
+      if (same(r1, s1)) continue;
       if (figure && otherChangedAFigure && same(r0, s0)) continue;
       bool byDifference = false;
       if (f.kind == "cy")
@@ -481,6 +498,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   if (r.prepare) r.prepare(day);
   damage_test::Shown shown;
   damage_test::Driving d(day, shown);
+  startWorkstation(day);
   Run run;
   run.hold = p.hold;
   run.change = &change;

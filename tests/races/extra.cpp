@@ -4,8 +4,6 @@
 // as its user does; the table finds by itself whether it races.
 #include "analysis/prosm4.h"
 #include "certificates/spr_sert.h"
-#include "core/globals.h"
-#include "core/records/settings02.h"
 #include "parties/klient3.h"
 #include "parties/priem_post_window.h"
 #include "parties/skidki.h"
@@ -40,12 +38,6 @@ void requisites(Driving& d) {
   ui::unload<shell::FrmRekvisit>();
 }
 
-// The requisites of both firms stored in their file, as the day's workstation holds them.
-void requisitesStored(damage_test::Day& day) {
-  const auto& firms = core::g().FirmRekw;
-  day.db.put<rec::Rekvisit>("Rekw2.dat", {firms[1], firms[2]});
-}
-
 // Warehouse 2 renamed in the warehouse names window.
 void warehouseRename(Driving& d) {
   d.h().onModal<shell::SkladNam>([&](shell::SkladNam& f, User& u) {
@@ -74,9 +66,10 @@ void rateStore(Driving& d) {
   ui::unload<shell::FrmVievCurs>();
 }
 
-// The cumulative discount step of the discount tables (opened from client 1's card)
-// edited: its percent typed anew and stored.
-void discountStep(Driving& d) {
+// The discount tables opened from client 1's card in the hub's list of clients, `edit`
+// driven in them, then the windows left as their user leaves them.
+template <typename Edit>
+void inDiscounts(Driving& d, Edit edit) {
   analysis::Prosm4& h = ui::form<analysis::Prosm4>();
   h.show();
   d.h().onModal<parties::Klient3>([&](parties::Klient3& f, User& u) {
@@ -86,16 +79,7 @@ void discountStep(Driving& d) {
         d.h().onModal<parties::FrmPriemPost>([&](parties::FrmPriemPost& c, User& cu) {
           d.h().onModal<parties::Skidki>([&](parties::Skidki& s, User& su) {
             for (int j = 0; j < s.List1.listCount(); ++j) d.cell(s.List1.list(j));
-            if (s.List1.listCount() > 0) {
-              su.select(s.List1, 0);
-              su.dblClick(s.List1);
-              if (s.txtProc.visible()) {
-                su.click(s.txtProc);
-                s.txtProc.selectAll();
-                su.type(s.txtProc, "4");
-                d.ok([&] { su.click(s.cmdSave); });
-              }
-            }
+            edit(s, su);
             for (int j = 0; j < s.List1.listCount(); ++j) d.cell(s.List1.list(j));
             if (s.isLoaded() && s.isShown()) su.click(s.cmdClose);
           });
@@ -110,6 +94,34 @@ void discountStep(Driving& d) {
   d.u().click(h.Label4[3]);
   d.u().click(h.cmdOtc[5]);
   ui::unload<analysis::Prosm4>();
+}
+
+// The cumulative discount step of the discount tables edited: its percent typed anew and
+// stored.
+void discountStep(Driving& d) {
+  inDiscounts(d, [&](parties::Skidki& s, User& su) {
+    if (s.List1.listCount() == 0) return;
+    su.select(s.List1, 0);
+    su.dblClick(s.List1);
+    if (!s.txtProc.visible()) return;
+    su.click(s.txtProc);
+    s.txtProc.selectAll();
+    su.type(s.txtProc, "4");
+    d.ok([&] { su.click(s.cmdSave); });
+  });
+}
+
+// The smallest markup of the discount tables, which the workstation read with the main
+// firm's requisites as it started, typed anew and stored as the box is left (Tab).
+void discountMinMarkup(Driving& d) {
+  inDiscounts(d, [&](parties::Skidki& s, User& su) {
+    d.read(s.txtMinProc.text());
+    su.click(s.txtMinProc);
+    s.txtMinProc.selectAll();
+    su.type(s.txtMinProc, "7");
+    d.ok([&] { su.type(s.txtMinProc, "\t"); });
+    d.read(s.txtMinProc.text());
+  });
 }
 
 // Certificate 1 opened on its card in the certificate window, its register number typed
@@ -154,10 +166,12 @@ void settlementRowDeleted(Driving& d) {
 const std::vector<Reader>& extraReaders() {
   using damage_test::Kind;
   static const std::vector<Reader> all = {
-      {"Requisites", "Реквизиты предприятия: запись", Kind::Posting, requisites, false, {}, requisitesStored},
+      {"Requisites", "Реквизиты предприятия: запись", Kind::Posting, requisites},
       {"WarehouseRename", "Склады (отделы): переименование", Kind::Posting, warehouseRename},
       {"RateStore", "Курс валюты в у.е.: новый курс", Kind::Posting, rateStore},
       {"DiscountStep", "Скидки для клиентов: запись ступени", Kind::Posting, discountStep, false, {},
+       damage_test::drives::discountSteps},
+      {"DiscountMinMarkup", "Скидки для клиентов: наименьшая наценка", Kind::Posting, discountMinMarkup, false, {},
        damage_test::drives::discountSteps},
       {"HubSettlementRowDelete", "Операции: удаление строки списка по дате к расчету", Kind::Posting,
        settlementRowDeleted, false, {}, damage_test::drives::settlementRows},

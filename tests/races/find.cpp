@@ -4,11 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/lock.h"
 #include "core/lock_hook.h"
+#include "core/records/settings02.h"
+#include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_observer.h"
 #include "platform/fs/write_observer.h"
+#include "shell/curs.h"
+#include "shell/rekvisit.h"
+#include "shell/sklad_nam.h"
 #include "tests/damage/files.h"
 #include "tests/races/races.h"
 
@@ -94,6 +100,22 @@ bool changed(const Files& a, const Files& b, const std::string& file, std::size_
 
 }  // namespace
 
+void startWorkstation(damage_test::Day& day) {
+  // The database holds the requisites the day's workstation is connected with.
+  if (!fixtures::Db::exists(day.path("Rekw2.dat"))) {
+    const auto& firms = core::g().FirmRekw;
+    day.db.put<rec::Rekvisit>("Rekw2.dat", {firms[1], firms[2]});
+  }
+  // As the start reads them, in its order: the requisites, the current rate, the
+  // warehouses (a warehouse file that cannot be read is the start's to tell).
+  shell::loadRequisites();
+  shell::takeCurrentRate();
+  try {
+    shell::loadWarehouses();
+  } catch (const base::VbError&) {
+  }
+}
+
 std::string withoutFolder(const damage_test::Day& day, std::string text) {
   const std::string& root = day.db.root();
   for (std::size_t at; !root.empty() && (at = text.find(root)) != std::string::npos;) text.replace(at, root.size(), "<>");
@@ -119,6 +141,7 @@ Sound findRaces(const Reader& r) {
     fs::setReadObserver(onRead);
     fs::setWriteObserver(onWrite);
     core::setTakeHook(onTake);
+    startWorkstation(day);
     damage_test::run(r, d);
     core::setTakeHook(nullptr);
     fs::setWriteObserver(nullptr);
@@ -176,23 +199,30 @@ Sound findRaces(const Reader& r) {
     std::sort(f.records.begin(), f.records.end());
     f.records.erase(std::unique(f.records.begin(), f.records.end()), f.records.end());
     const Files& before = out.beforeTake[k];
-    // The record: the first the sound run changes of those holding data (what the window
-    // wrote, not a record a whole-file write carries as it is), else the first holding
-    // data, else the first (an empty slot the window fills).
-    Point p{k, file, t, static_cast<std::size_t>(f.records.front()), f.whole, false};
-    for (const bool changedOnly : {true, false}) {
+    // The records: every one the sound run changes of those holding data (what the window
+    // wrote, not a record a whole-file write carries as it is); where it changes none, the
+    // first holding data, else the first (an empty slot the window fills).
+    const auto point = [&](std::int64_t n, bool holds, bool acted) {
+      return Point{k, file, t, static_cast<std::size_t>(n), f.whole, holds, acted};
+    };
+    std::vector<Point> chosen;
+    for (const std::int64_t n : f.records) {
+      const auto rec = static_cast<std::size_t>(n);
+      if (rec > t->header && holdsData(before, file, rec, t->recordSize) &&
+          changed(before, out.after, file, rec, t->recordSize))
+        chosen.push_back(point(n, true, true));
+    }
+    if (chosen.empty()) {
+      Point p = point(f.records.front(), false, false);
       for (const std::int64_t n : f.records) {
         const auto rec = static_cast<std::size_t>(n);
         if (rec <= t->header || !holdsData(before, file, rec, t->recordSize)) continue;
-        if (changedOnly && !changed(before, out.after, file, rec, t->recordSize)) continue;
-        p.record = rec;
-        p.holdsData = true;
-        p.actedOn = changedOnly;
+        p = point(n, true, false);
         break;
       }
-      if (p.holdsData) break;
+      chosen.push_back(p);
     }
-    out.points.push_back(std::move(p));
+    for (Point& p : chosen) out.points.push_back(std::move(p));
   }
   return out;
 }

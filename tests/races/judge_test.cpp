@@ -16,6 +16,7 @@
 #include "core/files.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -135,6 +136,46 @@ TEST(RaceJudge, StoredNoteTakenOverAnotherWorkstationsChange) {
         EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "takes it, ") << nameOf(p) << " "
                                             << nameOf(a) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
       }
+    }
+  }
+}
+
+// A goods group read with no hold and renamed in a later one, the record read afresh under
+// the hold and its name set as typed. Built right, the rename first holds the name to the
+// one it read and refuses, telling the user; built wrong, it sets its name over the one
+// another workstation set meanwhile. Only the wrong one fails, and only where the other
+// renamed the group: a figure moved meanwhile is read afresh by both.
+damage_test::Drive groupRenamed(bool compares) {
+  return [compares](damage_test::Driving& d) {
+    const fs::RecordFile<rec::TowGrup> file(d.day.path("Grup.24"));
+    const rec::TowGrup read = file.read(1);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    rec::TowGrup now = file.read(1);
+    if (compares && now.Naz != read.Naz) {
+      ui::msgBox(core::changedMeanwhileText("товарная группа"), ui::Buttons::Ok, ui::Icon::Warning);
+      lock.abandon();
+      return;
+    }
+    now.Naz = "Бакалея";
+    file.write(1, now);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, NameSetOverAnotherWorkstationsName) {
+  for (const bool compares : {true, false}) {
+    const Reader r{"Group", "Товарная группа", damage_test::Kind::Posting, groupRenamed(compares)};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u) << compares;
+    const Point& p = sound.points[0];
+    EXPECT_EQ(p.file, "Grup.24");
+    for (const Act a : kActs) {
+      const Verdict v = judgeCase(r, sound, p, a);
+      EXPECT_EQ(v.applies, a == Act::Figure || a == Act::Text) << nameOf(a) << ": " << v.act;
+      const bool fails = !compares && a == Act::Text;
+      EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "sets its name, ") << nameOf(a) << ": "
+                                          << (v.faults.empty() ? "no fault" : v.faults.front());
     }
   }
 }

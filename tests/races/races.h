@@ -9,11 +9,13 @@
 // that was read before take k (in an earlier hold, or with no hold at all) is a race
 // point: the window wrote in hold k what it read when another workstation could still
 // change it. So is a file replaced or removed whole in hold k that was read before it (a
-// stored note's header and lines). One point is kept per hold and file: the first such
-// record the sound run changes, else the first holding data, else the first (an empty
-// slot the window fills). What the workstation read as it was connected, before the
-// reader's window opened (the warehouses, the current rate and the requisites kept in
-// its globals), is not seen: the day is connected before the observers are set.
+// stored note's header and lines). Each such record the sound run changes is a point of
+// its own; of a file it writes in a hold without changing any (it writes a record back as
+// it is, or carries the others of a file rewritten whole), the first holding data, else
+// the first (an empty slot the window fills). What the workstation reads as it starts into its globals (the
+// requisites, the current rate, the warehouses: startWorkstation) is read before take 1,
+// as the start reads it, with the observers on: a window that writes back in a later
+// hold a record the start read races as any other.
 //
 // Each point is run four times, the other workstation's act put in by the take hook at
 // the start of take k, written raw to the database folder as another program would:
@@ -73,6 +75,12 @@ struct Sound {
 };
 
 Sound findRaces(const Reader& r);
+
+// The workstation started over the day as the program starts: the requisites, the current
+// rate and the warehouses read from the database folder into its globals (the day's
+// requisites stored there first, where the day has none). Every run of the table, sound or
+// raced, starts so once the reader's day is prepared.
+void startWorkstation(damage_test::Day& day);
 
 // A text shown with the day's temporary folder left out of it (each run has its own).
 std::string withoutFolder(const damage_test::Day& day, std::string text);
