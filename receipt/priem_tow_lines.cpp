@@ -393,7 +393,7 @@ bool PriemTow::PrinjatStr() {
   s.ZenOtp = TekZenOtp;
   s.TamDekl = std::string(25, ' ');
   fillLineExtras(s);
-  // 8. first: a goods card deleted or changed meanwhile refuses the line.
+  // 8., before the line is taken: a goods card deleted or changed meanwhile refuses it.
   if (!lastPrices(true)) return false;
   // 4., 5.
   const int i = Nakl.addLine(s);
@@ -479,15 +479,21 @@ bool PriemTow::lastPrices(bool newLine) {
   core::AsRead read;
   read.fields(f.path(), rec::Towar::kSize, TekTow, core::AsRead::Bytes(t.raw.begin(), t.raw.end()), heldOfCard(),
               goods::towarName(t));
+  bool changed = false;
   const core::PostingOutcome out = core::runPosting(
-      "Прием товаров", [&] { return core::changedMeanwhile(read); },
+      "Прием товаров",
+      [&] {
+        std::optional<core::Notice> refusal = core::changedMeanwhile(read);
+        changed = refusal.has_value();
+        return refusal;
+      },
       [&] {
         rec::Towar r = f.read(TekTow);
         r.ZenPrix = TekZenPrix;
         if (newLine) r.ZenOtp = TekZenOtp;
         f.write(TekTow, r);
       });
-  if (out.kind == core::PostingOutcome::Kind::Refused) {
+  if (changed) {
     if (out.notice) core::show(*out.notice);
     return false;
   }
