@@ -120,7 +120,14 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
       plan.zak = all[r];
       break;
     }
-  if (plan.zakRec != 0) res.zakaz = plan.zak;
+  if (plan.zakRec != 0) {
+    res.zakaz = plan.zak;
+    for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
+      if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
+    // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
+    // chosen, too) is refused with its name: nothing of it is paid or refunded.
+    core::requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
+  }
   if (row.zak == Zak::Refund) {
     // What the refund gives back is the paid sum the window showed: the order must read as
     // the window read it (changed, deleted or another put under its number: refused).
@@ -133,11 +140,6 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
                    core::Notice{"Заказ № " + std::to_string(d.zakNom) +
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
-  for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
-    if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
-  // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
-  // chosen, too) is refused with its name: nothing of it is paid or refunded.
-  core::requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
   plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
   // A payment is held to what the order owes as it is now, and asked again for what is
   // left when it no longer fits.
