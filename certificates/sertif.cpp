@@ -45,14 +45,12 @@ void freeLinks(std::int32_t sert) {
   }
 }
 
-// The certificate of record `nom` as the window loaded it (`loaded`), for the check under
-// the write's hold: the whole record must read as loaded, or the change is refused by
-// core::changedMeanwhile naming it (Stale, its notice in `out`); `now` gets the record.
+// The certificate of record `nom` as the window loaded it, held under the write's hold
+// (sertAsLoaded): changed, deleted or another put there meanwhile, the change is refused
+// (Stale, the notice of core::changedMeanwhile naming it in `out`); `now` gets the record.
 std::optional<Itog> asLoaded(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom, const rec::Sertif& loaded,
                              std::optional<rec::Sertif>& now, Result& out) {
-  core::AsRead read;
-  read.record(f.path(), nom, loaded, "сертификат № " + base::trim(loaded.Nom));
-  if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
+  if (std::optional<core::Notice> changed = core::changedMeanwhile(sertAsLoaded(nom, loaded))) {
     out.notice = std::move(changed);
     return Itog::Stale;
   }
@@ -106,6 +104,12 @@ rec::Sertif asStored(const rec::Sertif& s) {
   std::uint8_t b[rec::Sertif::kSize];
   s.encode(b);
   return rec::Sertif::decode(b);
+}
+
+core::AsRead sertAsLoaded(std::int32_t nom, const rec::Sertif& loaded) {
+  core::AsRead read;
+  read.record(sertifFile().path(), nom, loaded, "сертификат № " + base::trim(loaded.Nom));
+  return read;
 }
 
 using SertChecks = std::function<std::optional<Itog>()>;

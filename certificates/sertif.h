@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/notice.h"
 #include "core/store_posting.h"
 #include "core/records/certs20.h"
@@ -95,6 +96,11 @@ R posted(const char* what, const std::function<std::optional<I>()>& checks, cons
   }
   return out;
 }
+
+// The certificate of record `nom` as the window loaded it (`loaded`), for the one check
+// under the hold of a write that changes it or links goods to it (core::changedMeanwhile):
+// the whole record must read so. Named "сертификат № <its number>".
+core::AsRead sertAsLoaded(std::int32_t nom, const rec::Sertif& loaded);
 
 // Writes the certificate of record `nom` with the fields of `card` (Kod stays as stored),
 // only while the record reads as `loaded`, the certificate as the window loaded it:

@@ -134,6 +134,7 @@ class SprSert : public ui::Form {
   // The goods of the current certificate: its links in file order (element 0 unused).
   std::int32_t TekTow = 0;
   std::vector<rec::TowSert> MasTowSert{1};
+  std::vector<std::int64_t> RecTowSert{0};  // beside each, the record of TowSert2.dat it was read from
   std::int32_t KolTowSert = 0;
   // The catalogue of the working year as the chooser loaded it: groups and categories
   // (MasGrup, MasKat by code), goods by code (element 0 an empty record) and, beside
@@ -161,7 +162,7 @@ class SprSert : public ui::Form {
   // The goods chooser and the goods of a certificate.
   void ZagrTowSert();
   void AddTowSert();
-  void DeletTowSert(const rec::TowSert& link);
+  void DeletTowSert(std::int32_t k);  // frees link k (1 .. KolTowSert) of the current certificate
   void ZagrKodSert();
   void ZagrSprTow();
   void ZagrSpisKat();

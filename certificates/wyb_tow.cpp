@@ -27,8 +27,6 @@ constexpr const char* kTowStarred =
     "Наименование товара помечено на удаление! Для восстановления сотрите '*' в названии товара (режим "
     "редактирования).";
 constexpr const char* kTowPresent = "Этот товар уже есть в этом сертификате!";
-constexpr const char* kLinksChanged = "Список товаров сертификата изменен на другом рабочем месте.";
-constexpr const char* kStaleSert = "Сертификат изменен или удален на другом рабочем месте.";
 constexpr const char* kRedKatWarning =
     "Внимание! Используйте редактирование только для исправления ошибок в наименовании и восстановления "
     "удаленных категорий!";
@@ -213,6 +211,7 @@ void SprSert::ZagrTowSert() {
   lstTowSert.clear();
   KolTowSert = 0;
   MasTowSert.assign(1, rec::TowSert{});
+  RecTowSert.assign(1, 0);
   updateOtborTow();
   if (TekSert < 1 || TekSert > KolSert) return;
   const rec::Sertif& s = MasSert[static_cast<std::size_t>(TekSert)];
@@ -220,9 +219,11 @@ void SprSert::ZagrTowSert() {
   std::vector<rec::TowSert> links;
   tryOrTell([&] { links = loadTowSert(); });
   std::vector<ui::ListLike::Line> lines;
-  for (const rec::TowSert& l : links) {
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    const rec::TowSert& l = links[k];
     if (l.Sert != s.Kod) continue;
     MasTowSert.push_back(l);
+    RecTowSert.push_back(static_cast<std::int64_t>(k + 1));
     ++KolTowSert;
     std::string line = towSertLine(l.Tow);
     if (!line.empty()) lines.push_back({std::move(line), KolTowSert});
@@ -258,7 +259,7 @@ void SprSert::AddTowSert() {
       return;
     }
   if (TekSert < 1 || TekSert > KolSert) return;
-  const SvyazResult res = addTowSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom, TekTow);
+  const SvyazResult res = addTowSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)], TekTow);
   if (res.notice) core::show(*res.notice);
   switch (res.itog) {
     case Svyaz::Cancelled:
@@ -272,8 +273,7 @@ void SprSert::AddTowSert() {
       ui::msgBox(kTowPresent, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
       ZagrTowSert();
       return;
-    case Svyaz::Stale:
-      ui::msgBox(kStaleSert, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    case Svyaz::Stale:  // told by the notice: the certificate as it is now is shown
       closeChooser();
       reloadAndSort();
       trySilently([this] { ZagrGridSert(VScroll1.value()); });
@@ -282,6 +282,7 @@ void SprSert::AddTowSert() {
     case Svyaz::Saved: break;
   }
   MasTowSert.push_back(res.link);
+  RecTowSert.push_back(res.link.Nom);
   ++KolTowSert;
   const std::string line = towSertLine(TekTow);
   if (!line.empty()) {
@@ -295,13 +296,18 @@ void SprSert::AddTowSert() {
     }
 }
 
-void SprSert::DeletTowSert(const rec::TowSert& link) {
+void SprSert::DeletTowSert(std::int32_t k) {
+  if (k < 1 || k > KolTowSert || TekSert < 1 || TekSert > KolSert) return;
+  const auto at = static_cast<std::size_t>(k);
+  const rec::TowSert& link = MasTowSert[at];
+  const std::string what = "товар «" + towSertLine(link.Tow) + "» сертификата № " +
+                           base::trim(MasSert[static_cast<std::size_t>(TekSert)].Nom);
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  const SvyazResult res = deletTowSert(link);
+  const SvyazResult res = deletTowSert(RecTowSert[at], link, what);
   ui::app().setMousePointer(ui::Pointer::Default);
+  // A slot changed elsewhere meanwhile is told by the notice; the list is read again.
   if (res.notice) core::show(*res.notice);
   if (res.itog == Svyaz::Cancelled || res.itog == Svyaz::Failed) return;
-  if (res.itog == Svyaz::Stale) ui::msgBox(kLinksChanged, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   ZagrTowSert();
 }
 
@@ -314,7 +320,7 @@ void SprSert::lstTowSert_KeyUp(int key) {
   if (j < 0) return;
   const std::int32_t k = lstTowSert.itemData(j);
   if (k < 1 || k > KolTowSert) return;
-  DeletTowSert(MasTowSert[static_cast<std::size_t>(k)]);
+  DeletTowSert(k);
 }
 
 void SprSert::ZagrKodSert() {

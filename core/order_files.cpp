@@ -196,6 +196,23 @@ void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::option
                   [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header) {
+  const std::int16_t nom = header.Nom;
+  const std::int16_t party = header.Kontr;
+  AsRead::Bytes bytes(rec::ZakSha::kSize);
+  header.encode(bytes.data());
+  read.picked(
+      headerFile(kind), rec::ZakSha::kSize,
+      [nom, party](std::int64_t n, const std::uint8_t* b) {
+        if (n < 2) return false;
+        const rec::ZakSha h = rec::ZakSha::decode(b);
+        return h.Nom == nom && h.Kontr == party;
+      },
+      {std::move(bytes)}, [nom](std::size_t) { return orderName(nom); });
+  read.readPicked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party),
+                  [nom](std::size_t n) { return orderLineName(n, nom); });
+}
+
 void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
                          std::span<const rec::ZakSod> lines) {
   requireReckons(headerFile, orderName(header.Nom), header);

@@ -119,6 +119,11 @@ NewOrderNumber TakeOrderNumber(OrderKind kind);
 void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party,
                      std::span<const rec::ZakSod> lines);
 void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party = std::nullopt);
+// The order whose header a window showed (`header`, as it read it: its fields as stored)
+// kept in `read`: that header, held to its number and its party, and its lines (of that
+// party) read now. Named as keepOrderAsRead names them. A file that cannot be read throws
+// base::VbError.
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header);
 
 // "Заказ № N не найден (уже отпущен или удален)."
 std::string orderNotFoundText(std::int32_t nom);

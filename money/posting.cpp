@@ -120,26 +120,31 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
       plan.zak = all[r];
       break;
     }
+  if (plan.zakRec != 0) {
+    res.zakaz = plan.zak;
+    for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
+      if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
+    // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
+    // chosen, too) is refused with its name: nothing of it is paid or refunded.
+    core::requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
+  }
+  if (row.zak == Zak::Refund) {
+    // What the refund gives back is the paid sum the window showed: the order must read as
+    // the window read it (changed, deleted or another put under its number: refused).
+    if (d.zakRead.empty()) throw std::logic_error("возврат оплаты заказа без заказа, каким его показало окно");
+    if (std::optional<core::Notice> n = core::changedMeanwhile(d.zakRead))
+      return Refusal{plan.zakRec == 0 ? Outcome::Gone : Outcome::Changed, std::move(n)};
+  }
   if (plan.zakRec == 0)
     return Refusal{Outcome::Gone,
                    core::Notice{"Заказ № " + std::to_string(d.zakNom) +
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
-  res.zakaz = plan.zak;
-  for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
-    if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
-  // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
-  // chosen, too) is refused with its name: nothing of it is paid or refunded.
-  core::requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
   plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
-  const bool fits = row.zak == Zak::Pay ? d.sum <= (plan.zak.Sum - plan.zak.Opl) : plan.zak.Opl == d.sum;
-  if (fits) return std::nullopt;
-  // A payment is asked again for what is left; a refund is told.
-  if (row.zak == Zak::Pay) return Refusal{Outcome::Changed, std::nullopt};
-  return Refusal{Outcome::Changed,
-                 core::Notice{"Оплата заказа № " + std::to_string(d.zakNom) +
-                                  " изменена на другом рабочем месте. Возврат не записан.",
-                              ui::Icon::Error, zakTitle(row)}};
+  // A payment is held to what the order owes as it is now, and asked again for what is
+  // left when it no longer fits.
+  if (row.zak == Zak::Pay && d.sum > plan.zak.Sum - plan.zak.Opl) return Refusal{Outcome::Changed, std::nullopt};
+  return std::nullopt;
 }
 
 std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {

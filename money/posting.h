@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/codec.h"
@@ -44,18 +45,22 @@ struct MoneyDoc {
   // The itemised lines of an expense order (42, 43): text and amount; only lines above
   // zero are written.
   std::vector<std::pair<std::string, rec::Cy>> lines;
-  // The client order paid (32) or refunded (44). A payment is refused (Changed) when it
-  // exceeds what the order still owes as read under the lock; a refund gives back the
-  // amount, refused (Changed) unless the order still holds it as paid.
+  // The client order paid (32) or refunded (44). A payment is refused (Changed, nothing
+  // told: the window asks again) when it exceeds what the order still owes as read under
+  // the lock, a figure the payments move. A refund gives back the paid sum the window
+  // showed and the user confirmed (the amount): the order as the window showed it
+  // (`zakRead`, core::keepShownOrderAsRead) is held to that under the lock, and a refund
+  // without it is a fault of its caller (std::logic_error).
   std::int16_t zakNom = 0;
+  core::AsRead zakRead;
 };
 
 enum class Outcome {
   Posted,   // everything written and committed
   Refused,  // a check under the lock refused it: nothing written
   Failed,   // a write failed: everything undone
-  Gone,     // 32, 44: the client order is no longer in the file; nothing written
-  Changed,  // 32, 44: the order's paid sum changed elsewhere; nothing written
+  Gone,     // 32, 44: the client order is no longer in the file (told); nothing written
+  Changed,  // 32: the order's debt changed elsewhere; 44: the order changed elsewhere (told); nothing written
 };
 
 struct PostResult {

@@ -38,12 +38,11 @@ std::string walRub() {
 }
 
 // Posts the payment (32) or the refund (44) of order `nom` of client `kontr`; nullopt when
-// the user gave up waiting for the lock, or when the order no longer reads as `read` holds
-// it (the refund's order as the hub showed it; changed meanwhile, nothing is written and
-// the user is told). What the posting tells is shown.
+// the user gave up waiting for the lock. A refund hands the order as the hub showed it
+// (`read`), which the posting holds it to under its hold. What the posting tells is shown.
 std::optional<money::PostResult> postZakaz(std::int16_t oper, std::int16_t nom, std::int16_t kontr,
                                            const std::string& nazKr, rec::Cy amount, bool cash,
-                                           const core::AsRead& read = {}) {
+                                           core::AsRead read = {}) {
   money::MoneyDoc d;
   d.oper = oper;
   d.sum = amount;
@@ -51,19 +50,9 @@ std::optional<money::PostResult> postZakaz(std::int16_t oper, std::int16_t nom, 
   d.kontr = kontr;
   d.nazKr = nazKr;
   d.zakNom = nom;
+  d.zakRead = std::move(read);
   core::PostingLock lock;
   if (!lock.take()) return std::nullopt;
-  // A file that cannot be read is told by the posting, which reads it again.
-  std::optional<core::Notice> changed;
-  try {
-    changed = core::changedMeanwhile(read);
-  } catch (const base::VbError&) {
-  }
-  if (changed) {
-    lock.abandon();
-    core::show(*changed);
-    return std::nullopt;
-  }
   money::PostResult r = money::MoneyPosting(lock, d);
   if (r.notice) core::show(*r.notice);
   return r;
@@ -183,20 +172,18 @@ void XozOper::WozwOplZakaz() {
   const std::string ask = "Записать расход " + rec::amountInPattern(A, "###,##0.00") + " " + walRub() +
                           (cash ? " из кассы на возврат оплаты по заказу № " : " с р/счета на возврат оплаты по заказу № ") +
                           number + " ?";
-  // The order as the refund is asked of it: held to that under the refund's hold.
+  // The order as the hub showed it, whose paid sum the refund gives back: held to that
+  // under the refund's hold.
   core::AsRead read;
-  try {
-    core::readOrderAsRead(read, core::OrderKind::Client, nom, kontr);
-  } catch (const base::VbError&) {
-    read.clear();
-  }
+  if (!core::forms::tryOrTell([&] { core::keepShownOrderAsRead(read, core::OrderKind::Client, H); })) return;
   if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, base::trim(naz)) != ui::MsgResult::Yes) return;
 
-  const std::optional<money::PostResult> r = postZakaz(rec::KodOper::WozwOplZakaz, nom, kontr, naz, A, cash, read);
+  const std::optional<money::PostResult> r =
+      postZakaz(rec::KodOper::WozwOplZakaz, nom, kontr, naz, A, cash, std::move(read));
   if (!r) return;
   // Refused as damaged since it was chosen: named by the posting, not again by the list.
   if (r->outcome == money::Outcome::Refused) damagedOrder(core::zakazKliFile(), r->zakaz);
-  // Refunded or paid again elsewhere since the order was chosen: the header as it is.
+  // Changed elsewhere since the hub showed it (told): the header as it is.
   if (r->outcome == money::Outcome::Changed) TekZakaz = r->zakaz;
   if (r->outcome != money::Outcome::Posted) return;
   TekZakaz = r->zakaz;

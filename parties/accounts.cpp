@@ -259,9 +259,11 @@ rec::Cy& figureOf(rec::Kontragent& card, SaldoField f) { return f == SaldoField:
 
 }  // namespace
 
-RemovalOutcome DeleteKontr(Party p, std::int16_t kod) {
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead* asRead) {
   RemovalOutcome o;
+  std::optional<core::Notice> changed;
   const std::function<std::optional<Removal>()> checks = [&]() -> std::optional<Removal> {
+    if (asRead && (changed = cardChangedMeanwhile(p, kod, *asRead))) return Removal::Changed;
     const auto fresh = readKontr(p, kod);
     if (!fresh) throw base::VbError(63, kontrFile(p).path());
     o.card = *fresh;
@@ -281,6 +283,7 @@ RemovalOutcome DeleteKontr(Party p, std::int16_t kod) {
   std::optional<Removal> refused;
   o.posting = core::runStore<Removal>("Внимание!", checks, writes, refused, core::saveFailureOf("удаление"));
   if (refused) o.what = *refused;
+  if (refused == Removal::Changed) o.posting.notice = changed;
   return o;
 }
 

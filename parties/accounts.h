@@ -95,19 +95,23 @@ rec::Cy SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged);
 bool hasOrder(Party p, std::int32_t kod);
 
 // The deletion of counterpart `kod` from the accounts window, one posting with the lock
-// taken there. The card and the orders are looked at again under the lock (another
-// workstation may have given the counterpart a balance or an order since the list was
-// read): a card deleted already, with a saldo or with an order is refused (Refused, no
-// notice: the window tells it by `what`); otherwise the card takes the working date as
-// its deletion date and its statistics chain is freed. A failure is told as
-// "Не удалось записать удаление." with the reason.
-enum class Removal { Deleted, AlreadyDeleted, HasSaldo, HasOrder };
+// taken there. With `asRead` (the card as the window read it, in an earlier hold) the
+// card must still read so (cardChangedMeanwhile: its saldo and the other figures postings
+// write taken as now), or the deletion is refused as Changed with the one refusal of
+// core::changedMeanwhile naming the card in posting.notice. The card's saldo and the
+// orders are looked at again under the lock (another workstation may have given the
+// counterpart a balance or an order since the list was read): a card deleted already,
+// with a saldo or with an order is refused (Refused, no notice: the window tells it by
+// `what`); otherwise the card takes the working date as its deletion date and its
+// statistics chain is freed. A failure is told as "Не удалось записать удаление." with
+// the reason.
+enum class Removal { Deleted, AlreadyDeleted, HasSaldo, HasOrder, Changed };
 struct RemovalOutcome {
   core::PostingOutcome posting;
   Removal what = Removal::Deleted;
   rec::Kontragent card;  // as written, or as read under the lock
 };
-RemovalOutcome DeleteKontr(Party p, std::int16_t kod);
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead* asRead = nullptr);
 
 // A saldo correction as the accounts window hands it over: the saldo of a client or a
 // supplier, or the amount payable for sold goods of a supplier, set to `value`, which

@@ -320,6 +320,15 @@ std::string Klient3::cardName(std::int32_t kod) const {
   return k ? base::trim(k->NazKr) : std::string();
 }
 
+CardAsRead Klient3::shownCard(std::int32_t kod) const {
+  const rec::Kontragent* k = card(kod);
+  if (!k) return std::nullopt;
+  // Its bytes as stored: a card put back after a write holds its fields as written.
+  std::uint8_t b[rec::Kontragent::kSize];
+  k->encode(b);
+  return rec::Kontragent::decode(b);
+}
+
 void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
   if (kod < 1 || kod > KolKart) return;
   // In place when decoded before: a card handed out stays where it is.
@@ -603,11 +612,15 @@ void Klient3::deleteParty() {
       ui::MsgResult::Ok)
     return;
 
-  // The card and the orders are looked at again under the lock: another workstation may
+  // The card as the window read it is held to that under the deletion's hold: changed,
+  // deleted or another put under its code meanwhile, nothing is written and the user is
+  // told. Its saldo and the orders are looked at again there: another workstation may
   // have given the counterpart a balance or an order since the list was read.
-  const RemovalOutcome o = DeleteKontr(party, kod);
+  const CardAsRead asRead = shownCard(kod);
+  const RemovalOutcome o = DeleteKontr(party, kod, &asRead);
   if (o.posting.notice) core::show(*o.posting.notice);
-  if (o.posting.kind == core::PostingOutcome::Kind::NoLock || o.posting.kind == core::PostingOutcome::Kind::Failed)
+  if (o.posting.kind == core::PostingOutcome::Kind::NoLock || o.posting.kind == core::PostingOutcome::Kind::Failed ||
+      o.what == Removal::Changed)
     return;
   const rec::Kontragent& now = o.card;
   putCard(kod, now);
@@ -623,6 +636,8 @@ void Klient3::deleteParty() {
       return;
     case Removal::AlreadyDeleted:
       showCard();
+      return;
+    case Removal::Changed:  // told above
       return;
     case Removal::Deleted:
       break;
@@ -652,10 +667,17 @@ void Klient3::restoreParty() {
     ui::app().beep();
     return;
   }
-  const KontrZapis z = ChangeKontr(party, kod, [&](rec::Kontragent& c) {
-    c.DataOper = *date;
-    c.DataUdal = 0;
-  });
+  // The card as the window read it, held to that under the restore's hold: changed,
+  // restored or another put under its code meanwhile, nothing is written and the user is
+  // told (ChangeKontr).
+  const CardAsRead asRead = shownCard(kod);
+  const KontrZapis z = ChangeKontr(
+      party, kod,
+      [&](rec::Kontragent& c) {
+        c.DataOper = *date;
+        c.DataUdal = 0;
+      },
+      &asRead);
   if (z.notice) core::show(*z.notice);
   if (z.zapis != Zapis::Saved) return;
   const rec::Kontragent& now = z.card;

@@ -136,6 +136,8 @@ class Klient3 : public ui::Form {
  private:
   // Holds `k` as the card of code `kod` (1 .. KolKart), as just written.
   void putCard(std::int32_t kod, const rec::Kontragent& k);
+  // Card `kod` as the window holds it, for the one check under a later write's hold.
+  CardAsRead shownCard(std::int32_t kod) const;
   // The name of card `kod` without its trailing blanks ("" for a code without a card).
   std::string cardName(std::int32_t kod) const;
 

@@ -110,7 +110,7 @@ KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::
   return zapisOf(out, z, Zapis::Refused);
 }
 
-void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead) {
+std::optional<core::Notice> cardChangedMeanwhile(Party p, std::int32_t kod, const CardAsRead& asRead) {
   const auto f = kontrFile(p);
   core::AsRead read;
   if (!asRead) {
@@ -131,7 +131,11 @@ void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead) {
     read.record(f.path(), rec::Kontragent::kSize, kod, std::move(bytes),
                 p == Party::Client ? core::clientCardName(*asRead, kod) : core::supplierCardName(*asRead, kod));
   }
-  core::refuseIfChangedMeanwhile(read);
+  return core::changedMeanwhile(read);
+}
+
+void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead) {
+  if (std::optional<core::Notice> n = cardChangedMeanwhile(p, kod, asRead)) throw core::Refused(std::move(*n));
 }
 
 void requireCardReckons(Party p, const std::string& file, std::int32_t kod, const rec::Kontragent& card) {

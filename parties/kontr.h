@@ -87,9 +87,12 @@ using CardAsRead = std::optional<rec::Kontragent>;
 // comes back as written, its bytes as stored.
 KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change,
                        const CardAsRead* asRead = nullptr);
-// Inside the caller's posting lock, before anything is written: throws core::Refused
-// (core::refuseIfChangedMeanwhile) when card `kod` no longer reads as `asRead`, with the
-// figures postings write taken as now, as ChangeKontr holds it.
+// Under the caller's posting lock, before anything is written: the one refusal of
+// core::changedMeanwhile naming card `kod` when it no longer reads as `asRead` (changed,
+// deleted or another put under its code meanwhile), with the figures postings write taken
+// as now, as ChangeKontr holds it; none while it does.
+std::optional<core::Notice> cardChangedMeanwhile(Party p, std::int32_t kod, const CardAsRead& asRead);
+// The same inside the writes of a posting: throws core::Refused with that refusal.
 void refuseIfCardChanged(Party p, std::int32_t kod, const CardAsRead& asRead);
 
 // Runs `writes` as one posting with the lock taken there; a failure is told as

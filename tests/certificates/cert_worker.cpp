@@ -97,7 +97,7 @@ int run(int argc, char** argv) {
     const std::int32_t nom = std::atoi(argv[4]);
     const std::vector<rec::Sertif> all = certificates::loadSertif();
     if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
-    switch (certificates::addTowSert(nom, all[static_cast<std::size_t>(nom) - 1].Nom, std::atoi(argv[5])).itog) {
+    switch (certificates::addTowSert(nom, all[static_cast<std::size_t>(nom) - 1], std::atoi(argv[5])).itog) {
       case certificates::Svyaz::Saved: return 0;
       case certificates::Svyaz::Stale: return 6;
       case certificates::Svyaz::Present: return 7;
@@ -110,7 +110,7 @@ int run(int argc, char** argv) {
     const std::int32_t nom = std::atoi(argv[3]);
     const std::vector<rec::TowSert> all = certificates::loadTowSert();
     if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
-    switch (certificates::deletTowSert(all[static_cast<std::size_t>(nom) - 1]).itog) {
+    switch (certificates::deletTowSert(nom, all[static_cast<std::size_t>(nom) - 1], "связь № " + std::string(argv[3])).itog) {
       case certificates::Svyaz::Saved: return 0;
       case certificates::Svyaz::Stale: return 6;
       case certificates::Svyaz::Cancelled: return 8;

@@ -5,8 +5,10 @@
 #include <set>
 #include <thread>
 
+#include "core/as_read.h"
 #include "platform/base/text.h"
 #include "tests/certificates/cert_fixture.h"
+#include "tests/fixtures/meanwhile.h"
 
 namespace certificates::test {
 namespace {
@@ -17,8 +19,6 @@ constexpr const char* kStarred =
     "Наименование товара помечено на удаление! Для восстановления сотрите '*' в названии товара (режим "
     "редактирования).";
 constexpr const char* kPresent = "Этот товар уже есть в этом сертификате!";
-constexpr const char* kChanged = "Список товаров сертификата изменен на другом рабочем месте.";
-constexpr const char* kStale = "Сертификат изменен или удален на другом рабочем месте.";
 
 struct Slot {
   std::int32_t nom, sert, tow;
@@ -210,7 +210,8 @@ TEST_F(Links, RemovedSlotReusedElsewhereIsKept) {
   ASSERT_EQ(runWorker({"link", db.baza(), db.path("Towar6.04"), "2", "3"}).exitCode, 0);
   ASSERT_EQ(slots(linkFile()), (std::vector<Slot>{{1, 1, 1}, {2, 2, 3}}));
   s.onMsgBox(textIs("Удалить этот товар из сертификата?"), ui::MsgResult::Yes);
-  s.onMsgBox(textIs(kChanged) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(core::changedMeanwhileText("товар «Соки Яблочный» сертификата № A1")) && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
   u.select(w.lstTowSert, "Соки Яблочный");
   u.key(w.lstTowSert, ui::Key::Delete);
   EXPECT_EQ(slots(linkFile()), (std::vector<Slot>{{1, 1, 1}, {2, 2, 3}}));
@@ -238,12 +239,87 @@ TEST_F(Links, AddingToACertificateDeletedElsewhereIsRefused) {
   SprSert& w = openChooser();
   ASSERT_EQ(runWorker({"delete", db.baza(), "1", "A1"}).exitCode, 0);
   clickTow(w, 3);
-  s.onMsgBox(textIs(kStale) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(core::changedMeanwhileText("сертификат № A1")) && titleIs("Внимание!"), ui::MsgResult::Ok);
   u.click(w.cmdWyb);
   EXPECT_EQ(slots(linkFile()), (std::vector<Slot>{{1, 2, 1}}));
   EXPECT_EQ(w.lstTowSert.listCount(), 0);
   EXPECT_FALSE(w.cmdOtborTow.enabled());
   EXPECT_TRUE(w.frmTabl.enabled());
+}
+
+// Another workstation's act put between the window's read of the certificate and its
+// goods and the hold that adds or removes a link: the certificate or the slot is held,
+// whole, to what the window read. Changed in any field, deleted, or another put in its
+// place: nothing is written, the other's write stays byte for byte, and the one refusal
+// names what changed.
+TEST_F(Links, AChangeOfLinksIsHeldToTheCertificateAndTheSlotAsRead) {
+  struct Case {
+    const char* name;
+    bool adding;  // else the removal of "Соки Яблочный"
+    std::function<void()> act;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"adding: the certificate's sheet number and expiry changed", true,
+       [&] {
+         std::vector<rec::Sertif> theirs = numbered(2);
+         theirs[0].NomList = "Их лист";
+         theirs[0].DataSrok = date(1, 1, 2030);
+         putSert(theirs);
+       },
+       "сертификат № A01"},
+      {"adding: the certificate deleted", true,
+       [&] { ASSERT_EQ(runWorker({"delete", db.baza(), "1", "A01"}).exitCode, 0); }, "сертификат № A01"},
+      {"adding: the certificate deleted and another stored in its record", true,
+       [&] {
+         ASSERT_EQ(runWorker({"delete", db.baza(), "1", "A01"}).exitCode, 0);
+         ASSERT_EQ(runWorker({"new", db.baza(), "C-NEW"}).exitCode, 0);
+       },
+       "сертификат № A01"},
+      {"removing: the slot linked to another goods item", false,
+       [&] { putLinks({link(1, 1, 1), link(2, 1, 4), link(3, 2, 3)}); },
+       "товар «Соки Яблочный» сертификата № A01"},
+      {"removing: the slot freed", false, [&] { ASSERT_EQ(runWorker({"unlink", db.baza(), "2"}).exitCode, 0); },
+       "товар «Соки Яблочный» сертификата № A01"},
+      {"removing: the slot freed and taken by another certificate's link", false,
+       [&] {
+         ASSERT_EQ(runWorker({"unlink", db.baza(), "2"}).exitCode, 0);
+         ASSERT_EQ(runWorker({"link", db.baza(), db.path("Towar6.04"), "2", "4"}).exitCode, 0);
+         ASSERT_EQ(slots(linkFile()), (std::vector<Slot>{{1, 1, 1}, {2, 2, 4}, {3, 2, 3}}));
+       },
+       "товар «Соки Яблочный» сертификата № A01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putSert(numbered(2));
+    putCatalogue();
+    putLinks({link(1, 1, 1), link(2, 1, 2), link(3, 2, 3)});
+    SprSert& w = c.adding ? openChooser() : open();
+    ASSERT_EQ(w.TekSert, 1);
+    ASSERT_EQ(lines(w.lstTowSert), (std::vector<std::string>{"Вода Родник", "Соки Яблочный"}));
+    std::string sertAfter, linksAfter;
+    {
+      const fixtures::Meanwhile other([&] {
+        c.act();
+        sertAfter = bytes("Sertif2.dat");
+        linksAfter = bytes("TowSert2.dat");
+      });
+      if (!c.adding) s.onMsgBox(textIs("Удалить этот товар из сертификата?"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs(core::changedMeanwhileText(c.named)) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      if (c.adding) {
+        clickTow(w, 4);
+        u.click(w.cmdWyb);
+      } else {
+        u.select(w.lstTowSert, "Соки Яблочный");
+        u.key(w.lstTowSert, ui::Key::Delete);
+      }
+      EXPECT_TRUE(other.done());
+    }
+    EXPECT_EQ(bytes("Sertif2.dat"), sertAfter);
+    EXPECT_EQ(bytes("TowSert2.dat"), linksAfter);
+    u.click(w.cmdEnd);
+    ui::collectUnloadedForms();
+  }
 }
 
 }  // namespace

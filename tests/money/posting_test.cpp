@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "core/as_read.h"
+#include "core/order_files.h"
 #include "money/posting.h"
 #include "tests/money/money_fixture.h"
 
@@ -387,14 +389,17 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
                               negative + "Операция не проведена.";
   const std::string damagedLine = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
                                   ": строка 2 заказа № 5" + negative + "Операция не проведена.";
+  const std::string refundChanged5 = core::changedMeanwhileText("заказ № 5");
+  const std::string refundChanged7 = core::changedMeanwhileText("заказ № 7");
   const Refused cases[] = {
       {"payment of a gone order", 32, 6, 100, Outcome::Gone,
        "Заказ № 6 не найден! Возможно, он удален на другом рабочем месте.", kOplZakazTitle},
       {"payment above the debt", 32, 5, 600.01, Outcome::Changed, nullptr, nullptr},
-      {"refund of another amount", 44, 5, 300, Outcome::Changed,
-       "Оплата заказа № 5 изменена на другом рабочем месте. Возврат не записан.", kWozwOplZakazTitle},
-      {"refund of a gone order", 44, 7, 400, Outcome::Gone,
-       "Заказ № 7 не найден! Возможно, он удален на другом рабочем месте.", kWozwOplZakazTitle},
+      {"refund of an order paid otherwise since it was shown", 44, 5, 400, Outcome::Changed, refundChanged5.c_str(),
+       "Внимание!", [](rec::ZakSha& z) { z.Opl = money(300); }},
+      {"refund of an order whose sum changed since it was shown", 44, 5, 400, Outcome::Changed,
+       refundChanged5.c_str(), "Внимание!", [](rec::ZakSha& z) { z.Sum = money(1200); }},
+      {"refund of a gone order", 44, 7, 400, Outcome::Gone, refundChanged7.c_str(), "Внимание!"},
       {"payment of an order whose payment is negative", 32, 5, 100, Outcome::Refused, damaged.c_str(),
        kOplZakazTitle, [](rec::ZakSha& z) { z.Opl = money(-400); }},
       {"payment of an order whose sum is negative", 32, 5, 100, Outcome::Refused, damaged.c_str(), kOplZakazTitle,
@@ -429,18 +434,28 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     d.kontr = 1;
     d.nazKr = "Иванов И.И.";
     d.zakNom = c.nom;
+    // A refund hands the order as the window showed it: as stored above for a change since
+    // (the window names a damaged order before it asks, so a damaged one was shown so).
+    if (c.oper == 44) {
+      rec::ZakSha shown = c.outcome == Outcome::Refused ? now : h;
+      shown.Nom = c.nom;
+      core::keepShownOrderAsRead(d.zakRead, core::OrderKind::Client, shown);
+    }
     const PostResult r = postLocked(d);
     EXPECT_EQ(r.outcome, c.outcome);
+    // The one refusal of a change meanwhile is a warning; so is a damaged order's.
+    const bool warning = c.outcome == Outcome::Refused || c.oper == 44;
     if (c.text) {
       ASSERT_TRUE(r.notice);
       EXPECT_EQ(r.notice->text, c.text);
       EXPECT_EQ(r.notice->title, c.title);
-      EXPECT_EQ(r.notice->icon, c.outcome == Outcome::Refused ? ui::Icon::Warning : ui::Icon::Error);
+      EXPECT_EQ(r.notice->icon, warning ? ui::Icon::Warning : ui::Icon::Error);
     } else {
       EXPECT_FALSE(r.notice);
     }
     if (c.outcome == Outcome::Changed) {
-      EXPECT_EQ(r.zakaz.Opl, money(400));
+      EXPECT_EQ(r.zakaz.Nom, 5);
+      EXPECT_EQ(r.zakaz.Opl, now.Opl);  // the header as read under the lock
     }
     EXPECT_EQ(db.snapshot(), before);
   }

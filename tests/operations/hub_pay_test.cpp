@@ -691,6 +691,19 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
          });
          s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
+      // Changed after the hub listed the order, before the refund was chosen: the refund
+      // is held to the order as the hub showed it, whose paid sum it asks to give back.
+      {"refunded elsewhere after the hub listed it", 0, [&](XozOper&) {
+         putOrders({order(5, 1, 1000, 0, 0)});
+         s.onMsgBox(textIs("Записать расход 400.00 руб. с р/счета на возврат оплаты по заказу № 5 ?"),
+                    ui::MsgResult::Yes);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")) && titleIs("Внимание!"), ui::MsgResult::Ok);
+       }},
+      {"its sum changed elsewhere after the hub listed it", 0, [&](XozOper&) {
+         putOrders({order(5, 1, 1200, 400, 0)});
+         s.onMsgBox(textHas("Записать расход 400.00"), ui::MsgResult::Yes);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")) && titleIs("Внимание!"), ui::MsgResult::Ok);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

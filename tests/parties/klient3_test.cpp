@@ -13,6 +13,7 @@
 #include "core/forms/common.h"
 #include "parties/priem_post_window.h"
 #include "platform/fs/path.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/parties/accounts_fixture.h"
 
 namespace parties::test {
@@ -564,6 +565,76 @@ TEST_F(DeleteTest, RestoreWantsADate) {
     u.closeBox(w);
   });
   EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, 0);
+  EXPECT_EQ(cards(Party::Client, 2024)[0].DataOper, base::dateSerial(2024, 2, 1));
+}
+
+// Another workstation's act put between the window's read of the card and the hold that
+// deletes or restores it: the card is held to what the window read. Renamed, deleted or
+// restored, or another card put under its code meanwhile: nothing is written, the other's
+// card stays byte for byte, and the one refusal names the card as the window showed it.
+TEST_F(DeleteTest, ADeletionOrRestoreOfACardChangedMeanwhileIsRefused) {
+  const double deleted = base::dateSerial(2024, 3, 1);
+  struct Case {
+    const char* name;
+    bool restore;  // else the deletion
+    rec::Kontragent meanwhile;
+  };
+  const Case cases[] = {
+      {"deletion: renamed", false, cardSaldo(1, "Первый и сыновья", 0)},
+      {"deletion: deleted", false, cardSaldo(1, "Первый", 0, base::dateSerial(2024, 3, 10))},
+      {"deletion: another card under its code", false, cardSaldo(1, "Другой", 0)},
+      {"restore: renamed", true, cardSaldo(1, "Первый и сыновья", 0, deleted)},
+      {"restore: restored", true, cardSaldo(1, "Первый", 0)},
+      {"restore: another card under its code", true, cardSaldo(1, "Другой", 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0, c.restore ? deleted : 0), cardSaldo(2, "Второй", 0)});
+    std::map<std::string, std::string> theirs;
+    accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+      u.select(w.lstKli, rowOf(w.lstKli, 1));
+      ASSERT_EQ(w.cmdDelPost.caption(), c.restore ? "Восстановить" : "Удалить");
+      const fixtures::Meanwhile other([&] {
+        putCards(Party::Client, 2024, {c.meanwhile, cardSaldo(2, "Второй", 0)});
+        theirs = db.snapshot();
+      });
+      if (c.restore) {
+        s.onMsgBox(textHas("Восстановить?"), ui::MsgResult::Ok);
+        answer("01-02-2024");
+      } else {
+        deleteQuestion("Первый");
+      }
+      s.onMsgBox(textIs(core::changedMeanwhileText("клиент «Первый» (запись № 1)")) && titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      u.click(w.cmdDelPost);
+      EXPECT_TRUE(other.done());
+      u.closeBox(w);
+    });
+    EXPECT_EQ(db.snapshot(), theirs);
+    TearDown();
+  }
+}
+
+// The card the window wrote itself is what it holds next: a card deleted here is restored
+// here, then deleted again, with no other workstation between.
+TEST_F(DeleteTest, ACardDeletedHereIsRestoredAndDeletedAgainHere) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    deleteQuestion("Первый");
+    u.click(w.cmdDelPost);
+    ASSERT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    s.onMsgBox(textHas("Восстановить?"), ui::MsgResult::Ok);
+    answer("01-02-2024");
+    u.click(w.cmdDelPost);
+    ASSERT_EQ(w.cmdDelPost.caption(), "Удалить");
+    EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, 0);
+    deleteQuestion("Первый");
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, base::dateSerial(2024, 3, 15));
   EXPECT_EQ(cards(Party::Client, 2024)[0].DataOper, base::dateSerial(2024, 2, 1));
 }
 
