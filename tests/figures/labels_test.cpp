@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -145,6 +146,8 @@ bool isFigure(std::string text) {
   return digit;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Whether a text is a money figure as a box shows one: a sign perhaps, digits perhaps in
 // groups, a decimal mark and its digits; not a date.
 bool isAmount(std::string_view shown) {
@@ -158,7 +161,6 @@ bool isAmount(std::string_view shown) {
   return true;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The figures of a text, each by its digits: digits in groups of three parted by single
 // blanks after a first group of one to three, or ungrouped, then perhaps a decimal mark
@@ -251,6 +253,7 @@ class Looks {
     const ui::FontMetrics& m = ui::app().metrics();
     for (const ui::Form* f : ui::app().loadedForms()) {
       if (!f->isLoaded() || !f->isShown()) continue;
+      if (const auto* w = dynamic_cast<const core::FrmWwod1*>(f)) asked(*w);
       for (const ui::Control* c : f->descendants()) {
         if (!c->effectiveVisible()) continue;
         switch (c->kind()) {
@@ -298,6 +301,19 @@ class Looks {
     if (!b.locked() && b.maxLength() > 0 && isAmount(text) &&
         (base::charCount(text) > static_cast<std::size_t>(b.maxLength()) || b.maxLength() < core::kAmountChars))
       tell(f, b, text, "in a box of " + std::to_string(b.maxLength()) + " characters");
+  }
+
+  // The input dialog takes as many characters as its caller gives (its hidden Label3), not
+  // its box's own limit: an amount it offers in fewer than a money figure has, or a figure
+  // it could not offer at all for the limit, is cut.
+  void asked(const core::FrmWwod1& w) {
+    const std::string& text = w.Text1.text();
+    const std::string& limit = w.Label3.caption();
+    if (!seen(w.Text1, text + "|" + limit + "|" + w.Label1.caption(), -1)) return;
+    if (w.Label1.caption().find("Значение по умолчанию длиннее") != std::string::npos)
+      tell(w, w.Text1, w.Label1.caption(), "leaves out the figure offered");
+    if (isAmount(text) && std::atoi(limit.c_str()) > 0 && std::atoi(limit.c_str()) < core::kAmountChars)
+      tell(w, w.Text1, text, "in a dialog of " + limit + " characters");
   }
 
   // A grid cell too narrow for its text is drawn cut and marked where it ends; what the
