@@ -352,7 +352,7 @@ void FrmDoc5::openJournal() {
 
 void FrmDoc5::showTotals() {
   const auto text = totalsText(totals);
-  for (int k = 0; k < 3; ++k) labSum[k].setCaption(text[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 3; ++k) core::forms::showFigure(labSum[k], text[static_cast<std::size_t>(k)]);
   trySilently([&] {
     labNepoln.setCaption(totals.complete() ? "" : "Итоги неполные");
     labNepoln.setVisible(!totals.complete());
@@ -463,7 +463,7 @@ void FrmDoc5::chooseNote() {
   TekNakl = n;
   const NaklSpis& note = MasNakl[static_cast<std::size_t>(n)];
   trySilently([&] { chkNeprow.setValue(note.Neprow == -1 ? 1 : 0); });
-  NazOper = base::fitWidth(base::mid(Combo1.list(i), 24), 29);
+  listLine(*this, n, VidJurn, TekWal, &NazOper);  // the counterpart as its list line names it, without its sums
   SumSkid = Cy{};
   mnuPrintWozwr.setVisible(false);
   if (note.Vid == 3) {

@@ -41,7 +41,7 @@ std::string amountText(Cy amount, const rec::Rekvisit& firm) {
   static const rec::MoneyFormat kAmount("#,##0.00");
   const std::string text = kAmount(amount);
   const std::size_t sep = text.size() - 3;  // the decimal separator before the two kopeck digits
-  const std::string r = base::trim(rightIn(text.substr(0, sep), 12));
+  const std::string r = base::trim(text.substr(0, sep));  // whole, however many digits
   return r + base::rtrim(firm.WalRub) + text.substr(sep + 1) + " " + base::padRight(firm.WalKop, 8);
 }
 

@@ -383,10 +383,10 @@ void TowOtc2::RaschetOtc() {
   fillGrid(Grid1, report.prix, report.prixTotal);
   fillGrid(Grid2, report.rasx, report.rasxTotal);
   fitColumns();
-  labSal1.setCaption(moneyText(report.sal1, kAmount));
-  labSalNac1.setCaption(moneyText(report.salNac1, kAmount));
-  labSal2.setCaption(moneyText(report.sal2, kAmount));
-  labSalNac2.setCaption(moneyText(report.salNac2, kAmount));
+  core::forms::showFigure(labSal1, moneyText(report.sal1, kAmount));
+  core::forms::showFigure(labSalNac1, moneyText(report.salNac1, kAmount));
+  core::forms::showFigure(labSal2, moneyText(report.sal2, kAmount));
+  core::forms::showFigure(labSalNac2, moneyText(report.salNac2, kAmount));
   computed = true;
   setReportMenus(true);
   ui::app().setMousePointer(ui::Pointer::Default);

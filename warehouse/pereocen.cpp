@@ -430,11 +430,11 @@ void Pereocen::showBatch() {
     return d != 0 && std::isfinite(n / d) ? base::format(n / d, pattern) : std::string{};
   };
   const double prixWal = kursPrix != 0 ? zenPrix / kursPrix : 0;
-  Label2[11].setCaption(q(zenPrix, kursPrix, "#,##0.00"));
+  core::forms::showFigure(Label2[11], q(zenPrix, kursPrix, "#,##0.00"));
   Label2[18].setCaption(prixWal != 0 ? base::format(wal / prixWal * 100 - 100, "0.0") : "");
   Label2[13].setCaption(base::format(wal, "0.00"));
   Label2[4].setCaption(rate != 0 && prixWal != 0 ? base::format(zenOtp / rate / prixWal * 100 - 100, "0.0") : "");
-  Label2[10].setCaption(q(zenOtp, rate, "0.00"));
+  core::forms::showFigure(Label2[10], q(zenOtp, rate, "0.00"));
   Label2[2].setCaption(rec::amountInPattern(p.ZenPrix, "#,##0.00"));
   Label2[19].setCaption(zenPrix != 0 ? base::format(zenOtp / zenPrix * 100 - 100, "0.0") : "");
   Label2[12].setCaption(rec::amountInPattern(p.ZenOtp, "#,##0.00"));

@@ -132,6 +132,8 @@ TEST_F(MarkupTest, APriceOrSumWiderThanItsColumnIsCutWithAMark) {
     EXPECT_EQ(l[7], "       1 Чай Зеленый......................." + std::string("   1,") + " 99 999 99\u2026" +
                         " 99 999 999\u2026" + "       1,00" + "        1,00");
     EXPECT_EQ(base::charCount(l[7]), 94u);
+    // A total in roubles and kopecks is printed whole, however many digits.
+    EXPECT_TRUE(has(l, std::string(25, ' ') + "Сумма товаров по приходным ценам: 99 999 999 999 руб.99 коп.    "));
   });
 }
 

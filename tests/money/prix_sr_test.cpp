@@ -1,5 +1,7 @@
 // Other income by article: the article dictionary kept by the window, and the posting.
+#include "core/files.h"
 #include "core/forms/wwod.h"
+#include "core/turnover.h"
 #include "money/prix_sr.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/money/money_fixture.h"
@@ -149,6 +151,40 @@ TEST_F(PrixSrTest, TypedDateAndAnAmountBeyondTheRange) {
   EXPECT_EQ(o[0].Data, base::dateSerial(2024, 3, 1));
   EXPECT_EQ(o[0].Dt, 50);
   EXPECT_EQ(dwig()[5].Sch80[2], money(75.5));
+}
+
+// Income that would take the month's cash out of the money range is refused in the
+// words of what the user typed: the month row, sound as read, is named with what the
+// income would do to it, never as damaged; the box stands over the income window, which
+// stays open, and nothing is written.
+TEST_F(PrixSrTest, IncomeAtTheTopOfTheRangeIsRefusedByWhatWasTyped) {
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф")});
+  // Income of 50.00 taken into the cash desk earlier in the month.
+  std::vector<rec::Oborot> rows = dwig();
+  rows[0].Sch50[rec::OborotCell::Debet] = money(50);
+  rows[0].Sch80[rec::OborotCell::Kredit] = money(50);
+  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+  touchLock();
+  const auto before = db.snapshot();
+  std::vector<std::string> refusals;
+  open(true, [&](FrmPrixSr& f, User& u) {
+    u.type(f.Text1, "922337203685477.58");
+    s.onMsgBox(textIs("Сумма 922 337 203 685 477.58\rЗаписать приход?"), MsgResult::Yes);
+    s.onMsgBox(ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), [&](const ui::MsgBoxRequest& r) {
+      refusals.push_back(r.text);
+      EXPECT_TRUE(ui::app().modalStack().back() == &f && f.isShown()) << "the box is not over the income window";
+      return MsgResult::Ok;
+    });
+    u.click(f.Command3D1);
+    EXPECT_TRUE(f.isShown());
+    u.click(f.Command3D2);
+  });
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0], "С этой операцией числа записи файла " + core::dwigFile() + ": " + core::dwigRowName(1) +
+                             " вышли бы за допустимые пределы. Операция не проведена.");
+  EXPECT_EQ(refusals[0].find("повреждена"), std::string::npos);
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "core/records/receipt06.h"
 #include "core/files.h"
 #include "core/forms/common.h"
+#include "core/lock.h"
+#include "core/turnover.h"
 #include "parties/priem_post_window.h"
 #include "platform/fs/path.h"
 #include "tests/fixtures/meanwhile.h"
@@ -829,6 +831,47 @@ TEST_F(AccountsTest, ATypedSaldoKeepsEveryDigit) {
   const auto e = krtFile(Party::Client, 3, 2024);
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].Sum, rec::Cy::fromTicks(1234567890123456700));
+}
+
+// A saldo typed at the top of the money range, whose change would take the month's sound
+// turnover row out of the range, is refused in the words of what the user typed: the row
+// is named with what the change would do to it, never as damaged; the box stands over the
+// accounts window and nothing is written: neither the card nor an entry.
+TEST_F(AccountsTest, ASaldoAtTheTopIsRefusedByWhatWasTyped) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 0)});
+  // The month's goods of 100.00 sold to the client and paid.
+  std::vector<rec::Oborot> rows(16);
+  rows[0].Sch62[rec::OborotCell::Debet] = money(100);
+  rows[0].Sch62[rec::OborotCell::Kredit] = money(100);
+  rows[0].Sch50[rec::OborotCell::Debet] = money(100);
+  rows[0].Sch41[rec::OborotCell::Kredit] = money(100);
+  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+  {
+    core::PostingLock l;  // the lock file is part of what stays as it was
+    ASSERT_TRUE(l.take());
+    ASSERT_TRUE(l.release());
+  }
+  const auto before = db.snapshot();
+  std::vector<std::string> refusals;
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+    answer("922337203685477.58", "0");
+    s.onMsgBox(textIs("Новое сальдо 922 337 203 685 477.58\rЗаписать?"), ui::MsgResult::Ok);
+    s.onMsgBox(titleIs("Внимание!") && iconIs(ui::Icon::Warning), [&](const ui::MsgBoxRequest& r) {
+      refusals.push_back(r.text);
+      EXPECT_TRUE(ui::app().modalStack().back() == &w && w.isShown()) << "the box is not over the accounts window";
+      return ui::MsgResult::Ok;
+    });
+    u.click(w.cmdSaldo);
+    EXPECT_EQ(w.labSaldo.caption(), "0.00");
+    u.closeBox(w);
+  });
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0], "С этой операцией числа записи файла " + core::dwigFile() + ": " + core::dwigRowName(1) +
+                             " вышли бы за допустимые пределы. Операция не проведена.");
+  EXPECT_EQ(refusals[0].find("повреждена"), std::string::npos);
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 // A card that cannot be reckoned with only by its saldo (at the bottom of the money range,
