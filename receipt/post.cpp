@@ -57,7 +57,6 @@ struct Plan {
   std::int64_t rascRow = 0;
   std::optional<ZakrPlan> zakr;      // the close-out of the supplier order received
   TranzitPlan tranzit;               // the numbers of a transit sale
-  bool detachWrem = false;           // refused: the continued receipt is gone or changed
 };
 
 // A refusal of the pre-flight: the reason under "Внимание!".
@@ -103,10 +102,7 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
       return refusal("Неверная дата расчета с поставщиком: " + par.lineDatRascPost + "." + kNotPosted);
   }
   if (w.Wrem.Nom > 0)
-    if (std::optional<core::Notice> changed = wremChanged(w.Wrem)) {
-      plan.detachWrem = true;
-      return changed;
-    }
+    if (std::optional<core::Notice> changed = wremChanged(w.Wrem)) return changed;
 
   // The numbers, each within 16 bits.
   const std::int64_t n = nextNaklNom(prix3File());
@@ -370,7 +366,6 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
         return core::Notice{endPriemError(reason), ui::Icon::None, "", true};
       });
   if (!out.stored()) {
-    if (plan.detachWrem) nakl.Wrem = WremIstok{};
     r.notice = out.notice;
     return r;
   }

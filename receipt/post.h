@@ -59,9 +59,10 @@ struct EndPriemResult {
 // back: committed when the answer is posted, undone otherwise (with its notice). On
 // success the note's lines carry their batch codes, Sha holds the header as posted,
 // PostRec the supplier's card as written, and a continued unfinished receipt's files
-// are gone. A refused or failed posting leaves the note as it was, except that a
-// continued receipt changed or removed meanwhile on another workstation is no longer
-// continued (the note can then be stored as a new unfinished receipt).
+// are gone. A refused or failed posting leaves the note as it was. A continued receipt
+// changed or removed meanwhile on another workstation stays held to what was read: a
+// posting or a store tried again is refused the same way (the user opens the stored
+// receipt again), so its goods are never received twice.
 EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
 
 }  // namespace receipt

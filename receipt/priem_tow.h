@@ -232,11 +232,16 @@ class PriemTow : public ui::Form {
   void chkRasc_Click();
   void chkNDS_Click();
   void cmdPrinjatTow1_Click();
-  void PrinjatStr();
-  void IzmenStr();
+  // The accept button's line, new or edited. False when its goods card was deleted or
+  // changed meanwhile on another workstation (told): the line is not taken and the panel
+  // stays as the user left it.
+  bool PrinjatStr();
+  bool IzmenStr();
   void UdalStr();
   void fillLineExtras(PriemStr& s) const;
-  void lastPrices(bool newLine);
+  // Writes the line's prices into goods card TekTow as the last ones (the sale price only
+  // for a new line). False when the card is no longer what the window read (told).
+  bool lastPrices(bool newLine);
   void rebuildListPrin(RowFormat f);
   void showTotals(RowFormat f);
   void ListPrin_Click();

@@ -9,11 +9,13 @@
 #include <optional>
 
 #include "core/archive.h"
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/notice.h"
 #include "core/posting.h"
+#include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "goods/packs.h"
@@ -358,21 +360,19 @@ void PriemTow::fillLineExtras(PriemStr& s) const {
 }
 
 void PriemTow::cmdPrinjatTow1_Click() {
-  if (Nakl.RedStr != 0)
-    IzmenStr();
-  else
-    PrinjatStr();
+  // A line refused as its goods card changed meanwhile keeps the panel as the user left it.
+  if (!(Nakl.RedStr != 0 ? IzmenStr() : PrinjatStr())) return;
   if (!chkStr.checked()) framStran.setVisible(false);
   goods::kartTowSlots().labTowTag = "0";
   panelGrid.setEnabled(true);
   core::forms::tryFocus(lstTow);
 }
 
-void PriemTow::PrinjatStr() {
+bool PriemTow::PrinjatStr() {
   const rec::Towar* t = Sp.tow(TekTow);
   if (!t || !lineAcceptable()) {
     ui::app().beep();
-    return;
+    return true;
   }
   // 1.
   if (TekZenPrix > TekZenOtp) {
@@ -380,7 +380,7 @@ void PriemTow::PrinjatStr() {
     if (ui::msgBox("Цена приема выше цены отпуска! Записать?\r", ui::Buttons::YesNo, ui::Icon::Warning, "Внимание!") !=
         ui::MsgResult::Yes) {
       core::forms::tryFocus(txtZenPost);
-      return;
+      return true;
     }
   }
   // 2., 3.
@@ -393,6 +393,8 @@ void PriemTow::PrinjatStr() {
   s.ZenOtp = TekZenOtp;
   s.TamDekl = std::string(25, ' ');
   fillLineExtras(s);
+  // 8., before the line is taken: a goods card deleted or changed meanwhile refuses it.
+  if (!lastPrices(true)) return false;
   // 4., 5.
   const int i = Nakl.addLine(s);
   showTotals(RowFormat::Added);
@@ -403,16 +405,15 @@ void PriemTow::PrinjatStr() {
   ListPrin.addItem(ListPrinRow(i, s, Sp, RowFormat::Added));
   ListPrin.setItemData(ListPrin.newIndex(), i);
   ListPrin.setListIndex(ListPrin.newIndex());
-  // 8.
-  lastPrices(true);
+  return true;
 }
 
-void PriemTow::IzmenStr() {
+bool PriemTow::IzmenStr() {
   const int k = Nakl.RedStr;
-  if (k < 1 || k > Nakl.KolStr()) return;
+  if (k < 1 || k > Nakl.KolStr()) return true;
   if (!lineAcceptable()) {
     ui::app().beep();
-    return;
+    return true;
   }
   PriemStr s = Nakl.line(k);
   s.Tow = TekTow;
@@ -422,11 +423,12 @@ void PriemTow::IzmenStr() {
   s.ZenPost = TekZenPost;
   s.ZenPrix = TekZenPrix;
   s.ZenOtp = TekZenOtp;
+  if (!lastPrices(false)) return false;
   Nakl.changeLine(k, s);
   showTotals(RowFormat::Edited);
-  lastPrices(false);
   rebuildListPrin(RowFormat::Edited);
   hidePanel();
+  return true;
 }
 
 void PriemTow::UdalStr() {
@@ -450,20 +452,40 @@ void PriemTow::showTotals(RowFormat f) {
   labSumProd_.setCaption(totalText(Nakl.SumOtp, f));
 }
 
-void PriemTow::lastPrices(bool newLine) {
-  if (TekTow < 1 || static_cast<std::size_t>(TekTow) > Sp.TowMas.size()) return;
+namespace {
+
+// What the window read of a goods card that its last prices are written into, held to it
+// under the write's hold: what the item is and what its quantity counts (its code, unit,
+// category, name — a deleted item's begins with "*" — and pack size). The prices this
+// write sets and the markup that dispatches add are taken as they are now.
+core::AsRead::Fields heldOfCard() {
+  core::AsRead::Fields held;
+  for (const rec::FieldInfo& f : rec::fieldTable<rec::Towar>())
+    for (const std::string_view name : {"Kod", "EdIzm", "Kat", "Naz", "KolUpak"})
+      if (f.name == name) held.emplace_back(f.offset, f.width);
+  return held;
+}
+
+}  // namespace
+
+bool PriemTow::lastPrices(bool newLine) {
+  if (TekTow < 1 || static_cast<std::size_t>(TekTow) > Sp.TowMas.size()) return true;
   rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(TekTow) - 1];
-  t.ZenPrix = TekZenPrix;
-  if (newLine) t.ZenOtp = TekZenOtp;
   // Into the card as stored now, in the posting frame: only the prices change, so what
-  // other workstations wrote into it meanwhile (the markup earned) stays. A card gone
-  // meanwhile is left alone; a failed write is undone and told.
+  // other workstations wrote into it meanwhile (the markup earned) stays. A card deleted,
+  // renamed or cut off meanwhile is not the item the window offered: refused and told,
+  // nothing written. A failed write is undone and told.
   const fs::RecordFile<rec::Towar> f = goods::towarFile();
+  core::AsRead read;
+  read.fields(f.path(), rec::Towar::kSize, TekTow, core::AsRead::Bytes(t.raw.begin(), t.raw.end()), heldOfCard(),
+              goods::towarName(t));
+  bool changed = false;
   const core::PostingOutcome out = core::runPosting(
       "Прием товаров",
-      [&]() -> std::optional<core::Notice> {
-        if (TekTow > f.count()) return core::Notice{};  // nothing to tell
-        return std::nullopt;
+      [&] {
+        std::optional<core::Notice> refusal = core::changedMeanwhile(read);
+        changed = refusal.has_value();
+        return refusal;
       },
       [&] {
         rec::Towar r = f.read(TekTow);
@@ -471,7 +493,14 @@ void PriemTow::lastPrices(bool newLine) {
         if (newLine) r.ZenOtp = TekZenOtp;
         f.write(TekTow, r);
       });
+  if (changed) {
+    if (out.notice) core::show(*out.notice);
+    return false;
+  }
   if (out.kind == core::PostingOutcome::Kind::Failed && out.notice) core::show(*out.notice);
+  t.ZenPrix = TekZenPrix;
+  if (newLine) t.ZenOtp = TekZenOtp;
+  return true;
 }
 
 void PriemTow::ListPrin_Click() {

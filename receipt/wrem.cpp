@@ -242,7 +242,8 @@ WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const Pr
       [](const std::string& reason) { return core::Notice{wremError(reason), ui::Icon::None, "", true}; });
   if (!out.stored()) {
     if (out.kind != core::PostingOutcome::Kind::Refused) return {WremStoreResult::Failed, out.notice};
-    if (refused == WremStoreResult::Changed) nakl.Wrem = WremIstok{};
+    // A receipt changed meanwhile stays the note's: stored as a new one, or posted, its
+    // lines would be held twice beside the other workstation's.
     return {refused, out.notice};
   }
   // The note is now what receipt n holds.

@@ -16,7 +16,7 @@ namespace receipt {
 // How a store of an unfinished receipt ended.
 enum class WremStoreResult {
   Stored,    // committed
-  Changed,   // a continued receipt changed or removed meanwhile: refused, no longer continued
+  Changed,   // a continued receipt changed or removed meanwhile: refused, still held to what was read
   NoNumber,  // all 99 numbers are taken
   Failed,    // a write failed: nothing written
 };
@@ -39,8 +39,9 @@ struct WremStoreOutcome {
 // written whole (no stale tail stays), then the header, both in the lock's posting. On
 // success the note's Sha holds the header as stored. A store that is not committed
 // keeps the note; a continued receipt changed or removed meanwhile on another
-// workstation is refused and no longer continued (storing again takes a new number).
-// Shows nothing.
+// workstation is refused, and the note stays held to the receipt as it was read: a
+// store or a posting tried again is refused the same way, and the user opens the stored
+// receipt again. Shows nothing.
 WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
 
 // What the receipt window shows after a load.

@@ -191,47 +191,66 @@ void BM_ReceiptPosting200Lines(benchmark::State& state) {
 // Argument 0: 200 goods new to the supplier's statistics; 1: all of them known there.
 BENCHMARK(BM_ReceiptPosting200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The database with the note of 200 lines stored as unfinished receipt 1, for the
+// benchmarks of a continued receipt. run() times, in each iteration, what `finish` does
+// under the lock to the receipt loaded as the receipt window continues it (the load is
+// not timed); `check` then says what is wrong with what it left (not timed), and every
+// file is put back.
+class ContinuedReceipt {
+ public:
+  ContinuedReceipt() {
+    d_.storeWrem();
+    d_.reset();
+  }
+  const Database& db() const { return d_; }
+  // finish(lock, note) and check(note) answer an error to skip with, or nullptr.
+  template <class Finish, class Check>
+  void run(benchmark::State& state, Finish finish, Check check) const {
+    for (auto _ : state) {
+      state.PauseTiming();
+      receipt::PriemNakl n = d_.continued();
+      state.ResumeTiming();
+      core::PostingLock lock;
+      if (!lock.take()) state.SkipWithError("lock");
+      if (const char* error = finish(lock, n)) state.SkipWithError(error);
+      state.PauseTiming();
+      if (const char* error = check(n)) state.SkipWithError(error);
+      d_.reset();
+      state.ResumeTiming();
+    }
+  }
+
+ private:
+  core::ScopedGlobals globals_;
+  Database d_;
+};
+
 // Unfinished receipt 1 of the same 200 lines, continued: loaded as the window loads it
 // (not timed), then posted. Before it writes, the posting holds the stored receipt's
 // files to what the load read of them; the posting deletes them.
 void BM_ContinuedReceiptPosting200Lines(benchmark::State& state) {
-  core::ScopedGlobals globals;
-  Database d;
-  d.storeWrem();
-  d.reset();
-  for (auto _ : state) {
-    state.PauseTiming();
-    receipt::PriemNakl n = d.continued();
-    state.ResumeTiming();
-    core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
-    if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
-    state.PauseTiming();
-    if (n.line(1).Part != kFreeEvery || fs::exists(core::prixTempFile(1))) state.SkipWithError("not posted whole");
-    d.reset();
-    state.ResumeTiming();
-  }
+  const ContinuedReceipt c;
+  c.run(
+      state,
+      [&](core::PostingLock& lock, receipt::PriemNakl& n) -> const char* {
+        return receipt::EndPriem(lock, n, c.db().par()) ? nullptr : "not posted";
+      },
+      [](const receipt::PriemNakl& n) -> const char* {
+        return n.line(1).Part != kFreeEvery || fs::exists(core::prixTempFile(1)) ? "not posted whole" : nullptr;
+      });
 }
 BENCHMARK(BM_ContinuedReceiptPosting200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same unfinished receipt loaded (not timed) and stored again under its number:
 // both its files held to what the load read, then written anew.
 void BM_ContinuedReceiptStored200Lines(benchmark::State& state) {
-  core::ScopedGlobals globals;
-  Database d;
-  d.storeWrem();
-  d.reset();
-  for (auto _ : state) {
-    state.PauseTiming();
-    receipt::PriemNakl n = d.continued();
-    state.ResumeTiming();
-    core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
-    if (!receipt::EndPriemWrem(lock, n, d.par())) state.SkipWithError("not stored");
-    state.PauseTiming();
-    d.reset();
-    state.ResumeTiming();
-  }
+  const ContinuedReceipt c;
+  c.run(
+      state,
+      [&](core::PostingLock& lock, receipt::PriemNakl& n) -> const char* {
+        return receipt::EndPriemWrem(lock, n, c.db().par()) ? nullptr : "not stored";
+      },
+      [](const receipt::PriemNakl& n) -> const char* { return n.Wrem.Nom != 1 ? "not stored under its number" : nullptr; });
 }
 BENCHMARK(BM_ContinuedReceiptStored200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -346,10 +365,8 @@ BENCHMARK(BM_SameFilesReadAndWritten)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::k
 // its header and lines files read whole, the 200 lines written whole and the header,
 // then the commit.
 void BM_StoredReceiptFiles(benchmark::State& state) {
-  core::ScopedGlobals globals;
-  Database d;
-  d.storeWrem();
-  d.reset();
+  const ContinuedReceipt c;
+  const Database& d = c.db();
   const fs::RawRecordFile head(core::prixTempFile(1), rec::NaklSha::kSize, fs::Count::Floor);
   const fs::RawRecordFile lines(core::prixTmpSodFile(1), rec::NaklSod::kSize, fs::Count::Floor);
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/as_read.h"
@@ -160,72 +161,129 @@ TEST_F(AsReadTest, TheFirstEntryThatNoLongerReadsAsReadIsNamed) {
   }
 }
 
-// An order is held to what its header and lines are, not to where they stand in the
-// files: another order taken out before it is no change of it; its header or a line of it
-// changed, taken out or added, or another order put under its number, is named.
-TEST_F(AsReadTest, AnOrderIsHeldToWhatItIsNotToWhereItStands) {
-  const auto header = [](std::int16_t nom, std::int16_t kontr, double sum) {
+// Records picked by a key are held to what they are, not to where they stand in their
+// file. Two orders are read: order 7 of client 1 as the orders read it
+// (core::readOrderAsRead: its header by number, its lines by number and client), and
+// order 6 of party 2 picked here by number and party, header and lines alike. Each is found
+// again wherever a rewrite has put it: another order taken out before it, stored again at
+// the end, or the order itself moved, is no change of it, and neither is a change of
+// another order (another party's order of the same number, the counter). Its header or a
+// line of it changed, taken out or added, its lines in another order, another order put
+// under its number, or the lines file deleted, is named; the other order reads as read.
+TEST_F(AsReadTest, PickedOrderRecordsAreHeldToWhatTheyAreNotToWhereTheyStand) {
+  const auto header = [](std::int16_t nom, std::int16_t party, double sum) {
     rec::ZakSha h;
     h.Nom = nom;
-    h.Kontr = kontr;
+    h.Kontr = party;
     h.Sum = money(sum);
     return h;
   };
-  const auto line = [](std::int16_t nom, std::int16_t kontr, std::int32_t tow, double kol) {
+  const auto line = [](std::int16_t nom, std::int16_t party, std::int32_t tow, double kol) {
     rec::ZakSod l;
     l.NomZak = nom;
-    l.Kontr = kontr;
+    l.Kontr = party;
     l.Tow = tow;
     l.Kol = money(kol);
     l.Zen = money(10);
     return l;
   };
-  // Orders 4 and 7 of client 1; record 1 counts the numbers (its Nom is 7 too).
-  const std::vector<rec::ZakSha> heads = {header(7, 0, 0), header(4, 1, 30), header(7, 1, 50)};
-  const std::vector<rec::ZakSod> lines = {line(7, 1, 1, 2), line(4, 1, 1, 3), line(7, 1, 2, 3), line(7, 2, 3, 1)};
-  const char kSha[] = "ZakazKli.Sha";
-  const char kSod[] = "ZakKli3.Sod";
+  // Record 1 counts the numbers (its Nom is 7 too); then order 4 of party 1, order 7 of
+  // party 1, order 6 of party 2 and order 6 of party 3. Among the lines, one of order 7
+  // of party 2 (a line no order 7 header of party 2 holds), which order 7 of client 1
+  // does not pick.
+  const std::vector<rec::ZakSha> heads = {header(7, 0, 0), header(4, 1, 30), header(7, 1, 50), header(6, 2, 20),
+                                          header(6, 3, 30)};
+  const std::vector<rec::ZakSod> lines = {line(7, 1, 1, 2), line(4, 1, 1, 3), line(6, 2, 1, 2), line(7, 1, 2, 3),
+                                          line(6, 3, 1, 3), line(7, 2, 3, 1), line(6, 2, 2, 4)};
+  const std::string headFile = core::dbFile("\\ZakazKli.Sha"), lineFile = core::dbFile("\\ZakKli3.Sod");
+  const auto sixOfTwo = [](bool head) {
+    return [head](std::int64_t n, const std::uint8_t* p) {
+      return head ? n >= 2 && rec::ZakSha::decode(p).Nom == 6 && rec::ZakSha::decode(p).Kontr == 2
+                  : rec::ZakSod::decode(p).NomZak == 6 && rec::ZakSod::decode(p).Kontr == 2;
+    };
+  };
+  using H = std::vector<rec::ZakSha>;
+  using L = std::vector<rec::ZakSod>;
   struct Case {
     const char* name;
-    std::function<void(std::vector<rec::ZakSha>&, std::vector<rec::ZakSod>&)> meanwhile;
-    const char* named;  // nullptr: the order reads as read
+    std::function<void(H&, L&)> meanwhile;
+    const char* seven;  // what order 7 of client 1 names; nullptr: it reads as read
+    const char* six;    // the same for order 6 of party 2
   };
   const std::vector<Case> cases = {
-      {"nothing changed", [](auto&, auto&) {}, nullptr},
-      {"order 4 taken out before it",
-       [](auto& h, auto& l) {
+      {"nothing changed", [](H&, L&) {}, nullptr, nullptr},
+      {"order 4 taken out before them",
+       [](H& h, L& l) {
          h.erase(h.begin() + 1);
          l.erase(l.begin() + 1);
        },
-       nullptr},
-      {"the counter moved on", [](auto& h, auto&) { h[0].Nom = 8; }, nullptr},
-      {"another client's line of the number changed", [](auto&, auto& l) { l[3].Kol = money(9); }, nullptr},
-      {"its header paid", [](auto& h, auto&) { h[2].Opl = money(5); }, "заказ № 7"},
-      {"its header taken out", [](auto& h, auto&) { h.pop_back(); }, "заказ № 7"},
-      {"another order under its number", [&](auto& h, auto&) { h[2] = header(7, 2, 50); }, "заказ № 7"},
-      {"its second line changed", [](auto&, auto& l) { l[2].Kol = money(4); }, "строка 2 заказа № 7"},
-      {"its first line taken out", [](auto&, auto& l) { l.erase(l.begin()); }, "строка 1 заказа № 7"},
-      {"a line added to it", [&](auto&, auto& l) { l.push_back(line(7, 1, 4, 1)); }, "строка 3 заказа № 7"},
-      {"its lines in another order", [](auto&, auto& l) { std::swap(l[0], l[2]); }, "строка 1 заказа № 7"},
+       nullptr, nullptr},
+      {"order 4 stored again, moved to the end",
+       [](H& h, L& l) {
+         std::rotate(h.begin() + 1, h.begin() + 2, h.end());
+         std::rotate(l.begin() + 1, l.begin() + 2, l.end());
+       },
+       nullptr, nullptr},
+      {"order 6 of party 2 itself moved to the end",
+       [](H& h, L& l) {
+         std::swap(h[3], h[4]);
+         std::stable_partition(l.begin(), l.end(), [](const rec::ZakSod& x) { return x.NomZak != 6 || x.Kontr != 2; });
+       },
+       nullptr, nullptr},
+      {"the counter moved on", [](H& h, L&) { h[0].Nom = 8; }, nullptr, nullptr},
+      {"party 2's line of number 7 changed", [](H&, L& l) { l[5].Kol = money(9); }, nullptr, nullptr},
+      {"party 3's order of number 6 changed",
+       [](H& h, L& l) {
+         h[4].Sum = money(31);
+         l[4].Kol = money(9);
+       },
+       nullptr, nullptr},
+      {"order 7's header paid", [](H& h, L&) { h[2].Opl = money(5); }, "заказ № 7", nullptr},
+      {"order 7's header taken out", [](H& h, L&) { h.erase(h.begin() + 2); }, "заказ № 7", nullptr},
+      {"another order under number 7", [&](H& h, L&) { h[2] = header(7, 2, 50); }, "заказ № 7", nullptr},
+      {"order 7's second line changed", [](H&, L& l) { l[3].Kol = money(4); }, "строка 2 заказа № 7", nullptr},
+      {"order 7's first line taken out", [](H&, L& l) { l.erase(l.begin()); }, "строка 1 заказа № 7", nullptr},
+      {"a line added to order 7", [&](H&, L& l) { l.push_back(line(7, 1, 4, 1)); }, "строка 3 заказа № 7", nullptr},
+      {"order 7's lines in another order", [](H&, L& l) { std::swap(l[0], l[3]); }, "строка 1 заказа № 7", nullptr},
+      {"order 6's header sum", [](H& h, L&) { h[3].Sum = money(21); }, nullptr, "заказ № 6"},
+      {"order 6's header cut out", [](H& h, L&) { h.erase(h.begin() + 3); }, nullptr, "заказ № 6"},
+      {"order 6's second line quantity", [](H&, L& l) { l[6].Kol = money(5); }, nullptr, "строка 2 заказа № 6"},
+      {"order 6's second line cut out", [](H&, L& l) { l.erase(l.begin() + 6); }, nullptr, "строка 2 заказа № 6"},
+      {"a line added to order 6", [&](H&, L& l) { l.push_back(line(6, 2, 3, 1)); }, nullptr, "строка 3 заказа № 6"},
+      {"the lines file deleted", [](H&, L& l) { l.clear(); }, "строка 1 заказа № 7", "строка 1 заказа № 6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db.put<rec::ZakSha>(kSha, heads);
-    db.put<rec::ZakSod>(kSod, lines);
-    core::AsRead read;
-    core::readOrderAsRead(read, core::OrderKind::Client, 7, 1);
-    std::vector<rec::ZakSha> h = heads;
-    std::vector<rec::ZakSod> l = lines;
+    db.put<rec::ZakSha>("ZakazKli.Sha", heads);
+    db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+    core::AsRead seven;
+    core::readOrderAsRead(seven, core::OrderKind::Client, 7, 1);
+    core::AsRead six;
+    EXPECT_EQ(six.readPicked(headFile, rec::ZakSha::kSize, sixOfTwo(true), [](std::size_t) { return core::orderName(6); })
+                  .size(),
+              1U);
+    EXPECT_EQ(six.readPicked(lineFile, rec::ZakSod::kSize, sixOfTwo(false),
+                             [](std::size_t i) { return core::orderLineName(i, 6); })
+                  .size(),
+              2U);
+    H h = heads;
+    L l = lines;
     c.meanwhile(h, l);
-    db.put<rec::ZakSha>(kSha, h);
-    db.put<rec::ZakSod>(kSod, l);
-    const std::optional<core::Notice> told = core::changedMeanwhile(read);
-    if (!c.named) {
-      EXPECT_FALSE(told) << told->text;
-      continue;
+    db.put<rec::ZakSha>("ZakazKli.Sha", h);
+    if (l.empty())
+      fixtures::Db::remove(db.path("ZakKli3.Sod"));
+    else
+      db.put<rec::ZakSod>("ZakKli3.Sod", l);
+    for (const auto& [read, named] : {std::pair{&seven, c.seven}, std::pair{&six, c.six}}) {
+      SCOPED_TRACE(read == &seven ? "order 7 of client 1" : "order 6 of party 2");
+      const std::optional<core::Notice> told = core::changedMeanwhile(*read);
+      if (!named) {
+        EXPECT_FALSE(told) << told->text;
+        continue;
+      }
+      ASSERT_TRUE(told);
+      EXPECT_EQ(told->text, core::changedMeanwhileText(named));
     }
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->text, core::changedMeanwhileText(c.named));
   }
 }
 
@@ -274,97 +332,6 @@ TEST_F(AsReadTest, InThePostingFrameARefusalUndoesTheWritesBeforeIt) {
     EXPECT_EQ(out.notice->text, core::changedMeanwhileText(kCard));
     EXPECT_EQ(fixtures::Db::readBytes(db.path(kCards)), before) << "nothing written";
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
-  }
-}
-
-// Records picked by their order and party are found again wherever a rewrite of their file
-// has put them: an order stored again moves to the end of the files, another party's order
-// of the same number or another order's change moves nothing that matters, and only a
-// change of the picked records themselves is named.
-TEST_F(AsReadTest, PickedRecordsAreFoundWhereverTheFileNowPutsThem) {
-  const auto header = [](std::int16_t nom, std::int16_t party, double sum) {
-    rec::ZakSha h;
-    h.Nom = nom;
-    h.Kontr = party;
-    h.Sum = money(sum);
-    return h;
-  };
-  const auto line = [](std::int16_t nom, std::int16_t party, std::int32_t tow, double kol) {
-    rec::ZakSod l;
-    l.NomZak = nom;
-    l.Kontr = party;
-    l.Tow = tow;
-    l.Kol = money(kol);
-    return l;
-  };
-  // Order 6 of party 2 (two lines) between order 5 of party 1 and order 6 of party 3.
-  const std::vector<rec::ZakSha> heads = {header(7, 0, 0), header(5, 1, 10), header(6, 2, 20), header(6, 3, 30)};
-  const std::vector<rec::ZakSod> lines = {line(5, 1, 1, 1), line(6, 2, 1, 2), line(6, 3, 1, 3), line(6, 2, 2, 4)};
-  const std::string headFile = core::dbFile("\\ZakazKli.Sha"), lineFile = core::dbFile("\\ZakKli3.Sod");
-  const auto mine = [](bool head) {
-    return [head](std::int64_t n, const std::uint8_t* p) {
-      return head ? n >= 2 && rec::ZakSha::decode(p).Nom == 6 && rec::ZakSha::decode(p).Kontr == 2
-                  : rec::ZakSod::decode(p).NomZak == 6 && rec::ZakSod::decode(p).Kontr == 2;
-    };
-  };
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<rec::ZakSha>&, std::vector<rec::ZakSod>&)> meanwhile;
-    const char* named;  // nullptr: the order reads as read
-  };
-  using H = std::vector<rec::ZakSha>;
-  using L = std::vector<rec::ZakSod>;
-  const std::vector<Case> cases = {
-      {"nothing changed", [](H&, L&) {}, nullptr},
-      {"another order stored again, moved to the end",
-       [](H& h, L& l) {
-         std::rotate(h.begin() + 1, h.begin() + 2, h.end());
-         std::rotate(l.begin(), l.begin() + 1, l.end());
-       },
-       nullptr},
-      {"the order itself moved to the end",
-       [](H& h, L& l) {
-         std::swap(h[2], h[3]);
-         std::stable_partition(l.begin(), l.end(), [](const rec::ZakSod& x) { return x.Kontr != 2; });
-       },
-       nullptr},
-      {"another party's order of the same number changed", [](H& h, L& l) { h[3].Sum = money(31); l[2].Kol = money(9); },
-       nullptr},
-      {"another order deleted", [](H& h, L& l) { h.erase(h.begin() + 1); l.erase(l.begin()); }, nullptr},
-      {"its header's sum", [](H& h, L&) { h[2].Sum = money(21); }, "заказ № 6"},
-      {"its header cut out", [](H& h, L&) { h.erase(h.begin() + 2); }, "заказ № 6"},
-      {"its second line's quantity", [](H&, L& l) { l[3].Kol = money(5); }, "строка 2 заказа № 6"},
-      {"its second line cut out", [](H&, L& l) { l.erase(l.begin() + 3); }, "строка 2 заказа № 6"},
-      {"a line added to it", [&](H&, L& l) { l.push_back(line(6, 2, 3, 1)); }, "строка 3 заказа № 6"},
-      {"the lines file deleted", [](H&, L& l) { l.clear(); }, "строка 1 заказа № 6"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    db.put<rec::ZakSha>("ZakazKli.Sha", heads);
-    db.put<rec::ZakSod>("ZakKli3.Sod", lines);
-    core::AsRead read;
-    EXPECT_EQ(read.readPicked(headFile, rec::ZakSha::kSize, mine(true), [](std::size_t) { return core::orderName(6); })
-                  .size(),
-              1U);
-    EXPECT_EQ(read.readPicked(lineFile, rec::ZakSod::kSize, mine(false),
-                              [](std::size_t i) { return core::orderLineName(i, 6); })
-                  .size(),
-              2U);
-    H h = heads;
-    L l = lines;
-    c.meanwhile(h, l);
-    db.put<rec::ZakSha>("ZakazKli.Sha", h);
-    if (l.empty())
-      fixtures::Db::remove(db.path("ZakKli3.Sod"));
-    else
-      db.put<rec::ZakSod>("ZakKli3.Sod", l);
-    const std::optional<core::Notice> told = core::changedMeanwhile(read);
-    if (!c.named) {
-      EXPECT_FALSE(told) << told->text;
-      continue;
-    }
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->text, core::changedMeanwhileText(c.named));
   }
 }
 

@@ -725,6 +725,90 @@ TEST_F(EndToEndTest, AContinuedReceiptAnotherWorkstationStoredMeanwhileIsNeverWr
   }
 }
 
+// Two workstations continue stored receipt 6. Between this one's load and its posting,
+// the other stores it again with a shelf-life date on line 1 (put in at this one's take
+// of the lock). This one is refused, and every finishing tried again in this window,
+// posted or stored, is refused the same way: its lines are never received beside the
+// other's stored receipt, nor stored as a second one. Nothing is written and the other's
+// files stay byte for byte. The user leaves the window and opens the receipt again: it
+// now holds the other's date, and posts with it.
+TEST_F(EndToEndTest, AContinuedReceiptRefusedAsChangedMeanwhileIsRefusedAgainUntilOpenedAgain) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Kontr = 2;
+  h.Skl = 1;
+  put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+  std::vector<rec::NaklSod> lines(2);
+  for (rec::NaklSod& l : lines) {
+    l.Tow = 1;
+    l.Kol = money(3);
+    l.ZenPost = l.ZenPrix = money(10);
+    l.ZenOtp = l.ZenSkl = money(15);
+  }
+  put(baza(), "PrixTmp2.S6", lines);
+  const double dated = base::dateSerial(2024, 3, 20);
+  const std::string gone =
+      "Тем временем на другом рабочем месте изменено или удалено: незаконченная приходная накладная № 6, строка 1. "
+      "Здесь ничего не записано: откройте снова и повторите изменение.";
+  Meanwhile other;
+  Picture before;
+  bool opened = false;
+  viaHub(begin,
+         [&](PriemTow& w, User& u) {
+           opened = true;
+           ASSERT_EQ(w.Nakl.KolStr(), 2);
+           other.atNextTake([&] {
+             std::vector<rec::NaklSod> theirs = get<rec::NaklSod>(baza(), "PrixTmp2.S6");
+             theirs[0].KolWozw = Cy::fromDouble(dated);
+             put(baza(), "PrixTmp2.S6", theirs);
+             before = pic();
+           });
+           for (const ui::MsgResult answer :
+                {ui::MsgResult::Yes, ui::MsgResult::Yes, ui::MsgResult::No, ui::MsgResult::Yes}) {
+             SCOPED_TRACE(answer == ui::MsgResult::Yes ? "posted" : "stored");
+             s.onMsgBox(textHas("Закончить прием?"), answer);
+             s.onMsgBox(textIs(gone) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                        ui::MsgResult::Ok);
+             u.click(w.cmdEndPriem);
+             EXPECT_TRUE(w.isLoaded());
+             EXPECT_EQ(w.Nakl.KolStr(), 2);
+             EXPECT_EQ(w.ListPrin.listCount(), 2);
+             ASSERT_TRUE(other.done()) << "the other workstation acted at the take";
+             EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+           }
+           EXPECT_FALSE(fixtures::Db::exists(core::prixTempFile(1)));
+           EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 0u);
+           s.onMsgBox(textHas("прекратить прием товаров"), ui::MsgResult::Yes);
+           u.click(w.cmdOtkazPriem);
+           EXPECT_FALSE(w.isLoaded());
+         },
+         "Второй", 6);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+  // Opened again: the other's date is on line 1, and the receipt posts with it, once.
+  opened = false;
+  viaHub(begin,
+         [&](PriemTow& w, User& u) {
+           opened = true;
+           ASSERT_EQ(w.Nakl.KolStr(), 2);
+           EXPECT_EQ(w.Nakl.line(1).SrokGodn, dated);
+           s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+           u.click(w.cmdEndPriem);
+           EXPECT_FALSE(w.isLoaded());
+         },
+         "Второй", 6);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(fixtures::Db::exists(core::prixTempFile(6)));
+  ASSERT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 1u);
+  const std::vector<rec::Partija> batches = get<rec::Partija>(baza(), "Sklad4.dat");
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].SrokGodn, dated);
+  EXPECT_EQ(batches[1].SrokGodn, 0);
+}
+
 // A supplier order is reckoned before its lines are taken into the receipt: a line of a
 // negative quantity or price (told as a negative figure), or whose figures leave the
 // money range alone or with the other lines, is named with the order's lines file and the order's number; nothing is

@@ -365,6 +365,96 @@ TEST_F(WindowTest, LastPricesGoIntoTheCardAsStoredNow) {
   });
 }
 
+// The last prices go into the goods card under the line's own hold, held to the card as
+// the window read it: another workstation that deleted it (a name beginning with "*"),
+// renamed it or changed its pack size meanwhile (put in at this one's take of the lock)
+// refuses the line, new or edited, in the one wording of a change made meanwhile. Nothing
+// is written, the card stays as the other left it, the note keeps its lines as they were
+// and the panel what the user typed; accepting again is refused the same way. Markup
+// added meanwhile by a dispatch is no change of what the window offered: the line is taken.
+TEST_F(WindowTest, ALineWhoseGoodsCardChangedMeanwhileIsRefused) {
+  struct Case {
+    const char* what;
+    bool edit;  // the line edited, else a new one
+    std::function<void(rec::Towar&)> other;
+    bool refused;
+  };
+  const auto deleted = [](rec::Towar& t) { t.Naz = "*" + t.Naz; };
+  const std::vector<Case> cases = {
+      {"a new line, the card deleted", false, deleted, true},
+      {"a new line, the card renamed", false, [](rec::Towar& t) { t.Naz = "Вода питьевая"; }, true},
+      {"a new line, its pack size changed", false, [](rec::Towar& t) { t.KolUpak = money(6); }, true},
+      {"an edited line, the card deleted", true, deleted, true},
+      {"a new line, markup added", false, [](rec::Towar& t) { t.NacenWal = money(77); }, false},
+      {"an edited line, markup added", true, [](rec::Towar& t) { t.NacenWal = money(77); }, false},
+  };
+  const std::string told =
+      "Тем временем на другом рабочем месте изменено или удалено: товар № 1 «Вода». Здесь ничего не записано: "
+      "откройте снова и повторите изменение.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    putCatalogue();
+    putGoods({tow(1, 1, "Вода", 5, 9, 0, 12), tow(2, 1, "Сок", 0, 0, 0)});
+    open([&](PriemTow& w, User& u) {
+      if (c.edit) enterLine(w, u, 1, "2", "10", "15");
+      const int lines = w.Nakl.KolStr();
+      Meanwhile other;
+      std::string theirs;
+      other.atNextTake([&] {
+        std::vector<rec::Towar> g = get<rec::Towar>(baza(), "Towar6.24");
+        c.other(g[0]);
+        putGoods(g);
+        theirs = readBytes(joined(baza(), "Towar6.24"));
+      });
+      if (c.edit) {
+        u.select(w.ListPrin, 0);
+        u.dblClick(w.ListPrin);
+      } else {
+        pick(w, u, 1);
+      }
+      retype(u, w.txtKol1P, "3");
+      retype(u, w.txtZenPost, "11");
+      retype(u, w.txtZenOtp, "19");
+      if (!c.refused) {
+        u.click(w.cmdPrinjatTow1);
+        ASSERT_TRUE(other.done());
+        EXPECT_EQ(messages(), 0u);
+        EXPECT_EQ(w.Nakl.KolStr(), 1);
+        EXPECT_EQ(w.Nakl.line(1).Kol, money(3));
+        const rec::Towar now = card(1);
+        EXPECT_EQ(now.ZenPrix, money(11));
+        EXPECT_EQ(now.ZenOtp, c.edit ? money(15) : money(19));
+        EXPECT_EQ(now.NacenWal, money(77));
+        leave(w, u);
+        return;
+      }
+      for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+        u.click(w.cmdPrinjatTow1);
+        ASSERT_TRUE(other.done());
+        EXPECT_EQ(readBytes(joined(baza(), "Towar6.24")), theirs);
+        EXPECT_EQ(w.Nakl.KolStr(), lines);
+        EXPECT_EQ(w.ListPrin.listCount(), lines);
+        if (c.edit) {
+          EXPECT_EQ(w.Nakl.line(1).Kol, money(2));
+          EXPECT_EQ(w.Nakl.line(1).ZenPost, money(10));
+        }
+        EXPECT_FALSE(w.panelGrid.enabled()) << "the panel stays in front";
+        EXPECT_EQ(w.txtKol1P.text(), "3");
+        EXPECT_EQ(w.txtZenOtp.text(), "19");
+      }
+      EXPECT_EQ(messages(), 2u);
+      u.click(w.cmdOtkazTowar1);
+      EXPECT_EQ(w.Nakl.KolStr(), lines);
+      EXPECT_EQ(readBytes(joined(baza(), "Towar6.24")), theirs);
+      leave(w, u);
+    });
+  }
+}
+
 TEST_F(WindowTest, OpeningAndTheGoodsList) {
   putGoods({tow(1, 1, "Вода", 0, 12.5), tow(2, 2, "Зеленый", 0, 3), tow(3, 1, "*Удаленный", 0, 1),
             tow(4, 1, "вишневый сок", 0, 1)});

@@ -219,7 +219,9 @@ TEST_F(WremTest, AContinuedReceiptKeepsItsNumberAndLosesItsStaleTail) {
 
 // A continued receipt that another workstation changed (a field no total holds too),
 // replaced or removed since it was loaded: neither posted nor stored over, the other's
-// files kept byte for byte; the note stays and can be stored as a new one.
+// files kept byte for byte. The note keeps its lines and stays held to the receipt as it
+// was read: posting or storing it again is refused the same way, so its goods are never
+// received, nor stored, twice.
 TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
   struct Case {
     const char* what;
@@ -291,16 +293,26 @@ TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
     }
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.KolStr(), 2);
-    EXPECT_EQ(n.Wrem.Nom, 0);
-    // Stored now, it takes a number of its own and leaves receipt 5 as it is.
-    ASSERT_TRUE(store(n));
-    EXPECT_TRUE(hasWrem(1));
-    EXPECT_EQ(wremLines(1).size(), 2u);
-    const Picture after = pic();
-    EXPECT_EQ(after.count("PrixTemp.h5"), before.count("PrixTemp.h5"));
-    if (before.count("PrixTmp2.S5")) {
-      EXPECT_EQ(after.at("PrixTmp2.S5"), before.at("PrixTmp2.S5"));
+    EXPECT_EQ(n.Wrem.Nom, 5);
+    // Tried again, posted and stored, in either order: refused the same way each time.
+    for (const bool again : {c.post, !c.post, c.post}) {
+      SCOPED_TRACE(again ? "posted again" : "stored again");
+      if (again) {
+        const receipt::EndPriemResult r = post(n);
+        EXPECT_FALSE(r);
+        ASSERT_TRUE(r.notice);
+        EXPECT_EQ(r.notice->text, gone);
+      } else {
+        const receipt::WremStoreOutcome r = storeOutcome(n);
+        EXPECT_EQ(r.what, receipt::WremStoreResult::Changed);
+        ASSERT_TRUE(r.notice);
+        EXPECT_EQ(r.notice->text, gone);
+      }
+      EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+      EXPECT_FALSE(hasWrem(1));
+      EXPECT_EQ(n.KolStr(), 2);
     }
+    EXPECT_EQ(messages(), 0u);
   }
 }
 
