@@ -31,6 +31,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/headless/harness.h"
 #include "tests/damage/files.h"
 #include "tests/damage/table.h"
 
@@ -374,6 +375,44 @@ TEST(FigureLooks, AFigureOfTheDayCutByTheWindowsCodeIsFound) {
   EXPECT_FALSE(isAmount("15.01.2024"));
   EXPECT_FALSE(isAmount("15-01-2024"));
   EXPECT_FALSE(isAmount("40"));
+}
+
+class BoxForm : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  BoxForm() : ui::Form("BoxForm") {
+    setSize(6000, 3000);
+    Text1.move(120, 120, 1200, 315);  // room for some ten digits
+  }
+};
+
+TEST(FigureLooks, AnEditedBoxScrollsItsFigureAndABoxThatOnlyShowsItMustHoldIt) {
+  const struct {
+    const char* what;
+    bool locked, enabled;
+    int maxLength;
+    bool cut;
+  } cases[] = {
+      {"edited, no limit", false, true, 0, false},
+      {"edited, a money figure's characters", false, true, core::kAmountChars, false},
+      {"edited, 12 characters", false, true, 12, true},
+      {"locked", true, true, 0, true},
+      {"disabled", false, false, 0, true},
+  };
+  const StoredFigures stored({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness h;
+    BoxForm& f = ui::form<BoxForm>();
+    f.Text1.setLocked(c.locked);
+    f.Text1.setEnabled(c.enabled);
+    f.Text1.setMaxLength(c.maxLength);
+    f.Text1.setText("922337203685477.58");
+    f.show();
+    Looks looks(stored);
+    looks.look();
+    EXPECT_EQ(looks.cut.size(), c.cut ? 1u : 0u);
+  }
 }
 
 class FigureLabels : public ::testing::TestWithParam<const Reader*> {};
