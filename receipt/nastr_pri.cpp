@@ -1,6 +1,8 @@
 #include "receipt/nastr_pri.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "core/forms/common.h"
 #include "core/files.h"
@@ -26,6 +28,23 @@ std::string skladNaz(std::int16_t n) {
   const auto& s = core::g().Sklady;
   if (n < 0 || static_cast<std::size_t>(n) >= s.size()) return " ";
   return " " + base::trim(s[static_cast<std::size_t>(n)].Naz);
+}
+
+// The first n characters of a hub row. Where the cut falls inside a figure of the row (an
+// order's sum), what is kept of the figure is marked "…" where it ends, its decimal mark
+// left out, so no shorter figure is shown for it; elsewhere the row is cut as it is.
+std::string rowBeginning(std::string_view row, std::size_t n) {
+  std::string kept = base::left(row, n);
+  const std::string_view rest = row.substr(kept.size());
+  if (kept.empty() || rest.empty()) return kept;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto mark = [](char c) { return c == '.' || c == ','; };
+  const char last = kept.back();
+  const bool figureEnds = digit(last) || last == '-' || (mark(last) && kept.size() > 1 && digit(kept[kept.size() - 2]));
+  const bool figureGoesOn = digit(rest[0]) || (mark(rest[0]) && rest.size() > 1 && digit(rest[1]));
+  if (!figureEnds || !figureGoesOn) return kept;
+  while (mark(kept.back())) kept.pop_back();
+  return kept + "\u2026";
 }
 
 }  // namespace
@@ -174,7 +193,7 @@ void NastrPri::start(core::ParamOper& par, const std::string& rowText, std::int3
       if (g.TekPost == 0) SSFrame1.setVisible(false);
       break;
     case rec::KodOper::PriemZakaz:
-      Label2.setCaption(base::trim(base::left(rowText, 40)));
+      Label2.setCaption(base::trim(rowBeginning(rowText, 40)));
       ChecTranz.setEnabled(false);
       break;
     case rec::KodOper::PriemOtlozh: {

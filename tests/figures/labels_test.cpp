@@ -5,8 +5,10 @@
 // what its windows show, every shown window is looked at:
 //   - a label whose caption is a figure, measured against its width in its font, as the
 //     window system draws it;
-//   - a box whose text is a figure, measured so against its width, and an editable one
-//     against the characters it takes (a money box takes core::kAmountChars);
+//   - a box the user edits, whose figure must be whole in its text and within the
+//     characters the box takes (a money box takes core::kAmountChars): it scrolls its
+//     text, so its width cuts nothing; a box that only shows its figure, measured against
+//     its width as a label is;
 //   - a grid cell that is a figure, measured against its column;
 //   - a list line, whose figures must read as figures whole: a figure cut by the line's
 //     columns loses its last digits or its first.
@@ -29,6 +31,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/headless/harness.h"
 #include "tests/damage/files.h"
 #include "tests/damage/table.h"
 
@@ -293,14 +296,20 @@ class Looks {
     if (!b.passwordChar().empty() || !seen(b, text, b.width() + b.maxLength())) return;
     figures(f, b, text);
     if (b.multiLine() || !isFigure(text)) return;
-    // As a box draws its text: two pixels kept for rounding, and the frame's at each side.
+    // A box the user edits holds its whole text and scrolls it under the caret, as a list
+    // scrolls a line wider than itself: its width cuts nothing, but it must take the figure
+    // in its characters, and an amount in as many as a money figure has.
+    if (!b.locked() && b.effectiveEnabled()) {
+      if (b.maxLength() > 0 &&
+          (base::charCount(text) > static_cast<std::size_t>(b.maxLength()) ||
+           (isAmount(text) && b.maxLength() < core::kAmountChars)))
+        tell(f, b, text, "in a box of " + std::to_string(b.maxLength()) + " characters");
+      return;
+    }
+    // A box that only shows its text shows what its width holds: two pixels kept for
+    // rounding, and the frame's at each side.
     const ui::Twips room = b.width() - 30 - (b.borderStyle() != 0 ? 60 : 0);
     if (m.textWidth(b.font(), text) > room) tell(f, b, text, "cut with no mark");
-    // An amount the user may edit in a box that takes fewer characters than it, or fewer
-    // than a money figure has.
-    if (!b.locked() && b.maxLength() > 0 && isAmount(text) &&
-        (base::charCount(text) > static_cast<std::size_t>(b.maxLength()) || b.maxLength() < core::kAmountChars))
-      tell(f, b, text, "in a box of " + std::to_string(b.maxLength()) + " characters");
   }
 
   // The input dialog takes as many characters as its caller gives (its hidden Label3), not
@@ -366,6 +375,44 @@ TEST(FigureLooks, AFigureOfTheDayCutByTheWindowsCodeIsFound) {
   EXPECT_FALSE(isAmount("15.01.2024"));
   EXPECT_FALSE(isAmount("15-01-2024"));
   EXPECT_FALSE(isAmount("40"));
+}
+
+class BoxForm : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  BoxForm() : ui::Form("BoxForm") {
+    setSize(6000, 3000);
+    Text1.move(120, 120, 1200, 315);  // room for some ten digits
+  }
+};
+
+TEST(FigureLooks, AnEditedBoxScrollsItsFigureAndABoxThatOnlyShowsItMustHoldIt) {
+  const struct {
+    const char* what;
+    bool locked, enabled;
+    int maxLength;
+    bool cut;
+  } cases[] = {
+      {"edited, no limit", false, true, 0, false},
+      {"edited, a money figure's characters", false, true, core::kAmountChars, false},
+      {"edited, 12 characters", false, true, 12, true},
+      {"locked", true, true, 0, true},
+      {"disabled", false, false, 0, true},
+  };
+  const StoredFigures stored({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness h;
+    BoxForm& f = ui::form<BoxForm>();
+    f.Text1.setLocked(c.locked);
+    f.Text1.setEnabled(c.enabled);
+    f.Text1.setMaxLength(c.maxLength);
+    f.Text1.setText("922337203685477.58");
+    f.show();
+    Looks looks(stored);
+    looks.look();
+    EXPECT_EQ(looks.cut.size(), c.cut ? 1u : 0u);
+  }
 }
 
 class FigureLabels : public ::testing::TestWithParam<const Reader*> {};

@@ -124,6 +124,36 @@ TEST_F(DialogTest, AnswerOfBeginAndCancel) {
   EXPECT_EQ(par.frmDatDok, "");
 }
 
+// A receipt by order names the hub's order row by its first 40 characters: a cut in the
+// blanks before the order's sum shows the same words as ever, a cut inside the sum marks
+// what it keeps of it "…", never showing a shorter sum.
+TEST_F(DialogTest, TheOrderRowIsCutWithItsSumWholeOrMarked) {
+  core::g().TekOper = rec::KodOper::PriemZakaz;
+  // The order row as the hub lists it: number, date, supplier, sum.
+  const auto row = [](std::string_view sum) {
+    std::string r = "0007 15-01 " + base::fitWidth("Второй", 27);
+    base::appendFigure(r, sum, 12);
+    return r;
+  };
+  const struct {
+    const char* sum;
+    std::string shown;
+  } cases[] = {
+      {"1500.00", "0007 15-01 Второй"},
+      {"12345678.50", "0007 15-01 Второй" + std::string(22, ' ') + "1…"},
+      {"123456789.50", "0007 15-01 Второй" + std::string(21, ' ') + "12…"},
+      {"600000398517.39", "0007 15-01 Второй" + std::string(18, ' ') + "60000…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sum);
+    s.onMsgBox(textHas("рекомендуется использовать склад"), ui::MsgResult::Ok);
+    EXPECT_FALSE(dialog([&](NastrPri& f, User& u) {
+      EXPECT_EQ(f.Label2.caption(), c.shown);
+      u.click(f.Command3D2);
+    }, row(c.sum), 7));
+  }
+}
+
 TEST_F(DialogTest, WarehousesWrapAndAContinuedReceiptKeepsItsWarehouse) {
   core::g().TekSklad = 4;
   dialog([&](NastrPri& f, User& u) {
