@@ -11,6 +11,7 @@
 // storing and sending of orders work on the same members.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "core/shared.h"
+#include "orders/post_change.h"
 #include "platform/ui/ui.h"
 
 namespace orders {
@@ -245,9 +247,17 @@ class FrmZakaz : public ui::Form {
   // figures is refused when one of them was deleted or replaced meanwhile, or, for the
   // goods `priced` whose order price it sets, when that price changed meanwhile.
   void addStatisticsAsRead(core::AsRead& read, const std::set<std::int32_t>& priced = {}) const;
+  // The party statistics file of the window's mode, and the name a row of it is told by.
+  std::string statFile() const;
+  std::string statRowName(const rec::StatTow& r) const;
   void DeleteSelectedOrder();
   void SendSelectedOrder();
   void ChangeLineQuantity();
+  // Asks for a line's new quantity or price in the input box (`deflt` offered); nullopt
+  // when cancelled, or beeped at as no amount. A figure the order cannot take
+  // (typedLineRefusal, on the order as read) is refused, and asked again holding it.
+  std::optional<rec::Cy> askLineFigure(TypedFigure what, const std::string& title, const std::string& prompt,
+                                       std::string deflt);
   void ChangeLinePrice();
   void RemoveSelectedLine();
 

@@ -35,13 +35,6 @@ constexpr char kNotStored[] = " Заказ не сохранен.";
 using rec::round2;
 Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
 
-bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].Tow != b[i].Tow || a[i].Kol != b[i].Kol || a[i].Zen != b[i].Zen || a[i].Post != b[i].Post) return false;
-  return true;
-}
-
 using core::orderRefusal;
 
 // Runs a store's writes: a record met damaged on the way (core::DamagedRecord, a sum of
@@ -180,9 +173,6 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
 
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
   const std::int16_t nom = header.Nom, party = header.Kontr;
-  const auto bytes = [](const auto& r) { return core::AsRead::Bytes(r.raw.begin(), r.raw.end()); };
-  std::vector<core::AsRead::Bytes> readLines;
-  for (const rec::ZakSod& l : lines) readLines.push_back(bytes(l));
   core::AsRead read;
   read.picked(
       core::headerFile(kind), rec::ZakSha::kSize,
@@ -191,7 +181,15 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
         const rec::ZakSha h = rec::ZakSha::decode(p);
         return h.Nom == nom && h.Kontr == party;
       },
-      {bytes(header)}, [nom](std::size_t) { return core::orderName(nom); });
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); });
+  keepOrderLines(read, kind, nom, party, lines);
+  return read;
+}
+
+void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
+                    const std::vector<rec::ZakSod>& lines) {
+  std::vector<core::AsRead::Bytes> readLines;
+  for (const rec::ZakSod& l : lines) readLines.emplace_back(l.raw.begin(), l.raw.end());
   read.picked(
       core::lineFile(kind), rec::ZakSod::kSize,
       [=](std::int64_t, const std::uint8_t* p) {
@@ -199,7 +197,6 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
         return l.NomZak == nom && l.Kontr == party;
       },
       std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
-  return read;
 }
 
 std::string orderChangedText(std::int32_t nom) {
@@ -222,11 +219,16 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
                       f.headers.end());
     return;
   }
-  Cy sum;
-  core::reckonWith(core::headerFile(f.kind), core::orderName(nom), [&] {
-    for (const std::size_t i : own) sum += lineSum(f.lines[i]);
-  });
+  std::vector<rec::ZakSod> lines;
+  for (const std::size_t i : own) lines.push_back(f.lines[i]);
+  const Cy sum = core::reckonWith(core::headerFile(f.kind), core::orderName(nom), [&] { return orderLinesSum(lines); });
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
+}
+
+Cy orderLinesSum(const std::vector<rec::ZakSod>& lines) {
+  Cy sum;
+  for (const rec::ZakSod& l : lines) sum += lineSum(l);
+  return sum;
 }
 
 void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines,
@@ -278,8 +280,9 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       // deleted or paid it since it was chosen.
       if (partyHeader(cli, d.editNom, d.party) == nullptr) return orderRefusal(core::orderNotFoundText(d.editNom));
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
-      if (!sameLines(old, d.editLines)) return orderRefusal(orderChangedText(d.editNom));
     }
+    // The edited order's lines and the statistics rows as the window read them.
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(d.read)) return changed;
     // The orders the store reckons with, as read under the lock: the edited order and
     // the unsent preliminary orders of the suppliers its lines name. One that cannot be
     // reckoned with refuses the store, named.
@@ -306,7 +309,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     // month refuses the order before anything is written.
     if (prepaid && !core::KasOrderHasRoom()) return orderRefusal(std::string(core::kKasOrderFullText) + kNotStored);
     if (prepaid && !core::VurnHasRoom(1)) return orderRefusal(std::string(core::kVurnFullText) + kNotStored);
-    return core::changedMeanwhile(d.read);
+    return std::nullopt;
   };
   const auto store = [&] {
     std::vector<rec::ZakSod> lines = d.lines;

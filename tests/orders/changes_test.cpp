@@ -36,11 +36,11 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
   // Removing one goods of two; then the only goods is refused with OnlyGoods and stays.
-  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(goods(supLines()), (Goods{{1, money(10)}}));
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
   const std::string before = orderBytes();
-  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1).what, ChangeOutcome::OnlyGoods);
+  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{}).what, ChangeOutcome::OnlyGoods);
   EXPECT_EQ(orderBytes(), before);
 
   // Sent or deleted meanwhile: refused, nothing written.
@@ -58,7 +58,7 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{});
     EXPECT_EQ(u.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(u, c.message));
-    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1);
+    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{});
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
@@ -86,7 +86,7 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
        "ZakPos3.Sod"},
       {"new quantity of another line", 0, false,
        [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), core::AsRead{}); }, "ZakPos3.Sod"},
-      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2); },
+      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}); },
        "ZakPos3.Sod"},
       {"supplier order of a damaged header sent", 0, true,
        [] {

@@ -217,7 +217,10 @@ TEST_F(StatTest, DeletingAGoodsFromTheChain) {
          t.putParties();
        },
        2, {2, 3}},
-      {"the row freed and reused meanwhile", 3, 2, 0, "Строка статистики изменена", true, false,
+      {"the row freed and reused meanwhile", 3, 2, 0,
+       "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Черный». Здесь "
+       "ничего не записано: откройте снова и повторите изменение.",
+       true, false,
        [](WindowTest& t) {
          std::vector<rec::StatTow> r = t.db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
          r[1].Tow = 3;

@@ -248,7 +248,7 @@ TEST_F(StoreTest, EditedClientOrder) {
   d.lines = {formed(2, 5, 3)};
   d.sum = money(15);
   d.editNom = 7;
-  d.editLines = l7;
+  d.read = linesAsRead(core::OrderKind::Client, 7, 3, l7);
 
   prepare();
   // A worker took a bank payment on the order after it was chosen.
@@ -278,16 +278,29 @@ TEST_F(StoreTest, EditedClientOrder) {
     const char* name;
     std::function<void()> meanwhile;
     const char* message;
+    bool beep = true;
   };
   const std::vector<Refusal> refusals = {
       {"dispatched", [&] { clientOrders({header(8, 1, 4, 0)}, {line(8, 1, 1, 1, 4)}, 8); }, "Заказ № 7 не найден"},
+      // The lines as the window read them, in the one wording of a change made meanwhile.
       {"cut down",
        [&] {
          rec::ZakSod l = l7[0];
          l.Kol = money(1);
          clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l}, 8);
        },
-       "Заказ № 7 изменен на другом рабочем месте"},
+       "Тем временем на другом рабочем месте изменено или удалено: строка 1 заказа № 7. Здесь ничего не записано",
+       false},
+      {"its supplier changed",
+       [&] {
+         rec::ZakSod l = l7[0];
+         l.Post = 2;
+         clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l}, 8);
+       },
+       "Тем временем на другом рабочем месте изменено или удалено: строка 1 заказа № 7.", false},
+      {"a line added",
+       [&] { clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l7[0], line(7, 3, 2, 1, 3)}, 8); },
+       "Тем временем на другом рабочем месте изменено или удалено: строка 2 заказа № 7.", false},
   };
   for (const Refusal& c : refusals) {
     SCOPED_TRACE(c.name);
@@ -297,7 +310,7 @@ TEST_F(StoreTest, EditedClientOrder) {
     const orders::StoreResult r = underLock(orders::StoreClientOrder, d);
     EXPECT_EQ(r.outcome, StoreOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
-    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(r.notice->beep, c.beep);
     EXPECT_EQ(orderBytes(), before);
   }
 
@@ -380,7 +393,7 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   client.sum = money(30);
   orders::ClientOrderDraft edited = client;
   edited.editNom = 7;
-  edited.editLines = {line(7, 3, 1, 2, 10)};
+  edited.read = linesAsRead(core::OrderKind::Client, 7, 3, {line(7, 3, 1, 2, 10)});
   orders::SupplierOrderDraft supplier;
   supplier.party = 2;
   supplier.lines = {formed(2, 3, 4)};
@@ -449,7 +462,7 @@ TEST_F(StoreTest, AStoreOverADamagedStatisticsRowIsRefusedNamingIt) {
   edited.lines = {formed(2, 1, 5)};
   edited.sum = money(5);
   edited.editNom = 7;
-  edited.editLines = {line(7, 3, 1, 2, 10)};
+  edited.read = linesAsRead(core::OrderKind::Client, 7, 3, {line(7, 3, 1, 2, 10)});
   const std::string negative = "KliSta2.dat: запись № 1 — в ней отрицательное число там, где его не может быть, "
                                "запись повреждена. Заказ не сохранен.";
   const std::string range =
