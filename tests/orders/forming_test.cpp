@@ -563,6 +563,34 @@ TEST_F(FormingTest, AStoredSupplierLineLeavesTheFileFirstAndTheGoodsSuppliersSho
   EXPECT_EQ(left[0].Tow, 2);
 }
 
+// Two lines of the stored preliminary order removed in turn from the forming screen both
+// leave the file: the order the window holds as read follows its own removal, so the
+// second is not taken for another workstation's change.
+TEST_F(FormingTest, StoredSupplierLinesRemovedInTurnBothLeaveTheFile) {
+  putOrders(false, {header(2, 1, 33, 0, 0)},
+            {line(2, 1, 1, 2, 10, 0), line(2, 1, 2, 3, 3, 0), line(2, 1, 3, 1, 4, 0)});
+  openW(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    u.select(f.cboZakaz, 0);
+    ASSERT_EQ(f.SelectedOrder, 2);
+    u.menu(f.mnuZakaz);
+    ASSERT_EQ(f.FormingLineCount, 3);
+    const std::size_t boxes = s.journal().messages.size();
+    for (int i = 0; i < 2; ++i) {
+      openLine(f, u, 0);
+      s.onMsgBox(textIs("Этот товар уже был в предварительном заказе. Удалить товар из заказа?"), MsgResult::Yes);
+      u.click(f.cmdUdal1);
+    }
+    EXPECT_EQ(s.journal().messages.size(), boxes + 2);  // the two questions, nothing else
+    ASSERT_EQ(f.FormingLineCount, 1);
+    EXPECT_EQ(f.FormingLines[1].Tow, 3);
+  });
+  const std::vector<rec::ZakSod> left = db.get<rec::ZakSod>("\\ZakPos3.Sod");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Tow, 3);
+  EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazPos.Sha")[1].Sum, money(4));
+}
+
 // ---- lists ----
 
 TEST_F(FormingTest, CategoryAndGoodsLists) {

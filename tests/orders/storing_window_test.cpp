@@ -231,6 +231,76 @@ TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsThe
   EXPECT_EQ(sh[2].Sum, money(14));
 }
 
+// An edited client order is held to its lines as the window read them when it was
+// chosen: another workstation's change of a line's figure or of its supplier, a line put
+// in place of another, or the order deleted, between the reading and the store, refuses
+// the store in the one wording, keeps the other's files byte for byte and the panel with
+// its lines. A payment taken meanwhile, the hub's to move, is kept by the store.
+TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
+  rec::ZakSod a = line(1, 1, 1, 2, 10, 0), b = line(1, 1, 2, 1, 10, 0);
+  a.Post = 1;
+  const auto meanwhile = [](const std::string& what) {
+    return "Тем временем на другом рабочем месте изменено или удалено: " + what +
+           ". Здесь ничего не записано: откройте снова и повторите изменение.";
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> other;  // what the other workstation writes
+    std::string told;             // empty: stored
+  };
+  const std::vector<Case> cases = {
+      {"a line's quantity cut",
+       [&] {
+         rec::ZakSod c = b;
+         c.Kol = money(0.5);
+         putOrders(true, {header(1, 1, 25, 0, 0)}, {a, c});
+       },
+       meanwhile("строка 2 заказа № 1")},
+      {"a line's supplier changed",
+       [&] {
+         rec::ZakSod c = a;
+         c.Post = 2;
+         putOrders(true, {header(1, 1, 30, 0, 0)}, {c, b});
+       },
+       meanwhile("строка 1 заказа № 1")},
+      {"another goods put in place of a line",
+       [&] { putOrders(true, {header(1, 1, 30, 0, 0)}, {a, line(1, 1, 3, 1, 10, 0)}); },
+       meanwhile("строка 2 заказа № 1")},
+      {"the order deleted", [&] { putOrders(true, {}, {}); }, "Заказ № 1 не найден"},
+      {"a payment taken", [&] { putOrders(true, {header(1, 1, 30, 12, 0)}, {a, b}); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(true, {header(1, 1, 30, 0, 0)}, {a, b});
+    putOrders(false, {header(5, 1, 14, 0, 0)}, {line(5, 1, 1, 2, 7, 0)});
+    std::map<std::string, std::string> left;
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      f.EditingOrder = -1;
+      form(f, {{1, 2, 10}, {2, 1, 10}, {3, 1, 5}});
+      f.FinishForming();
+      c.other();
+      left = db.snapshot();
+      if (!c.told.empty()) s.onMsgBox(textHas(c.told), MsgResult::Ok);
+      u.click(f.cmdEndFindPostZak);
+      EXPECT_EQ(f.EditingOrder, c.told.empty() ? 0 : -1);
+      if (!c.told.empty()) {
+        EXPECT_TRUE(f.panWybFindPost.visible());
+        EXPECT_EQ(f.FormingLineCount, 3);
+      }
+    });
+    if (!c.told.empty()) {
+      EXPECT_EQ(db.snapshot(), left);
+    } else {
+      const auto cli = heads(true);
+      ASSERT_EQ(cli.size(), 2u);
+      EXPECT_EQ(cli[1].Sum, money(35));
+      EXPECT_EQ(cli[1].Opl, money(12));
+    }
+  }
+}
+
 TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
   putOrders(true, {}, {});
   // The goods at 10 %: the prepayment's VAT is its part of the order's VAT at that rate.
