@@ -216,9 +216,16 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                     if (line.Tow != tow) continue;
                     // A figure typed that would take the sound order out of the money
                     // range is refused by what was typed.
+                    // The window changes one figure; the other, when it too differs, is
+                    // taken as it would be stored.
                     const bool quantity = line.Kol != kol;
+                    std::vector<rec::ZakSod> before = linesOf(sup, nom, party);
+                    if (quantity)
+                      before[k].Zen = zen;
+                    else
+                      before[k].Kol = kol;
                     if (const std::optional<std::string> t =
-                            typedLineRefusal(core::OrderKind::Supplier, nom, linesOf(sup, nom, party), k + 1,
+                            typedLineRefusal(core::OrderKind::Supplier, nom, std::move(before), k + 1,
                                              quantity ? TypedFigure::Quantity : TypedFigure::Price, quantity ? kol : zen))
                       throw core::Refused(core::orderRefusal(*t));
                     line.Kol = kol;
