@@ -198,6 +198,8 @@ class FrmZakaz : public ui::Form {
   rec::Cy FormingSum;
   rec::Cy LinePrice;
   std::int16_t EditedLineIndex = 0, LineEditMode = 0;
+  // The line panel's price box changed after its quantity box: the figure a refusal names.
+  bool PriceChangedLast = false;
   std::int16_t EditingOrder = 0;
   // Forming screen: the packs text was typed since the box took the focus; the
   // category-name warning was shown in this opening of the window.
@@ -380,6 +382,11 @@ class FrmZakaz : public ui::Form {
   void repriceFromPercent();
   void refreshLineSum();
   void refreshAccept();
+  // The refusal of the line on the panel when with it the line's or the order's sum would
+  // leave the money range, in typedLineRefusal's words; none when it fits.
+  std::optional<std::string> formingLineRefusal() const;
+  // Tells formingLineRefusal's refusal over this window; false when there was none.
+  bool refusedFormingLine();
   void goodsKeyPress(int& k);
   void switchStatistics();
   void chooseWarehouse();

@@ -188,19 +188,22 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
   if (!sums(lines)) return std::nullopt;
   rec::ZakSod& l = lines[place - 1];
   (what == TypedFigure::Quantity ? l.Kol : l.Zen) = value;
+  // An order being formed has no number yet: it is the new order.
+  const bool stored = nom > 0;
   std::string file, name;
   if (core::damageOf(l) == core::Damage::Range) {
     file = core::lineFile(kind);
-    name = core::orderLineName(place, nom);
+    name = stored ? core::orderLineName(place, nom) : "строка " + std::to_string(place) + " нового заказа";
   } else if (!core::damageOf(l) && !sums(lines)) {
     file = core::headerFile(kind);
-    name = core::orderName(nom);
+    name = stored ? core::orderName(nom) : "новый заказ";
   } else {
     return std::nullopt;
   }
   return "Значение " + core::forms::moneyText(value) + " не внесено в " +
-         (what == TypedFigure::Quantity ? "количество" : "цену") + " строки " + std::to_string(place) + " заказа № " +
-         std::to_string(nom) + ". " + core::outOfRangeText(file, name) + " Изменения не сохранены.";
+         (what == TypedFigure::Quantity ? "количество" : "цену") + " строки " + std::to_string(place) +
+         (stored ? " заказа № " + std::to_string(nom) : std::string(" нового заказа")) + ". " +
+         core::outOfRangeText(file, name) + " Изменения не сохранены.";
 }
 
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,

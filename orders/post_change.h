@@ -52,7 +52,8 @@ enum class TypedFigure { Quantity, Price };
 // change: with it the line's sum, or else the order's sum, would leave the money range.
 // "Значение 922337203685477.58 не внесено в цену строки 1 заказа № 1. С этой операцией
 // числа записи файла …ZakPos3.Sod: строка 1 заказа № 1 вышли бы за допустимые пределы.
-// Изменения не сохранены." (core::outOfRangeText). None when it fits, and none of an
+// Изменения не сохранены." (core::outOfRangeText); an order being formed, not yet stored
+// (`nom` 0), is "нового заказа". None when it fits, and none of an
 // order that cannot be reckoned with before the change: the order's own check names its
 // damaged record.
 std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t nom, std::vector<rec::ZakSod> lines,
