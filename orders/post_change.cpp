@@ -231,10 +231,11 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                             typedLineRefusal(core::OrderKind::Supplier, nom, std::move(before), k + 1,
                                              quantity ? TypedFigure::Quantity : TypedFigure::Price, quantity ? kol : zen))
                       throw core::Refused(core::orderRefusal(*t));
+                    const bool sound = orderReckons(sup, nom, party);
                     line.Kol = kol;
                     line.Zen = zen;
                     requireStoredReckons(sup, nom, party);
-                    resumOrder(sup, nom, party);
+                    resumOrder(sup, nom, party, sound);
                     return std::nullopt;
                   }
                   return orderChangedText(nom);

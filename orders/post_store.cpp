@@ -48,6 +48,26 @@ void refusingDamaged(const std::function<void()>& writes) {
   }
 }
 
+// Runs `reckon`, a change's reckoning with order `nom` of `f`; a sum beyond the money range
+// refuses the change naming the order: as damaged when the order as read could not be
+// reckoned with (`soundAsRead` false), else as what the change would do to a sound order
+// (core::WouldLeaveRange).
+template <class F>
+decltype(auto) reckonOrder(const core::OrderFiles& f, std::int16_t nom, bool soundAsRead, F&& reckon) {
+  const std::string file = core::headerFile(f.kind), name = core::orderName(nom);
+  if (!soundAsRead) return core::reckonWith(file, name, std::forward<F>(reckon));
+  try {
+    return reckon();
+  } catch (const core::DamagedRecord&) {
+    throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    throw core::WouldLeaveRange(file, name);
+  }
+}
+
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
 // it has none), each line seeing what the lines before it did. The preliminary orders and
 // their lines are looked up through indexes built in one pass over the files, and each
@@ -70,6 +90,11 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       first.emplace(Key{l.NomZak, l.Kontr, l.Tow}, i);
   }
   std::set<std::pair<std::int16_t, std::int16_t>> touched;
+  // Whether each preliminary order reckoned before the client's goods went into it.
+  std::map<std::int16_t, bool> soundAsRead;
+  const auto sound = [&](std::int16_t m, std::int16_t s) {
+    return soundAsRead.try_emplace(m, orderReckons(sup, m, s)).first->second;
+  };
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
     const rec::ZakSod& c = d.lines[i];
     const std::int16_t s = c.Post;
@@ -92,9 +117,10 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       continue;
     }
     const std::int16_t m = p->second;
+    sound(m, s);
     if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
       rec::ZakSod& st = sup.lines[f->second];
-      core::reckonWith(core::headerFile(sup.kind), core::orderName(m), [&] { st.Kol += c.Kol; });
+      reckonOrder(sup, m, sound(m, s), [&] { st.Kol += c.Kol; });
     } else {
       l.NomZak = m;
       sup.lines.push_back(l);
@@ -107,7 +133,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   for (const rec::ZakSod& l : sup.lines)
     if (touched.count({l.NomZak, l.Kontr}) != 0) {
       Cy& sum = sums[{l.NomZak, l.Kontr}];
-      core::reckonWith(core::headerFile(sup.kind), core::orderName(l.NomZak), [&] { sum += lineSum(l); });
+      reckonOrder(sup, l.NomZak, sound(l.NomZak, l.Kontr), [&] { sum += lineSum(l); });
     }
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
@@ -210,7 +236,22 @@ rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t par
   return nullptr;
 }
 
-void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
+bool orderReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
+  try {
+    requireStoredReckons(f, nom, party);
+    std::vector<rec::ZakSod> lines;
+    for (const std::size_t i : f.linesOf(nom, party)) lines.push_back(f.lines[i]);
+    orderLinesSum(lines);
+    return true;
+  } catch (const core::DamagedRecord&) {
+    return false;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool soundAsRead) {
   const std::vector<std::size_t> own = f.linesOf(nom, party);
   if (own.empty()) {
     if (f.headers.size() > 1)
@@ -221,7 +262,7 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
   }
   std::vector<rec::ZakSod> lines;
   for (const std::size_t i : own) lines.push_back(f.lines[i]);
-  const Cy sum = core::reckonWith(core::headerFile(f.kind), core::orderName(nom), [&] { return orderLinesSum(lines); });
+  const Cy sum = reckonOrder(f, nom, soundAsRead, [&] { return orderLinesSum(lines); });
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
@@ -398,6 +439,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
       r.nom = sup.addOrder(hd, lines);
     } else {
       r.nom = *m;
+      // Whether the preliminary order reckoned before the lines went into it.
+      const bool sound = orderReckons(sup, *m, d.party);
       for (const rec::ZakSod& f : d.lines) {
         const rec::ZakSod* base = nullptr;
         if (d.baseNom == *m)
@@ -414,17 +457,13 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
-                                           [&] { return stored->Kol + (f.Kol - base->Kol); })
-                        : f.Kol;
+          Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return stored->Kol + (f.Kol - base->Kol); }) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
-                                               [&] { return f.Kol - base->Kol; })
-                            : f.Kol;
+        const Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return f.Kol - base->Kol; }) : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;
@@ -434,7 +473,7 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
         l.Kontr = d.party;
         sup.lines.push_back(l);
       }
-      resumOrder(sup, *m, d.party);
+      resumOrder(sup, *m, d.party, sound);
     }
     sup.write();
   };

@@ -88,10 +88,15 @@ rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t par
 // throws core::DamagedRecord naming its header or the first of its lines that cannot be
 // reckoned with; nothing when the order is not there.
 void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party);
+// Order `nom` of `party` in `f` can be reckoned with as it stands: its header and lines
+// sound (requireStoredReckons) and the sum of its lines within the money range.
+bool orderReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Recomputes the sum of order `nom` of `party` from all its lines; the header goes when
 // none of its lines is left. A sum beyond the money range throws core::DamagedRecord
-// naming the order.
-void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
+// naming the order: as damaged, unless the order reckoned as read (`soundAsRead`, taken
+// by orderReckons before the change), when it is the change that is refused
+// (core::WouldLeaveRange).
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool soundAsRead = false);
 // The sum of an order of `lines`: each line's quantity × price rounded to kopecks, added
 // up. A sum beyond the money range throws base::VbError 6.
 rec::Cy orderLinesSum(const std::vector<rec::ZakSod>& lines);
