@@ -205,9 +205,16 @@ void FrmZakaz::deleteStatRow(const rec::StatTow& loaded) {
     return;
   core::PostingLock lock;
   if (!lock.take()) return;
-  // The row as the window read it: what it is, not its figures, which postings move.
+  // The row as the window read it: what it is, not its figures, which postings move. The
+  // rows beside it in the chain, whose links the deletion writes, are held so too: one
+  // freed or put under the same number meanwhile refuses the deletion.
   core::AsRead read;
   keepStatRow(read, statFile(), loaded, statRowName(loaded));
+  for (std::int32_t i = 1; i <= StatCount; ++i) {
+    const rec::StatTow& r = StatRows[static_cast<std::size_t>(i)];
+    if (r.Nom != loaded.Nom && (r.Nom == loaded.Prev || r.Nom == loaded.Next))
+      keepStatRow(read, statFile(), r, statRowName(r));
+  }
   const StatDelResult r = PostDelStat(lock, clientMode(), partyCard(PartyCode), loaded, read);
   if (r.notice) core::show(*r.notice);
   if (r.what == StatDel::Stale) LoadPartyStatistics();
