@@ -268,7 +268,9 @@ void FrmZakaz::setupForming() {
     if (k == ui::Key::Enter) {
       k = 0;
       refreshLineSum();
-      if (cmdPrinjatTow1.enabled() && cmdPrinjatTow1.effectiveVisible()) {
+      if (refusedFormingLine()) {
+        // Told; what was typed stays for the user to put right.
+      } else if (cmdPrinjatTow1.enabled() && cmdPrinjatTow1.effectiveVisible()) {
         tryFocus(cmdPrinjatTow1);
       } else {
         ui::app().beep();
@@ -313,6 +315,7 @@ void FrmZakaz::setupForming() {
       txtKol1.setText(c);
       return;
     }
+    PriceChangedLast = false;
     refreshAccept();
     refreshLineSum();
   };
@@ -323,6 +326,7 @@ void FrmZakaz::setupForming() {
       return;
     }
     LinePrice = tagValue(txtZen01.tag);
+    PriceChangedLast = true;
     refreshLineSum();
     refreshAccept();
   };
@@ -661,10 +665,49 @@ void FrmZakaz::refreshAccept() {
   const Cy p = tagValue(txtZen01.tag);
   bool ok = false;
   if (q > Cy{} && p > Cy{}) {
+    // A line beyond the money range is refused with words when it is taken.
     const std::optional<Cy> a = lineAmount(q, p);
-    ok = a && *a > Cy{};
+    ok = !a || *a > Cy{};
   }
   cmdPrinjatTow1.setEnabled(ok);
+}
+
+std::optional<std::string> FrmZakaz::formingLineRefusal() const {
+  const Cy kol = tagValue(txtKol1.tag);
+  // The lines as formed; a loaded line left out of the sum adds nothing to it.
+  std::vector<rec::ZakSod> lines;
+  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+    rec::ZakSod l = FormingLines[static_cast<std::size_t>(i)];
+    if (!inFormingSum(l)) l.Kol = l.Zen = Cy{};
+    lines.push_back(l);
+  }
+  std::size_t place = static_cast<std::size_t>(EditedLineIndex);
+  if (LineEditMode != 1) {
+    lines.emplace_back();
+    place = lines.size();
+  }
+  if (place < 1 || place > lines.size()) return std::nullopt;
+  // The order a stored order's line belongs to; a new order has no number yet.
+  const std::int16_t nom = clientMode() ? (EditingOrder == -1 ? SelectedOrder : std::int16_t{0}) : SelectedOrder;
+  const core::OrderKind kind = clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier;
+  // The figure changed last is named; when the other alone takes the line out, that one.
+  const TypedFigure last = PriceChangedLast ? TypedFigure::Price : TypedFigure::Quantity;
+  for (const TypedFigure what : {last, last == TypedFigure::Price ? TypedFigure::Quantity : TypedFigure::Price}) {
+    std::vector<rec::ZakSod> before = lines;
+    rec::ZakSod& l = before[place - 1];
+    const bool price = what == TypedFigure::Price;
+    (price ? l.Kol : l.Zen) = price ? kol : LinePrice;
+    if (std::optional<std::string> t = typedLineRefusal(kind, nom, std::move(before), place, what, price ? LinePrice : kol))
+      return t;
+  }
+  return std::nullopt;
+}
+
+bool FrmZakaz::refusedFormingLine() {
+  const std::optional<std::string> t = formingLineRefusal();
+  if (!t) return false;
+  core::show(core::orderRefusal(*t));
+  return true;
 }
 
 void FrmZakaz::closeLinePanel() {
@@ -674,6 +717,8 @@ void FrmZakaz::closeLinePanel() {
 }
 
 void FrmZakaz::acceptLine() {
+  // A line beyond the money range is refused with words; the panel keeps what was typed.
+  if (refusedFormingLine()) return;
   if (LineEditMode == 1)
     UpdateFormingLine();
   else

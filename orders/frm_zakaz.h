@@ -11,6 +11,7 @@
 // storing and sending of orders work on the same members.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "core/shared.h"
+#include "orders/post_change.h"
 #include "platform/ui/ui.h"
 
 namespace orders {
@@ -196,6 +198,8 @@ class FrmZakaz : public ui::Form {
   rec::Cy FormingSum;
   rec::Cy LinePrice;
   std::int16_t EditedLineIndex = 0, LineEditMode = 0;
+  // The line panel's price box changed after its quantity box: the figure a refusal names.
+  bool PriceChangedLast = false;
   std::int16_t EditingOrder = 0;
   // Forming screen: the packs text was typed since the box took the focus; the
   // category-name warning was shown in this opening of the window.
@@ -245,9 +249,17 @@ class FrmZakaz : public ui::Form {
   // figures is refused when one of them was deleted or replaced meanwhile, or, for the
   // goods `priced` whose order price it sets, when that price changed meanwhile.
   void addStatisticsAsRead(core::AsRead& read, const std::set<std::int32_t>& priced = {}) const;
+  // The party statistics file of the window's mode, and the name a row of it is told by.
+  std::string statFile() const;
+  std::string statRowName(const rec::StatTow& r) const;
   void DeleteSelectedOrder();
   void SendSelectedOrder();
   void ChangeLineQuantity();
+  // Asks for a line's new quantity or price in the input box (`deflt` offered); nullopt
+  // when cancelled, or beeped at as no amount. A figure the order cannot take
+  // (typedLineRefusal, on the order as read) is refused, and asked again holding it.
+  std::optional<rec::Cy> askLineFigure(TypedFigure what, const std::string& title, const std::string& prompt,
+                                       std::string deflt);
   void ChangeLinePrice();
   void RemoveSelectedLine();
 
@@ -370,6 +382,11 @@ class FrmZakaz : public ui::Form {
   void repriceFromPercent();
   void refreshLineSum();
   void refreshAccept();
+  // The refusal of the line on the panel when with it the line's or the order's sum would
+  // leave the money range, in typedLineRefusal's words; none when it fits.
+  std::optional<std::string> formingLineRefusal() const;
+  // Tells formingLineRefusal's refusal over this window; false when there was none.
+  bool refusedFormingLine();
   void goodsKeyPress(int& k);
   void switchStatistics();
   void chooseWarehouse();

@@ -137,11 +137,10 @@ void FrmZakaz::ChangeLineQuantity() {
   if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
   if (!lineReckons(l, SelectedLine)) return;
-  const std::string reply = core::WwodText("Изменение количества товара в заказе",
-                                           "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, core::kAmountChars);
-  if (reply == "..") return;
-  const std::optional<Cy> kol = replyMoney(reply);
-  if (!kol || *kol == l.Kol || *kol < core::kLeastQuantity) {
+  const std::optional<Cy> kol = askLineFigure(TypedFigure::Quantity, "Изменение количества товара в заказе",
+                                              "Введите новое кол-во товара в заказе:", plain(l.Kol));
+  if (!kol) return;
+  if (*kol == l.Kol || *kol < core::kLeastQuantity) {
     ui::app().beep();
     return;
   }
@@ -155,11 +154,10 @@ void FrmZakaz::ChangeLinePrice() {
   if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
   if (!lineReckons(l, SelectedLine)) return;
-  const std::string reply = core::WwodText("Изменение цены товара в заказе",
-                                           goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen), 1, core::kAmountChars);
-  if (reply == "..") return;
-  const std::optional<Cy> zen = replyMoney(reply);
-  if (!zen || *zen == l.Zen || zen->ticks <= 0) {
+  const std::optional<Cy> zen = askLineFigure(TypedFigure::Price, "Изменение цены товара в заказе",
+                                              goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen));
+  if (!zen) return;
+  if (*zen == l.Zen || zen->ticks <= 0) {
     ui::app().beep();
     return;
   }
@@ -167,6 +165,29 @@ void FrmZakaz::ChangeLinePrice() {
     return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen, selectedAsRead());
   });
   relistChanged();
+}
+
+std::optional<Cy> FrmZakaz::askLineFigure(TypedFigure what, const std::string& title, const std::string& prompt,
+                                          std::string deflt) {
+  for (;;) {
+    const std::string reply = core::WwodText(title, prompt, deflt, 1, core::kAmountChars);
+    if (reply == "..") return std::nullopt;
+    const std::optional<Cy> v = replyMoney(reply);
+    if (!v) {
+      ui::app().beep();
+      return std::nullopt;
+    }
+    // A figure with which the line's or the order's sum, as the window read the order,
+    // would leave the money range is refused by what was typed, over this window, and
+    // asked again holding what was typed. The change holds the order to what was read.
+    const std::optional<std::string> refusal = typedLineRefusal(
+        core::OrderKind::Supplier, SelectedOrder,
+        std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount),
+        static_cast<std::size_t>(SelectedLine), what, *v);
+    if (!refusal) return v;
+    core::show(core::orderRefusal(*refusal));
+    deflt = reply;
+  }
 }
 
 void FrmZakaz::RemoveSelectedLine() {
@@ -180,13 +201,20 @@ void FrmZakaz::RemoveSelectedLine() {
 }
 
 bool FrmZakaz::RemoveSupplierOrderLine(std::int32_t goods) {
-  const std::optional<ChangeOutcome> o = runChange(
-      [&](core::PostingLock& lock) { return orders::RemoveSupplierOrderLine(lock, SelectedOrder, PartyCode, goods); });
-  if (o == ChangeOutcome::Done) return true;
+  // The order's header and lines as the window read them: changed meanwhile, nothing goes.
+  const core::AsRead read = selectedAsRead();
+  const std::optional<ChangeOutcome> o = runChange([&](core::PostingLock& lock) {
+    return orders::RemoveSupplierOrderLine(lock, SelectedOrder, PartyCode, goods, read);
+  });
+  if (o == ChangeOutcome::Done) {
+    // What the window holds as read follows its own write: the order as stored now.
+    if (ReadOrderHeader()) ShowOrderContent();
+    return true;
+  }
   if (o != ChangeOutcome::OnlyGoods) return false;
   // The order's only goods: the whole order goes, or nothing does.
   if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return false;
-  if (runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, 0); }) !=
+  if (runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, 0, read); }) !=
       ChangeOutcome::Done)
     return false;
   SelectedOrder = 0;

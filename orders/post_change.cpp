@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/damaged.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/stat.h"
 #include "core/order_files.h"
@@ -169,6 +170,42 @@ std::set<core::OrderKey> damagedPreliminaryOrders(const core::OrderFiles& sup, c
 
 }  // namespace
 
+std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t nom, std::vector<rec::ZakSod> lines,
+                                            std::size_t place, TypedFigure what, Cy value) {
+  if (place < 1 || place > lines.size()) return std::nullopt;
+  const auto sums = [](const std::vector<rec::ZakSod>& ls) {
+    try {
+      orderLinesSum(ls);
+      return true;
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      return false;
+    }
+  };
+  // An order damaged before the change is named as such by its own check.
+  for (const rec::ZakSod& l : lines)
+    if (core::damageOf(l)) return std::nullopt;
+  if (!sums(lines)) return std::nullopt;
+  rec::ZakSod& l = lines[place - 1];
+  (what == TypedFigure::Quantity ? l.Kol : l.Zen) = value;
+  // An order being formed has no number yet: it is the new order.
+  const bool stored = nom > 0;
+  std::string file, name;
+  if (core::damageOf(l) == core::Damage::Range) {
+    file = core::lineFile(kind);
+    name = stored ? core::orderLineName(place, nom) : "строка " + std::to_string(place) + " нового заказа";
+  } else if (!core::damageOf(l) && !sums(lines)) {
+    file = core::headerFile(kind);
+    name = stored ? core::orderName(nom) : "новый заказ";
+  } else {
+    return std::nullopt;
+  }
+  return "Значение " + core::forms::moneyText(value) + " не внесено в " +
+         (what == TypedFigure::Quantity ? "количество" : "цену") + " строки " + std::to_string(place) +
+         (stored ? " заказа № " + std::to_string(nom) : std::string(" нового заказа")) + ". " +
+         core::outOfRangeText(file, name) + " Изменения не сохранены.";
+}
+
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,
                              const core::AsRead& read) {
   return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
@@ -176,22 +213,40 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                   // The order as it is stored: a damaged header or line is named and kept,
                   // not written over; the order's sum is reckoned from lines that can be.
                   requireStoredReckons(sup, nom, party);
-                  for (const std::size_t i : sup.linesOf(nom, party))
-                    if (sup.lines[i].Tow == tow) {
-                      sup.lines[i].Kol = kol;
-                      sup.lines[i].Zen = zen;
-                      requireStoredReckons(sup, nom, party);
-                      resumOrder(sup, nom, party);
-                      return std::nullopt;
-                    }
+                  const std::vector<std::size_t> own = sup.linesOf(nom, party);
+                  for (std::size_t k = 0; k < own.size(); ++k) {
+                    rec::ZakSod& line = sup.lines[own[k]];
+                    if (line.Tow != tow) continue;
+                    // A figure typed that would take the sound order out of the money
+                    // range is refused by what was typed.
+                    // The window changes one figure; the other, when it too differs, is
+                    // taken as it would be stored.
+                    const bool quantity = line.Kol != kol;
+                    std::vector<rec::ZakSod> before = linesOf(sup, nom, party);
+                    if (quantity)
+                      before[k].Zen = zen;
+                    else
+                      before[k].Kol = kol;
+                    if (const std::optional<std::string> t =
+                            typedLineRefusal(core::OrderKind::Supplier, nom, std::move(before), k + 1,
+                                             quantity ? TypedFigure::Quantity : TypedFigure::Price, quantity ? kol : zen))
+                      throw core::Refused(core::orderRefusal(*t));
+                    const bool sound = orderReckons(sup, nom, party);
+                    line.Kol = kol;
+                    line.Zen = zen;
+                    requireStoredReckons(sup, nom, party);
+                    resumOrder(sup, nom, party, sound);
+                    return std::nullopt;
+                  }
                   return orderChangedText(nom);
                 });
 }
 
-ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow) {
+ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
+                                     const core::AsRead& read) {
   bool only = false;
   return change(
-      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
         // A damaged order is named and kept: its sum is reckoned from its lines.
         requireStoredReckons(sup, nom, party);

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
+#include "core/order_files.h"
 #include "core/records/codec.h"
 #include "core/records/parties04.h"
 
@@ -40,7 +42,22 @@ struct ChangeResult {
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol,
                              rec::Cy zen, const core::AsRead& read = core::AsRead{});
 // Takes goods `tow` out of the preliminary order `nom` of supplier `party`.
-ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow);
+ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
+                                     const core::AsRead& read = core::AsRead{});
+
+// The figure of a stored order's line the user typed anew.
+enum class TypedFigure { Quantity, Price };
+// The refusal of `value` typed as the quantity or price of line `place` (from 1) of order
+// `nom` of `kind`, whose lines (in file order) are `lines` as they stand before the
+// change: with it the line's sum, or else the order's sum, would leave the money range.
+// "Значение 922337203685477.58 не внесено в цену строки 1 заказа № 1. С этой операцией
+// числа записи файла …ZakPos3.Sod: строка 1 заказа № 1 вышли бы за допустимые пределы.
+// Изменения не сохранены." (core::outOfRangeText); an order being formed, not yet stored
+// (`nom` 0), is "нового заказа". None when it fits, and none of an
+// order that cannot be reckoned with before the change: the order's own check names its
+// damaged record.
+std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t nom, std::vector<rec::ZakSod> lines,
+                                            std::size_t place, TypedFigure what, rec::Cy value);
 // Deletes client order `nom` of `party` (listed as cash when `listedFlag` is 1) with its
 // statistics and its quantities in the suppliers' unsent preliminary orders. A paid order
 // is refused.

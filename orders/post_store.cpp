@@ -35,13 +35,6 @@ constexpr char kNotStored[] = " Заказ не сохранен.";
 using rec::round2;
 Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
 
-bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].Tow != b[i].Tow || a[i].Kol != b[i].Kol || a[i].Zen != b[i].Zen || a[i].Post != b[i].Post) return false;
-  return true;
-}
-
 using core::orderRefusal;
 
 // Runs a store's writes: a record met damaged on the way (core::DamagedRecord, a sum of
@@ -52,6 +45,26 @@ void refusingDamaged(const std::function<void()>& writes) {
     writes();
   } catch (const core::DamagedRecord& e) {
     throw core::Refused(orderRefusal(e.text() + kNotStored));
+  }
+}
+
+// Runs `reckon`, a change's reckoning with order `nom` of `f`; a sum beyond the money range
+// refuses the change naming the order: as damaged when the order as read could not be
+// reckoned with (`soundAsRead` false), else as what the change would do to a sound order
+// (core::WouldLeaveRange).
+template <class F>
+decltype(auto) reckonOrder(const core::OrderFiles& f, std::int16_t nom, bool soundAsRead, F&& reckon) {
+  const std::string file = core::headerFile(f.kind), name = core::orderName(nom);
+  if (!soundAsRead) return core::reckonWith(file, name, std::forward<F>(reckon));
+  try {
+    return reckon();
+  } catch (const core::DamagedRecord&) {
+    throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    throw core::WouldLeaveRange(file, name);
   }
 }
 
@@ -77,6 +90,11 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       first.emplace(Key{l.NomZak, l.Kontr, l.Tow}, i);
   }
   std::set<std::pair<std::int16_t, std::int16_t>> touched;
+  // Whether each preliminary order reckoned before the client's goods went into it.
+  std::map<std::int16_t, bool> soundAsRead;
+  const auto sound = [&](std::int16_t m, std::int16_t s) {
+    return soundAsRead.try_emplace(m, orderReckons(sup, m, s)).first->second;
+  };
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
     const rec::ZakSod& c = d.lines[i];
     const std::int16_t s = c.Post;
@@ -99,9 +117,10 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       continue;
     }
     const std::int16_t m = p->second;
+    sound(m, s);
     if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
       rec::ZakSod& st = sup.lines[f->second];
-      core::reckonWith(core::headerFile(sup.kind), core::orderName(m), [&] { st.Kol += c.Kol; });
+      reckonOrder(sup, m, sound(m, s), [&] { st.Kol += c.Kol; });
     } else {
       l.NomZak = m;
       sup.lines.push_back(l);
@@ -114,7 +133,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   for (const rec::ZakSod& l : sup.lines)
     if (touched.count({l.NomZak, l.Kontr}) != 0) {
       Cy& sum = sums[{l.NomZak, l.Kontr}];
-      core::reckonWith(core::headerFile(sup.kind), core::orderName(l.NomZak), [&] { sum += lineSum(l); });
+      reckonOrder(sup, l.NomZak, sound(l.NomZak, l.Kontr), [&] { sum += lineSum(l); });
     }
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
@@ -180,9 +199,6 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
 
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
   const std::int16_t nom = header.Nom, party = header.Kontr;
-  const auto bytes = [](const auto& r) { return core::AsRead::Bytes(r.raw.begin(), r.raw.end()); };
-  std::vector<core::AsRead::Bytes> readLines;
-  for (const rec::ZakSod& l : lines) readLines.push_back(bytes(l));
   core::AsRead read;
   read.picked(
       core::headerFile(kind), rec::ZakSha::kSize,
@@ -191,7 +207,15 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
         const rec::ZakSha h = rec::ZakSha::decode(p);
         return h.Nom == nom && h.Kontr == party;
       },
-      {bytes(header)}, [nom](std::size_t) { return core::orderName(nom); });
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); });
+  keepOrderLines(read, kind, nom, party, lines);
+  return read;
+}
+
+void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
+                    const std::vector<rec::ZakSod>& lines) {
+  std::vector<core::AsRead::Bytes> readLines;
+  for (const rec::ZakSod& l : lines) readLines.emplace_back(l.raw.begin(), l.raw.end());
   read.picked(
       core::lineFile(kind), rec::ZakSod::kSize,
       [=](std::int64_t, const std::uint8_t* p) {
@@ -199,7 +223,6 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
         return l.NomZak == nom && l.Kontr == party;
       },
       std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
-  return read;
 }
 
 std::string orderChangedText(std::int32_t nom) {
@@ -213,7 +236,22 @@ rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t par
   return nullptr;
 }
 
-void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
+bool orderReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
+  try {
+    requireStoredReckons(f, nom, party);
+    std::vector<rec::ZakSod> lines;
+    for (const std::size_t i : f.linesOf(nom, party)) lines.push_back(f.lines[i]);
+    orderLinesSum(lines);
+    return true;
+  } catch (const core::DamagedRecord&) {
+    return false;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool soundAsRead) {
   const std::vector<std::size_t> own = f.linesOf(nom, party);
   if (own.empty()) {
     if (f.headers.size() > 1)
@@ -222,11 +260,16 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
                       f.headers.end());
     return;
   }
-  Cy sum;
-  core::reckonWith(core::headerFile(f.kind), core::orderName(nom), [&] {
-    for (const std::size_t i : own) sum += lineSum(f.lines[i]);
-  });
+  std::vector<rec::ZakSod> lines;
+  for (const std::size_t i : own) lines.push_back(f.lines[i]);
+  const Cy sum = reckonOrder(f, nom, soundAsRead, [&] { return orderLinesSum(lines); });
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
+}
+
+Cy orderLinesSum(const std::vector<rec::ZakSod>& lines) {
+  Cy sum;
+  for (const rec::ZakSod& l : lines) sum += lineSum(l);
+  return sum;
 }
 
 void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines,
@@ -278,8 +321,9 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       // deleted or paid it since it was chosen.
       if (partyHeader(cli, d.editNom, d.party) == nullptr) return orderRefusal(core::orderNotFoundText(d.editNom));
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
-      if (!sameLines(old, d.editLines)) return orderRefusal(orderChangedText(d.editNom));
     }
+    // The edited order's lines and the statistics rows as the window read them.
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(d.read)) return changed;
     // The orders the store reckons with, as read under the lock: the edited order and
     // the unsent preliminary orders of the suppliers its lines name. One that cannot be
     // reckoned with refuses the store, named.
@@ -306,7 +350,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     // month refuses the order before anything is written.
     if (prepaid && !core::KasOrderHasRoom()) return orderRefusal(std::string(core::kKasOrderFullText) + kNotStored);
     if (prepaid && !core::VurnHasRoom(1)) return orderRefusal(std::string(core::kVurnFullText) + kNotStored);
-    return core::changedMeanwhile(d.read);
+    return std::nullopt;
   };
   const auto store = [&] {
     std::vector<rec::ZakSod> lines = d.lines;
@@ -395,6 +439,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
       r.nom = sup.addOrder(hd, lines);
     } else {
       r.nom = *m;
+      // Whether the preliminary order reckoned before the lines went into it.
+      const bool sound = orderReckons(sup, *m, d.party);
       for (const rec::ZakSod& f : d.lines) {
         const rec::ZakSod* base = nullptr;
         if (d.baseNom == *m)
@@ -411,17 +457,13 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
-                                           [&] { return stored->Kol + (f.Kol - base->Kol); })
-                        : f.Kol;
+          Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return stored->Kol + (f.Kol - base->Kol); }) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
-                                               [&] { return f.Kol - base->Kol; })
-                            : f.Kol;
+        const Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return f.Kol - base->Kol; }) : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;
@@ -431,7 +473,7 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
         l.Kontr = d.party;
         sup.lines.push_back(l);
       }
-      resumOrder(sup, *m, d.party);
+      resumOrder(sup, *m, d.party, sound);
     }
     sup.write();
   };

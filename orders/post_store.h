@@ -39,11 +39,11 @@ struct ClientOrderDraft {
   // Per line, the price agreed with its supplier (0: the client's price less 30 %).
   std::vector<rec::Cy> supplierPrices;
   rec::Cy sum;  // the forming sum
-  // Editing a stored order: its number (0 for a new order) and its lines as they were
-  // read when the order was chosen; the order is refused when they changed since.
+  // Editing a stored order: its number (0 for a new order).
   std::int16_t editNom = 0;
-  std::vector<rec::ZakSod> editLines;
-  // What the window read that the store is held to (the client's statistics rows).
+  // What the window read that the store is held to: the edited order's lines as they
+  // were read when the order was chosen (keepOrderLines) and the client's statistics
+  // rows. Changed meanwhile, the store is refused.
   core::AsRead read;
   // The cash prepayment of a new cash order, asked by the window before the posting (0
   // for none); ignored for any other order.
@@ -88,10 +88,18 @@ rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t par
 // throws core::DamagedRecord naming its header or the first of its lines that cannot be
 // reckoned with; nothing when the order is not there.
 void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party);
+// Order `nom` of `party` in `f` can be reckoned with as it stands: its header and lines
+// sound (requireStoredReckons) and the sum of its lines within the money range.
+bool orderReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Recomputes the sum of order `nom` of `party` from all its lines; the header goes when
 // none of its lines is left. A sum beyond the money range throws core::DamagedRecord
-// naming the order.
-void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
+// naming the order: as damaged, unless the order reckoned as read (`soundAsRead`, taken
+// by orderReckons before the change), when it is the change that is refused
+// (core::WouldLeaveRange).
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool soundAsRead = false);
+// The sum of an order of `lines`: each line's quantity × price rounded to kopecks, added
+// up. A sum beyond the money range throws base::VbError 6.
+rec::Cy orderLinesSum(const std::vector<rec::ZakSod>& lines);
 // Takes a client order's lines out of the unsent preliminary orders of the suppliers
 // chosen for them (each client quantity taken once, in file order); the orders `keep`
 // names (number, supplier) are left as they are.
@@ -107,6 +115,11 @@ void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vect
 // the files has put it (storing an order moves it to the end) and held to its bytes as
 // read. Named as the order, or as its line by its place.
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
+// Keeps in `read` only the lines of order `nom` of `party` as a window read them, found
+// and named as orderAsRead finds and names them: for a write that reads the order's
+// header anew (its payment is the hub's to move).
+void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
+                    const std::vector<rec::ZakSod>& lines);
 
 // Texts.
 using core::kOrdersTitle;

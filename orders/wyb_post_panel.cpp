@@ -414,7 +414,8 @@ void FrmZakaz::StoreClientOrderFromPanel() {
   }
   if (EditingOrder == -1) {
     d.editNom = SelectedOrder;
-    for (std::int16_t k = 1; k <= OrderLineCount; ++k) d.editLines.push_back(OrderLines[static_cast<std::size_t>(k)]);
+    keepOrderLines(d.read, core::OrderKind::Client, SelectedOrder, PartyCode,
+                   std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount));
   }
   // A new cash order asks for its prepayment before it is stored.
   else if (d.cash)

@@ -37,18 +37,20 @@ std::string dateCell(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yy") 
 
 void FrmZakaz::addStatisticsAsRead(core::AsRead& read, const std::set<std::int32_t>& priced) const {
   if (PartyCode == 0) return;
-  const core::Globals& g = core::g();
-  const std::string file = fs::resolve(clientMode() ? g.PathKliSta : g.PathPosSta);
-  // What a row is (its number and goods, bytes 0-7, and its owner, bytes 50-51) is held;
-  // its quantities and dates are the postings' to move. The order price shown (bytes
-  // 16-23) is held too where the posting sets it anew.
+  const std::string file = statFile();
   for (std::size_t i = 1; i < StatRows.size(); ++i) {
     const rec::StatTow& r = StatRows[i];
-    core::AsRead::Fields held = {{0, 8}, {50, 2}};
-    if (priced.count(r.Tow) != 0) held.emplace_back(16, 8);
-    read.fields(file, rec::StatTow::kSize, r.Nom, core::AsRead::Bytes(r.raw.begin(), r.raw.end()), std::move(held),
-                "строка статистики товара «" + base::trim(goodsName(r.Tow)) + "»");
+    keepStatRow(read, file, r, statRowName(r), priced.count(r.Tow) != 0);
   }
+}
+
+std::string FrmZakaz::statFile() const {
+  const core::Globals& g = core::g();
+  return fs::resolve(clientMode() ? g.PathKliSta : g.PathPosSta);
+}
+
+std::string FrmZakaz::statRowName(const rec::StatTow& r) const {
+  return "строка статистики товара «" + base::trim(goodsName(r.Tow)) + "»";
 }
 
 void FrmZakaz::LoadPartyStatistics() {
@@ -203,7 +205,17 @@ void FrmZakaz::deleteStatRow(const rec::StatTow& loaded) {
     return;
   core::PostingLock lock;
   if (!lock.take()) return;
-  const StatDelResult r = PostDelStat(lock, clientMode(), partyCard(PartyCode), loaded);
+  // The row as the window read it: what it is, not its figures, which postings move. The
+  // rows beside it in the chain, whose links the deletion writes, are held so too: one
+  // freed or put under the same number meanwhile refuses the deletion.
+  core::AsRead read;
+  keepStatRow(read, statFile(), loaded, statRowName(loaded));
+  for (std::int32_t i = 1; i <= StatCount; ++i) {
+    const rec::StatTow& r = StatRows[static_cast<std::size_t>(i)];
+    if (r.Nom != loaded.Nom && (r.Nom == loaded.Prev || r.Nom == loaded.Next))
+      keepStatRow(read, statFile(), r, statRowName(r));
+  }
+  const StatDelResult r = PostDelStat(lock, clientMode(), partyCard(PartyCode), loaded, read);
   if (r.notice) core::show(*r.notice);
   if (r.what == StatDel::Stale) LoadPartyStatistics();
   if (r.what != StatDel::Done) return;

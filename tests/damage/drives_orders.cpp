@@ -10,6 +10,7 @@
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "receipt/nastr_pri.h"
 #include "receipt/priem_tow.h"
@@ -59,6 +60,13 @@ void routedOrder(Day& day) {
   std::vector<rec::ZakSod> lines = day.db.get<rec::ZakSod>("ZakKli3.Sod");
   lines[2].Post = 1;
   day.db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+}
+
+void statisticsOffOrder(Day& day) {
+  statistics(day);
+  std::vector<rec::StatTow> rows = day.db.get<rec::StatTow>("Stat/KliSta2.dat");
+  rows[1].KolZak = fixtures::money(0);
+  day.db.put<rec::StatTow>("Stat/KliSta2.dat", rows);
 }
 
 void orderAboveStock(Day& day) {
@@ -213,6 +221,24 @@ void clientOrderDelete(Driving& d) {
 void statisticsPrint(Driving& d) {
   od::orderWindow(d, orders::kClientOrders, 1, false, 0, [&](orders::FrmZakaz& f, User& u) {
     if (reachable(d, f.cmdPrintStat)) u.click(f.cmdPrintStat);
+  });
+}
+
+void statisticsRowDelete(Driving& d) {
+  od::orderWindow(d, orders::kClientOrders, 1, false, 0, [&](orders::FrmZakaz& f, User& u) {
+    d.readGrid(f.GridStat);
+    // The grid's row of goods 2, found by the number in its first column as the window
+    // numbers its rows.
+    for (int r = 1; r < f.GridStat.rows(); ++r) {
+      const int w = static_cast<int>(base::val(base::trim(f.GridStat.cell(r, 1))));
+      if (w < 1 || static_cast<std::size_t>(w) >= f.StatOrder.size()) continue;
+      const std::int32_t i = f.StatOrder[static_cast<std::size_t>(w)];
+      if (i < 1 || static_cast<std::size_t>(i) >= f.StatRows.size() || f.StatRows[static_cast<std::size_t>(i)].Tow != 2) continue;
+      d.answer("Удалить товар из файла статистики?", ui::MsgResult::Yes);
+      d.ok([&] { u.gridDblClick(f.GridStat, r, 2); });
+      d.readGrid(f.GridStat);
+      return;
+    }
   });
 }
 

@@ -12,6 +12,9 @@ namespace damage_test::drives {
 void supplierOrders(Day& day);
 // The same, order 6's goods 2 routed to "Ромашка" (its preliminary order 8 holds it).
 void routedOrder(Day& day);
+// The statistics, "Волков"'s row of goods 2 with nothing on order (its deletion is not
+// held back by order 5, which holds goods 2).
+void statisticsOffOrder(Day& day);
 // The statistics, and order 5's goods 1 at 55.00 where its batch stands at 50.00 (315.00).
 void orderAboveStock(Day& day);
 // The firm's tax number left blank (the invoice prints it; it is no figure of the order).
@@ -33,6 +36,7 @@ void supplierOrderPrint(Driving& d);     // order 7 printed "С кол-вом у
 // The orders window of the clients.
 void clientOrderDelete(Driving& d);   // order 6 of "Магазин Роман" deleted
 void statisticsPrint(Driving& d);     // "Печать статистики" of "Волков"
+void statisticsRowDelete(Driving& d);  // "Волков"'s statistics row of goods 2 deleted (double click)
 void ordersInvoice(Driving& d);       // order 6 printed: the invoice
 void ordersAct(Driving& d);           // order 5: "Акт выполненных работ"
 

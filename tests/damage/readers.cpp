@@ -259,6 +259,8 @@ const std::vector<Reader>& readers() {
       {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}},
       {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
        drives::statistics},
+      {"StatisticsRowDelete", "Заказы: удаление строки статистики", Kind::Posting, drives::statisticsRowDelete, false,
+       {}, drives::statisticsOffOrder},
       {"OrdersAct", "Акт выполненных работ по заказу", Kind::Printout, drives::ordersAct},
       {"JournalAct", "Журнал накладных: акт выполненных работ", Kind::Printout, drives::journalAct},
       // ---- the report and account readers ----

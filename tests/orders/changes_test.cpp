@@ -36,11 +36,11 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
   // Removing one goods of two; then the only goods is refused with OnlyGoods and stays.
-  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}).what, ChangeOutcome::Done);
   EXPECT_EQ(goods(supLines()), (Goods{{1, money(10)}}));
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
   const std::string before = orderBytes();
-  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1).what, ChangeOutcome::OnlyGoods);
+  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{}).what, ChangeOutcome::OnlyGoods);
   EXPECT_EQ(orderBytes(), before);
 
   // Sent or deleted meanwhile: refused, nothing written.
@@ -58,13 +58,52 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{});
     EXPECT_EQ(u.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(u, c.message));
-    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1);
+    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{});
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(r.notice->title, orders::kOrdersTitle);
     EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(orderBytes(), b);
+  }
+}
+
+// A quantity or price handed to the change of a sound line with which the line's or the
+// order's sum would leave the money range is refused by that value under the lock, in
+// the words the orders window uses (typedLineRefusal); nothing is written, and the sound
+// record is never called damaged.
+TEST_F(StoreTest, AFigureBeyondTheRangeIsRefusedByTheValueNotAsADamagedRecord) {
+  const Cy top = Cy::fromTicks(9223372036854775800);  // 922 337 203 685 477.58
+  struct Case {
+    const char* name;
+    std::int32_t tow;
+    Cy kol, zen;
+    orders::TypedFigure what;
+    Cy typed;
+    std::size_t place;
+    const char* record;  // the record named
+  };
+  const Case cases[] = {
+      {"a price", 1, money(10), top, orders::TypedFigure::Price, top, 1, "ZakPos3.Sod: строка 1 заказа № 21"},
+      {"a quantity", 2, top, money(3), orders::TypedFigure::Quantity, top, 2, "ZakPos3.Sod: строка 2 заказа № 21"},
+      {"a quantity whose line fits", 3, top, money(1), orders::TypedFigure::Quantity, top, 3,
+       "ZakazPos.Sha: заказ № 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    supplierOrders({header(21, 1, 134, 0, 0)},
+                   {line(21, 1, 1, 10, 10, 0), line(21, 1, 2, 10, 3, 0), line(21, 1, 3, 4, 1, 0)});
+    const std::string before = orderBytes();
+    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.kol, c.zen, core::AsRead{});
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, std::string("Значение 922337203685477.58 не внесено в ") +
+                                  (c.what == orders::TypedFigure::Price ? "цену" : "количество") + " строки " +
+                                  std::to_string(c.place) + " заказа № 21. С этой операцией числа записи файла " +
+                                  db.path(c.record) + " вышли бы за допустимые пределы. Изменения не сохранены.");
+    EXPECT_EQ(r.notice->text.find("повреждена"), std::string::npos);
+    EXPECT_EQ(r.notice->title, orders::kOrdersTitle);
+    EXPECT_EQ(orderBytes(), before);
   }
 }
 
@@ -86,7 +125,7 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
        "ZakPos3.Sod"},
       {"new quantity of another line", 0, false,
        [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), core::AsRead{}); }, "ZakPos3.Sod"},
-      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2); },
+      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}); },
        "ZakPos3.Sod"},
       {"supplier order of a damaged header sent", 0, true,
        [] {

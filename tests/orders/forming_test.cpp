@@ -316,11 +316,19 @@ TEST_F(FormingTest, KeysFiltersAndTheLineSum) {
       // Pasted text is filtered as well.
       f.txtKol1.setText("1a");
       EXPECT_EQ(f.txtKol1.text(), "1");
-      // Beyond the money range: 10^6 × 10^12.
+      // Beyond the money range: 10^6 × 10^12. Enter in the price box tells it and keeps
+      // the focus and what was typed.
       f.txtKol1.setText("1000000");
       f.txtZen01.setText("1000000000000");
+      const std::size_t boxes = s.journal().messages.size();
+      s.onMsgBox(textHas("не внесено в цену строки 1 нового заказа"), MsgResult::Ok);
+      u.key(f.txtZen01, ui::Key::Enter);
+      EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+      EXPECT_TRUE(f.txtZen01.hasFocus());
+      EXPECT_EQ(f.txtZen01.text(), "1000000000000");
+      // Nothing usable: "Записать" disabled, Enter beeps and keeps the focus.
+      f.txtZen01.setText("");
       EXPECT_FALSE(f.cmdPrinjatTow1.enabled());
-      // Enter in the price box with "Записать" disabled beeps and keeps the focus.
       const int before = beeps();
       u.key(f.txtZen01, ui::Key::Enter);
       EXPECT_EQ(beeps(), before + 1);
@@ -334,6 +342,75 @@ TEST_F(FormingTest, KeysFiltersAndTheLineSum) {
     });
     base::setDecimalSeparator('.');
     core::TestRazdel();
+  }
+}
+
+// A line whose sum, or the order's sum with it, would leave the money range is refused
+// in words when "Записать" is pressed: the figure typed last and the line or the order
+// named, over the window; the line is not taken, the panel keeps what was typed and the
+// order's sum stays.
+TEST_F(FormingTest, ALineBeyondTheMoneyRangeIsRefusedInWords) {
+  const std::string lineFile = db.path("ZakKli3.Sod"), headerFile = db.path("ZakazKli.Sha");
+  const auto refusal = [&](const std::string& value, const char* figure, int row, const std::string& file,
+                           const std::string& name) {
+    return "Значение " + value + " не внесено в " + figure + " строки " + std::to_string(row) +
+           " нового заказа. С этой операцией числа записи файла " + file + ": " + name +
+           " вышли бы за допустимые пределы. Изменения не сохранены.";
+  };
+  struct Case {
+    const char* name;
+    bool edit;  // line 1 opened again, else a new line of goods 2
+    const char* first;   // typed into the first box
+    const char* second;  // typed then into the second
+    bool priceLast;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a new line's quantity typed last", false, "1000000000000", "1000000", false,
+       refusal("1000000", "количество", 2, lineFile, "строка 2 нового заказа")},
+      {"a new line's price typed last", false, "1000000", "1000000000000", true,
+       refusal("1000000000000", "цену", 2, lineFile, "строка 2 нового заказа")},
+      {"a new line that fits whose order's sum does not", false, "1", "922337203685470", true,
+       refusal("922337203685470", "цену", 2, headerFile, "новый заказ")},
+      {"an opened line's quantity typed last", true, "1000000000000", "1000000", false,
+       refusal("1000000", "количество", 1, lineFile, "строка 1 нового заказа")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = db.snapshot();
+    formClient([&](FrmZakaz& f, User& u) {
+      addLine(f, u, 1, "1", "10");
+      if (c.edit)
+        openLine(f, u, 0);
+      else
+        pick(f, u, 2);
+      ui::TextBox& first = c.priceLast ? f.txtKol1 : f.txtZen01;
+      ui::TextBox& second = c.priceLast ? f.txtZen01 : f.txtKol1;
+      first.setText("");
+      u.type(first, c.first);
+      second.setText("");
+      u.type(second, c.second);
+      EXPECT_TRUE(f.cmdPrinjatTow1.enabled());
+      const std::size_t boxes = s.journal().messages.size();
+      s.onMsgBox(textIs(c.told) && titleIs("Заказы"), MsgResult::Ok);
+      u.click(f.cmdPrinjatTow1);
+      ASSERT_EQ(s.journal().messages.size(), boxes + 1);
+      EXPECT_EQ(s.journal().messages.back().icon, ui::Icon::Warning);
+      EXPECT_TRUE(f.panZen0Tow1.visible());
+      EXPECT_EQ(first.text(), c.first);
+      EXPECT_EQ(second.text(), c.second);
+      EXPECT_EQ(f.FormingLineCount, 1);
+      EXPECT_EQ(f.FormingLines[1].Kol, money(1));
+      EXPECT_EQ(f.FormingLines[1].Zen, money(10));
+      EXPECT_EQ(f.labSumProd_.caption(), "10.00");
+      // Put right, the line is taken.
+      f.txtKol1.setText("2");
+      f.txtZen01.setText("3");
+      u.click(f.cmdPrinjatTow1);
+      EXPECT_FALSE(f.panZen0Tow1.visible());
+      EXPECT_EQ(f.labSumProd_.caption(), c.edit ? "6.00" : "16.00");
+    });
+    EXPECT_EQ(db.snapshot(), before);
   }
 }
 
@@ -561,6 +638,34 @@ TEST_F(FormingTest, AStoredSupplierLineLeavesTheFileFirstAndTheGoodsSuppliersSho
   const std::vector<rec::ZakSod> left = db.get<rec::ZakSod>("\\ZakPos3.Sod");
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].Tow, 2);
+}
+
+// Two lines of the stored preliminary order removed in turn from the forming screen both
+// leave the file: the order the window holds as read follows its own removal, so the
+// second is not taken for another workstation's change.
+TEST_F(FormingTest, StoredSupplierLinesRemovedInTurnBothLeaveTheFile) {
+  putOrders(false, {header(2, 1, 33, 0, 0)},
+            {line(2, 1, 1, 2, 10, 0), line(2, 1, 2, 3, 3, 0), line(2, 1, 3, 1, 4, 0)});
+  openW(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    u.select(f.cboZakaz, 0);
+    ASSERT_EQ(f.SelectedOrder, 2);
+    u.menu(f.mnuZakaz);
+    ASSERT_EQ(f.FormingLineCount, 3);
+    const std::size_t boxes = s.journal().messages.size();
+    for (int i = 0; i < 2; ++i) {
+      openLine(f, u, 0);
+      s.onMsgBox(textIs("Этот товар уже был в предварительном заказе. Удалить товар из заказа?"), MsgResult::Yes);
+      u.click(f.cmdUdal1);
+    }
+    EXPECT_EQ(s.journal().messages.size(), boxes + 2);  // the two questions, nothing else
+    ASSERT_EQ(f.FormingLineCount, 1);
+    EXPECT_EQ(f.FormingLines[1].Tow, 3);
+  });
+  const std::vector<rec::ZakSod> left = db.get<rec::ZakSod>("\\ZakPos3.Sod");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Tow, 3);
+  EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazPos.Sha")[1].Sum, money(4));
 }
 
 // ---- lists ----

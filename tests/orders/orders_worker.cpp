@@ -79,7 +79,8 @@ int runTask(const std::string& task) {
       l.NomZak = 7;
       l.Kontr = 3;
       l.Flag = 1;
-      d.editLines = {l};
+      l.encode(l.raw.data());
+      orders::keepOrderLines(d.read, core::OrderKind::Client, 7, 3, {l});
     }
     d.prepayment = Cy::fromDouble(50);
     return asWindow([&](core::PostingLock& lock) {

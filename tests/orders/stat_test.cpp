@@ -217,13 +217,40 @@ TEST_F(StatTest, DeletingAGoodsFromTheChain) {
          t.putParties();
        },
        2, {2, 3}},
-      {"the row freed and reused meanwhile", 3, 2, 0, "Строка статистики изменена", true, false,
+      {"the row freed and reused meanwhile", 3, 2, 0,
+       "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Черный». Здесь "
+       "ничего не записано: откройте снова и повторите изменение.",
+       true, false,
        [](WindowTest& t) {
          std::vector<rec::StatTow> r = t.db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
          r[1].Tow = 3;
          t.db.put<rec::StatTow>("\\Stat\\KliSta2.dat", r);
        },
        1, {1, 3, 3}},
+      {"the row deleted meanwhile", 3, 2, 0,
+       "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Черный». Здесь "
+       "ничего не записано: откройте снова и повторите изменение.",
+       true, false,
+       [](WindowTest& t) {
+         std::vector<rec::StatTow> r = t.db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+         r[0].Next = 3;
+         r[2].Prev = 1;
+         r[1] = rec::StatTow{};
+         r[1].Nom = 2;
+         t.db.put<rec::StatTow>("\\Stat\\KliSta2.dat", r);
+       },
+       1, {1, 3}},
+      // The row after it, whose link the deletion writes, put under the same number.
+      {"the next row replaced meanwhile", 3, 2, 0,
+       "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Белый». Здесь "
+       "ничего не записано: откройте снова и повторите изменение.",
+       true, false,
+       [](WindowTest& t) {
+         std::vector<rec::StatTow> r = t.db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+         r[2].Tow = 1;
+         t.db.put<rec::StatTow>("\\Stat\\KliSta2.dat", r);
+       },
+       1, {1, 2, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -248,7 +248,7 @@ TEST_F(StoreTest, EditedClientOrder) {
   d.lines = {formed(2, 5, 3)};
   d.sum = money(15);
   d.editNom = 7;
-  d.editLines = l7;
+  d.read = linesAsRead(core::OrderKind::Client, 7, 3, l7);
 
   prepare();
   // A worker took a bank payment on the order after it was chosen.
@@ -278,16 +278,29 @@ TEST_F(StoreTest, EditedClientOrder) {
     const char* name;
     std::function<void()> meanwhile;
     const char* message;
+    bool beep = true;
   };
   const std::vector<Refusal> refusals = {
       {"dispatched", [&] { clientOrders({header(8, 1, 4, 0)}, {line(8, 1, 1, 1, 4)}, 8); }, "Заказ № 7 не найден"},
+      // The lines as the window read them, in the one wording of a change made meanwhile.
       {"cut down",
        [&] {
          rec::ZakSod l = l7[0];
          l.Kol = money(1);
          clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l}, 8);
        },
-       "Заказ № 7 изменен на другом рабочем месте"},
+       "Тем временем на другом рабочем месте изменено или удалено: строка 1 заказа № 7. Здесь ничего не записано",
+       false},
+      {"its supplier changed",
+       [&] {
+         rec::ZakSod l = l7[0];
+         l.Post = 2;
+         clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l}, 8);
+       },
+       "Тем временем на другом рабочем месте изменено или удалено: строка 1 заказа № 7.", false},
+      {"a line added",
+       [&] { clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l7[0], line(7, 3, 2, 1, 3)}, 8); },
+       "Тем временем на другом рабочем месте изменено или удалено: строка 2 заказа № 7.", false},
   };
   for (const Refusal& c : refusals) {
     SCOPED_TRACE(c.name);
@@ -297,7 +310,7 @@ TEST_F(StoreTest, EditedClientOrder) {
     const orders::StoreResult r = underLock(orders::StoreClientOrder, d);
     EXPECT_EQ(r.outcome, StoreOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
-    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(r.notice->beep, c.beep);
     EXPECT_EQ(orderBytes(), before);
   }
 
@@ -373,6 +386,9 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   const Cy nearTop = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
   const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
+  // A sound order as read that the store would take out of the range: the store is refused
+  // by what it would do, the order never called damaged.
+  const std::string wouldLeave = " вышли бы за допустимые пределы. ";
   // A client order of goods B routed to supplier 2; a new order, or order 7 of client 3 edited.
   orders::ClientOrderDraft client;
   client.party = 3;
@@ -380,13 +396,15 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   client.sum = money(30);
   orders::ClientOrderDraft edited = client;
   edited.editNom = 7;
-  edited.editLines = {line(7, 3, 1, 2, 10)};
+  edited.read = linesAsRead(core::OrderKind::Client, 7, 3, {line(7, 3, 1, 2, 10)});
   orders::SupplierOrderDraft supplier;
   supplier.party = 2;
   supplier.lines = {formed(2, 3, 4)};
   orders::SupplierOrderDraft supplierFromBase = supplier;
   supplierFromBase.baseNom = 21;
   supplierFromBase.baseLines = {line(21, 2, 2, 1, 4, 0)};
+  orders::SupplierOrderDraft supplierPriced = supplierFromBase;
+  supplierPriced.lines = {formed(2, 1, 100000000000000)};
   struct Case {
     const char* name;
     std::vector<rec::ZakSha> sup;       // supplier 2's orders
@@ -394,11 +412,16 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
     rec::ZakSha seven;                  // client order 7
     std::function<orders::StoreResult()> store;
     std::string named;                  // file, record and why
+    bool soundAsRead = false;           // told as what the store would do
   };
   const auto storeClient = [&] { return underLock(orders::StoreClientOrder, client); };
   const auto storeEdited = [&] { return underLock(orders::StoreClientOrder, edited); };
   const auto storeSupplier = [&] { return underLock(orders::StoreSupplierOrder, supplier); };
   const auto storeFromBase = [&] { return underLock(orders::StoreSupplierOrder, supplierFromBase); };
+  const auto storePriced = [&] { return underLock(orders::StoreSupplierOrder, supplierPriced); };
+  // Two sound lines whose sum as read is beyond the range: the order is damaged as read.
+  const std::vector<rec::ZakSod> overSum = {line(21, 2, 1, 1, 500000000000000, 0),
+                                            line(21, 2, 3, 1, 500000000000000, 0)};
   rec::ZakSod top = line(21, 2, 2, 0, 0, 0);
   top.Kol = nearTop;
   rec::ZakSha negativeSum = header(21, 2, -8, 0, 0);
@@ -410,14 +433,21 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
       {"the client's goods go to a preliminary order of a negative sum", {negativeSum}, {line(21, 2, 2, 2, 4, 0)},
        header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + negative},
       {"the client's goods would take a stored quantity out of the range", {header(21, 2, 0, 0, 0)}, {top},
-       header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + range},
+       header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
+      {"the client's goods go to a preliminary order whose lines' sum as read is beyond the range",
+       {header(21, 2, 0, 0, 0)}, overSum, header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + range},
       {"the order edited holds a payment below zero", {}, {}, paidBelowZero, storeEdited,
        "ZakazKli.Sha: заказ № 7" + negative},
       {"the supplier's lines go into a preliminary order with a line of price -4.00", {header(21, 2, 8, 0, 0)},
        {line(21, 2, 2, 2, -4, 0)}, header(7, 3, 20, 0, 1), storeSupplier,
        "ZakPos3.Sod: строка 1 заказа № 21" + negative},
       {"the supplier's change would take a stored quantity out of the range", {header(21, 2, 0, 0, 0)}, {top},
-       header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + range},
+       header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
+      {"the supplier's price would take a sound order's sum out of the range", {header(21, 2, 900000000000004, 0, 0)},
+       {line(21, 2, 1, 1, 900000000000000, 0), line(21, 2, 2, 1, 4, 0)}, header(7, 3, 20, 0, 1), storePriced,
+       "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
+      {"the supplier's lines go into a preliminary order whose lines' sum as read is beyond the range",
+       {header(21, 2, 0, 0, 0)}, overSum, header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + range},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,7 +458,9 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
     const orders::StoreResult r = c.store();
     EXPECT_EQ(r.outcome, StoreOutcome::Refused);
     ASSERT_TRUE(r.notice);
-    EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + db.path(c.named) + "Заказ не сохранен.");
+    EXPECT_EQ(r.notice->text,
+              (c.soundAsRead ? "С этой операцией числа записи файла " : "Не удается вычислить числа записи файла ") +
+                  db.path(c.named) + "Заказ не сохранен.");
     EXPECT_EQ(r.notice->title, "Заказы");
     EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(files(), before);
@@ -449,7 +481,7 @@ TEST_F(StoreTest, AStoreOverADamagedStatisticsRowIsRefusedNamingIt) {
   edited.lines = {formed(2, 1, 5)};
   edited.sum = money(5);
   edited.editNom = 7;
-  edited.editLines = {line(7, 3, 1, 2, 10)};
+  edited.read = linesAsRead(core::OrderKind::Client, 7, 3, {line(7, 3, 1, 2, 10)});
   const std::string negative = "KliSta2.dat: запись № 1 — в ней отрицательное число там, где его не может быть, "
                                "запись повреждена. Заказ не сохранен.";
   const std::string range =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <limits>
 
 #include "core/forms/wwod.h"
@@ -230,6 +231,76 @@ TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsThe
   EXPECT_EQ(sh[2].Sum, money(14));
 }
 
+// An edited client order is held to its lines as the window read them when it was
+// chosen: another workstation's change of a line's figure or of its supplier, a line put
+// in place of another, or the order deleted, between the reading and the store, refuses
+// the store in the one wording, keeps the other's files byte for byte and the panel with
+// its lines. A payment taken meanwhile, the hub's to move, is kept by the store.
+TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
+  rec::ZakSod a = line(1, 1, 1, 2, 10, 0), b = line(1, 1, 2, 1, 10, 0);
+  a.Post = 1;
+  const auto meanwhile = [](const std::string& what) {
+    return "Тем временем на другом рабочем месте изменено или удалено: " + what +
+           ". Здесь ничего не записано: откройте снова и повторите изменение.";
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> other;  // what the other workstation writes
+    std::string told;             // empty: stored
+  };
+  const std::vector<Case> cases = {
+      {"a line's quantity cut",
+       [&] {
+         rec::ZakSod c = b;
+         c.Kol = money(0.5);
+         putOrders(true, {header(1, 1, 25, 0, 0)}, {a, c});
+       },
+       meanwhile("строка 2 заказа № 1")},
+      {"a line's supplier changed",
+       [&] {
+         rec::ZakSod c = a;
+         c.Post = 2;
+         putOrders(true, {header(1, 1, 30, 0, 0)}, {c, b});
+       },
+       meanwhile("строка 1 заказа № 1")},
+      {"another goods put in place of a line",
+       [&] { putOrders(true, {header(1, 1, 30, 0, 0)}, {a, line(1, 1, 3, 1, 10, 0)}); },
+       meanwhile("строка 2 заказа № 1")},
+      {"the order deleted", [&] { putOrders(true, {}, {}); }, "Заказ № 1 не найден"},
+      {"a payment taken", [&] { putOrders(true, {header(1, 1, 30, 12, 0)}, {a, b}); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(true, {header(1, 1, 30, 0, 0)}, {a, b});
+    putOrders(false, {header(5, 1, 14, 0, 0)}, {line(5, 1, 1, 2, 7, 0)});
+    std::map<std::string, std::string> left;
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      f.EditingOrder = -1;
+      form(f, {{1, 2, 10}, {2, 1, 10}, {3, 1, 5}});
+      f.FinishForming();
+      c.other();
+      left = db.snapshot();
+      if (!c.told.empty()) s.onMsgBox(textHas(c.told), MsgResult::Ok);
+      u.click(f.cmdEndFindPostZak);
+      EXPECT_EQ(f.EditingOrder, c.told.empty() ? 0 : -1);
+      if (!c.told.empty()) {
+        EXPECT_TRUE(f.panWybFindPost.visible());
+        EXPECT_EQ(f.FormingLineCount, 3);
+      }
+    });
+    if (!c.told.empty()) {
+      EXPECT_EQ(db.snapshot(), left);
+    } else {
+      const auto cli = heads(true);
+      ASSERT_EQ(cli.size(), 2u);
+      EXPECT_EQ(cli[1].Sum, money(35));
+      EXPECT_EQ(cli[1].Opl, money(12));
+    }
+  }
+}
+
 TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
   putOrders(true, {}, {});
   // The goods at 10 %: the prepayment's VAT is its part of the order's VAT at that rate.
@@ -448,6 +519,109 @@ TEST_F(StoringWindowTest, TheLineBoxesStoreEveryDigitTyped) {
   EXPECT_EQ(l[0].Kol, money(2));
   EXPECT_EQ(l[1].Kol, typed);
   EXPECT_EQ(l[1].Zen, money(3));
+}
+
+// A price or quantity typed into a line of a sound preliminary order with which the
+// line's sum, or the order's sum, would leave the money range is refused by what was
+// typed: the value and the record named, never "запись повреждена"; the box asks again
+// holding what was typed, and nothing is written.
+TEST_F(StoringWindowTest, AFigureTypedBeyondTheRangeIsRefusedByWhatWasTyped) {
+  const std::string top = "922337203685477.58";
+  const std::string lineFile = db.path("ZakPos3.Sod"), headerFile = db.path("ZakazPos.Sha");
+  struct Case {
+    const char* name;
+    const char* item;
+    int row;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a price that takes the line's sum out of the range", "Изменить цену в заказе", 1,
+       "Значение " + top + " не внесено в цену строки 1 заказа № 1. С этой операцией числа записи файла " + lineFile +
+           ": строка 1 заказа № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+      {"a quantity that takes the line's sum out of the range", "Изменить кол-во в заказе", 2,
+       "Значение " + top + " не внесено в количество строки 2 заказа № 1. С этой операцией числа записи файла " +
+           lineFile + ": строка 2 заказа № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+      {"a quantity whose line fits but the order's sum does not", "Изменить кол-во в заказе", 3,
+       "Значение " + top + " не внесено в количество строки 3 заказа № 1. С этой операцией числа записи файла " +
+           headerFile + ": заказ № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(false, {header(1, 1, 24, 0, 0)},
+              {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 3, 0), line(1, 1, 3, 1, 1, 0)});
+    const auto before = db.snapshot();
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      std::string offeredAgain;
+      s.onPopup(c.item);
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, top);
+        uu.click(w.Command1);
+      });
+      s.onMsgBox(ui::test::textIs(c.refusal) && ui::test::titleIs("Заказы"), MsgResult::Ok);
+      // Asked again with what was typed; given up.
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+        offeredAgain = w.Text1.text();
+        uu.click(w.Command2);
+      });
+      const std::size_t boxes = s.journal().messages.size();
+      u.gridDblClick(f.GridSodZak, c.row, 2);
+      EXPECT_EQ(offeredAgain, top);
+      ASSERT_EQ(s.journal().messages.size(), boxes + 1);
+      EXPECT_EQ(s.journal().messages.back().icon, ui::Icon::Warning);
+      EXPECT_EQ(f.GridSodZak.cell(4, 2), "     Сумма заказа: 24.00");
+    });
+    EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
+// The removal of a goods from a preliminary order holds the order to what the window
+// read: another workstation's change of a line, a line taken out and put back, or the
+// order deleted, between the window's reading and the removal's hold of the lock, refuses
+// the removal, tells it, and keeps the other's files byte for byte.
+TEST_F(StoringWindowTest, TheRemovalOfALineIsHeldToTheOrderAsRead) {
+  const auto meanwhileText = [](const std::string& what) {
+    return "Тем временем на другом рабочем месте изменено или удалено: " + what +
+           ". Здесь ничего не записано: откройте снова и повторите изменение.";
+  };
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSha> heads;  // what the other workstation left
+    std::vector<rec::ZakSod> lines;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"the line removed changed", {header(1, 1, 23, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 3, 0)},
+       meanwhileText("строка 1 заказа № 1")},
+      {"another line changed", {header(1, 1, 26, 0, 0)}, {line(1, 1, 1, 1, 20, 0), line(1, 1, 2, 2, 3, 0)},
+       meanwhileText("заказ № 1")},
+      {"the line taken out and put back", {header(1, 1, 23, 0, 0)},
+       {line(1, 1, 2, 1, 3, 0), line(1, 1, 1, 1, 20, 0)}, meanwhileText("строка 1 заказа № 1")},
+      {"the order deleted", {}, {}, "Заказ № 1 не найден"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(false, {header(1, 1, 23, 0, 0)}, {line(1, 1, 1, 1, 20, 0), line(1, 1, 2, 1, 3, 0)});
+    std::map<std::string, std::string> left;
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.onPopup("Удалить из заказа");
+      // The other workstation writes while the question is asked, before the lock is taken.
+      s.onMsgBox(textHas("Удалить товар из заказа?"), [&](const ui::MsgBoxRequest&) {
+        putOrders(false, c.heads, c.lines);
+        left = db.snapshot();
+        return MsgResult::Yes;
+      });
+      s.onMsgBox(textHas(c.told), MsgResult::Ok);
+      s.onMsgBox(textHas("не найден"), MsgResult::Ok);  // the list read again after an order gone
+      u.gridDblClick(f.GridSodZak, 1, 2);
+      s.forgetScripts();
+    });
+    EXPECT_EQ(db.snapshot(), left);
+  }
 }
 
 TEST_F(StoringWindowTest, LineMenuSendingAndDeletion) {
