@@ -1,10 +1,14 @@
 #include "tests/damage/day.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "core/forms/wwod.h"
@@ -364,20 +368,62 @@ bool workstationSetting(const std::string& name) {
   return false;
 }
 
+// A file's bytes, read whole in one go; "" for a file that cannot be read, as
+// fixtures::Db::readBytes.
+std::string wholeFile(const std::string& path) {
+  std::string out;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[16384];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+// Whether a file or folder of the root ("baza/…", "app/…") is data, by Day::data's rule.
+bool isData(const std::string& name) {
+  if (name.rfind("app/", 0) == 0) return !workstationSetting(name.substr(4));
+  if (name.rfind("baza/", 0) != 0) return false;
+  const std::string file = name.substr(5);
+  return !(file == "basa.out" || file.rfind("basa.jrn", 0) == 0 || file.rfind("Rezerv", 0) == 0);
+}
+
+// The data under `folder` (a full path), named as `rel` ("baza", "app/Wrem") and below:
+// a folder as "<dir>", a file by its bytes, as fixtures::Db::snapshot names them. What is
+// no data is passed over before it is read, a folder of no data with all it holds.
+void collect(const std::string& folder, const std::string& rel, std::map<std::string, std::string>& out) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string leaf = it->path().filename().string();
+    const std::string name = rel + "/" + leaf;
+    if (!isData(name)) continue;
+    const std::string full = folder + "/" + leaf;
+    if (it->is_directory(ec)) {
+      out.emplace(name, "<dir>");
+      if (!it->is_symlink(ec)) collect(full, name, out);
+    } else {
+      out.emplace(name, wholeFile(full));
+    }
+  }
+}
+
 }  // namespace
 
+// The database and program folders walked by hand, each file read once in one go: the
+// table takes the data before and after every case, and a general snapshot (each path made
+// relative through the file system, each file read a character at a time) cost the table
+// a third of its time under the sanitizers.
 std::map<std::string, std::string> Day::data() const {
   std::map<std::string, std::string> out;
-  for (auto& [name, bytes] : db.snapshot()) {
-    if (name.rfind("app/", 0) == 0) {
-      if (!workstationSetting(name.substr(4))) out.emplace(name, bytes);
-      continue;
-    }
-    if (name.rfind("baza/", 0) != 0) continue;
-    const std::string file = name.substr(5);
-    if (file == "basa.out" || file.rfind("basa.jrn", 0) == 0 || file.rfind("Rezerv", 0) == 0) continue;
-    out.emplace(name, bytes);
-  }
+  for (const char* top : {"baza", "app"}) collect(db.root() + "/" + top, top, out);
   return out;
 }
 
