@@ -4,14 +4,11 @@
 // decimal separator; posting and storing under a lock taken here.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/globals.h"
 #include "core/lock.h"
-#include "core/lock_hook.h"
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
@@ -19,6 +16,7 @@
 #include "receipt/priem_tow.h"
 #include "receipt/wrem.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/receipt/support.h"
 
 namespace receipt_test {
@@ -26,32 +24,7 @@ namespace receipt_test {
 using ui::test::textHas;
 using ui::test::textIs;
 
-// Another workstation's act, put in at the start of this workstation's next take of the
-// posting lock (core::setTakeHook): as though the other had held the lock, written and
-// given it back just before this one tries it. Set for the life of the object; each act
-// runs once, at the first take after it is set.
-class Meanwhile {
- public:
-  Meanwhile() { core::setTakeHook(onTake); }
-  ~Meanwhile() {
-    core::setTakeHook(nullptr);
-    act() = {};
-  }
-  Meanwhile(const Meanwhile&) = delete;
-  Meanwhile& operator=(const Meanwhile&) = delete;
-  void atNextTake(std::function<void()> a) { act() = std::move(a); }
-  // Whether the act set last has run.
-  bool done() const { return !act(); }
-
- private:
-  static std::function<void()>& act() {
-    static std::function<void()> a;
-    return a;
-  }
-  static void onTake() {
-    if (act()) std::exchange(act(), {})();
-  }
-};
+using fixtures::Meanwhile;
 
 class ReceiptTest : public ::testing::Test {
  public:
