@@ -205,10 +205,13 @@ void RawRecordFile::readEach(const Piece& piece, const std::function<void(std::s
     if (sized) sized(0);
     return;
   }
-  if (sized) sized(static_cast<std::size_t>(lengthOf(fd.get(), p)) / size_);
-  // A buffer of whole records, about 256 KiB (at least one record); a record split by
-  // the end of a read is completed by the next one.
-  const std::size_t capacity = std::max<std::size_t>(1, (std::size_t{256} << 10) / size_) * size_;
+  const auto length = static_cast<std::size_t>(lengthOf(fd.get(), p));
+  if (sized) sized(length / size_);
+  // A buffer of whole records, about 256 KiB (at least one record) or the file's records
+  // and one more when it is smaller: a small file costs no large allocation. A record
+  // split by the end of a read is completed by the next one.
+  const std::size_t capacity =
+      std::min(std::max<std::size_t>(1, (std::size_t{256} << 10) / size_), length / size_ + 1) * size_;
   std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[capacity]);
   std::size_t held = 0;
   std::int64_t offset = 0;
