@@ -1,11 +1,9 @@
 // The table of races (races.h) over the accounts window's deletion and restoration of a
 // counterpart: writes of a card the window read when it listed the cards, which no reader
 // of the table of damages reaches. Each is driven as its user does, and the table finds by
-// itself whether it races and judges each case as it judges every reader's.
-#include <gtest/gtest.h>
-
+// itself whether it races and judges each case as it judges every reader's; each drive
+// must find a race point.
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +68,8 @@ void supplierDeleted(damage_test::Day& day) {
   day.db.put<rec::Kontragent>("Post2.24", cards);
 }
 
+}  // namespace
+
 const std::vector<Reader>& partyReaders() {
   using damage_test::Kind;
   static const std::vector<Reader> all = {
@@ -80,37 +80,4 @@ const std::vector<Reader>& partyReaders() {
   return all;
 }
 
-std::vector<const Reader*> partyReaderList() {
-  std::vector<const Reader*> out;
-  for (const Reader& r : partyReaders()) out.push_back(&r);
-  return out;
-}
-
-std::string partyCaseName(const ::testing::TestParamInfo<const Reader*>& info) { return info.param->id; }
-
-class PartyRaceTable : public ::testing::TestWithParam<const Reader*> {};
-
-// As the table's own case (races_test.cpp), over these drives.
-TEST_P(PartyRaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
-  const Reader& r = *GetParam();
-  const Sound sound = findRaces(r);
-  if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
-  for (const std::string& u : sound.unknown)
-    ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
-  // The drive must reach the write it is for: a sound run that finds no race point drove
-  // nothing the table can try.
-  EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
-  for (const Point& p : sound.points)
-    for (const Act a : kActs) {
-      const Verdict v = judgeCase(r, sound, p, a);
-      const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
-      std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
-                << "\n";
-      for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(PartyReaders, PartyRaceTable, ::testing::ValuesIn(partyReaderList()), partyCaseName);
-
-}  // namespace
 }  // namespace races_test

@@ -105,5 +105,8 @@ std::string nameOf(const Point& p);
 // The drives the table of damages lacks: windows that write in a later hold what they
 // read in an earlier one and that no reader of its reaches (extra.cpp).
 const std::vector<Reader>& extraReaders();
+// The accounts window's deletion and restoration of a counterpart (extra_parties.cpp),
+// drives made for a write in a later hold: each must find a race point.
+const std::vector<Reader>& partyReaders();
 
 }  // namespace races_test

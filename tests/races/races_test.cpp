@@ -5,6 +5,7 @@
 // output, not passed over in silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ std::vector<const Reader*> allReaders() {
   std::vector<const Reader*> out;
   for (const Reader& r : damage_test::readers()) out.push_back(&r);
   for (const Reader& r : extraReaders()) out.push_back(&r);
+  for (const Reader& r : partyReaders()) out.push_back(&r);
   return out;
 }
 
@@ -31,6 +33,11 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
   for (const std::string& u : sound.unknown)
     ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
+  // A drive made for a write in a later hold must reach it: a sound run that finds no race
+  // point drove nothing the table can try.
+  const std::vector<Reader>& madeForARace = partyReaders();
+  if (std::any_of(madeForARace.begin(), madeForARace.end(), [&](const Reader& m) { return &m == &r; }))
+    EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   // One line a case on the output: what the table found, for the list of races.
   for (const Point& p : sound.points)
     for (const Act a : kActs) {
