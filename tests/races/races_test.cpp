@@ -36,8 +36,9 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   // A drive made for a write in a later hold must reach it: a sound run that finds no race
   // point drove nothing the table can try.
   const std::vector<Reader>& madeForARace = partyReaders();
-  if (std::any_of(madeForARace.begin(), madeForARace.end(), [&](const Reader& m) { return &m == &r; }))
+  if (std::any_of(madeForARace.begin(), madeForARace.end(), [&](const Reader& m) { return &m == &r; })) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
+  }
   // One line a case on the output: what the table found, for the list of races.
   for (const Point& p : sound.points)
     for (const Act a : kActs) {
