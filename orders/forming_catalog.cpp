@@ -114,6 +114,12 @@ void FrmZakaz::SaveCategory() {
   if (cboKatRedGrup.listIndex() >= 0)
     grup = static_cast<std::int16_t>(cboKatRedGrup.itemData(cboKatRedGrup.listIndex()));
   goods::GrKat gk = freshCatalogue();
+  // The save is held to the category as the panel showed it (the window's copy), not as
+  // read just now: a name or deletion another workstation stored while the panel was
+  // open refuses it (goods::saveKat), the markup postings move is taken as it is now.
+  if (const rec::TowKat* shown = at(Categories, CurrentCategory);
+      shown && static_cast<std::size_t>(CurrentCategory) < gk.SpisKat.size())
+    gk.SpisKat[static_cast<std::size_t>(CurrentCategory)] = *shown;
   const goods::Otvet o = goods::saveKat(gk, CurrentCategory, grup, naz);
   goods::tellItog(o);
   // A refused lock or a failed write leaves the panel open with what was typed.

@@ -1030,6 +1030,49 @@ TEST_F(FormingTest, GroupsAndCategories) {
   });
 }
 
+// The category panel shows the category as the window read it: a save is held to that,
+// so a name another workstation set or a deletion it marked while the panel was open is
+// never written over; the panel keeps what was typed.
+TEST_F(FormingTest, ACategoryChangedWhileItsPanelIsOpenIsNotWrittenOver) {
+  struct Case {
+    const char* what;
+    const char* theirs;
+  };
+  const Case cases[] = {{"renamed", "Чай зеленый"}, {"marked deleted", "*Чай"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::TowKat> kats(2);
+    for (std::int16_t i = 1; i <= 2; ++i) {
+      kats[static_cast<std::size_t>(i - 1)].Kod = i;
+      kats[static_cast<std::size_t>(i - 1)].Grup = 1;
+      kats[static_cast<std::size_t>(i - 1)].Naz = i == 1 ? "Чай" : "Кофе";
+    }
+    db.put<rec::TowKat>("\\Kateg.24", kats);
+    formClient([&](FrmZakaz& f, User& u) {
+      for (int i = 0; i < f.cboKat.listCount(); ++i)
+        if (f.cboKat.itemData(i) == 1) u.select(f.cboKat, i);
+      s.onMsgBox(textHas("Используйте редактирование только"), MsgResult::Ok);
+      u.click(f.cmdRedKat);
+      ASSERT_EQ(f.txtRedKat.text(), "Чай");
+      std::vector<rec::TowKat> other = db.get<rec::TowKat>("\\Kateg.24");
+      other[0].Naz = c.theirs;
+      db.put<rec::TowKat>("\\Kateg.24", other);
+      const std::string before = fixtures::Db::readBytes(db.path("\\Kateg.24"));
+      f.txtRedKat.setText("");
+      u.type(f.txtRedKat, "Чай черный");
+      s.onMsgBox(textHas("Тем временем на другом рабочем месте изменено или удалено") &&
+                     textHas("Здесь ничего не записано: откройте снова и повторите изменение.") &&
+                     titleIs("Внимание!"),
+                 MsgResult::Ok);
+      u.click(f.cmdSaveKat);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("\\Kateg.24")), before);
+      EXPECT_TRUE(f.panRedKat.visible());
+      EXPECT_EQ(f.txtRedKat.text(), "Чай черный");
+      u.click(f.cmdCloseEditKat);
+    });
+  }
+}
+
 TEST_F(FormingTest, GoodsCardFromTheFormingScreen) {
   rec::TowKat k2;
   k2.Kod = 2;
