@@ -205,11 +205,15 @@ void FrmZakaz::deleteStatRow(const rec::StatTow& loaded) {
     return;
   core::PostingLock lock;
   if (!lock.take()) return;
-  // The row as the window read it: what it is, not its figures, which postings move. The
-  // rows beside it in the chain, whose links the deletion writes, are held so too: one
-  // freed or put under the same number meanwhile refuses the deletion.
+  // The row as the window read it, whole but for its links, which the deletion reads
+  // anew: its figures go with it, so one another workstation's posting moved meanwhile
+  // (more on order, say, which the check above was made without) refuses the deletion.
+  // The rows beside it in the chain, whose links the deletion writes, are held by what
+  // they are, not their figures: one freed or put under the same number meanwhile
+  // refuses the deletion.
   core::AsRead read;
-  keepStatRow(read, statFile(), loaded, statRowName(loaded));
+  read.fields(statFile(), rec::StatTow::kSize, loaded.Nom, core::AsRead::Bytes(loaded.raw.begin(), loaded.raw.end()),
+              {{0, 52}}, statRowName(loaded));
   for (std::int32_t i = 1; i <= StatCount; ++i) {
     const rec::StatTow& r = StatRows[static_cast<std::size_t>(i)];
     if (r.Nom != loaded.Nom && (r.Nom == loaded.Prev || r.Nom == loaded.Next))

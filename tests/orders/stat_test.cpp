@@ -240,6 +240,17 @@ TEST_F(StatTest, DeletingAGoodsFromTheChain) {
          t.db.put<rec::StatTow>("\\Stat\\KliSta2.dat", r);
        },
        1, {1, 3}},
+      // More of it ordered meanwhile: the deletion would throw that away unseen.
+      {"more on order meanwhile", 3, 2, 0,
+       "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Черный». Здесь "
+       "ничего не записано: откройте снова и повторите изменение.",
+       true, false,
+       [](WindowTest& t) {
+         std::vector<rec::StatTow> r = t.db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+         r[1].KolZak = fixtures::money(4);
+         t.db.put<rec::StatTow>("\\Stat\\KliSta2.dat", r);
+       },
+       1, {1, 2, 3}},
       // The row after it, whose link the deletion writes, put under the same number.
       {"the next row replaced meanwhile", 3, 2, 0,
        "Тем временем на другом рабочем месте изменено или удалено: строка статистики товара «Чай Белый». Здесь "
