@@ -701,6 +701,25 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
   }
 }
 
+// Stored unfinished receipt № 6 of supplier 2 to warehouse 1 in `folder`: two lines of
+// goods 1, 3 at 10.00 bought and 15.00 sale; the lines as stored.
+std::vector<rec::NaklSod> putStoredReceipt6(const std::string& folder) {
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Kontr = 2;
+  h.Skl = 1;
+  put(folder, "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+  std::vector<rec::NaklSod> lines(2);
+  for (rec::NaklSod& l : lines) {
+    l.Tow = 1;
+    l.Kol = money(3);
+    l.ZenPost = l.ZenPrix = money(10);
+    l.ZenOtp = l.ZenSkl = money(15);
+  }
+  put(folder, "PrixTmp2.S6", lines);
+  return lines;
+}
+
 // Two workstations continue stored receipt 6. While this one has it open, the other
 // stores it again with a shelf-life date on line 1, a field no total holds. Finishing
 // here, posted ("Да") or stored ("Нет"), is refused naming the line: the other's files
@@ -711,19 +730,7 @@ TEST_F(EndToEndTest, AContinuedReceiptAnotherWorkstationStoredMeanwhileIsNeverWr
   core::g().TekOper = rec::KodOper::PriemOtlozh;
   for (const ui::MsgResult answer : {ui::MsgResult::Yes, ui::MsgResult::No}) {
     SCOPED_TRACE(answer == ui::MsgResult::Yes ? "posted" : "stored");
-    rec::NaklSha h;
-    h.Nom = 1;
-    h.Kontr = 2;
-    h.Skl = 1;
-    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-    std::vector<rec::NaklSod> lines(2);
-    for (rec::NaklSod& l : lines) {
-      l.Tow = 1;
-      l.Kol = money(3);
-      l.ZenPost = l.ZenPrix = money(10);
-      l.ZenOtp = l.ZenSkl = money(15);
-    }
-    put(baza(), "PrixTmp2.S6", lines);
+    const std::vector<rec::NaklSod> lines = putStoredReceipt6(baza());
     bool opened = false;
     viaHub(begin,
            [&](PriemTow& w, User& u) {
@@ -766,19 +773,7 @@ TEST_F(EndToEndTest, AContinuedReceiptRefusedAsChangedMeanwhileIsRefusedAgainUnt
   core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
   core::g().TekOper = rec::KodOper::PriemOtlozh;
-  rec::NaklSha h;
-  h.Nom = 1;
-  h.Kontr = 2;
-  h.Skl = 1;
-  put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-  std::vector<rec::NaklSod> lines(2);
-  for (rec::NaklSod& l : lines) {
-    l.Tow = 1;
-    l.Kol = money(3);
-    l.ZenPost = l.ZenPrix = money(10);
-    l.ZenOtp = l.ZenSkl = money(15);
-  }
-  put(baza(), "PrixTmp2.S6", lines);
+  const std::vector<rec::NaklSod> lines = putStoredReceipt6(baza());
   const double dated = base::dateSerial(2024, 3, 20);
   const std::string gone =
       "Тем временем на другом рабочем месте изменено или удалено: незаконченная приходная накладная № 6, строка 1. "
