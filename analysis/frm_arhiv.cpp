@@ -115,6 +115,7 @@ ArhivData ArhivData::load(const std::string& pathArh, const ArhivFilter& f) {
   d.ItogPrix = sums.sum[0];
   d.ItogOtp = sums.sum[1];
   d.ItogNacen = sums.sum[2];
+  d.ItogBeyond = sums.beyond;
   return d;
 }
 
@@ -333,11 +334,16 @@ void FrmArhiv::ShowArchivePage(std::int32_t s) {
     Grid.setRowHeight(row, 440);
     for (int c = 0; c < kCols; ++c) Grid.setCell(row, c, "");
     Grid.setCell(row, 2, " ВСЕГО: " + std::to_string(KolArh));
-    Grid.setCell(row, 9, rec::amountInPattern(data.ItogPrix, "#,##0.00"));
-    Grid.setCell(row, 13, rec::amountInPattern(data.ItogOtp, "#,##0.00"));
-    Grid.setCell(row, 14, rec::amountInPattern(data.ItogNacen, "#,##0.00"));
+    const auto total = [&](rec::Cy v, std::size_t k) {
+      return data.ItogBeyond[k] ? std::string(core::kTotalBeyondRange) : rec::amountInPattern(v, "#,##0.00");
+    };
+    Grid.setCell(row, 9, total(data.ItogPrix, 0));
+    Grid.setCell(row, 13, total(data.ItogOtp, 1));
+    Grid.setCell(row, 14, total(data.ItogNacen, 2));
     std::string pct;
-    if (data.ItogOtp.ticks > 0 && data.ItogPrix.ticks != 0) {
+    // Sales beyond the range are sales all the same: the percent is still reckoned.
+    const bool sales = data.ItogBeyond[1] || data.ItogOtp.ticks > 0;
+    if (sales && data.ItogPrix.ticks != 0 && !data.ItogBeyond[0] && !data.ItogBeyond[2]) {
       const double v = base::roundHalfEven(data.ItogNacen.toDouble() / data.ItogPrix.toDouble() * 100, 0);
       pct = base::format(v, "##0.00");
     }

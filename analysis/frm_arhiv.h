@@ -33,9 +33,11 @@ struct ArhivData {
   std::vector<rec::ArhProd> SpisArh{1};
   // The column totals of the rows kept: purchase value, sales sum and markup.
   rec::Cy ItogPrix, ItogOtp, ItogNacen;
-  // The rows of the archive that cannot be reckoned with (core::damageOf, a purchase
-  // value out of the money range, or figures that take a total out of it): left out of
-  // the list and the totals, to be named.
+  // Of ItogPrix, ItogOtp and ItogNacen: a total the sound rows would take out of the money
+  // range, not shown (core::kTotalBeyondRange in its place).
+  std::array<bool, 3> ItogBeyond{};
+  // The rows of the archive that cannot be reckoned with (core::damageOf, or a purchase
+  // value out of the money range): left out of the list and the totals, to be named.
   core::DamagedRecords damaged;
 
   // The first file that is there but could not be read ("Не удается прочитать файл

@@ -145,12 +145,10 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
   }
   // What each note (for clients) or line adds: to entry k (none when the code has no
   // record) and to the total. One whose figures leave the money range when converted
-  // adds nothing and is named; so is one whose figures take a sum out of the range. Every
-  // sum of the view lies between the sums of the sales, of the markups above 0, of those
-  // below 0 and of the quantities: as long as none of these leaves the range the steps
-  // are added at once; when one does, the steps are gathered and summed again leaving
-  // out the largest (core::sumLeavingOut), which only figures at the end of the money
-  // range can need.
+  // adds nothing and is named. Every sum of the view lies between the sums of the sales,
+  // of the markups above 0, of those below 0 and of the quantities: as long as none of
+  // these leaves the range the steps are added at once; when one does, the steps are
+  // gathered and each sum is added apart, one that leaves the range not shown.
   struct Step {
     std::int64_t k;
     Cy sale, nacen, kol;
@@ -172,7 +170,6 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
   bool gathering = false, overflow = false;
   std::int64_t columns[4] = {};  // sales, markups above 0, below 0, quantities
   std::vector<Step> steps;
-  std::vector<std::optional<std::array<Cy, 4>>> amounts;
   const auto take = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol, std::size_t note,
                         std::int32_t line) {
     if (overflow) return;
@@ -184,7 +181,6 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
     const std::array<Cy, 4> a{st.sale, std::max(st.nacen, Cy{}), std::min(st.nacen, Cy{}), st.kol};
     if (gathering) {
       steps.push_back(st);
-      amounts.push_back(a);
       return;
     }
     std::int64_t next[4];
@@ -252,25 +248,30 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
   run();
   if (!overflow) return t;
 
-  // A sum left the money range: everything again, gathered, leaving out the largest.
+  // A sum left the money range: everything again, gathered, each sum added apart. A sum
+  // the sound records take out of the range is not shown (Beyond); no record is left out.
   std::fill(t.NacenStat.begin(), t.NacenStat.end(), Cy{});
   std::fill(t.SumStat.begin(), t.SumStat.end(), Cy{});
   std::fill(t.KolStat.begin(), t.KolStat.end(), Cy{});
   t.ItogNacen = Cy{};
+  t.Beyond.assign(t.NacenStat.size(), false);
   damagedLines.clear();
   overflow = false;
   gathering = true;
   run();
-  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut)
-    (steps[i].line == 0 ? damagedNotes : damagedLines).note(nameOf(steps[i].note, steps[i].line));
-  for (std::size_t i = 0, next = 0; i < steps.size(); ++i) {
-    if (next < sums.leftOut.size() && sums.leftOut[next] == i) {
-      ++next;
-      continue;
-    }
-    add(steps[i]);
+  const auto plus = [](Cy& to, Cy v) { return !__builtin_add_overflow(to.ticks, v.ticks, &to.ticks); };
+  for (const Step& st : steps) {
+    if (!t.ItogBeyond && !plus(t.ItogNacen, st.nacen)) t.ItogBeyond = true;
+    if (st.k < 0 || st.k > n) continue;
+    const auto e = static_cast<std::size_t>(st.k);
+    if (t.Beyond[e]) continue;
+    if (!plus(t.SumStat[e], st.sale) || !plus(t.NacenStat[e], st.nacen) ||
+        (s == Subject::Goods && !plus(t.KolStat[e], st.kol)))
+      t.Beyond[e] = true;
   }
+  if (t.ItogBeyond) t.ItogNacen = Cy{};
+  for (std::size_t e = 0; e < t.Beyond.size(); ++e)
+    if (t.Beyond[e]) t.NacenStat[e] = t.SumStat[e] = t.KolStat[e] = Cy{};
   return t;
 }
 
@@ -352,14 +353,10 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs, Damag
       amounts[i].reset();
     }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut)
-    if (amounts[i]) {
-      cards.note(nameOf(i));
-      amounts[i].reset();
-    }
   for (std::size_t i = 1; i < amounts.size(); ++i)
     if (amounts[i]) t.NacenStat[i] = (*amounts[i])[0];
   t.ItogNacen = sums.sum[0];
+  t.ItogBeyond = sums.beyond[0];
   return t;
 }
 
@@ -517,6 +514,8 @@ void FrmStat::view() {
   SumStat = t.SumStat;
   KolStat = t.KolStat;
   ItogNacen = t.ItogNacen;
+  ItogBeyond = t.ItogBeyond;
+  Beyond = t.Beyond;
   const std::int32_t n = data.count(s);
   PorStat.assign(static_cast<std::size_t>(n) + 1, 0);
   for (std::int32_t i = 1; i <= n; ++i) PorStat[static_cast<std::size_t>(i)] = i;
@@ -559,7 +558,9 @@ void FrmStat::ShowSalesPage(std::int32_t p) {
   if (showing_) return;
   showing_ = true;
   const std::int32_t n = static_cast<std::int32_t>(NazStat.size()) - 1;
-  tryOrBeep([&] { panSumNac.setCaption(core::forms::moneyText(ItogNacen)); });
+  tryOrBeep([&] {
+    panSumNac.setCaption(ItogBeyond ? std::string(core::kTotalBeyondRange) : core::forms::moneyText(ItogNacen));
+  });
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   const ui::PagedView pv{std::max(n, 0), kPage};
   tryOrBeep([&] {
@@ -579,6 +580,12 @@ void FrmStat::ShowSalesPage(std::int32_t p) {
       if (row >= Grid.rows()) Grid.setRows(row + 1);
       Grid.setRowHeight(row, 440);
       const Cy kol = KolStat[k];
+      if (k < Beyond.size() && Beyond[k]) {
+        // Its sums the sound records would take out of the money range: not shown.
+        const std::string beyond(core::kTotalBeyondRange);
+        Grid.setCells(row, 0, {std::to_string(u), NazStat[k], beyond, beyond, beyond, ""});
+        return;
+      }
       const std::string avg = kol.ticks > 0 ? base::format(SumStat[k].toDouble() / kol.toDouble(), "0.00") : "";
       Grid.setCells(row, 0,
                     {std::to_string(u), NazStat[k], rec::amountInPattern(NacenStat[static_cast<std::size_t>(u)], "#,##0.00"),

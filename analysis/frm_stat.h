@@ -51,6 +51,11 @@ struct SalesData {
 struct SalesTotals {
   std::vector<rec::Cy> NacenStat, SumStat, KolStat;
   rec::Cy ItogNacen;
+  // Sums the sound records would take out of the money range, not shown
+  // (core::kTotalBeyondRange in their place, their figures 0): the total, and by entry
+  // any of its three sums.
+  bool ItogBeyond = false;
+  std::vector<bool> Beyond;
 };
 
 // The records a view could not reckon with, by the file they were read from.
@@ -109,6 +114,8 @@ class FrmStat : public ui::Form {
   std::vector<std::string> NazStat;
   std::vector<std::int32_t> PorStat;
   rec::Cy ItogNacen;
+  bool ItogBeyond = false;    // SalesTotals::ItogBeyond
+  std::vector<bool> Beyond;   // SalesTotals::Beyond, by entry code
 
   // Loads the period LabMes/LabGod; false (with the message, nothing changed and the
   // labels back at the period loaded) when the month has no folder.

@@ -18,19 +18,25 @@ std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
   }
 }
 
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
+std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
                         const std::function<std::string(std::size_t)>& nameOf, DamagedRecords& damaged) {
   std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
   columns.reserve(amounts.size());
   for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
   const RangedSums<1> r = sumLeavingOut(columns, {sign});
   for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
-  return r.sum[0];
+  return r.total(0);
 }
 
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
                         DamagedRecords& damaged) {
   return totalLeavingOut(amounts, Sign::Either, nameOf, damaged);
+}
+
+std::string totalsBeyondText(std::string_view effect) {
+  std::string t = "Итоги не вычислены: они вышли бы за допустимые пределы.";
+  if (!effect.empty()) t += " " + std::string(effect);
+  return t;
 }
 
 void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures) {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -125,52 +126,64 @@ bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRec
 // or more, is negative: the record cannot be reckoned with.
 void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures);
 
-// Column sums over records, leaving out the damaged ones. A record without amounts (none:
-// they could not be had) is left out, and so is one with a negative amount in a column
-// whose figures may only be zero or more (signs[k] Sign::NotNegative). When a sum leaves
-// the money range, the record of the largest amount in that column among those summed so
-// far is taken as the damaged one (no real figure comes near the end of the range), left
-// out of every column, and the sums are taken again. `leftOut` holds the indices of the
-// records left out, in ascending order.
+// Column sums over records, leaving out the damaged ones: a record without amounts (none:
+// they could not be had, its declarations call it damaged or its figures cannot be
+// reckoned) and one with a negative amount in a column whose figures may only be zero or
+// more (signs[k] Sign::NotNegative). Those alone: a record sound as read is never called
+// damaged, however large its figures. `leftOut` holds the indices of the records left
+// out, in ascending order. When the sum of a column over the sound records leaves the
+// money range, beyond[k] says so and sum[k] is 0: that total cannot be shown, and is
+// shown as kTotalBeyondRange (shownTotal), with every sound record still listed.
 template <std::size_t K>
 struct RangedSums {
   std::array<rec::Cy, K> sum{};
   std::vector<std::size_t> leftOut;
+  std::array<bool, K> beyond{};
+  // The sum of column k; none when it would leave the money range.
+  std::optional<rec::Cy> total(std::size_t k) const {
+    return beyond[k] ? std::nullopt : std::optional<rec::Cy>(sum[k]);
+  }
+  // Whether some column's sum would leave the money range.
+  bool anyBeyond() const {
+    for (const bool b : beyond)
+      if (b) return true;
+    return false;
+  }
 };
+
+// What a total shows in place of its figure when the sum of the sound records it adds up
+// would leave the money range: no record is damaged, the total cannot be shown.
+inline constexpr std::string_view kTotalBeyondRange = "Итог не показан: он вышел бы за допустимые пределы.";
+
+// The words of a reading or a posting refused because a sum of its sound records would
+// leave the money range: "Итоги не вычислены: они вышли бы за допустимые пределы."
+// and `effect` after it. No record is called damaged.
+std::string totalsBeyondText(std::string_view effect = {});
+
+// The text of a total: format(sum) or, when it would leave the money range, kTotalBeyondRange.
+template <class Format>
+std::string shownTotal(const std::optional<rec::Cy>& total, Format&& format) {
+  return total ? std::string(format(*total)) : std::string(kTotalBeyondRange);
+}
+
 template <std::size_t K>
 RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts,
                             const std::type_identity_t<std::array<Sign, K>>& signs) {
-  const auto size = [](rec::Cy v) {
-    return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  };
-  std::vector<bool> out(amounts.size());
-  for (std::size_t i = 0; i < amounts.size(); ++i) {
-    out[i] = !amounts[i];
-    for (std::size_t k = 0; k < K && !out[i]; ++k) out[i] = wrongSign((*amounts[i])[k], signs[k]);
-  }
   RangedSums<K> r;
-  for (bool again = true; again;) {
-    again = false;
-    r.sum = {};
-    for (std::size_t i = 0; i < amounts.size() && !again; ++i) {
-      if (out[i]) continue;
-      for (std::size_t k = 0; k < K; ++k) {
-        try {
-          r.sum[k] = r.sum[k] + (*amounts[i])[k];
-        } catch (const base::VbError& e) {
-          if (e.number() != 6) throw;
-          std::size_t worst = i;
-          for (std::size_t j = 0; j < i; ++j)
-            if (!out[j] && size((*amounts[j])[k]) > size((*amounts[worst])[k])) worst = j;
-          out[worst] = true;
-          again = true;
-          break;
-        }
-      }
+  std::array<__int128, K> whole{};
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    bool out = !amounts[i];
+    for (std::size_t k = 0; k < K && !out; ++k) out = wrongSign((*amounts[i])[k], signs[k]);
+    if (out) {
+      r.leftOut.push_back(i);
+      continue;
     }
+    for (std::size_t k = 0; k < K; ++k) whole[k] += (*amounts[i])[k].ticks;
   }
-  for (std::size_t i = 0; i < amounts.size(); ++i)
-    if (out[i]) r.leftOut.push_back(i);
+  for (std::size_t k = 0; k < K; ++k) {
+    r.beyond[k] = whole[k] > std::numeric_limits<std::int64_t>::max() || whole[k] < std::numeric_limits<std::int64_t>::min();
+    if (!r.beyond[k]) r.sum[k] = rec::Cy::fromTicks(static_cast<std::int64_t>(whole[k]));
+  }
   return r;
 }
 // The same over columns whose figures may take either sign.
@@ -183,12 +196,12 @@ RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, 
 
 // The total of one column of amounts leaving out the damaged records (sumLeavingOut);
 // the names of those left out, nameOf(index), are noted in `damaged`. The amounts may
-// take either sign.
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+// take either sign. None when the total would leave the money range (kTotalBeyondRange).
+std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
                         DamagedRecords& damaged);
 // The same for amounts that may take `sign`: with Sign::NotNegative a negative one is
 // damaged, left out and noted.
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
+std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
                         const std::function<std::string(std::size_t)>& nameOf, DamagedRecords& damaged);
 
 // What a list says of the damaged records it left out of its total: they stay listed,

@@ -122,12 +122,13 @@ std::string tipNoGoodsText(const std::string& file, const std::vector<std::strin
          " — коды товаров, которых нет в справочнике товаров, записи повреждены. " + std::string(core::kLeftOutOfStock.many);
 }
 
-std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
+std::vector<std::optional<Cy>> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
                              core::DamagedRecords& noGoods) {
   // One element per goods code the catalogue holds: a batch of a code beyond it belongs
   // to no goods item and is named, never a reason to size the table by its code.
   const std::int64_t goodsCount = goods::towarFile().count();
-  std::vector<Cy> out(std::max(minSize, static_cast<std::size_t>(std::max<std::int64_t>(goodsCount, 0)) + 1));
+  std::vector<std::optional<Cy>> out(std::max(minSize, static_cast<std::size_t>(std::max<std::int64_t>(goodsCount, 0)) + 1),
+                                     Cy{});
   const double rate = core::g().TekKurs.Kurs.toDouble();
   const std::vector<std::uint8_t> bytes = readSklad();
   // The sound batches of the warehouse with a remainder, by goods: a batch whose figures
@@ -148,15 +149,12 @@ std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::Damage
     }
     byTow[p.Tow].push_back({code, p.Ostatok});
   }
-  // Each goods item's remainders summed; one that takes the sum out of the money range
-  // is left out and named.
+  // Each goods item's remainders summed; a sum beyond the money range is none.
   for (const auto& [tow, batches] : byTow) {
     std::vector<std::optional<std::array<Cy, 1>>> amounts;
     amounts.reserve(batches.size());
     for (const auto& b : batches) amounts.push_back(std::array<Cy, 1>{b.second});
-    const core::RangedSums<1> r = core::sumLeavingOut(amounts);
-    out[static_cast<std::size_t>(tow)] = r.sum[0];
-    for (const std::size_t j : r.leftOut) damaged.note(core::batchName(batches[j].first));
+    out[static_cast<std::size_t>(tow)] = core::sumLeavingOut(amounts).total(0);
   }
   return out;
 }

@@ -50,11 +50,11 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken
 // off), index = goods code, sized to hold every code of the catalogue and `minSize`
-// elements at least. A batch whose figures cannot be reckoned (core::batchReckons), or
-// whose remainder would take its goods' sum out of the money range is left out and noted
-// in `damaged`; one whose goods code names no goods item of the catalogue is left out and
-// noted in `noGoods` (tipNoGoodsText).
-std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
+// elements at least. A batch whose figures cannot be reckoned (core::batchReckons) is left
+// out and noted in `damaged`; one whose goods code names no goods item of the catalogue is
+// left out and noted in `noGoods` (tipNoGoodsText). None for a goods item whose sound
+// remainders would sum beyond the money range (core::kTotalBeyondRange is shown).
+std::vector<std::optional<rec::Cy>> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
                                   core::DamagedRecords& noGoods);
 // The text naming the batches of the stock file `file` whose goods code names no goods
 // item of the catalogue, by their names (core::batchName), and what the stock column did

@@ -103,7 +103,7 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     // are named once while they stay the same, whichever contents are shown.
     tipDamaged_.clear();
     core::DamagedRecords noGoods;
-    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_, noGoods);
+    const std::vector<std::optional<Cy>> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_, noGoods);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
     tipSodDamaged_.clear();
@@ -119,11 +119,11 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
       const rec::Towar* t = tow(r.Tow);
       const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
       const std::string naz = base::trim(k ? k->Naz : std::string()) + " " + base::trim(t ? t->Naz : std::string());
-      const Cy st = r.Tow >= 0 && static_cast<std::size_t>(r.Tow) < stock.size() ? stock[static_cast<std::size_t>(r.Tow)]
-                                                                                     : Cy{};
+      const std::optional<Cy> st =
+          r.Tow >= 0 && static_cast<std::size_t>(r.Tow) < stock.size() ? stock[static_cast<std::size_t>(r.Tow)] : Cy{};
       std::string row = base::fitWidth(std::to_string(r.Tow), 6) + base::fitWidth(naz, 46);
       base::appendFigure(row, kol(r.Kol), 8);
-      base::appendFigure(row, kol(st), 8);
+      base::appendFigure(row, core::shownTotal(st, kol), 8);
       rows.push_back({std::move(row), r.Tow});
     }
     lstSodTipow.addItems(std::move(rows));

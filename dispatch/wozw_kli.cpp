@@ -279,8 +279,8 @@ void WozwKli::PokazSodNakl() {
   const std::int32_t nom = MasShaMes[static_cast<std::size_t>(TekSha - 1)].Nom;
   // The note's lines with their sums at the purchase, client and warehouse prices. A line
   // whose figures cannot be reckoned (core::damageOf) is shown without any figure, left
-  // out of the totals and named (its record of the lines file); so is one that alone
-  // would take a total out of the money range, which keeps its own figures.
+  // out of the totals and named (its record of the lines file). A total the sound lines
+  // would take out of the money range is not shown (core::kTotalBeyondRange).
   std::vector<std::size_t> at;  // the lines' indices in MasSodMes
   std::vector<std::optional<std::array<Cy, 3>>> sums;
   std::vector<bool> reckoned;  // of each line: whether its own figures can be shown
@@ -322,9 +322,9 @@ void WozwKli::PokazSodNakl() {
   Grid2.setRows(r + 1);
   for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, "");
   Grid2.setCell(r, 2, "                      ИТОГО:");
-  Grid2.setCell(r, 5, kMoney(total.sum[0]));
-  Grid2.setCell(r, 7, kMoney(total.sum[1]));
-  Grid2.setCell(r, 8, kMoney(total.sum[2]));
+  Grid2.setCell(r, 5, core::shownTotal(total.total(0), kMoney));
+  Grid2.setCell(r, 7, core::shownTotal(total.total(1), kMoney));
+  Grid2.setCell(r, 8, core::shownTotal(total.total(2), kMoney));
   Grid2.setRowHeight(r, 450);
   if (const auto n = linesDamaged_.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)),
                                       core::kLeftOutOfTotal, "Внимание!"))

@@ -305,7 +305,8 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
               sound = lines.noteUnlessReckons(name, d);
             std::optional<std::array<Cy, 5>> own = sound ? lineAmounts(d) : std::nullopt;
             std::optional<std::array<Cy, 2>> sale = own ? saleAmounts(d, stock, after) : std::nullopt;
-            if (own && !sale) lines.note(name);
+            // A sound record whose own sums cannot be reckoned, or whose sale cannot, is named.
+            if ((sound && !own) || (own && !sale)) lines.note(name);
             if (!sale) {
               amounts.emplace_back();
               continue;
@@ -318,6 +319,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
             if (amounts[i]) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
           if (!lines.empty())
             return core::Notice{lines.text(core::rasxTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+          if (sums.anyBeyond()) return core::Notice{core::totalsBeyondText(kept), ui::Icon::Warning, "Внимание!"};
           if (std::optional<core::Notice> c = clearedOnCard(out.lines, stock, kept)) return c;
           out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
           return std::nullopt;

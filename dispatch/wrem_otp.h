@@ -83,9 +83,9 @@ struct ZagrWremOutcome {
 // negative figure, or one beyond the money range), a line of no batch or no quantity, a
 // line whose sale the posting cannot reckon (its markup and revaluation, or its batch's
 // sold sum and markup taking them where the line's figure is the larger: saleLine,
-// core::sellFromBatch), and a line whose figures cannot be reckoned with the others (the
-// one of the largest amount in the total that leaves the money range) are damaged: the
-// note is refused naming its file and record. A note its posting would refuse (a damaged
+// core::sellFromBatch) are damaged: the note is refused naming its file and record. Sound
+// lines whose totals would leave the money range refuse the note naming none
+// (core::totalsBeyondText). A note its posting would refuse (a damaged
 // batch, card or turnover row named by its file) is refused with the posting's words.
 // Either way the note stays stored as it is, with its reservations: leaving the window
 // would delete a note taken over. The lock is given back in every case. Shows nothing.

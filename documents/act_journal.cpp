@@ -251,7 +251,7 @@ ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtr
       const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
       if (s.Skl == filtrSkl) keys.insert(s.NomAkt);
     }
-  // The total leaves out a damaged act and one that would take it out of the money range.
+  // The total leaves out a damaged act; one the sound acts take beyond the range is none.
   std::vector<std::optional<std::array<Cy, 1>>> sums;
   for (std::int32_t i = 1; i <= t.KolAkt; ++i) {
     const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
@@ -260,7 +260,7 @@ ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtr
     list.lines.push_back({actListLine(t, i, vidAkt), i});
   }
   const core::RangedSums<1> r = core::sumLeavingOut(sums);
-  list.total = r.sum[0];
+  list.total = r.total(0);
   for (const std::size_t k : r.leftOut) list.damaged.push_back(list.lines[k].index);
   return list;
 }
@@ -446,7 +446,9 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     f.rows.push_back(std::move(r));
   }
   const core::RangedSums<3> totals = core::sumLeavingOut(sums);
-  const Cy sumBuy = totals.sum[0], sumSale = totals.sum[1], sumDiff = totals.sum[2];
+  const auto totalText = [&](std::size_t c) {
+    return core::shownTotal(totals.total(c), [](Cy v) { return rec::amountInPattern(v, "#,##0.00##"); });
+  };
   for (const std::size_t k : totals.leftOut) {
     f.damaged.push_back(strOf[k]);
     // A row left out for its range shows no sum either.
@@ -459,12 +461,12 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
   }
   if (vidAkt == kVidPereoc) {
     f.total[5] = "              ИТОГО:";
-    f.total[6] = rec::amountInPattern(sumBuy, "#,##0.00##");
-    f.total[8] = rec::amountInPattern(sumSale, "#,##0.00##");
-    f.total[9] = rec::amountInPattern(sumDiff, "#,##0.00##");
+    f.total[6] = totalText(0);
+    f.total[8] = totalText(1);
+    f.total[9] = totalText(2);
   } else {
     f.total[5] = "ИТОГО:";
-    f.total[9] = rec::amountInPattern(sumSale, "#,##0.00##");
+    f.total[9] = totalText(1);
   }
   return f;
 }
@@ -482,6 +484,22 @@ std::string actLineName(const ActTables& t, std::int32_t str) {
   return "строка " + std::to_string(at - lines.begin() + 1) + " акта № " + base::trim(s.NomDok) + " от " +
          base::formatDate(s.Data, "dd.mm.yyyy");
 }
+
+namespace {
+
+// The printed sum of each line of act i: the revaluation difference, or the sum at the
+// new price; none for a line that cannot be reckoned with.
+core::RangedSums<1> printedSums(const ActTables& t, std::int32_t i, std::int16_t vidAkt) {
+  std::vector<std::optional<std::array<Cy, 1>>> sums;
+  for (const std::int32_t j : t.linesOf(t.MasAkt[static_cast<std::size_t>(i)].Nom)) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    const std::optional<Cy> sum = s.damage ? std::nullopt : vidAkt == kVidPereoc ? diffAmount(s) : amount(s.ZenNow, s.Kol);
+    sums.push_back(sum ? std::optional(std::array<Cy, 1>{*sum}) : std::nullopt);
+  }
+  return core::sumLeavingOut(sums);
+}
+
+}  // namespace
 
 std::vector<std::int32_t> unprintableLines(const ActTables& t, std::int32_t i, std::int16_t vidAkt) {
   std::vector<std::int32_t> out;
@@ -505,7 +523,13 @@ std::optional<std::string> damagedActText(const ActTables& t, const ActPeriod& p
   core::DamagedRecords lines;
   for (const std::int32_t j : unprintableLines(t, i, vidAkt))
     lines.note(actLineName(t, j), t.MasStr[static_cast<std::size_t>(j)].damage.value_or(core::Damage::Range));
-  return core::damagedDocumentText(p.headFile(a.Nom), actName(a), a.damage, p.lineFile(a.Nom), lines, effect);
+  if (std::optional<std::string> text =
+          core::damagedDocumentText(p.headFile(a.Nom), actName(a), a.damage, p.lineFile(a.Nom), lines, effect))
+    return text;
+  // The sound lines' total would leave the money range: no line is damaged, the act's
+  // total cannot be printed.
+  if (printedSums(t, i, vidAkt).anyBeyond()) return core::totalsBeyondText(effect);
+  return std::nullopt;
 }
 
 // ---- The printed acts ----

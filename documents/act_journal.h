@@ -117,9 +117,8 @@ struct ActListLine {
 };
 struct ActList {
   std::vector<ActListLine> lines;
-  Cy total;
-  // The acts (indices into MasAkt, ascending) left out of the total: damaged, or taking
-  // the total out of the money range.
+  std::optional<Cy> total = Cy{};  // none beyond the money range (core::kTotalBeyondRange)
+  // The acts (indices into MasAkt, ascending) left out of the total: damaged.
   std::vector<std::int32_t> damaged;
 };
 // The acts listed under the warehouse filter, with their lines and total.

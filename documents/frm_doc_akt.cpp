@@ -171,7 +171,7 @@ void FrmDocAkt::LoadAkts() {
     Combo1.clear();
     Combo1.addItems(std::move(lines));
   });
-  Label6.setCaption(rec::amountInPattern(list.total, "#,##0.00##"));
+  Label6.setCaption(core::shownTotal(list.total, [](Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }));
   clearReading(damagedActs_);
   for (const std::int32_t i : list.damaged) {
     const AktSpis& a = MasAkt[static_cast<std::size_t>(i)];

@@ -229,8 +229,8 @@ std::shared_ptr<const JournalTables> namesOf(const JournalTables& t) {
 }
 
 // The totals row of `v` over its rows' quantity, sums and markup, leaving out the
-// damaged rows and those that would take a total out of the money range (marked
-// damaged; `named` tells whether a row names a line by its `str`).
+// damaged rows (`named` tells whether a row names a line by its `str`); a total the sound
+// rows would take out of the money range is marked beyond.
 void totalRow(FoundView& v, bool named) {
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(v.rows.size());
@@ -253,6 +253,7 @@ void totalRow(FoundView& v, bool named) {
   tot.sum1 = sums.sum[1];
   tot.sum2 = sums.sum[2];
   tot.nac = sums.sum[3];
+  tot.beyond = sums.beyond;
   v.rows.push_back(std::move(tot));
 }
 
@@ -326,15 +327,21 @@ std::vector<std::string> foundCells(const FoundView& v, std::size_t i) {
   const FoundRow& row = v.rows.at(i);
   static const JournalTables kNoNames;
   const JournalTables& t = v.names ? *v.names : kNoNames;
+  // A total beyond the money range says so in place of its figure.
+  const auto total = [&](Cy x, std::size_t k, const char* pattern) {
+    return row.beyond[k] ? std::string(core::kTotalBeyondRange) : fmt(x, pattern);
+  };
   if (v.summed) {
-    if (row.total) return {"", kItogo, fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney), fmt(row.nac, kMoney)};
+    if (row.total)
+      return {"", kItogo, total(row.kol, 0, kQty), total(row.sum1, 1, kMoney), total(row.sum2, 2, kMoney),
+              total(row.nac, 3, kMoney)};
     if (row.damaged) return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), "", "", ""};
     return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), fmt(row.sum1, kMoney),
             fmt(row.sum2, kMoney), row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
   }
   if (row.total)
-    return {"", "", "", "", "", kItogo, "", fmt(row.kol, kQty), fmt(row.sum1, kMoney), "", fmt(row.sum2, kMoney),
-            fmt(row.nac, kMoney), ""};
+    return {"", "", "", "", "", kItogo, "", total(row.kol, 0, kQty), total(row.sum1, 1, kMoney), "",
+            total(row.sum2, 2, kMoney), total(row.nac, 3, kMoney), ""};
   // The texts that name the note's counterpart, from the line as the search found it.
   NaklStr s;
   s.Vid = row.vid;

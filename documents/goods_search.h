@@ -2,6 +2,7 @@
 // The goods search over the loaded note lines of the journal (panel "Отбор товаров"),
 // its result view (Panel3D2, Grid1, by line or summed per goods item) and the two
 // printouts of that view. The search reads no file and writes nothing.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,10 +62,12 @@ struct FoundRow {
   std::int16_t vid = 0, kontr = 0, post = 0;  // of the line's note
   Cy zen1, kol, sum1, zen2, sum2, nac;
   bool nacShown = true;  // the markup cell holds a value
-  // Left out of the totals: a damaged line, or one whose sums would take a total out of
-  // the money range. Its sum cells stay empty.
+  // Left out of the totals: a damaged line. Its sum cells stay empty.
   bool damaged = false;
   std::int32_t str = 0;  // line view: the index of its line in MasStr
+  // Of the totals row's kol, sum1, sum2 and nac: a total the sound rows would take out of
+  // the money range, not shown (core::kTotalBeyondRange in its place).
+  std::array<bool, 4> beyond{};
 };
 
 struct FoundView {

@@ -289,6 +289,7 @@ Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32
   Totals t;
   std::copy_n(r.sum.begin(), 4, t.sum.begin());
   t.markup = r.sum[4];
+  t.beyond = r.beyond;
   for (const std::size_t j : r.leftOut) t.damaged.push_back(listed[j]);
   std::sort(t.damaged.begin(), t.damaged.end());
   return t;
@@ -334,7 +335,10 @@ std::optional<std::string> damagedNoteText(const Period& p, const NaklSpis& n, c
 }
 
 std::array<std::string, 3> totalsText(const Totals& tot) {
-  return {rec::amountInPattern(tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.markup, "#,##0.00##"), rec::amountInPattern(tot.sum[2], "#,##0.00##")};
+  const auto text = [&](Cy v, std::size_t k) {
+    return tot.beyond[k] ? std::string(core::kTotalBeyondRange) : rec::amountInPattern(v, "#,##0.00##");
+  };
+  return {text(tot.sum[1], 1), text(tot.markup, 4), text(tot.sum[2], 2)};
 }
 
 std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJurn, float tekWal, std::string* nazOper) {
@@ -545,12 +549,15 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
   v.T1 = sums.sum[0];
   v.T2 = sums.sum[1];
   v.T3 = sums.sum[2];
-  v.total[6] = rec::amountInPattern(v.T1, "#,##0.00##");
-  v.total[8] = rec::amountInPattern(v.T2, "#,##0.00##");
-  v.total[9] = rec::amountInPattern(sums.sum[3], "#,##0.00##");
+  const auto totalText = [&](std::size_t c) {
+    return core::shownTotal(sums.total(c), [](Cy x) { return rec::amountInPattern(x, "#,##0.00##"); });
+  };
+  v.total[6] = totalText(0);
+  v.total[8] = totalText(1);
+  v.total[9] = totalText(3);
   if (rasx) {
-    v.total[12] = rec::amountInPattern(v.T3, "#,##0.00##");
-    v.total[13] = rec::amountInPattern(sums.sum[4], "#,##0.00##");
+    v.total[12] = totalText(2);
+    v.total[13] = totalText(4);
   }
   if (rateOk && skid.ticks != 0) {
     const double d = std::fabs(skid.toDouble()) / r;

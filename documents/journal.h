@@ -179,12 +179,15 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
 
 // The sums of the listed notes in the shown unit (each note's quotient taken to money
 // before it is added); elements as NaklSpis::Sum. A note whose header is damaged
-// (NaklSpis::damage), or whose sums cannot be taken to money in the unit, or would take
-// a total out of the money range, is left out (core::sumLeavingOut) and the totals are
-// incomplete.
+// (NaklSpis::damage), or whose sums cannot be taken to money in the unit, is left out
+// (core::sumLeavingOut) and the totals are incomplete; a total the sound notes would take
+// out of the money range is marked beyond.
 struct Totals {
   std::array<Cy, 4> sum{};
   Cy markup;                          // sum[2] - sum[1], its notes' differences summed
+  // Of sum[0..3] and markup: a total the sound notes would take out of the money range,
+  // not shown (core::kTotalBeyondRange in its place).
+  std::array<bool, 5> beyond{};
   std::vector<std::int32_t> damaged;  // indices into MasNakl, ascending
   bool complete() const { return damaged.empty(); }
   bool isDamaged(std::int32_t i) const;

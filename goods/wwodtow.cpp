@@ -649,13 +649,17 @@ void WwodTow::ZagrListIngr2() {
     lstIngr.addItem(row);
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }
-  // A cost out of the money range, alone or with the others, names its row.
+  // A row's own cost out of the money range names its row; sound costs whose total would
+  // leave it give no cost price (none is shown, none stored).
   const core::RangedSums<1> cost = core::sumLeavingOut(costs);
   for (const std::size_t k : cost.leftOut)
     if (costSound[k]) damagedRows_.note(core::recordName(SpisSost[static_cast<std::size_t>(costRow[k])].Nom));
   labWesN.setCaption(base::format(weight, "0.000000"));
-  zenSebText_ = rec::amountInPattern(cost.sum[0], "0.00");
-  core::forms::showFigure(labZenSeb, zenSebText_);
+  zenSebText_ = cost.beyond[0] ? std::string() : rec::amountInPattern(cost.sum[0], "0.00");
+  if (cost.beyond[0])
+    labZenSeb.setCaption(std::string(core::kTotalBeyondRange));
+  else
+    core::forms::showFigure(labZenSeb, zenSebText_);
   std::string told;
   if (const auto n = damagedRows_.news(core::sostawFile(), kRowLeftOut, {})) told = n->text;
   if (const auto n = damagedGoods_.news(towarFile().path(), kRowLeftOut, {}))

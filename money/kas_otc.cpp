@@ -294,9 +294,10 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   v.resize(taken);
   const std::size_t firstListed = amounts.size();
   amounts.insert(amounts.end(), listed.begin(), listed.end());
-  // An order whose sum takes the balance or a total out of the money range is damaged
-  // as well; a month's opening that does so leaves no balance to show.
+  // Orders whose sums take the balance or a total out of the money range are listed,
+  // and that total is not shown (OtcBeyond).
   const core::RangedSums<3> sums = core::sumLeavingOut(amounts);
+  OtcBeyond = sums.beyond;
   OtcBalanceKnown = !rowDamage;
   if (rowDamage) damagedRow_.note(core::recordName(1), *rowDamage);
   for (const std::size_t k : sums.leftOut) {
@@ -314,8 +315,14 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   // The balance the range opens with: the opening and the orders before the range that
   // could be reckoned with, summed as sumLeavingOut summed them.
   rec::Cy bal;
-  for (std::size_t k = 0; k < firstListed; ++k)
-    if (amounts[k] && !std::binary_search(sums.leftOut.begin(), sums.leftOut.end(), k)) bal += (*amounts[k])[2];
+  OtcOpeningBeyond = false;
+  try {
+    for (std::size_t k = 0; k < firstListed; ++k)
+      if (amounts[k] && !std::binary_search(sums.leftOut.begin(), sums.leftOut.end(), k)) bal += (*amounts[k])[2];
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    OtcBeyond[2] = OtcOpeningBeyond = true;  // the balance the range opens with would leave the range
+  }
   OtcOrders = std::move(v);
   OtcOpening = bal;
   FillOtcGrid();
@@ -366,8 +373,21 @@ void FrmProsmKasOtc::FillOtcGrid() {
     Grid1.setRows(static_cast<int>(rows));
     for (int c = 0; c < kCols; ++c) Grid1.setCell(1, c, "");
     Grid1.setCell(1, 3, "Начальное сальдо");
-    Grid1.setCell(1, 8, OtcBalanceKnown ? kSumText(OtcOpening) : std::string());
+    // A balance or total the sound orders would take out of the money range is not shown,
+    // from the order that takes it there on.
+    std::array<bool, 3> beyond{false, false, OtcOpeningBeyond};
+    const bool balanceShown = OtcBalanceKnown && !beyond[2];
+    Grid1.setCell(1, 8, balanceShown ? kSumText(OtcOpening) : std::string());
     rec::Cy bal = OtcOpening, income, expense;
+    const auto add = [&](rec::Cy& to, rec::Cy v, std::size_t k) {
+      if (beyond[k]) return;
+      try {
+        to += v;
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        beyond[k] = true;
+      }
+    };
     int r = 1;
     std::string cells[kCols];
     for (std::size_t i = 0; i < n; ++i) {
@@ -377,11 +397,11 @@ void FrmProsmKasOtc::FillOtcGrid() {
       // the sums of the others were checked to stay in the money range.
       const bool counted = i >= OtcDamage.size() || !OtcDamage[i];
       if (counted && in) {
-        bal += o.Sum;
-        income += o.Sum;
+        add(bal, o.Sum, 2);
+        add(income, o.Sum, 0);
       } else if (counted) {
-        bal -= o.Sum;
-        expense += o.Sum;
+        add(bal, -o.Sum, 2);
+        add(expense, o.Sum, 1);
       }
       const std::string amount = counted ? kSumText(o.Sum) : std::string(kDamagedWord);
       ++r;
@@ -393,7 +413,7 @@ void FrmProsmKasOtc::FillOtcGrid() {
       cells[5] = std::to_string(o.Kt);
       cells[6] = in ? amount : std::string();
       cells[7] = in ? std::string() : amount;
-      cells[8] = counted && OtcBalanceKnown ? kSumText(bal) : std::string();
+      cells[8] = counted && OtcBalanceKnown && !beyond[2] ? kSumText(bal) : std::string();
       std::string_view v[kCols];
       for (int c = 0; c < kCols; ++c) v[c] = cells[c];
       Grid1.setCells(r, 0, std::span<const std::string_view>(v, kCols));
@@ -409,9 +429,10 @@ void FrmProsmKasOtc::FillOtcGrid() {
     ++r;
     for (int c = 0; c < kCols; ++c) Grid1.setCell(r, c, "  ");
     Grid1.setCell(r, 3, OtcIncomplete ? kIncompleteTotal : kTotal);
-    Grid1.setCell(r, 6, kSumText(income));
-    Grid1.setCell(r, 7, kSumText(expense));
-    Grid1.setCell(r, 8, OtcBalanceKnown ? kSumText(bal) : std::string());
+    const auto total = [&](rec::Cy v, std::size_t k) { return beyond[k] ? std::string(core::kTotalBeyondRange) : kSumText(v); };
+    Grid1.setCell(r, 6, total(income, 0));
+    Grid1.setCell(r, 7, total(expense, 1));
+    Grid1.setCell(r, 8, OtcBalanceKnown ? total(bal, 2) : std::string());
     Grid1.setCol(0);
   } catch (const base::VbError&) {
     // The grid could not take the rows, or a sum left the money range.

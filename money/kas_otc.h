@@ -5,6 +5,7 @@
 // balance; a range of days and filters by number, text, accounts and amount; an expanded
 // view with the itemised lines of expense orders; the printout through the list preview;
 // in the cash report a double click prints the row's cash order. It only reads.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,12 +64,17 @@ class FrmProsmKasOtc : public ui::Form {
   std::int16_t OtcDayFrom = 1, OtcDayTo = 31;
   std::vector<rec::KasOrder> OtcOrders;
   // Of each listed order: none when it is counted; how it is damaged when it cannot be
-  // reckoned with (core::damageOf, or its sum takes the balance out of the money range):
+  // reckoned with (core::damageOf):
   // it stays listed, marked, and is left out of the balance and the totals.
   std::vector<std::optional<core::Damage>> OtcDamage;
   rec::Cy OtcOpening;
   // False when the month's row of balances cannot be reckoned with: no balance is shown.
   bool OtcBalanceKnown = true;
+  // The income, the expense and the balance whose sum over the sound orders (and the
+  // opening) would leave the money range: shown as core::kTotalBeyondRange.
+  std::array<bool, 3> OtcBeyond{};
+  // The balance the range opens with would leave the money range: not shown.
+  bool OtcOpeningBeyond = false;
   // True when an order of the account was left out of the balance or the totals.
   bool OtcIncomplete = false;
   bool OtcExpanded = false;

@@ -186,9 +186,9 @@ void FrmProsmSr::search() {
 
 void FrmProsmSr::FillSrGrid() {
   const int n = static_cast<int>(SrOrders.size());
-  // An order that cannot be reckoned with (core::damageOf), or whose sum takes the total
-  // out of the money range, is listed with the word in place of its amount, left out of
-  // the total, which then says it is incomplete, and named once in this opening.
+  // An order that cannot be reckoned with (core::damageOf) is listed with the word in
+  // place of its amount, left out of the total, which then says it is incomplete, and
+  // named once in this opening. A total the sound orders take beyond the range says so.
   damaged_.clear();
   std::vector<std::optional<std::array<rec::Cy, 1>>> sums;
   sums.reserve(SrOrders.size());
@@ -222,7 +222,7 @@ void FrmProsmSr::FillSrGrid() {
     }
     for (int c = 0; c < 7; ++c) Grid1.setCell(n + 1, c, "  ");
     Grid1.setCell(n + 1, 2, damaged_.empty() ? kTotal : kIncompleteTotal);
-    Grid1.setCell(n + 1, 6, kSumText(total.sum[0]));
+    Grid1.setCell(n + 1, 6, core::shownTotal(total.total(0), kSumText));
   } catch (const ui::UiError&) {
     ui::app().beep();
   }

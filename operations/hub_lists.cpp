@@ -120,18 +120,17 @@ void XozOper::ZagrRasc(bool clients) {
       rows.emplace_back(std::move(row), static_cast<std::int32_t>(i + 1));
     });
   }
-  // A row that cannot be reckoned with (what is due below zero), or whose amount takes
-  // the total out of the money range, stays listed (the user may delete it) and is left
-  // out of the total, which is told.
+  // A row that cannot be reckoned with (what is due below zero) stays listed (the user may
+  // delete it) and is left out of the total, which is told.
   core::DamagedRecords& damaged = damaged_[file];
   damaged.clear();
-  const rec::Cy total = detail::recordsTotal(
+  const std::optional<rec::Cy> total = detail::recordsTotal(
       counted, [](const rec::RascSrok& r) { return r.Sum; },
       [&](const rec::RascSrok& r) { return core::recordName(&r - SpisRasc.data() + 1); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(total));
+    labSum.setCaption(core::shownTotal(total, detail::kSumText));
   });
   trySilently([&] {
     if (cboPost.listCount() > 0) {
@@ -240,11 +239,11 @@ void XozOper::ZagrOtlNakl() {
       counted.push_back(&otlNakl_[static_cast<std::size_t>(n)]);
     });
   }
-  // A note whose header cannot be reckoned with (a sum below zero), or whose amount
-  // takes the total out of the money range, stays listed (the user may delete it) and is
-  // left out of the total, which is told naming the note's header file.
+  // A note whose header cannot be reckoned with (a sum below zero) stays listed (the user
+  // may delete it) and is left out of the total, which is told naming the note's header
+  // file.
   core::DamagedRecords damaged;  // by the notes' numbers
-  const rec::Cy total = detail::recordsTotal(
+  const std::optional<rec::Cy> total = detail::recordsTotal(
       counted, [&](const rec::NaklSha& h) { return receipt ? h.SumSeb : h.SumDok; },
       [&](const rec::NaklSha& h) { return std::to_string(&h - otlNakl_.data()); }, damaged);
   std::vector<std::string> files;  // the header files of the damaged notes
@@ -263,7 +262,7 @@ void XozOper::ZagrOtlNakl() {
     cmdWwodPost.setVisible(any);
     cmdPrintScet.setVisible(any);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(total));
+    labSum.setCaption(core::shownTotal(total, detail::kSumText));
     if (any) {
       cboPost.setListIndex(0);
       cmdPrintScet.setEnabled(true);
@@ -319,14 +318,14 @@ std::vector<rec::ZakSha> readOrders(bool clients) {
 }
 
 // The total of the listed orders' sums, leaving out the damaged orders: an order whose
-// header cannot be reckoned with (a sum or payment below zero) or whose sum takes the
-// total out of the money range stays listed and is noted in `damaged`.
+// header cannot be reckoned with (a sum or payment below zero) stays listed and is noted
+// in `damaged`. None when the sound orders' total would leave the money range.
 // An order whose header is sound but one of whose lines cannot be reckoned with (its
 // payment and dispatch refuse it) stays listed too, left out of the total, its first
 // damaged line noted in `damagedLines`. A client order's lines are its by number and
 // client, a supplier order's by number, as the receipt takes them; a line file that cannot
 // be read names none (the operation that reads it tells it).
-rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, bool clients, core::DamagedRecords& damaged,
+std::optional<rec::Cy> ordersTotal(const std::vector<const rec::ZakSha*>& listed, bool clients, core::DamagedRecords& damaged,
                     core::DamagedRecords& damagedLines) {
   damaged.clear();
   damagedLines.clear();
@@ -413,13 +412,13 @@ void XozOper::ZagrZakKli() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
     listed.push_back(&z);
   }
-  const rec::Cy total = ordersTotal(listed, true, damaged_[ordersFile(true)], damaged_[orderLinesFile(true)]);
+  const std::optional<rec::Cy> total = ordersTotal(listed, true, damaged_[ordersFile(true)], damaged_[orderLinesFile(true)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     Label1.setVisible(true);
     labPostSaldo.setVisible(true);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(total));
+    labSum.setCaption(core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
@@ -455,11 +454,11 @@ void XozOper::ZagrZakPos() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
     listed.push_back(&z);
   }
-  const rec::Cy total = ordersTotal(listed, false, damaged_[ordersFile(false)], damaged_[orderLinesFile(false)]);
+  const std::optional<rec::Cy> total = ordersTotal(listed, false, damaged_[ordersFile(false)], damaged_[orderLinesFile(false)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(total));
+    labSum.setCaption(core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {

@@ -18,7 +18,7 @@ std::string cardName(const rec::Kontragent& k) {
 
 std::string orderName(std::int32_t nom) { return core::orderName(nom); }
 
-rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
+std::optional<rec::Cy> saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
   std::vector<const rec::Kontragent*> counted;
   std::vector<std::optional<core::Damage>> damage;
   std::vector<std::optional<std::array<rec::Cy, 1>>> amounts;
@@ -31,11 +31,9 @@ rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, c
     amounts.push_back(d ? std::nullopt : std::optional{std::array<rec::Cy, 1>{k.Saldo}});
   }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut)
-    if (!damage[i]) damage[i] = core::Damage::Range;
   for (std::size_t i = 0; i < counted.size(); ++i)
     if (damage[i]) damaged.note(cardName(*counted[i]), *damage[i]);
-  return sums.sum[0];
+  return sums.total(0);
 }
 
 }  // namespace operations::detail

@@ -37,10 +37,11 @@ std::string orderName(std::int32_t nom);
 
 // The total of amountOf(record) over `records`, leaving out the damaged ones: a record
 // its own declarations say cannot be reckoned with (core::damageOf), and one whose
-// amount takes the total out of the money range (core::sumLeavingOut). Each record
-// left out is noted in `damaged` as nameOf(record), in the order of `records`.
+// amount cannot be had. Each record left out is noted in `damaged` as nameOf(record),
+// in the order of `records`. None when the sound records' total would leave the money
+// range (core::kTotalBeyondRange).
 template <class T, class Amount, class Name>
-rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name nameOf,
+std::optional<rec::Cy> recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name nameOf,
                      core::DamagedRecords& damaged) {
   std::vector<std::optional<core::Damage>> damage(records.size());
   std::vector<std::optional<std::array<rec::Cy, 1>>> amounts(records.size());
@@ -49,17 +50,15 @@ rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name
     if (!damage[i]) amounts[i] = std::array<rec::Cy, 1>{amountOf(*records[i])};
   }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut)
-    if (!damage[i]) damage[i] = core::Damage::Range;
   for (std::size_t i = 0; i < records.size(); ++i)
     if (damage[i]) damaged.note(nameOf(*records[i]), *damage[i]);
-  return sums.sum[0];
+  return sums.total(0);
 }
 
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
-// the cards that cannot be reckoned with (core::damageOf) and those whose saldo takes
-// the total out of the money range; those are noted in `damaged`.
-rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged);
+// the cards that cannot be reckoned with (core::damageOf), which are noted in `damaged`.
+// None when the total would leave the money range.
+std::optional<rec::Cy> saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged);
 
 }  // namespace operations::detail
 

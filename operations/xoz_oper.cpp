@@ -350,7 +350,7 @@ void XozOper::formLoad() {
     core::DamagedRecords& damaged = damaged_[parties::kontrFile(parties::Party::Client).path()];
     damaged.clear();
     DolgKli = detail::saldoTotal(SpisKli, false, damaged);
-    labSum.setCaption(detail::kSumText(DolgKli));
+    labSum.setCaption(core::shownTotal(DolgKli, detail::kSumText));
     SpisPost = parties::loadKontr(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
     loading_ = false;

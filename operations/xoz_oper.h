@@ -93,7 +93,8 @@ class XozOper : public ui::Form {
   std::int32_t KolKli = 0;
   std::vector<rec::Kontragent> SpisPost;  // every supplier card, element i = code i + 1
   std::int32_t KolPost = 0;
-  rec::Cy DolgKli;                        // Saldo summed over every client card
+  // Saldo summed over every client card; none when it would leave the money range.
+  std::optional<rec::Cy> DolgKli = rec::Cy{};
   std::int16_t NomZakaz = 0;              // the order chosen in an order list; 0 none
   rec::ZakSha TekZakaz;                   // its header
   std::string TekstPoisk;                 // the last text searched for in the list

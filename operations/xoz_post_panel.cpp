@@ -131,7 +131,7 @@ void XozOper::ZagrSpisKli() {
   if (!tablesFresh_) {
     SpisKli = cardTable(Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
-    DolgKli = {};
+    DolgKli = rec::Cy{};
     damaged_[cardFile(Party::Client)].clear();
     trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false, damaged_[cardFile(Party::Client)]); });
   }
@@ -144,7 +144,7 @@ void XozOper::ZagrSpisKli() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(DolgKli));
+    labSum.setCaption(core::shownTotal(DolgKli, detail::kSumText));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
   tellDamaged(cardFile(Party::Client), cardFile(Party::Client));
@@ -167,7 +167,7 @@ void XozOper::ZagrSpisPost() {
     KolPost = static_cast<std::int32_t>(SpisPost.size());
   }
   // The supplier total counts the listed cards only and is kept for this list alone.
-  rec::Cy total;
+  std::optional<rec::Cy> total = rec::Cy{};
   const std::string file = cardFile(Party::Supplier);
   damaged_[file].clear();
   trySilently([&] { total = detail::saldoTotal(SpisPost, true, damaged_[file]); });
@@ -180,7 +180,7 @@ void XozOper::ZagrSpisPost() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::kSumText(total));
+    labSum.setCaption(core::shownTotal(total, detail::kSumText));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
   tellDamaged(file, file);

@@ -77,7 +77,10 @@ std::string FrmZakaz::goodsListLine(std::int32_t tow) const {
   name += base::trim(t->Naz);
   const Cy* st = at(GoodsStock, tow);
   std::string line = base::fitWidth(name, 58);
-  base::appendFigure(line, rec::amountInPattern(st ? *st : Cy{}, "0"), 4);
+  base::appendFigure(line,
+                     GoodsStockBeyond.contains(static_cast<std::size_t>(tow)) ? std::string(core::kTotalBeyondRange)
+                                                                                : rec::amountInPattern(st ? *st : Cy{}, "0"),
+                     4);
   if (t->Sost.v != 0) line += " +";
   return line;
 }
@@ -121,7 +124,9 @@ void FrmZakaz::FillGoodsListFromStatistics() {
     const Cy st = stp ? *stp : Cy{};
     std::string figure;
     const Cy limit = Cy::fromTicks(static_cast<std::int64_t>(t->Limit) * Cy::kScale);
-    if (!clientMode() && limit > st)
+    if (r.Tow >= 0 && GoodsStockBeyond.contains(static_cast<std::size_t>(r.Tow)))
+      figure = core::kTotalBeyondRange;  // a stock beyond the money range, more than any limit
+    else if (!clientMode() && limit > st)
       figure = "Д=" + rec::amountInPattern(limit - st, "0");
     else
       figure = rec::amountInPattern(st, "0");

@@ -319,6 +319,7 @@ void FrmZakaz::LoadStockBatches() {
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
   GoodsFreeStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
+  GoodsStockBeyond.clear();
   bool overflow = false;
   damagedBatches_.clear();
   const double rate = core::g().TekKurs.Kurs.toDouble();
@@ -374,6 +375,7 @@ void FrmZakaz::sumStockLeavingOutDamaged() {
     const core::RangedSums<2> r = core::sumLeavingOut(amounts);
     GoodsFreeStock[t] = r.sum[0];
     GoodsStock[t] = r.sum[1];
+    if (r.anyBeyond()) GoodsStockBeyond.insert(t);
     for (const std::size_t j : r.leftOut) damagedBatches_.note(core::batchName(static_cast<std::int64_t>(byGoods[t][j])));
   }
 }
@@ -483,9 +485,8 @@ void FrmZakaz::listOrders(bool allParties, std::int16_t keep) {
     text += base::trim(card ? card->NazKr : std::string());
     items.push_back({std::move(text), h.Nom});
   }
-  // An order that cannot be reckoned with (a sum or payment below zero), or that takes
-  // the totals out of the money range, stays listed (it may be chosen and deleted) and
-  // is left out of the total, which is told.
+  // An order that cannot be reckoned with (a sum or payment below zero) stays listed (it
+  // may be chosen and deleted) and is left out of the total, which is told.
   damagedOrders_.clear();
   damagedLines_.clear();
   const core::RangedSums<2> r = core::sumLeavingOut(figures);
@@ -503,7 +504,8 @@ void FrmZakaz::listOrders(bool allParties, std::int16_t keep) {
   for (int i = 0; keep > 0 && i < count; ++i)
     if (items[static_cast<std::size_t>(i)].data == keep) chosen = i;
   cboZakaz.addItems(std::move(items));
-  labSumAllZak.setCaption(rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
+  labSumAllZak.setCaption(r.beyond[0] ? std::string(core::kTotalBeyondRange)
+                                      : rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
   labKolZak.setCaption(std::to_string(count));
   // The list's damaged records are told before an order is chosen: a damaged line of the
   // chosen order is then named once, by the list, not again by the order's content.
@@ -615,7 +617,10 @@ void FrmZakaz::ShowOrderContent() {
     }
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
     rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),
-                    rec::amountInPattern(l.Kol, "0.###"), rec::amountInPattern(free ? *free : rec::Cy{}, "0.###")});
+                    rec::amountInPattern(l.Kol, "0.###"),
+                    l.Tow >= 0 && GoodsStockBeyond.contains(static_cast<std::size_t>(l.Tow))
+                        ? std::string(core::kTotalBeyondRange)
+                        : rec::amountInPattern(free ? *free : rec::Cy{}, "0.###")});
   }
   trySilently([&] {
     // The lines, the order-sum row after them and, for client orders, the prepayment row.

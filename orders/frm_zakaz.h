@@ -191,6 +191,9 @@ class FrmZakaz : public ui::Form {
   // Per goods code: remainder less reserve over every batch of every warehouse (the
   // content grid's "Есть"), summed once per load of the batches.
   std::vector<rec::Cy> GoodsFreeStock{rec::Cy{}};
+  // The goods codes whose stock or free stock the sound batches would take out of the
+  // money range: shown as core::kTotalBeyondRange, their figures 0.
+  std::set<std::size_t> GoodsStockBeyond;
   std::int16_t WarehouseFilter = 0;
   std::int16_t CurrentGroup = 0, CurrentCategory = 0;
   std::vector<rec::ZakSod> FormingLines{1};

@@ -97,8 +97,8 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
   const core::RangedSums<1> sums = core::sumLeavingOut(saldos);
   for (const std::size_t i : sums.leftOut)
     (damaged ? *damaged : leftOut).note(printed[i].row->card, printed[i].row->damage.value_or(core::Damage::Range));
-  const std::string totalText = amountText(sums.sum[0]);
-  width = std::max(width, base::charCount(totalText));
+  const std::string totalText = core::shownTotal(sums.total(0), amountText);
+  if (!sums.beyond[0]) width = std::max(width, base::charCount(totalText));
   const std::size_t extra = width - kSaldoWidth;
 
   const std::string rule = repeat(kLongDash, kRuleWidth + extra);
@@ -113,7 +113,10 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
     p.lines.push_back(blanks(4) + base::trim(r.row->adres));
   }
   p.lines.push_back(rule);
-  p.lines.push_back(blanks(20) + "Итого: " + base::padLeft(totalText, width) + base::fitWidth(walRub, 8));
+  if (sums.beyond[0])
+    p.lines.push_back(blanks(20) + "Итого: " + totalText);
+  else
+    p.lines.push_back(blanks(20) + "Итого: " + base::padLeft(totalText, width) + base::fitWidth(walRub, 8));
   return p;
 }
 

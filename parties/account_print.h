@@ -43,9 +43,9 @@ struct PartyListRow {
 // The list of clients or suppliers: title, rules, heading, two lines per counterpart
 // (number, name and saldo; the address), the total of the printed saldos in the currency
 // `walRub`. With `nonZeroOnly` counterparts whose saldo is 0 are left out and not numbered.
-// A saldo that would take the total out of the money range is printed but left out of it
-// (core::sumLeavingOut), and a card that cannot be reckoned with is printed without its
-// saldo and left out of it; their cards are noted in `damaged` when given.
+// A card that cannot be reckoned with is printed without its saldo and left out of the
+// total, noted in `damaged` when given; a total the sound saldos would take out of the
+// money range is printed as core::kTotalBeyondRange.
 PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bool nonZeroOnly,
                          const std::string& walRub, core::DamagedRecords* damaged = nullptr);
 

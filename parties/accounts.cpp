@@ -86,6 +86,11 @@ const Slots& MonthSums::of(std::int64_t k) const {
   return k >= 0 && k < static_cast<std::int64_t>(kod.size()) ? kod[static_cast<std::size_t>(k)] : kEmpty;
 }
 
+const MonthSums::Beyond& MonthSums::beyondOf(std::int64_t k) const {
+  static const Beyond kNone{};
+  return k >= 0 && k < static_cast<std::int64_t>(kodBeyond.size()) ? kodBeyond[static_cast<std::size_t>(k)] : kNone;
+}
+
 bool totalsStayInRange(const std::string& krtPath) {
   std::vector<std::uint8_t> bytes;
   try {
@@ -109,6 +114,7 @@ bool totalsStayInRange(const std::string& krtPath) {
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged) {
   MonthSums s;
   s.kod.assign(static_cast<std::size_t>(n < 0 ? 2 : n + 2), Slots{});
+  s.kodBeyond.assign(s.kod.size(), MonthSums::Beyond{});
   const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
   const std::int64_t last = n + 1;
   // The entry types that raise the closing saldo, looked up once per entry.
@@ -158,6 +164,8 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
     }
     for (std::size_t k = 0; k < kSlots; ++k) s.total[k] = totals.sum[k];
     for (std::size_t k = 0; k < 3; ++k) s.net[k] = totals.sum[kSlots + k];
+    for (std::size_t k = 0; k < kSlots; ++k) s.totalBeyond[k] = totals.beyond[k];
+    for (std::size_t k = 0; k < 3; ++k) s.netBeyond[k] = totals.beyond[kSlots + k];
     for (std::size_t code = 0; code < ofCode.size(); ++code) {
       if (ofCode[code].empty()) continue;
       std::vector<std::optional<Amounts>> mine;
@@ -172,6 +180,7 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
         more = true;
       }
       for (std::size_t k = 0; k < kSlots; ++k) s.kod[code][k] = row.sum[k];
+      for (std::size_t k = 0; k < kSlots; ++k) s.kodBeyond[code][k] = row.beyond[k];
     }
   }
   return s;
@@ -201,7 +210,7 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
   return out;
 }
 
-rec::Cy SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged) {
+std::optional<rec::Cy> SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged) {
   std::vector<rec::Cy> amounts;
   std::vector<std::string> names;
   const std::vector<std::uint8_t> bytes = fs::readRawList(core::skladFile(), rec::Partija::kSize);

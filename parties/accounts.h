@@ -5,6 +5,7 @@
 // order check before a deletion, and the postings of a saldo correction.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,27 @@ struct MonthSums {
   std::array<rec::Cy, 3> net{};
   // The slots of code `k`; an empty row for a code without one.
   const Slots& of(std::int64_t k) const;
+  // The sums that the sound entries would take out of the money range: not shown
+  // (core::kTotalBeyondRange in place of the figure, which is 0), no entry left out.
+  using Beyond = std::array<bool, kSlots>;
+  Beyond totalBeyond{};
+  std::array<bool, 3> netBeyond{};
+  std::vector<Beyond> kodBeyond;  // of kod, one each
+  // Of the slots of code `k`.
+  const Beyond& beyondOf(std::int64_t k) const;
 };
+// The text of a sum of MonthSums: format(v), or core::kTotalBeyondRange where `beyond`.
+template <class Format>
+std::string sumText(rec::Cy v, bool beyond, Format&& format) {
+  return core::shownTotal(beyond ? std::nullopt : std::optional<rec::Cy>(v), format);
+}
 
 // Sums the account-card file at `krtPath` (one read; a missing file gives zeros) for the
 // codes 0 .. n + 1. Entries of a type outside 0 to 8 are ignored; entries whose code lies
 // below `lowest` are ignored; entries whose code lies outside 0 .. n + 1 count in the
-// totals only. An entry that would take the totals, or its code's row, out of the money
-// range is left out of them (core::sumLeavingOut) and noted in `damaged` by its record
-// ("запись № 7").
+// totals only. An entry that cannot be reckoned with is left out of them
+// (core::sumLeavingOut) and noted in `damaged` by its record ("запись № 7"); a sum the
+// sound entries would take out of the money range is marked beyond, no entry left out.
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged);
 
 // Whether SumKrt over the account-card file at `krtPath` can leave out an entry only for
@@ -86,9 +100,10 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok);
 // The stock of supplier `kod` at purchase prices: over every batch of the stock file
 // (core::skladFile()) whose supplier is `kod`, the sum of Ostatok × ZenPrix rounded half
 // up to 2 decimals (OkrugCy). A batch that cannot be reckoned with (core::damageOf), or
-// whose amount would take the sum out of the money range, adds nothing and is noted in
-// `damaged` by its name ("партия 17", batch b being record b).
-rec::Cy SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged);
+// whose own amount leaves the money range, adds nothing and is noted in `damaged` by its
+// name ("партия 17", batch b being record b). None when the sum of the others would leave
+// the money range.
+std::optional<rec::Cy> SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged);
 
 // True when the order file of the kind (ZakazKli.Sha, ZakazPos.Sha of the database folder)
 // holds an order of counterpart `kod` (records 2 on; record 1 is the numbering counter).

@@ -429,7 +429,9 @@ void Klient3::SumPartyEntries() {
   core::forms::tryOrTell([this] { Sums = SumKrt(krtPath, KolKart, 1, damagedEntries_); });
   const Slots& t = Sums.total;
   const rec::Cy cells[7] = {t[0], t[1], t[2], Sums.net[0], Sums.net[1], Sums.net[2], t[9]};
-  for (int i = 0; i < 7; ++i) showFigure(labSum1[i], money(cells[i]));
+  const bool beyond[7] = {Sums.totalBeyond[0], Sums.totalBeyond[1], Sums.totalBeyond[2], Sums.netBeyond[0],
+                          Sums.netBeyond[1],   Sums.netBeyond[2],   Sums.totalBeyond[9]};
+  for (int i = 0; i < 7; ++i) showFigure(labSum1[i], sumText(cells[i], beyond[i], money));
   if (const std::optional<core::Notice> n = damagedEntries_.news(krtPath, core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
 }
@@ -488,7 +490,8 @@ void Klient3::showCard() {
   if (k->BezSkidR.v != 0 && k->BezSkidG.v != 0) skid += " Нет";
   labSkid.setCaption(skid);
   const Slots& slots = Sums.of(TekKod);
-  for (int s = 0; s < kSlots; ++s) showFigure(labP0[s], money(slots[static_cast<std::size_t>(s)]));
+  const MonthSums::Beyond& beyond = Sums.beyondOf(TekKod);
+  for (std::size_t s = 0; s < kSlots; ++s) showFigure(labP0[s], sumText(slots[s], beyond[s], money));
   panKli.setCaption(base::trim(k->NazKr));
   showFigure(labRekw[0], money(k->NacenWal));
   labRekw[1].setCaption(base::trim(k->Adres));
@@ -740,18 +743,18 @@ void Klient3::ChangeClientSaldo() {
 void Klient3::openSupplierPanel() {
   const rec::Kontragent* k = card(TekKod);
   if (!k || !workingYearShown()) return;
-  rec::Cy stock;
+  std::optional<rec::Cy> stock = rec::Cy{};
   // A damaged batch is left out of the value and named once while the window is open.
   damagedStock_.clear();
   core::forms::tryOrBeep([&] { stock = SupplierStockValue(TekKod, damagedStock_); });
-  showFigure(labTowOst, money(stock));
+  showFigure(labTowOst, core::shownTotal(stock, money));
   if (const std::optional<core::Notice> n = damagedStock_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
     core::show(*n);
   // The saldo less the stock; none when the card's saldo is so near the end of the money
   // range that the difference leaves it.
   std::optional<rec::Cy> err;
   try {
-    if (core::reckons(*k)) err = k->Saldo - stock;
+    if (core::reckons(*k) && stock) err = k->Saldo - *stock;
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
   }

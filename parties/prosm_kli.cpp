@@ -143,7 +143,9 @@ void FrmProsmKli::BuildSummaryTable() {
   const int listed = static_cast<int>(table->codes.size());
   std::vector<std::string> total(kCols);
   total[0] = "  ИТОГО:";
-  for (int v = 0; v < kSlots; ++v) total[static_cast<std::size_t>(v + 1)] = money(sums.total[static_cast<std::size_t>(v)]);
+  for (int v = 0; v < kSlots; ++v)
+    total[static_cast<std::size_t>(v + 1)] =
+        sumText(sums.total[static_cast<std::size_t>(v)], sums.totalBeyond[static_cast<std::size_t>(v)], money);
   table->sums = std::move(sums);
 
   core::forms::tryOrBeep([&] {
@@ -152,11 +154,12 @@ void FrmProsmKli::BuildSummaryTable() {
     Grid.setRowSource(1, listed, [table = std::shared_ptr<const Table>(table)](std::size_t k, ui::Grid::RowTexts& out) {
       const std::int32_t code = table->codes[k];
       const Slots& s = table->sums.of(code);
+      const MonthSums::Beyond& beyond = table->sums.beyondOf(code);
       out.add(base::fitWidth(table->names[k], 35));
-      out.add(money(s[0]));
-      for (int v = 1; v <= 8; ++v)
-        out.add(s[static_cast<std::size_t>(v)].ticks != 0 ? money(s[static_cast<std::size_t>(v)]) : " ");
-      out.add(money(s[9]));
+      out.add(sumText(s[0], beyond[0], money));
+      for (std::size_t v = 1; v <= 8; ++v)
+        out.add(s[v].ticks != 0 || beyond[v] ? sumText(s[v], beyond[v], money) : " ");
+      out.add(sumText(s[9], beyond[9], money));
       out.add(std::to_string(code));
     });
     putGridRows(Grid, listed + 1, {std::move(total)}, kTotalHeight);

@@ -200,11 +200,10 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
 
 void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   for (auto& [file, d] : damaged_) d.clear();
-  // The entries that cannot be summed are found first: an entry whose sum would take a
-  // column's total out of the money range (the largest taken, core::sumLeavingOut), then
-  // one that would take the saldo out of it, the saldo summed from each opening saldo on
-  // (each month's in a period). They stay listed with their own sums, out of the totals
-  // and the saldo, and are named.
+  // The entries that cannot be summed are found first: an entry damaged as read, or whose
+  // step of the saldo cannot be reckoned. They stay listed with their own sums, out of the
+  // totals and the saldo, and are named. A total or saldo the sound entries would take out
+  // of the money range is not shown (core::kTotalBeyondRange); no entry is named for it.
   struct At {
     std::size_t month, entry;
   };
@@ -235,7 +234,10 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
       columns.push_back(damage.back() ? std::nullopt : std::optional(c));
     }
   std::vector<bool> out(at.size());
-  for (const std::size_t k : core::sumLeavingOut(columns).leftOut) out[k] = true;
+  const core::RangedSums<9> columnSums = core::sumLeavingOut(columns);
+  for (const std::size_t k : columnSums.leftOut) out[k] = true;
+  // A column the sound entries would take out of the money range shows no total.
+  std::array<bool, 9> beyond = columnSums.beyond;
   // The saldo's steps, in runs that each begin at an opening saldo that restarts it.
   std::vector<std::optional<std::array<rec::Cy, 1>>> run;
   std::vector<std::size_t> runAt;
@@ -261,6 +263,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   closeRun();
 
   rec::Cy saldo;
+  bool saldoBeyond = false;
   Slots sums{};
   std::vector<std::vector<std::string>> rows;
   leftOutRows_.clear();
@@ -268,15 +271,14 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
     const Month& month = months[at[k].month];
     const rec::KrtOper& e = month.entries[at[k].entry];
     std::vector<std::string> row(kCols);
-    // A last safeguard: a step that still leaves the money range leaves the entry out.
-    if (!out[k] && e.Vid != rec::VidKrtOper::NachSaldo)
-      out[k] = !inRange([&] {
-        const auto t = static_cast<std::size_t>(e.Vid);
-        const rec::Cy sum = sums[t] + e.Sum;
-        const rec::Cy next = core::krtSign(e.Vid) > 0 ? saldo + e.Sum : saldo - e.Sum;
-        sums[t] = sum;
-        saldo = next;
-      });
+    // A total or a saldo that the sound entries would take out of the money range is not
+    // shown (kTotalBeyondRange); the entries stay listed, none called damaged.
+    if (!out[k] && e.Vid != rec::VidKrtOper::NachSaldo) {
+      const auto t = static_cast<std::size_t>(e.Vid);
+      if (!beyond[t]) beyond[t] = !inRange([&] { sums[t] = sums[t] + e.Sum; });
+      if (!saldoBeyond)
+        saldoBeyond = !inRange([&] { saldo = core::krtSign(e.Vid) > 0 ? saldo + e.Sum : saldo - e.Sum; });
+    }
     if (out[k]) leftOutRows_.push_back(static_cast<int>(k) + 1);
     if (out[k] && at[k].entry < month.records.size())
       damaged_[month.file].note(core::recordName(month.records[at[k].entry]), damage[k].value_or(core::Damage::Range));
@@ -285,9 +287,12 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
         // Each month restarts from its stored opening saldo.
         row[0] = base::formatDate(e.Data, "dd-mm");
         row[1] = "Сальдо";
-        if (!out[k]) saldo = e.Sum;
-      } else if (!out[k]) {
-        saldo = saldo + e.Sum;
+        if (!out[k]) {
+          saldo = e.Sum;
+          saldoBeyond = false;
+        }
+      } else if (!out[k] && !saldoBeyond) {
+        saldoBeyond = !inRange([&] { saldo = saldo + e.Sum; });
       }
       row[kSaldoCol] = money(e.Sum);
     } else {
@@ -295,7 +300,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
       row[0] = base::formatDate(e.Data, "dd-mm");
       row[1] = plainNumber(e.NomDok);
       row[t + 1] = money(e.Sum);
-      row[kSaldoCol] = out[k] ? std::string() : money(saldo);
+      row[kSaldoCol] = out[k] || saldoBeyond ? std::string() : money(saldo);
       row[kSlotCol] = std::to_string(period ? month.slot : 0);
     }
     rows.push_back(std::move(row));
@@ -305,8 +310,8 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   const int totalRow = n == 0 ? 2 : n + 1;
   std::vector<std::string> total(kCols);
   total[0] = "ИТОГО:";
-  for (std::size_t t = 1; t <= 8; ++t) total[t + 1] = money(sums[t]);
-  total[kSaldoCol] = money(saldo);
+  for (std::size_t t = 1; t <= 8; ++t) total[t + 1] = beyond[t] ? std::string(core::kTotalBeyondRange) : money(sums[t]);
+  total[kSaldoCol] = saldoBeyond ? std::string(core::kTotalBeyondRange) : money(saldo);
   Grid.setRows(totalRow + 1);
   Grid.setRowHeight(1, kRowHeight);
   putGridRows(Grid, 1, std::move(rows), kRowHeight);
@@ -384,9 +389,9 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     Grid2.setColWidth(c, kLineColumns[c].width);
     Grid2.setColAlignment(c, kLineColumns[c].align);
   }
-  // A line that cannot be reckoned with (core::damageOf) is listed without its sums; its
-  // sums, and those of a line that would take a total out of the money range, are left
-  // out of the totals, and the line is named once while the window is open.
+  // A line that cannot be reckoned with (core::damageOf, or its own sums) is listed without
+  // its sums, left out of the totals, and named once while the window is open. A total the
+  // sound lines would take out of the money range is not shown.
   core::DamagedRecords& damaged = damaged_[docPath_];
   damaged.clear();
   const auto nameOf = [&](std::size_t i) {
@@ -424,15 +429,12 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     rows.push_back(std::move(row));
   }
   const core::RangedSums<3> totals = core::sumLeavingOut(amounts);
-  for (const std::size_t i : totals.leftOut)
-    if (amounts[i]) damaged.note(nameOf(i));  // the others are noted already
-  const rec::Cy prix = totals.sum[0], otp = totals.sum[1], nacen = totals.sum[2];
   const int n = static_cast<int>(rows.size());
   std::vector<std::string> total(8);
   total[1] = "              ИТОГО:";
-  total[4] = money(prix);
-  total[6] = money(otp);
-  total[7] = money(nacen);
+  total[4] = core::shownTotal(totals.total(0), money);
+  total[6] = core::shownTotal(totals.total(1), money);
+  total[7] = core::shownTotal(totals.total(2), money);
   core::forms::tryOrBeep([&] {
     Grid2.setRows(n + 2);
     putGridRows(Grid2, 1, std::move(rows), kLineHeight);

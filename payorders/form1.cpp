@@ -757,17 +757,23 @@ void Form1::ZagrReestr() {
   for (const std::size_t k : total.leftOut)
     if (sums[k]) damaged_.note(orderName(all[listed[k]], listed[k] + 1));
   listedTicks_ = static_cast<long double>(total.sum[0].ticks);
+  if (total.beyond[0]) {
+    // Kept whole for the orders added later; shown only once back within the money range.
+    listedTicks_ = 0;
+    for (const auto& a : sums)
+      if (a) listedTicks_ += static_cast<long double>((*a)[0].ticks);
+  }
   showReestrTotal();
   if (const std::optional<core::Notice> n = damaged_.news(path(kReestrFile), core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
 }
 
 void Form1::showReestrTotal() {
-  // A total beyond the range of money (many large orders) is written from its double.
+  // A total beyond the range of money (many large orders) is not shown: it says so.
   const long double total = listedTicks_;
   const bool inRange = total >= static_cast<long double>(INT64_MIN) && total <= static_cast<long double>(INT64_MAX);
   labItogo.setCaption(inRange ? rec::amountInPattern(rec::Cy::fromTicks(static_cast<std::int64_t>(total)), "#,##0.00")
-                              : base::format(static_cast<double>(total / rec::Cy::kScale), "#,##0.00"));
+                              : std::string(core::kTotalBeyondRange));
 }
 
 void Form1::saveReestr() {

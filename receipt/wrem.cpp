@@ -126,13 +126,17 @@ std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header
       // The batch the posting makes of the line cannot be reckoned (its markup in percent).
       named.note(name);
       amounts.emplace_back();
+    } else if (std::optional<std::array<Cy, 4>> a = lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp)) {
+      amounts.push_back(*a);
     } else {
-      amounts.push_back(lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp));
+      // Its own sums cannot be reckoned (one rounded to kopecks leaves the money range).
+      named.note(name);
+      amounts.emplace_back();
     }
   }
   const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut)
-    if (amounts[i]) named.note(core::recordName(static_cast<std::int64_t>(i) + 1));
+  if (named.empty() && sums.anyBeyond())
+    return core::Notice{core::totalsBeyondText(kept), ui::Icon::Warning, "Внимание!"};
   if (named.empty())
     if (const std::optional<std::size_t> i = turnoverRefuses(header ? header->Kontr : 0, sums.sum, amounts))
       named.note(core::recordName(static_cast<std::int64_t>(*i) + 1));

@@ -64,10 +64,10 @@ struct WremLoad {
 // Takes no lock and creates nothing; a missing or unreadable file beeps and the load
 // goes on. The "+НДС" state and the dialog's values are not taken from the header.
 // Every figure the note makes of the stored lines is reckoned before one is added (each
-// line's sums, the note's totals and their markup): a line that cannot be reckoned,
-// alone or with the others (the one of the largest amount in the total that leaves the
-// money range), is damaged; then nothing is loaded, the note is no continued receipt,
-// and `refused` names the lines file and its lines. The stored receipt stays as it is.
+// line's sums, the note's totals and their markup): a line that cannot be reckoned is
+// damaged; then nothing is loaded, the note is no continued receipt, and `refused` names
+// the lines file and its lines. Sound lines whose totals would leave the money range
+// load nothing either, and `refused` names no line (core::totalsBeyondText). The stored receipt stays as it is.
 WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp);
 
 // Under the posting lock, before anything is written: the refusal when stored receipt

@@ -50,13 +50,16 @@ std::optional<core::Notice> zakazUnreckoned(const std::vector<ZakSod>& records, 
     const bool sound = damaged.noteUnlessReckons(name(i), records.at(i));
     amounts.push_back(sound ? lineAmounts(s.Kol, s.ZenPost, s.ZenPrix, s.ZenOtp) : std::nullopt);
   }
-  // A line whose sums at the catalogue's sale price leave the money range, or that takes
-  // the note's totals out of it, cannot be taken either.
-  for (const std::size_t i : core::sumLeavingOut(amounts).leftOut)
+  // A line whose sums at the catalogue's sale price leave the money range cannot be taken
+  // either; sound lines whose sums take the note's totals out of it name no line.
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut)
     if (!damaged.has(name(i))) damaged.note(name(i));
-  if (damaged.empty()) return std::nullopt;
   const std::string effect =
       "Прием товаров по заказу № " + std::to_string(zakaz) + " не начат, заказ сохранен без изменений.";
+  if (damaged.empty() && sums.anyBeyond())
+    return core::Notice{core::totalsBeyondText(effect), ui::Icon::Warning, "Внимание!"};
+  if (damaged.empty()) return std::nullopt;
   return core::Notice{damaged.text(zakazSodFile(), {effect, effect}), ui::Icon::Warning, "Внимание!"};
 }
 

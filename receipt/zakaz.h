@@ -34,9 +34,9 @@ std::string zakazSodFile();  // ZakPos3.Sod of the database folder
 std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp, std::vector<rec::ZakSod>* records = nullptr);
 // The warning naming the lines of supplier order `zakaz` the note cannot reckon: a line
 // whose record cannot be reckoned with (core::damageOf of `records`, the order's lines
-// as ZakazLines read them), a line sum out of the money range, or a line that takes the
-// note's totals out of it (the one of the largest amount). None when every line can be
-// reckoned; otherwise none is to be loaded and the order stays as it is.
+// as ZakazLines read them) or a line sum out of the money range; sound lines whose note
+// totals would leave it are told naming none (core::totalsBeyondText). None when every
+// line can be reckoned; otherwise none is to be loaded and the order stays as it is.
 std::optional<core::Notice> zakazUnreckoned(const std::vector<rec::ZakSod>& records,
                                             const std::vector<PriemStr>& lines, std::int16_t zakaz);
 

@@ -389,7 +389,7 @@ void FrmVurn1::setWal(int w) {
     CellTexts totals;
     VurnRowWriter::totalRow(totals, t.total, t.complete());
     Grid1.setCell(rows - 1, 3, std::string(totals.cell(3)));
-    Grid1.setCell(rows - 1, 7, amountText(t.total));
+    Grid1.setCell(rows - 1, 7, core::shownTotal(t.total, [](rec::Cy v) { return amountText(v); }));
     tellDamaged(t);
   }
   if (Grid1.topRow() != 1) Grid1.setTopRow(1);

@@ -279,11 +279,14 @@ void Kniga::recount(int index) {
   if (!layout || List1.listCount() < kHeader + trailer) return;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   KnigaSums totals{};
+  std::array<bool, 6> beyond{};  // a total the kept notes would take out of the money range
   for (int line = kHeader; line <= List1.listCount() - 1 - trailer; ++line) {
     const std::int32_t n = List1.itemData(line);
     const std::size_t p = static_cast<std::size_t>(line - kHeader + 1);
     if (n < 1 || static_cast<std::size_t>(n) >= SumNakl.size()) continue;
-    totals = knigaAdd(totals, SumNakl[static_cast<std::size_t>(n)]);
+    const KnigaSums& row = SumNakl[static_cast<std::size_t>(n)];
+    for (std::size_t c = 0; c < totals.size(); ++c)
+      beyond[c] = beyond[c] || __builtin_add_overflow(totals[c].ticks, row[c].ticks, &totals[c].ticks);
     const KnigaColumns& w = columns_;
     const std::string& text = List1.list(line);
     std::string next = base::padLeft(std::to_string(p), w.nomPP) + base::mid(text, w.nomPP + 1);
@@ -299,7 +302,7 @@ void Kniga::recount(int index) {
   // The totals line follows the rule after the last note.
   const int at = List1.listCount() - trailer + 1;
   List1.removeItem(at);
-  List1.addItem(knigaTotalsLine(totals, *layout, columns_), at);
+  List1.addItem(knigaTotalsLine(totals, *layout, columns_, beyond), at);
   List1.setListIndex(List1.listCount() - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
 }

@@ -257,12 +257,22 @@ std::string knigaMoneyCell(Cy v) {
   return s;
 }
 
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns) {
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns,
+                            const std::array<bool, 6>& beyond) {
   // "ВСЕГО    " ends where the INN/KPP column ends.
   const std::size_t lead = columns.nomPP + 1 + columns.dataNom + columns.naz + columns.inn - 9;
   std::string s = std::string(lead, ' ') + "ВСЕГО    ";
   const std::size_t cells = layout == KnigaLayout::Nds ? 6 : 3;
-  for (std::size_t c = 0; c < cells; ++c) appendMoneyCell(s, totals[c], columns.money[c]);
+  bool any = false;
+  for (std::size_t c = 0; c < cells; ++c) {
+    if (beyond[c]) {
+      s.append(columns.money[c], ' ');
+      any = true;
+    } else {
+      appendMoneyCell(s, totals[c], columns.money[c]);
+    }
+  }
+  if (any) s += "  " + std::string(core::kTotalBeyondRange);
   return s;
 }
 
@@ -414,6 +424,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     return {h.SumSeb, h.SumDok, h.SumDok - h.SumSeb, Cy{}, Cy{}, Cy{}};
   };
   KnigaSums totals{};
+  std::array<bool, 6> beyond{};  // the totals the sound notes would take out of the money range
   bool spilled = false;
   for (std::size_t i = 1; i <= k && !spilled; ++i) {
     if (leftOut[i]) continue;
@@ -429,6 +440,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     for (const std::size_t j : summed.leftOut)
       if (rows[j]) noteOverflows(j + 1);
     totals = summed.sum;
+    beyond = summed.beyond;
   }
   std::vector<std::string> leftOutRefs;
   std::size_t m = 0;  // the notes of the book
@@ -545,7 +557,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   }
 
   out.lines.push_back(kRuleMinus + std::string(extra, '-'));
-  out.lines.push_back(knigaTotalsLine(totals, in.layout, cols));
+  out.lines.push_back(knigaTotalsLine(totals, in.layout, cols, beyond));
   if (!leftOutRefs.empty()) out.lines.push_back(leftOutLine(leftOutRefs));
   out.lines.emplace_back("Главный бухгалтер");
   out.trailer = leftOutRefs.empty() ? 3 : 4;

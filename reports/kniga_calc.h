@@ -98,8 +98,10 @@ KnigaListing buildKniga(const KnigaInput& in);
 // The totals line of a layout: 40 blanks (more by as much as the columns before the
 // money are wider than the form's), "ВСЕГО    " and one money cell per column (six in
 // the VAT layouts, three in the markup layouts), each a number with its sign, under the
-// cells of the data lines.
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns = {});
+// cells of the data lines. A total marked `beyond` (its notes' sum would leave the money
+// range) is a blank cell, and the line ends with core::kTotalBeyondRange.
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns = {},
+                            const std::array<bool, 6>& beyond = {});
 
 // A money cell: "0.00" right-aligned in 10 characters, wider when the number is.
 std::string knigaMoneyCell(rec::Cy v);

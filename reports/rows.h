@@ -33,6 +33,9 @@ struct ReportRow {
   std::string name;           // counterpart or operation
   std::array<std::optional<rec::Cy>, 7> sums{};
   bool total = false;         // the totals row
+  // Of the totals row: a sum the sound documents would take out of the money range, not
+  // shown (core::kTotalBeyondRange in its place).
+  std::array<bool, 7> beyond{};
 };
 
 // ---- fixed-width fields, counted in characters ----

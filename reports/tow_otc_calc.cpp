@@ -157,6 +157,8 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
     items.push_back(it);
     adds.push_back(a);
   };
+  // Whether the opening stock's sound batches sum beyond the money range: no balance shown.
+  bool stockBeyond = false;
   // The files read, kept for the items that point into them.
   std::string stockFile;
   const std::string prixFile = core::prix3File(month), rasxFile = core::rasx3File(month);
@@ -199,7 +201,7 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
           }
         }
         const core::RangedSums<2> stock = core::sumLeavingOut(amounts);
-        for (const std::size_t i : stock.leftOut) batches.note(core::batchName(kods[i]));
+        stockBeyond = stock.anyBeyond();
         Adds a{};
         a[kSal1] = a[kSal2] = stock.sum[0];
         a[kSalNac1] = a[kSalNac2] = stock.sum[1];
@@ -399,8 +401,9 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
     }
   }
 
-  // Every sum at once: a record that cannot be reckoned with, or takes a sum out of the
-  // money range, is left out of every one and named; the rows are those of the rest.
+  // Every sum at once: a record that cannot be reckoned with is left out of every one and
+  // named; the rows are those of the rest. A sum the sound records would take out of the
+  // money range is not shown (ReportRow::beyond, TowOtcResult::salBeyond).
   const core::RangedSums<kSums> sums = core::sumLeavingOut(adds);
   std::vector<bool> gone[2];  // the rows of the receipts' and the dispatches' grid left out
   for (const std::size_t i : sums.leftOut) {
@@ -424,10 +427,12 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
     t.total = true;
     t.name = "    ИТОГО";
     for (std::size_t c = 0; c < 7; ++c) t.sums[c] = sums.sum[first + c];
+    for (std::size_t c = 0; c < 7; ++c) t.beyond[c] = sums.beyond[first + c];
     return t;
   };
   r.prixTotal = totalRow(kPrixCols);
   r.rasxTotal = totalRow(kRasxCols);
+  for (std::size_t k = 0; k < 4; ++k) r.salBeyond[k] = stockBeyond || sums.beyond[kSal1 + k];
   r.sal1 = sums.sum[kSal1];
   r.salNac1 = sums.sum[kSalNac1];
   r.sal2 = sums.sum[kSal2];

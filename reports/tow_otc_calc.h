@@ -40,6 +40,9 @@ struct TowOtcResult {
   std::vector<ReportRow> rasx;  // Grid2 document rows
   ReportRow prixTotal, rasxTotal;  // the totals rows ("    ИТОГО", columns 4..10)
   rec::Cy sal1, salNac1, sal2, salNac2;
+  // Of sal1, salNac1, sal2 and salNac2: a balance the sound records would take out of the
+  // money range, not shown (core::kTotalBeyondRange in its place).
+  std::array<bool, 4> salBeyond{};
   // The working year's goods and categories, element k = code k (element 0 empty), for
   // the document contents.
   std::vector<rec::Towar> masTow{1};

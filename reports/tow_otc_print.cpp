@@ -49,7 +49,10 @@ std::vector<Line> expandedLines(const std::vector<ReportRow>& rows, const Report
     }
     l.name = r.name;
     for (std::size_t i = 0; i < 7; ++i)
-      if (r.sums[i]) l.sums[i] = moneyText(*r.sums[i], kField);
+      if (r.beyond[i])
+        l.sums[i] = std::string(core::kTotalBeyondRange);
+      else if (r.sums[i])
+        l.sums[i] = moneyText(*r.sums[i], kField);
     out.push_back(std::move(l));
   };
   for (const ReportRow& r : rows) add(r);
@@ -63,6 +66,7 @@ std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const Repor
   struct Group {
     std::string name, key;
     std::array<rec::Cy, 7> sums{};
+    std::array<bool, 7> beyond{};
   };
   std::vector<Group> groups;
   auto addTo = [](Group& g, const ReportRow& r) {
@@ -76,14 +80,15 @@ std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const Repor
     if (added) groups.push_back({r.name, std::move(key), {}});
     addTo(groups[it->second], r);
   }
-  groups.push_back({total.name, base::trim(total.name), {}});
+  groups.push_back({total.name, base::trim(total.name), {}, total.beyond});
   addTo(groups.back(), total);
   std::vector<Line> out;
   for (std::size_t k = 0; k < groups.size(); ++k) {
     Line l;
     l.nom = std::to_string(k + 1);
     l.name = groups[k].name;
-    for (std::size_t i = 0; i < 7; ++i) l.sums[i] = moneyText(groups[k].sums[i], kField);
+    for (std::size_t i = 0; i < 7; ++i)
+      l.sums[i] = groups[k].beyond[i] ? std::string(core::kTotalBeyondRange) : moneyText(groups[k].sums[i], kField);
     out.push_back(std::move(l));
   }
   return out;
@@ -136,7 +141,8 @@ std::string towOtcText(const TowOtcPrintInput& in, bool expanded) {
   lay.fit(rasx);
   const std::string wal = base::fitWidth(in.walRub, 8);
   const std::string ind = kIndent;
-  auto balance = [&](const char* head, rec::Cy sal, rec::Cy nac) {
+  auto balance = [&](const char* head, rec::Cy sal, rec::Cy nac, std::size_t k) {
+    if (r.salBeyond[k] || r.salBeyond[k + 1]) return ind + head + std::string(core::kTotalBeyondRange);
     return ind + head + fieldNumber(moneyText(sal, "#,##0.00##"), 18) + wal + " в т.ч. НАЦЕНКА: " +
            fieldNumber(moneyText(nac, "#,##0.00##"), 14) + wal;
   };
@@ -148,7 +154,7 @@ std::string towOtcText(const TowOtcPrintInput& in, bool expanded) {
   add(ind + "  " + base::trim(in.firmNaz));
   add(ind + "  " + base::trim(in.firmAdres));
   add(ind + std::string(26, ' ') + in.title);
-  add(balance("НАЧАЛЬНОЕ САЛЬДО: ", r.sal1, r.salNac1));
+  add(balance("НАЧАЛЬНОЕ САЛЬДО: ", r.sal1, r.salNac1, 0));
   const std::size_t w = lay.width();
   add(ind + base::padRight("ПРИХОД", w));
   add(ind + lay.heading(expanded ? kHeadRazvPrix : kHeadSvernPrix));
@@ -158,7 +164,7 @@ std::string towOtcText(const TowOtcPrintInput& in, bool expanded) {
   add(ind + lay.heading(expanded ? kHeadRazvRasx : kHeadSvernRasx));
   for (const Line& l : rasx) add(ind + lay.line(l));
   add("");
-  add(balance("КОНЕЧНОЕ САЛЬДО: ", r.sal2, r.salNac2));
+  add(balance("КОНЕЧНОЕ САЛЬДО: ", r.sal2, r.salNac2, 2));
   add("");
   t += ind + "Бухгалтер             ";
   return t;

@@ -339,7 +339,10 @@ void TowOtc2::fillGrid(ui::Grid& g, const std::vector<ReportRow>& rows, const Re
     }
     cells[3] = row.name;
     for (std::size_t i = 0; i < 7; ++i)
-      if (row.sums[i]) cells[4 + i] = moneyText(*row.sums[i], kAmount);
+      if (row.beyond[i])
+        cells[4 + i] = std::string(core::kTotalBeyondRange);
+      else if (row.sums[i])
+        cells[4 + i] = moneyText(*row.sums[i], kAmount);
     std::array<std::string_view, 13> views;
     for (std::size_t i = 0; i < 13; ++i) views[i] = cells[i];
     g.setCells(r, 0, views);
@@ -383,10 +386,13 @@ void TowOtc2::RaschetOtc() {
   fillGrid(Grid1, report.prix, report.prixTotal);
   fillGrid(Grid2, report.rasx, report.rasxTotal);
   fitColumns();
-  core::forms::showFigure(labSal1, moneyText(report.sal1, kAmount));
-  core::forms::showFigure(labSalNac1, moneyText(report.salNac1, kAmount));
-  core::forms::showFigure(labSal2, moneyText(report.sal2, kAmount));
-  core::forms::showFigure(labSalNac2, moneyText(report.salNac2, kAmount));
+  const auto sal = [&](rec::Cy v, std::size_t k) {
+    return report.salBeyond[k] ? std::string(core::kTotalBeyondRange) : moneyText(v, kAmount);
+  };
+  core::forms::showFigure(labSal1, sal(report.sal1, 0));
+  core::forms::showFigure(labSalNac1, sal(report.salNac1, 1));
+  core::forms::showFigure(labSal2, sal(report.sal2, 2));
+  core::forms::showFigure(labSalNac2, sal(report.salNac2, 3));
   computed = true;
   setReportMenus(true);
   ui::app().setMousePointer(ui::Pointer::Default);
@@ -477,8 +483,8 @@ void TowOtc2::showLines(const std::vector<ContentLine>& lines, const std::string
   // a column they would not be seen whole in.
   for (int c = 0; c < 8; ++c) Grid3.setColWidth(c, kGrid3Widths[c]);
   // Each line's sums at the two prices and their difference. A line that cannot be
-  // reckoned with, or whose sums take the totals out of the money range, is left out of
-  // the grid and its totals and named; the others are shown.
+  // reckoned with is left out of the grid and its totals and named; the others are shown,
+  // and a total they would take out of the money range says so.
   damagedLines_.clear();
   const auto name = [&](std::size_t i) { return "строка " + std::to_string(i + 1) + " " + shownDoc_; };
   std::vector<std::optional<std::array<rec::Cy, 3>>> sums(lines.size());
@@ -524,9 +530,10 @@ void TowOtc2::showLines(const std::vector<ContentLine>& lines, const std::string
   const int t = n + 1;
   for (int c = 0; c < 8; ++c) Grid3.setCell(t, c, "");
   Grid3.setCell(t, 1, "              ИТОГО:");
-  Grid3.setCell(t, 4, moneyText(totals.sum[0], kAmount));
-  Grid3.setCell(t, 6, moneyText(totals.sum[1], kAmount));
-  Grid3.setCell(t, 7, moneyText(totals.sum[2], kAmount));
+  const auto amount = [](rec::Cy v) { return moneyText(v, kAmount); };
+  Grid3.setCell(t, 4, core::shownTotal(totals.total(0), amount));
+  Grid3.setCell(t, 6, core::shownTotal(totals.total(1), amount));
+  Grid3.setCell(t, 7, core::shownTotal(totals.total(2), amount));
   Grid3.setRowHeight(t, 450);
   Grid3.widenFor(t);
   Grid3.setRow(t);

@@ -393,19 +393,21 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
       outOfRange.push_back(static_cast<std::uint32_t>(i));
   }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
-  t.total = sums.sum[0];
+  t.total = sums.total(0);
   for (const std::size_t i : sums.leftOut)
     if (amounts[i] || std::binary_search(outOfRange.begin(), outOfRange.end(), static_cast<std::uint32_t>(i)))
       t.unsummed.push_back(static_cast<std::uint32_t>(i));
   return t;
 }
 
-void VurnRowWriter::totalRow(CellTexts& out, rec::Cy total, bool complete) {
+void VurnRowWriter::totalRow(CellTexts& out, std::optional<rec::Cy> total, bool complete) {
   for (int k = 0; k < 13; ++k) {
     if (k == 3)
       out.text += complete ? "                   ИТОГО:" : "        ИТОГО (неполный):";
+    else if (k == 7 && total)
+      appendAmount(out.text, *total);
     else if (k == 7)
-      appendAmount(out.text, total);
+      out.text += core::kTotalBeyondRange;
     else
       out.text += "  ";
     out.endCell();

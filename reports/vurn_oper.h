@@ -136,7 +136,7 @@ class VurnRowWriter {
   void amountCell(std::string& out, const rec::VurnOper& e) const;
   // The 13 cells of the totals row.
   // The totals row; an incomplete total says so: "ИТОГО (неполный):".
-  static void totalRow(CellTexts& out, rec::Cy total, bool complete = true);
+  static void totalRow(CellTexts& out, std::optional<rec::Cy> total, bool complete = true);
 
  private:
   const std::vector<std::string>& users_;
@@ -152,12 +152,12 @@ class VurnRowWriter {
 
 // The total of a list in one view and the positions (from 0) of the entries that cannot
 // be reckoned with: an entry its declarations call damaged (core::reckons), an amount that
-// leaves the money range in the view (a rate of 0, none, only leaves the amount out), or
-// one that takes the total out of it (core::sumLeavingOut).
+// leaves the money range in the view (a rate of 0, none, only leaves the amount out). A
+// total the others would take out of the money range is none (core::sumLeavingOut).
 // Their amount cells hold the word "повреждена"; the total, without them, says it is
 // incomplete.
 struct VurnTotal {
-  rec::Cy total;
+  std::optional<rec::Cy> total = rec::Cy{};  // none beyond the money range (core::kTotalBeyondRange)
   std::vector<std::uint32_t> unsummed;  // ascending
   // Whether the amount of entry k shows (given that it converts).
   bool summed(std::size_t k) const;
@@ -176,7 +176,7 @@ void appendAmount(std::string& out, double v);
 struct VurnList {
   std::vector<std::array<std::string, 13>> rows;  // entry rows, then the totals row
   std::vector<std::optional<rec::Cy>> amounts;    // the amount of each entry row in the view
-  rec::Cy total;
+  std::optional<rec::Cy> total = rec::Cy{};        // none beyond the money range
   bool complete = true;  // no entry was left out of the total
 };
 // The cells of one entry row into `c` (its strings reused) at list position `pos`

@@ -261,14 +261,15 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 
 // Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
 // name in capitals, `category(heading)` with the name as stored (18) in capitals, and
-// `line(fields)` for each printed batch line. Returns the purchase total.
+// `line(fields)` for each printed batch line. Returns the purchase total, none when it
+// would leave the money range.
 template <class Group, class Category, class Line>
-Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
+std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
   const NameBook book(s);
   std::vector<std::int32_t> ind = alfOrder(s, book);
   std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
-  Cy purchaseTotal;
+  std::optional<Cy> purchaseTotal = Cy{};
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
   Cy running;
@@ -285,10 +286,17 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     const std::optional<Cy> kolUpak = packOf(nm.tow);
     const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
     if (pr) {
+      std::optional<Cy> sum;
       try {
-        purchaseTotal += rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
+        sum = rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
       } catch (const base::VbError&) {
         // A product beyond the money range adds nothing.
+      }
+      try {
+        if (sum && purchaseTotal) purchaseTotal = *purchaseTotal + *sum;
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        purchaseTotal.reset();  // the total would leave the money range: not shown
       }
     }
     if (o.summ) {
@@ -392,6 +400,18 @@ void printedTitles(const StockState& s, double now, std::vector<std::string>& ou
 const char kSaleTotal[] = "         Всего товаров по цене продажи на сумму ";
 const char kPurchaseTotal[] = "         Всего товаров по цене прихода на сумму ";
 
+// A total line: `lead` with the total and `unit`; where the total would leave the money
+// range, `lead` without its "на сумму" and core::kTotalBeyondRange.
+std::string totalLine(std::string_view lead, const std::optional<Cy>& total, const std::string& unit) {
+  if (total) return std::string(lead) + rec::amountInPattern(*total, "#,##0.00##") + unit;
+  std::string_view head = lead.substr(0, lead.rfind(" на сумму"));
+  return std::string(head) + ": " + std::string(core::kTotalBeyondRange);
+}
+// The sale total of the window's batches, none where it would leave the money range.
+std::optional<Cy> saleTotal(const StockState& s) {
+  return s.ItogBeyond[Itogi::SumOst] ? std::nullopt : std::optional<Cy>(s.ItogSumOst);
+}
+
 }  // namespace
 
 std::string moneyText4(Cy v) { return money4Writer()(v); }
@@ -424,7 +444,7 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
   // Each line is put together in `line` and kept in a string of its own length.
   std::string line;
   line.reserve(3 + 6 + 80 + 12 + 20 + 12 + 9 + 16);
-  const Cy purchaseTotal = alfWalk(
+  const std::optional<Cy> purchaseTotal = alfWalk(
       s, o,
       [&](const std::string& heading) {
         out.push_back(kMargin + std::string(16, ' ') + dashes(20, heading) + heading + dashes(20, heading));
@@ -437,8 +457,8 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
       });
   out.push_back(rule);
   const bool totals = o.VidOst == 1 || o.VidOst == 3;
-  if (totals) out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
-  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + rec::amountInPattern(purchaseTotal, "#,##0.00##")) + printedUnit(s));
+  if (totals) out.push_back(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
+  if (o.VidOst == 3) out.push_back(kMargin + totalLine(kPurchaseTotal, purchaseTotal, printedUnit(s)));
   if (const std::optional<std::string> l = leftOutLine(s, totals)) out.push_back(kMargin + *l);
   return out;
 }
@@ -467,7 +487,7 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
     out.push_back(std::move(l) + rightField(place, 8));
   }
   out.push_back(rule);
-  out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
+  out.push_back(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
   if (const std::optional<std::string> l = leftOutLine(s, true)) out.push_back(kMargin + *l);
   return out;
 }
@@ -489,7 +509,7 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (o.VidOst == 3) head.push_back("Цена покуп.");
   if (dat) head.push_back("Дата прих.");
   t.row(head);
-  const Cy purchaseTotal = alfWalk(
+  const std::optional<Cy> purchaseTotal = alfWalk(
       s, o, [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
@@ -500,8 +520,8 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
         if (dat) cells.push_back(base::fitWidth(f.date, 8));
         t.row(cells);
       });
-  if (qty) t.heading("Всего по цене продажи на сумму " + rec::amountInPattern(s.ItogSumOst, "#,##0.00##") + fileUnit(s));
-  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + rec::amountInPattern(purchaseTotal, "#,##0.00##") + fileUnit(s));
+  if (qty) t.heading(totalLine("Всего по цене продажи на сумму ", saleTotal(s), fileUnit(s)));
+  if (o.VidOst == 3) t.heading(totalLine("Всего по цене прихода на сумму ", purchaseTotal, fileUnit(s)));
   if (const std::optional<std::string> l = leftOutLine(s, qty)) t.heading(*l);
   return t;
 }

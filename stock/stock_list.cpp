@@ -185,31 +185,28 @@ void sumTotals(StockState& s, float vidWal) {
                              v(rounded(product(p.Ostatok, p.ZenPrix, d.r1))), v(quotient(p.SumOtp, d.r2)),
                              v(quotient(p.NacenReal, d.r2))};
   };
-  std::vector<std::optional<std::array<Cy, 8>>> amounts, national;
+  std::vector<std::optional<std::array<Cy, 8>>> amounts;
   amounts.reserve(static_cast<std::size_t>(s.KolPart));
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
     if (!totalsReckon(p, s.Kurs)) {
       amounts.emplace_back();
-      national.emplace_back();
       continue;
     }
-    national.push_back(amountsOf(p, {}));
-    amounts.push_back(vidWal == 1 ? *national.back() : amountsOf(p, divisorsOf(p, vidWal, s.Kurs)));
+    amounts.push_back(amountsOf(p, vidWal == 1 ? Divisors{} : divisorsOf(p, vidWal, s.Kurs)));
   }
-  // A batch whose national amounts take a total out of the money range is damaged in the
-  // currency view too, where the division by the rates would hide it.
-  if (vidWal != 1)
-    for (const std::size_t j : core::sumLeavingOut(national).leftOut) amounts[j].reset();
+  // Only a batch that cannot be reckoned with is left out; a total that the sound batches
+  // would take out of the money range is not shown (ItogBeyond), each batch listed.
   const core::RangedSums<8> r = core::sumLeavingOut(amounts);
-  s.ItogSumPrix = r.sum[0];
-  s.ItogKolPrix = r.sum[1];
-  s.ItogOst = r.sum[2];
-  s.ItogSumOst = r.sum[3];
-  s.ItogNacenOst = r.sum[4];
-  s.ItogSumOstPrix = r.sum[5];
-  s.ItogSumOtp = r.sum[6];
-  s.ItogNacenReal = r.sum[7];
+  s.ItogSumPrix = r.sum[Itogi::SumPrix];
+  s.ItogKolPrix = r.sum[Itogi::KolPrix];
+  s.ItogOst = r.sum[Itogi::Ost];
+  s.ItogSumOst = r.sum[Itogi::SumOst];
+  s.ItogNacenOst = r.sum[Itogi::NacenOst];
+  s.ItogSumOstPrix = r.sum[Itogi::SumOstPrix];
+  s.ItogSumOtp = r.sum[Itogi::SumOtp];
+  s.ItogNacenReal = r.sum[Itogi::NacenReal];
+  s.ItogBeyond = r.beyond;
   for (const std::size_t j : r.leftOut) {
     const rec::Partija& p = s.MasPart[j + 1];
     s.Damaged.note(core::batchName(p.Kod), core::damageOf(p).value_or(core::Damage::Range));
@@ -504,14 +501,17 @@ RowCells totalsCells(const StockState& s) {
   // that a total keeps its kopecks ("657,60", not "657,6").
   static const rec::MoneyFormat kSum("0.00##");
   c[1] = "      ВСЕГО: " + std::to_string(s.KolPart);
-  c[6] = moneyText(s.ItogKolPrix);
-  c[8] = kSum(s.ItogSumPrix);
-  c[9] = moneyText(s.ItogOst);
-  c[12] = kSum(s.ItogSumOst) + "\r(" + kSum(s.ItogSumOstPrix) + ")";
-  c[14] = kSum(s.ItogSumOtp);
-  c[15] = kSum(s.ItogNacenReal);
-  c[16] = rec::amountInPattern(s.ItogProcNac, "0.0");
-  c[20] = kSum(s.ItogNacenOst);
+  const auto money = [](Cy v) { return moneyText(v); };
+  const auto percent = [](Cy v) { return rec::amountInPattern(v, "0.0"); };
+  c[6] = s.itogText(Itogi::KolPrix, s.ItogKolPrix, money);
+  c[8] = s.itogText(Itogi::SumPrix, s.ItogSumPrix, kSum);
+  c[9] = s.itogText(Itogi::Ost, s.ItogOst, money);
+  c[12] = s.itogText(Itogi::SumOst, s.ItogSumOst, kSum) + "\r(" + s.itogText(Itogi::SumOstPrix, s.ItogSumOstPrix, kSum) + ")";
+  c[14] = s.itogText(Itogi::SumOtp, s.ItogSumOtp, kSum);
+  c[15] = s.itogText(Itogi::NacenReal, s.ItogNacenReal, kSum);
+  // The markup over the totals, which is none where either total is not shown.
+  c[16] = s.itogText(s.ItogBeyond[Itogi::SumOstPrix] ? Itogi::SumOstPrix : Itogi::SumOst, s.ItogProcNac, percent);
+  c[20] = s.itogText(Itogi::NacenOst, s.ItogNacenOst, kSum);
   return c;
 }
 

@@ -30,6 +30,15 @@ enum : std::int16_t { kRegimSklad = 0, kRegimSrok = 1, kRegimNacen = 2 };
 struct Itogi {
   rec::Cy ItogKolPrix, ItogSumPrix, ItogOst, ItogSumOst, ItogSumOstPrix, ItogNacenOst, ItogSumOtp, ItogNacenReal,
       ItogProcNac;
+  // The totals whose sum over the sound batches would leave the money range: shown as
+  // core::kTotalBeyondRange, their figure 0 above. By the columns of sumTotals.
+  std::array<bool, 8> ItogBeyond{};
+  enum Column : std::size_t { SumPrix, KolPrix, Ost, SumOst, NacenOst, SumOstPrix, SumOtp, NacenReal };
+  // The text of total `c`: format(figure), or core::kTotalBeyondRange.
+  template <class Format>
+  std::string itogText(Column c, rec::Cy figure, Format&& format) const {
+    return ItogBeyond[c] ? std::string(core::kTotalBeyondRange) : std::string(format(figure));
+  }
 };
 
 // The window-level state of the stock window: dictionaries, mode, filters, paths, the
@@ -102,8 +111,8 @@ int ZagrPart(StockState& s);
 bool totalsReckon(const rec::Partija& p, float kurs);
 
 // Adds (or sums again) the totals of every row in the currency view `vidWal`, leaving
-// out the damaged rows (totalsReckon) and those that take a total out of the money
-// range; they are noted in s.Damaged by the batch code.
+// out the damaged rows (totalsReckon), noted in s.Damaged by the batch code; a total the
+// sound rows would take out of the money range is marked in ItogBeyond.
 void sumTotals(StockState& s, float vidWal);
 
 // Orders IndPart by key 0..10, descending or ascending: stable on (key, row); a row

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "analysis/frm_arhiv.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -143,11 +144,11 @@ TEST_F(ArhivTest, CellsAndTotals) {
   EXPECT_EQ(bazaFiles(), before);
 }
 
-// A row that cannot be reckoned with (a figure at an end of the money range, a purchase
-// value beyond it, or a negative figure where it may only be zero or more) is left out of
-// the list and the totals, and named once when the archive opens.
+// A row that cannot be reckoned with (a figure at an end of the money range its
+// declaration refuses, a purchase value beyond it, or a negative figure where it may only
+// be zero or more) is left out of the list and the totals, and named once when the
+// archive opens.
 TEST_F(ArhivTest, ARowThatCannotBeReckonedWithIsLeftOutAndNamed) {
-  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
   struct Case {
     const char* name;
@@ -161,7 +162,6 @@ TEST_F(ArhivTest, ARowThatCannotBeReckonedWithIsLeftOutAndNamed) {
          a.KolPrix = money(10000000);
        },
        false},
-      {"sales sum at the top", [](rec::ArhProd& a) { a.SumOtp = rec::Cy::fromTicks(kTop); }, false},
       {"quantity of -5.00", [](rec::ArhProd& a) { a.KolPrix = money(-5); }, true},
       {"price at the bottom", [](rec::ArhProd& a) { a.ZenPrix2 = rec::Cy::fromTicks(kBottom); }, true},
   };
@@ -188,6 +188,23 @@ TEST_F(ArhivTest, ARowThatCannotBeReckonedWithIsLeftOutAndNamed) {
     });
     EXPECT_EQ(s.journal().messages.size(), 1u);
   }
+}
+
+// A sales sum at the top of the range reads sound (its declaration admits it): the row
+// is listed and named nowhere; only the sales total it takes out of the range is not
+// shown, and the other totals and the percent are.
+TEST_F(ArhivTest, ASoundRowWhoseSalesSumTheTotalCannotHoldIsListed) {
+  fiveRows();
+  std::vector<rec::ArhProd> rows = db.get<rec::ArhProd>("\\032005\\Skl2.Arh");
+  rows[1].SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  db.put<rec::ArhProd>("\\032005\\Skl2.Arh", rows);
+  s.clearJournal();
+  withArhiv([&](FrmArhiv& f, User&) {
+    const Row t = row(f, 6);
+    EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}),
+              (Row{" ВСЕГО: 5", "49.00", std::string(core::kTotalBeyondRange), "19.99", "41.00"}));
+  });
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 TEST_F(ArhivTest, NoSalesLeavesTheTotalPercentEmpty) {

@@ -49,30 +49,50 @@ TEST(Damaged, FreeQuantityIsNoneOnlyWhenTheDifferenceLeavesTheRange) {
   }
 }
 
-TEST(Damaged, SumsLeaveOutTheDamagedRecordWhereverItStands) {
+// Only a record damaged as read (no amounts: its declarations call it damaged, or its
+// figures cannot be reckoned) is left out. Sound records whose sum leaves the money range
+// are none of them damaged, wherever they stand: that column's total is beyond, the other
+// columns summed. The total is the exact sum, whatever the order of the records.
+TEST(Damaged, SumsLeaveOutOnlyADamagedRecordAndMarkATotalOfSoundOnesBeyondTheRange) {
   using Row = std::optional<std::array<Cy, 2>>;
   const Row huge = std::array<Cy, 2>{ticks(kMax - 10), ticks(1)};
+  const Row low = std::array<Cy, 2>{ticks(kMin + 10), ticks(1)};
   const Row a = std::array<Cy, 2>{ticks(100), ticks(7)}, b = std::array<Cy, 2>{ticks(-40), ticks(5)};
+  const Row back = std::array<Cy, 2>{ticks(-200), ticks(0)};
   struct Case {
     std::vector<Row> rows;
     std::vector<std::size_t> leftOut;
-    std::int64_t sum0, sum1;
+    std::array<bool, 2> beyond;
+    std::int64_t sum0, sum1;  // of the columns not beyond
   };
   const std::vector<Case> cases = {
-      {{a, b}, {}, 60, 12},
-      {{huge, a, b}, {0}, 60, 12},      // first: the good ones after it are not blamed
-      {{a, huge, b}, {1}, 60, 12},
-      {{a, b, huge}, {2}, 60, 12},      // last: the one that tips the sum over
-      {{a, std::nullopt, b}, {1}, 60, 12},  // no amounts at all
-      {{huge, huge, a}, {0, 1}, 100, 7},
-      {{huge}, {}, kMax - 10, 1},       // alone it is in range and counted
+      {{a, b}, {}, {false, false}, 60, 12},
+      {{huge, a, b}, {}, {true, false}, 0, 13},
+      {{a, huge, b}, {}, {true, false}, 0, 13},
+      {{a, b, huge}, {}, {true, false}, 0, 13},
+      {{a, std::nullopt, b}, {1}, {false, false}, 60, 12},  // no amounts at all
+      {{huge, huge, a}, {}, {true, false}, 0, 9},
+      {{huge, std::nullopt, huge}, {1}, {true, false}, 0, 2},
+      {{huge}, {}, {false, false}, kMax - 10, 1},  // alone it is in range and counted
+      {{huge, a, back}, {}, {false, false}, kMax - 110, 8},  // back within the range at the end
+      {{low, b}, {}, {true, false}, 0, 6},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const core::RangedSums<2> r = core::sumLeavingOut(cases[i].rows);
     EXPECT_EQ(r.leftOut, cases[i].leftOut) << "case " << i;
+    EXPECT_EQ(r.beyond, cases[i].beyond) << "case " << i;
+    EXPECT_EQ(r.anyBeyond(), cases[i].beyond[0] || cases[i].beyond[1]) << "case " << i;
     EXPECT_EQ(r.sum[0].ticks, cases[i].sum0) << "case " << i;
     EXPECT_EQ(r.sum[1].ticks, cases[i].sum1) << "case " << i;
+    EXPECT_EQ(r.total(0).has_value(), !cases[i].beyond[0]) << "case " << i;
   }
+  // A total beyond the range is shown as the one wording, never as a figure.
+  const auto money = [](Cy v) { return std::to_string(v.ticks); };
+  EXPECT_EQ(core::shownTotal(core::sumLeavingOut(std::vector<Row>{huge, a}).total(0), money),
+            "Итог не показан: он вышел бы за допустимые пределы.");
+  EXPECT_EQ(core::shownTotal(core::sumLeavingOut(std::vector<Row>{a, b}).total(0), money), "60");
+  EXPECT_EQ(core::totalsBeyondText("Операция не проведена."),
+            "Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена.");
 }
 
 TEST(Damaged, TheWarningNamesTheRecordsOnceForTheSameOnes) {
@@ -175,8 +195,8 @@ TEST(Damaged, ANegativeFigureIsDamagedOnlyWhereTheColumnTakesNone) {
        {row(100, -kOne), row(200, -5)}, {}, 300, -kOne - 5},
       {"negative in the second column", {Sign::Either, Sign::NotNegative},
        {row(100, 1), row(200, -1)}, {1}, 100, 1},
-      {"negative and out of range together", {Sign::NotNegative, Sign::Either},
-       {row(kMax - 10, 1), row(-kOne, 1), row(100, 1), row(kMax - 20, 1)}, {0, 1, 3}, 100, 1},
+      {"a negative left out, the sound ones beyond the range named none", {Sign::NotNegative, Sign::Either},
+       {row(kMax - 10, 1), row(-kOne, 1), row(100, 1), row(kMax - 20, 1)}, {1}, 0, 3},
       {"no amounts and a negative", {Sign::NotNegative, Sign::Either}, {std::nullopt, row(-1, 0), row(5, 5)}, {0, 1}, 5, 5},
   };
   for (const Case& c : cases) {
@@ -190,13 +210,18 @@ TEST(Damaged, ANegativeFigureIsDamagedOnlyWhereTheColumnTakesNone) {
   const std::vector<Cy> amounts = {ticks(100), ticks(kMin + 2 * kOne), ticks(-kOne), ticks(50)};
   const auto name = [](std::size_t i) { return "заказ № " + std::to_string(i + 1); };
   core::DamagedRecords orders;
-  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::NotNegative, name, orders).ticks, 150);
+  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::NotNegative, name, orders), ticks(150));
   EXPECT_EQ(orders.names(), (std::vector<std::string>{"заказ № 2", "заказ № 3"}));
   core::DamagedRecords saldos;
-  EXPECT_EQ(core::totalLeavingOut(amounts, name, saldos).ticks, kMin + kOne + 150);
+  EXPECT_EQ(core::totalLeavingOut(amounts, name, saldos), ticks(kMin + kOne + 150));
   EXPECT_TRUE(saldos.empty());
-  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::Either, name, saldos).ticks, kMin + kOne + 150);
+  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::Either, name, saldos), ticks(kMin + kOne + 150));
   EXPECT_TRUE(saldos.empty());
+  // Sound amounts whose total leaves the range: none, and no record named.
+  core::DamagedRecords big;
+  EXPECT_EQ(core::totalLeavingOut({ticks(kMax - 5), ticks(100), ticks(-kOne)}, Sign::NotNegative, name, big),
+            std::nullopt);
+  EXPECT_EQ(big.names(), (std::vector<std::string>{"заказ № 3"}));
 }
 
 // A record whose figure that may only be zero or more is negative cannot be reckoned

@@ -77,14 +77,30 @@ Drive ordersList(Fault fault) {
         return;
       }
     }
-    // Built right, an order whose sum takes the total out of the money range is left out
-    // too (the largest, core::totalLeavingOut); built to be wrong, a damaged one is added.
+    // Built right, an order damaged by its declaration is named and left out
+    // (core::totalLeavingOut), and a total the sound orders take out of the money range is
+    // not shown, every order listed; built to be wrong, a damaged one is added, or the
+    // order at the end of the range is named as damaged.
     core::DamagedRecords damaged;
     std::vector<rec::Cy> sums;
     for (const rec::KasOrder& o : orders) sums.push_back(o.Sum);
-    rec::Cy total = core::totalLeavingOut(
-        sums, rec::Sign::NotNegative, [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); },
-        damaged);
+    const auto nameOf = [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); };
+    std::optional<rec::Cy> summed = core::totalLeavingOut(sums, rec::Sign::NotNegative, nameOf, damaged);
+    if (!summed && (fault == Fault::None || fault == Fault::NoneLastFirst)) {
+      for (const rec::KasOrder& o : orders) d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
+      d.figure("ИТОГО: " + std::string(core::kTotalBeyondRange));
+      return;
+    }
+    if (!summed) {
+      std::size_t largest = 0;
+      for (std::size_t i = 0; i < sums.size(); ++i)
+        if (sums[i].ticks > sums[largest].ticks) largest = i;
+      damaged.note(nameOf(largest));
+      sums[largest] = rec::Cy{};
+      core::DamagedRecords again;
+      summed = core::totalLeavingOut(sums, rec::Sign::NotNegative, nameOf, again);
+    }
+    rec::Cy total = summed.value_or(rec::Cy{});
     if (fault == Fault::NamesOnly && !damaged.empty()) {
       for (const std::string& name : damaged.names()) d.read("Не удается вычислить числа записи файла " + path + ": " + name);
       return;

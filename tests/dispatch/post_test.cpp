@@ -1288,10 +1288,11 @@ TEST_F(PostTest, AWaybillWhoseBatchIsFoundDamagedIsNotStoredForLater) {
 }
 
 // A stored note is reckoned before it is taken over: a line whose figures leave the money
-// range, alone or with the other lines (the largest of a total that leaves it), or are
-// negative where they may not be, a line of no batch, and a header whose sums cannot be
-// reckoned are named with the note's file and record, and nothing is changed: the note
-// stays stored byte for byte, nothing is journalled and the window does not open.
+// range or are negative where they may not be, a line of no batch, and a header whose sums
+// cannot be reckoned are named with the note's file and record, and nothing is changed:
+// the note stays stored byte for byte, nothing is journalled and the window does not open.
+// Sound lines whose total alone leaves the range are named nowhere: the refusal says the
+// totals could not be reckoned.
 TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
   const Cy top = Cy::fromTicks(INT64_MAX - 7);
   const auto none = [](rec::NaklSha&) {};
@@ -1318,7 +1319,7 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
          l[0].ZenOtp = money(400000000000000);
          l[1].ZenOtp = money(600000000000000);
        },
-       "запись № 2"},
+       ""},
       {"both lines", [&](auto& l) { l[0].ZenOtp = l[1].ZenOtp = top; }, "записей"},
   };
   for (const Case& c : cases) {
@@ -1346,7 +1347,8 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
     put<rec::NaklSod>(baza("RasxTmp2.S4"), lines);
     const auto before = snapshot(db.baza());
     const std::string file = baza(c.header ? "RasxTemp.h4" : "RasxTmp2.S4");
-    const std::string told = c.named == "записей"
+    const std::string told = c.named.empty() ? "Итоги не вычислены: они вышли бы за допустимые пределы."
+                             : c.named == "записей"
                                  ? "Не удается вычислить числа записей файла " + file +
                                        ": запись № 1, запись № 2 — они выходят за допустимые пределы, записи повреждены."
                                  : core::damagedText(file, c.named, {}, c.how);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/as_read.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -169,20 +170,24 @@ TEST_F(WozwTest, ListsTheClientsNotesOfKinds1456AndSelectsTheLatest) {
 
 // A line of the shown note whose figures cannot be reckoned (beyond the money range, or
 // negative where they may not be) is shown without any figure, left out of the totals
-// and named with its record of the lines file; one whose sum only the totals cannot hold
-// keeps its own figures. The other lines are shown and summed.
+// and named with its record of the lines file. A line whose sum only the totals cannot
+// hold reads sound: it keeps its figures and is named nowhere, and the total it takes out
+// of the range is not shown. The other lines are shown and summed.
 TEST_F(WozwTest, TheNotesLineWhoseSumsCannotBeReckonedIsNamedAndLeftOutOfTheTotals) {
   const double d = workDate();
+  const std::string soundTotal = "30 000 000 000 500.00";
   struct Case {
     const char* name;
     rec::NaklSod damaged;
     std::string ownSum;    // the damaged line's sum at the client price
     std::string ownPrice;  // and its client price
-    const char* why = "они выходят за допустимые пределы";
+    const char* why = "они выходят за допустимые пределы";  // nullptr: the line reads sound
+    const char* purchaseTotal = "424.00";
+    bool saleTotalShown = true;
   } cases[] = {
       {"a client price whose sum leaves the range", line(7, 0, 2, 8, 1e14, 10, 20000), "", ""},
       {"a sum the total cannot hold", line(7, 0, 2, 8, 900000000000000, 10, 1), "900 000 000 000 000.00",
-       "900 000 000 000 000.00"},
+       "900 000 000 000 000.00", nullptr, "432.00", false},
       {"a negative client price", line(7, 0, 2, 8, -100, 10, 3), "", "",
        "в ней отрицательное число там, где его не может быть"},
       {"a negative purchase price", line(7, 0, 2, -80, 100, 10, 1), "", "",
@@ -196,10 +201,13 @@ TEST_F(WozwTest, TheNotesLineWhoseSumsCannotBeReckonedIsNamedAndLeftOutOfTheTota
     notes("012024", sha,
           {line(7, 1, 1, 80, 100, 100, 5), line(2, 1, 2, 10, 12, 12, 1), c.damaged,
            line(7, 0, 3, 8, 10000000000000, 10, 3)});
-    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") + ": запись № 3 — " +
-                      c.why + ", запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
-                   ui::test::titleIs("Внимание!"),
-               ui::MsgResult::Ok);
+    if (c.why) {
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") + ": запись № 3 — " +
+                        c.why + ", запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    }
+    const std::string saleTotal = c.saleTotalShown ? soundTotal : std::string(core::kTotalBeyondRange);
     window([&](WozwKli& f, User&) {
       u.click(f.cmdZagrNakl);
       ASSERT_EQ(f.Grid2.rows(), 5);
@@ -210,15 +218,15 @@ TEST_F(WozwTest, TheNotesLineWhoseSumsCannotBeReckonedIsNamedAndLeftOutOfTheTota
         for (int col = 3; col < 10; ++col) EXPECT_EQ(f.Grid2.cell(2, col), "") << col;
       }
       EXPECT_EQ(f.Grid2.cell(4, 2), "                      ИТОГО:");
-      EXPECT_EQ(f.Grid2.cell(4, 5), "424.00");
-      EXPECT_EQ(f.Grid2.cell(4, 7), "30 000 000 000 500.00");
+      EXPECT_EQ(f.Grid2.cell(4, 5), c.purchaseTotal);
+      EXPECT_EQ(f.Grid2.cell(4, 7), saleTotal);
       // Another note and this one again: the line is not named twice in one opening.
       ASSERT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{6, 7}));
       u.select(f.cboNakl, 0);
       u.select(f.cboNakl, 1);
-      EXPECT_EQ(f.Grid2.cell(4, 7), "30 000 000 000 500.00");
+      EXPECT_EQ(f.Grid2.cell(4, 7), saleTotal);
     });
-    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().messages.size(), c.why ? 1u : 0u);
     s.forgetScripts();
     s.clearJournal();
   }

@@ -139,7 +139,8 @@ TEST_F(ActTest, LoadingTakesTheActsAndLinesOfThePeriod) {
     std::vector<std::int32_t> keys;
     for (const ActListLine& l : list.lines) keys.push_back(t.MasAkt[static_cast<std::size_t>(l.index)].Nom);
     EXPECT_EQ(keys, c.keys);
-    EXPECT_EQ(base::format(list.total.toDouble(), "#,##0.00##"), c.total);
+    ASSERT_TRUE(list.total);
+    EXPECT_EQ(base::format(list.total->toDouble(), "#,##0.00##"), c.total);
     // The lines of acts in the period, never of act 3 (February) nor without a header.
     ASSERT_EQ(t.KolStr, 5);
     EXPECT_EQ(t.linesOf(300005).size(), 2u);
@@ -497,8 +498,8 @@ TEST_F(ActTest, PrintedFiguresWiderThanTheirColumnsAreCutWithAMark) {
 // ---- Damaged records ----
 
 // Every reader of the act journal takes an act and each of its lines through the one
-// record check. An act whose sum takes the list's total out of the money range is left
-// out of it; a line damaged at the top of the range, at the bottom or to a small negative
+// record check. An act whose sum takes the list's total out of the money range reads
+// sound (an act's sum may take either sign): it is listed and the total is not shown; a line damaged at the top of the range, at the bottom or to a small negative
 // figure shows no sum, gets no price tag, is left out of the search's totals, and keeps
 // its act from being printed, named in its month file.
 TEST_F(ActTest, EveryReaderLeavesOutADamagedActOrLine) {
@@ -511,12 +512,14 @@ TEST_F(ActTest, EveryReaderLeavesOutADamagedActOrLine) {
     const char* why;  // how the text says the record is damaged; nullptr: the act prints
     bool listed;      // the act counts in the list's total
     double other;     // the sum of the sound act listed with it
+    bool beyond = false;  // the list's total would leave the money range: not shown
   };
   const char* range = " — они выходят за допустимые пределы, запись повреждена.";
   const char* negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
   const Case cases[] = {
-      {"act sum at the top", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMax); }, nullptr, nullptr, false, 30},
-      {"act sum at the bottom", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMin); }, nullptr, nullptr, false, -30},
+      {"act sum at the top", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMax); }, nullptr, nullptr, true, 30, true},
+      {"act sum at the bottom", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMin); }, nullptr, nullptr, true, -30,
+       true},
       // An act's sum may take either sign: a markdown of 5.00 is counted.
       {"act sum -5.00", [](rec::AktSha& h) { h.Sum = money(-5); }, nullptr, nullptr, true, 30},
       {"line new price at the top", nullptr, [](rec::AktSod& l) { l.ZenNow = rec::Cy::fromTicks(kMax); }, range, true,
@@ -541,7 +544,11 @@ TEST_F(ActTest, EveryReaderLeavesOutADamagedActOrLine) {
 
     const ActList list = buildActList(t, kVidPereoc, 0);
     EXPECT_EQ(list.damaged, c.listed ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{2});
-    EXPECT_EQ(list.total, c.listed ? money(c.other) + t.MasAkt[2].Sum : money(c.other));
+    if (c.beyond) {
+      EXPECT_FALSE(list.total);
+    } else {
+      EXPECT_EQ(list.total, c.listed ? money(c.other) + t.MasAkt[2].Sum : money(c.other));
+    }
 
     const ActView v = buildActView(t, 2, kVidPereoc, core::g());
     ASSERT_EQ(v.rows.size(), 2u);

@@ -2,6 +2,7 @@
 // without a window.
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/param_prosm.h"
 #include "core/forms/wwod.h"
 #include "core/records/money_text.h"
@@ -404,8 +405,9 @@ TEST_F(ViewTest, ConventionalUnitsUnitsPlacesAndCodesOutOfRange) {
 }
 
 // A line whose amounts cannot be reckoned keeps its other cells, its amount cells stay
-// empty, and it is left out of every total of the note, wherever it stands; of lines
-// that take a total out of the money range together, the largest is left out.
+// empty, and it is left out of every total of the note, wherever it stands. Sound lines
+// that take a total out of the money range together are all counted and named nowhere:
+// the totals they take out of the range are not shown.
 TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
   const rec::NaklSod g1 = line(1, 1, 1, 10, 12, 13), g2 = line(1, 2, 2, 5, 6, 7);
   const rec::NaklSod beyond = line(1, 1, 1e9, 1e9, 1e9, 1e9);
@@ -414,6 +416,7 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
     std::vector<rec::NaklSod> lines;
     std::vector<std::int32_t> damaged;
     Cy t1, t2, t3;
+    bool beyond = false;  // the sums of T1, T2 and T3 would leave the range: not shown
   };
   const std::vector<Case> cases = {
       {"first", {beyond, g1, g2}, {1}, money(20), money(24), money(27)},
@@ -425,10 +428,11 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
       {"a warehouse price at the bottom", {line(1, 1, 1, 1, 1, -9e14), g1, g2}, {1}, money(20), money(24), money(27)},
       {"two together",
        {g1, line(1, 1, 1e6, 5e8, 5e8, 5e8), line(1, 1, 1e6, 4.5e8, 4.5e8, 4.5e8)},
-       {2},
-       money(4.5e14) + money(10),
-       money(4.5e14) + money(12),
-       money(4.5e14) + money(13)},
+       {},
+       Cy{},
+       Cy{},
+       Cy{},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -438,6 +442,13 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
     const NoteView v = buildView(t, 1, 1, 1, Cy{}, core::g());
     ASSERT_EQ(v.rows.size(), 3u);
     EXPECT_EQ(v.damaged, c.damaged);
+    if (c.beyond) {
+      for (int k : {6, 8, 12}) EXPECT_EQ(v.total[static_cast<std::size_t>(k)], core::kTotalBeyondRange) << k;
+      // The markups and discounts of the lines still sum: g1's alone differ from zero.
+      EXPECT_EQ(v.total[9], "2.00");
+      EXPECT_EQ(v.total[13], "-1.00");
+      continue;
+    }
     EXPECT_EQ(v.T1, c.t1);
     EXPECT_EQ(v.T2, c.t2);
     EXPECT_EQ(v.T3, c.t3);

@@ -2,6 +2,7 @@
 // the list, the result view and its printouts.
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/forms/wwod.h"
 #include "documents/goods_search.h"
 #include "platform/base/date.h"
@@ -220,30 +221,55 @@ TEST_F(SearchTest, LineViewTextsAndTotals) {
 }
 
 // A damaged line found by line is shown with its stored figures and no sums, left out of
-// the totals and named once in an opening of the journal, however often it is found.
+// the totals and named once in an opening of the journal, however often it is found. A
+// client price at the top of the range reads sound (its declaration admits it): the line
+// is shown with its sums and named nowhere, and the total it takes out of the range is
+// not shown.
 TEST_F(SearchTest, ADamagedLineIsShownWithoutSumsAndNamedOnce) {
-  std::vector<rec::NaklSod> l = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
-  l[1].ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());  // line 2 of S1
-  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
-  const std::string bytes = fixtures::Db::readBytes(db.path("012005/Rasx5.Sod"));
-  openJournal(1, [&](FrmDoc5& f, User& uu) {
-    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
-                                ": строка 2 накладной № S1 от 03.01.2005 — они выходят за допустимые пределы, запись "
-                                "повреждена. Она показана без сумм и не вошла в итоги поиска: итоги неполные."),
-               ui::MsgResult::Ok);
-    search(f, uu, 0, "  Все товары", "");
-    ASSERT_EQ(f.Grid1.rows(), 10);
-    EXPECT_EQ(f.Grid1.cell(2, 4), "Сок Яблочный");
-    EXPECT_EQ(f.Grid1.cell(2, 6), "5.00");
-    for (const int c : {8, 10, 11}) EXPECT_EQ(f.Grid1.cell(2, c), "") << c;
-    // The totals of the other lines: 1 275.50 − 5.00 and 2 043.00 − 6.00.
-    EXPECT_EQ(f.Grid1.cell(9, 8), "1 270.50");
-    EXPECT_EQ(f.Grid1.cell(9, 10), "2 037.00");
-    uu.click(f.cmdHidePanRez);
-    search(f, uu, 0, "  Все товары", "");
-  });
-  EXPECT_EQ(s.journal().messages.size(), 1u);
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("012005/Rasx5.Sod")), bytes);
+  struct Case {
+    const char* what;
+    rec::Cy zenOtp;
+    const char* why;  // nullptr: the line reads sound
+  } cases[] = {
+      {"a negative client price", rec::Cy::fromTicks(-50000), "в ней отрицательное число там, где его не может быть"},
+      {"a client price at the top", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), nullptr},
+  };
+  const std::vector<rec::NaklSod> sound = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::NaklSod> l = sound;
+    l[1].ZenOtp = c.zenOtp;  // line 2 of S1
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+    const std::string bytes = fixtures::Db::readBytes(db.path("012005/Rasx5.Sod"));
+    s.clearJournal();
+    openJournal(1, [&](FrmDoc5& f, User& uu) {
+      if (c.why) {
+        s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                                    ": строка 2 накладной № S1 от 03.01.2005 — " + c.why +
+                                    ", запись повреждена. Она показана без сумм и не вошла в итоги поиска: итоги "
+                                    "неполные."),
+                   ui::MsgResult::Ok);
+      }
+      search(f, uu, 0, "  Все товары", "");
+      ASSERT_EQ(f.Grid1.rows(), 10);
+      EXPECT_EQ(f.Grid1.cell(2, 4), "Сок Яблочный");
+      EXPECT_EQ(f.Grid1.cell(2, 6), "5.00");
+      if (c.why) {
+        for (const int col : {8, 10, 11}) EXPECT_EQ(f.Grid1.cell(2, col), "") << col;
+        // The totals of the other lines: 1 275.50 − 5.00 and 2 043.00 − 6.00.
+        EXPECT_EQ(f.Grid1.cell(9, 8), "1 270.50");
+        EXPECT_EQ(f.Grid1.cell(9, 10), "2 037.00");
+      } else {
+        EXPECT_EQ(f.Grid1.cell(2, 10), "922 337 203 685 477.58");
+        EXPECT_EQ(f.Grid1.cell(9, 8), "1 275.50");
+        EXPECT_EQ(f.Grid1.cell(9, 10), core::kTotalBeyondRange);
+      }
+      uu.click(f.cmdHidePanRez);
+      search(f, uu, 0, "  Все товары", "");
+    });
+    EXPECT_EQ(s.journal().messages.size(), c.why ? 1u : 0u);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("012005/Rasx5.Sod")), bytes);
+  }
 }
 
 // The printout of the lines found prints a damaged line without its figures, as the

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
 #include "platform/base/date.h"
@@ -272,19 +273,16 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     std::vector<rec::NaklSha> heads = good;
     heads.insert(heads.begin() + static_cast<std::ptrdiff_t>(at), bad);
     db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
-    // Its lines give a sum beyond the money range too.
+    // Its lines, each sound, give a sum beyond the money range too.
     std::vector<rec::NaklSod> l = goodLines;
     for (int i = 0; i < 2; ++i) l.push_back(line(static_cast<std::int32_t>(at) + 1, 1, 1e6, 1, 5e8));
     db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
     s.clearJournal();
     s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
-    // Of its two lines that cannot be summed together, the one met last is left out of
-    // its totals (the two are alike). Put third, it takes over the two lines of SALE.
+    // Its two lines read sound (their declarations admit them) and are named nowhere; the
+    // note's total they take out of the range together is not shown. Put third, it takes
+    // over the two lines of SALE.
     const int badLines = at == 2 ? 4 : 2;
-    s.onMsgBox(ui::test::textHas(db.path("012005/Rasx5.Sod") + ": строка " + std::to_string(badLines) +
-                                 " накладной № BAD от 06.01.2005 — они выходят за допустимые пределы") &&
-                   ui::test::textHas("Она показана, но не вошла в итоги накладной: итоги неполные."),
-               ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
       ASSERT_EQ(f.Combo1.listCount(), 5);
       for (int i = 0; i < 5; ++i) {
@@ -300,8 +298,8 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       // The damaged note can be chosen; the conventional units name it no second time.
       uu.select(f.Combo1, static_cast<int>(at));
       EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "BAD");
-      EXPECT_EQ(f.Grid2.rows(), badLines + 2);  // every line shown, the one left out named once
-      EXPECT_EQ(f.Grid2.cell(badLines + 1, 8), at == 2 ? "500 000 000 000 020.75" : "500 000 000 000 000.00");
+      EXPECT_EQ(f.Grid2.rows(), badLines + 2);  // every line shown
+      EXPECT_EQ(f.Grid2.cell(badLines + 1, 8), core::kTotalBeyondRange);
       uu.menu(f.mnuDol);
       EXPECT_TRUE(f.labNepoln.visible());
       uu.menu(f.mnuRubl);
@@ -312,7 +310,7 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       EXPECT_EQ(f.labSum[2].caption(), "18.75");
       EXPECT_FALSE(f.labNepoln.visible());
     });
-    EXPECT_EQ(s.journal().messages.size(), 2u);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
   }
 }
 

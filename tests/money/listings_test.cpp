@@ -5,6 +5,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "money/registry.h"
@@ -44,15 +45,16 @@ rec::OrdSod line(std::int16_t nom, std::int16_t order, std::string sod, double s
   return l;
 }
 
-// An order's sum damaged at the top of the money range, at its bottom, and to a small
-// negative figure where it may only be zero or more.
+// An order's sum damaged at the bottom of the money range and to a small negative figure
+// where it may only be zero or more. (A sum at the top reads sound: its declaration
+// admits it; it is listed and only the total it takes out of the range is not shown.)
 struct Damage {
   const char* name;
   rec::Cy sum;
   bool negative;  // told as a negative figure, not as one out of range
 };
+const rec::Cy kSoundTop = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
 const Damage kDamages[] = {
-    {"top of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), false},
     {"bottom of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()), true},
     {"-40.00", money(-40), true},
 };
@@ -289,6 +291,22 @@ TEST_F(ProsmSrTest, ADamagedOrderIsNamedOnceAndLeftOutOfTheTotal) {
     EXPECT_EQ(s.journal().messages.size(), 1u);
     EXPECT_EQ(s.journal().beeps, 0);
   }
+  // A sum at the top of the range reads sound: listed with its amount and named nowhere;
+  // only the total it takes out of the range is not shown.
+  rec::KasOrder big = order(2, 5, 2, 60, 51, 40, 2, "Оплата ООО Альфа 12");
+  big.Sum = kSoundTop;
+  db.put<rec::KasOrder>("\\032024\\Ord.Dat", {order(1, 3, 1, 50, 62, 100, 1, "Касса Иванов"), big,
+                                              order(3, 7, 3, 51, 50, 20, 0, "Из кассы на р/счет")});
+  s.clearJournal();
+  open([&](FrmProsmSr& f, User& u) {
+    EXPECT_EQ(total(f), core::kTotalBeyondRange);
+    EXPECT_EQ(base::trim(f.Grid1.cell(4, 2)), "ИТОГО:");
+    EXPECT_EQ(f.Grid1.cell(2, 6), "922 337 203 685 477.5807");
+    u.menu(f.mnuF[1]);
+    EXPECT_EQ(total(f), "100.00");
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 // ---- the cash and bank report ----
@@ -791,6 +809,21 @@ TEST_F(KasOtcTest, ADamagedOrderIsNamedOnceAndLeftOutOfTheBalance) {
       EXPECT_EQ(s.journal().beeps, 0);
       EXPECT_EQ(s.journal().messages.size(), r.numbers.size() == 6 ? 2u : 1u);
     }
+  // An expense at the top of the range reads sound: listed with its amount and named
+  // nowhere; the balance runs on with it and only the expense total is not shown.
+  orders[1].Sum = kSoundTop;
+  db.put<rec::KasOrder>("\\032024\\Ord.Dat", orders);
+  s.clearJournal();
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    run(f, "1", "31");
+    EXPECT_EQ(totals(f), (std::vector<std::string>{"1 000.00", "300.50", std::string(core::kTotalBeyondRange),
+                                                   "-922 337 203 684 227.0807"}));
+    EXPECT_EQ(base::trim(f.Grid1.cell(f.Grid1.rows() - 1, 3)), "ИТОГО:");
+    EXPECT_EQ(f.Grid1.cell(3, 7), "922 337 203 685 477.5807");
+    EXPECT_EQ(f.Grid1.cell(3, 8), "-922 337 203 684 377.5807");
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_TRUE(s.journal().messages.empty());
   orders[1] = sound;
   db.put<rec::KasOrder>("\\032024\\Ord.Dat", orders);
   // A month's opening at the top of the range leaves no balance to show, and so does a

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "core/damaged.h"
 #include "core/notice.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
@@ -755,11 +756,12 @@ TEST_F(ListsTest, AWideAmountIsNeverRunIntoTheNameBeforeIt) {
   }
 }
 
-// A record whose amount takes a list's total out of the money range, or is negative where
-// the list's figures may only be zero or more (an order's sum, a note's sum, an amount
-// due; only outside damage stores such an amount), first, in the middle or last among
-// good ones: it stays listed, is left out of the total, which counts every good one, and
-// is named once. A negative saldo of a card is a figure like any other: counted, not named.
+// A record whose amount is negative where the list's figures may only be zero or more (an
+// order's sum, a note's sum, an amount due; only outside damage stores such an amount),
+// first, in the middle or last among good ones: it stays listed, is left out of the total,
+// which counts every good one, and is named once. A negative saldo of a card is a figure
+// like any other: counted, not named. One whose amount takes the total out of the money
+// range reads sound (its declaration admits it): listed, named nowhere, the total not shown.
 TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
   const rec::Cy huge = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   const std::vector<double> good = {10, 20.5, 5};
@@ -857,8 +859,8 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
       for (const std::size_t at : {std::size_t{0}, std::size_t{1}, good.size()}) {
         SCOPED_TRACE(std::string(c.list) + (negative ? ", negative" : ", out of the range") + " at " +
                      std::to_string(at));
-        const bool named = !negative || !c.either;
-        const std::string total = named ? "35.50" : "28.25";
+        const bool named = negative && !c.either;
+        const std::string total = !negative ? std::string(core::kTotalBeyondRange) : named ? "35.50" : "28.25";
         Amounts amounts;
         for (const double g : good) amounts.push_back(money(g));
         amounts.insert(amounts.begin() + static_cast<std::ptrdiff_t>(at), negative ? money(-7.25) : huge);

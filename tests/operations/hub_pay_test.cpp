@@ -2,6 +2,7 @@
 // hub's start button.
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
@@ -366,7 +367,9 @@ TEST_F(PayTest, ADamagedEarlierPaymentOfTheOrderIsNamedAndNothingIsPaid) {
 
 // An order the list named as damaged (left out of its total), or whose own figures cannot
 // be reckoned (a negative sum or payment, or a sum less payment out of the money range),
-// is named again when it is paid or refunded: no box is asked, nothing is written.
+// is named again when it is paid or refunded: no box is asked, nothing is written. An
+// order whose sum only takes the list's total out of the range reads sound (its
+// declaration admits the sum): the list names it nowhere and does not show the total.
 TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
   // 922 337 203 685 470.00: beside any other order of the list the total leaves the range.
   const rec::Cy top = rec::Cy::fromTicks(9'223'372'036'854'700'000);
@@ -407,6 +410,15 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
                               (c.range ? " — они выходят за допустимые пределы, "
                                        : " — в ней отрицательное число там, где его не может быть, ") +
                               "запись повреждена. ";
+    if (c.range) {  // sound: listed, named nowhere, the total not shown
+      s.clearJournal();
+      XozOper& h = c.refund ? refund() : payment();
+      EXPECT_EQ(h.cboPost.listCount(), 2);
+      EXPECT_EQ(h.labSum.caption(), core::kTotalBeyondRange);
+      EXPECT_TRUE(s.journal().messages.empty());
+      h.unload();
+      continue;
+    }
     if (c.chosen.empty() && !c.meanwhile)  // the list names it as it reads it
       s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") &&
                      titleIs("Внимание!"),

@@ -351,9 +351,9 @@ TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
   }
 }
 
-// An order the list named because its sum leaves any total (a sum near the top of the
-// money range beside another order) is named again by its printout: the contract would
-// print that sum less the prepayment as still to pay. The other order prints.
+// An order whose sum leaves any total (a sum near the top of the money range beside
+// another order) reads sound (its declaration admits the sum): the list names it nowhere
+// and its printout prints, as the other order's does.
 TEST_F(PrintTest, AnOrderTheListNamedIsNamedAgainAndNotPrinted) {
   putKli({card(1, "Волков"), card(2, "Антонов")});
   db.put<rec::TowKat>("\\Kateg.24", {kateg(1, kCategory)});
@@ -386,9 +386,8 @@ TEST_F(PrintTest, AnOrderTheListNamedIsNamedAgainAndNotPrinted) {
     std::erase_if(all, [](const auto& kv) { return kv.first.rfind("baza/", 0) != 0; });
     return all;
   };
+  s.clearJournal();
   XozOper& h = open();
-  const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") + ": заказ № 3";
-  s.onMsgBox(ui::test::textHas(named) && ui::test::textHas("не вошла в итог"), ui::MsgResult::Ok);
   u.click(h.Label4[3]);
   u.click(h.optVidPrixSr[2]);
   ASSERT_EQ(h.cboPost.listCount(), 2);
@@ -405,15 +404,12 @@ TEST_F(PrintTest, AnOrderTheListNamedIsNamedAgainAndNotPrinted) {
       printed = true;
       user.menu(f.mnuEnd);
     });
-    if (nom == 3)
-      s.onMsgBox(ui::test::textHas(named) && ui::test::textHas("Документ не напечатан.") &&
-                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
-                 ui::MsgResult::Ok);
     u.click(h.cmdPrintScet);
     s.forgetScripts();
-    EXPECT_EQ(printed, nom == 4);
+    EXPECT_TRUE(printed);
     EXPECT_EQ(data(), before);
   }
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The start button: what each operation needs before its windows open, what the hub
 // leaves for them, and what it reloads after. The windows are recording stand-ins
 // registered for the test.
+#include <algorithm>
 #include <map>
 
+#include "core/damaged.h"
 #include "core/forms/wwod.h"
 #include "core/oper_windows.h"
 #include "core/records/hub05.h"
@@ -248,7 +250,8 @@ TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
 // An order the list named as damaged (left out of its total), or whose own figures
 // cannot be reckoned, or one of whose lines cannot be, is named when the receipt or the
 // dispatch by it is started: no window opens, nothing is asked (a negative sum is not
-// asked about as unpaid).
+// asked about as unpaid). An order whose sum only takes the list's total out of the
+// range reads sound (its declaration admits the sum): named nowhere, the total not shown.
 TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
   const auto top = [](rec::ZakSha z) {
     z.Sum = rec::Cy::fromTicks(9'223'372'036'854'700'000);  // 922 337 203 685 470.00
@@ -321,6 +324,18 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
     const std::string lineFile = std::string(c.file) == "ZakazKli.Sha" ? "ZakKli3.Sod" : "ZakPos3.Sod";
     db.put<rec::ZakSod>("\\" + lineFile, c.lines);
     const std::string named = "Не удается вычислить числа записи файла " + db.path("") + c.named;
+    if (std::ranges::any_of(c.listed, [](const rec::ZakSha& z) { return z.Sum.ticks == 9'223'372'036'854'700'000; })) {
+      s.clearJournal();
+      XozOper& h = open();
+      c.choose(h);
+      ASSERT_EQ(h.NomZakaz, 3);
+      EXPECT_EQ(h.labSum.caption(), core::kTotalBeyondRange);
+      EXPECT_TRUE(s.journal().messages.empty());
+      h.unload();
+      fixtures::Db::remove(file);
+      fixtures::Db::remove(db.path(lineFile));
+      continue;
+    }
     if (c.chosen.empty() && c.lines.empty())
       s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
     else if (!c.lines.empty())  // the damaged line, its order left out of the list's total
@@ -347,9 +362,10 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
   }
 }
 
-// A settlement row the date list named as damaged (an amount due that is negative, or
-// that takes the list's total out of the money range) is named again when a money
-// operation is started on it: no window opens.
+// A settlement row the date list named as damaged (an amount due that is negative) is
+// named again when a money operation is started on it: no window opens. One whose amount
+// only takes the list's total out of the money range reads sound (its declaration admits
+// it): named nowhere, the total not shown.
 TEST_F(StartTest, ADamagedSettlementRowOpensNoWindow) {
   struct Case {
     const char* name;
@@ -383,6 +399,17 @@ TEST_F(StartTest, ADamagedSettlementRowOpensNoWindow) {
                               (c.due.ticks < 0 ? " — в ней отрицательное число там, где его не может быть, "
                                                : " — они выходят за допустимые пределы, ") +
                               "запись повреждена. ";
+    if (c.due.ticks > 0) {
+      s.clearJournal();
+      XozOper& h = open();
+      c.choose(h);
+      u.click(h.chkDatRasc);
+      EXPECT_EQ(h.labSum.caption(), core::kTotalBeyondRange);
+      EXPECT_TRUE(s.journal().messages.empty());
+      h.unload();
+      fixtures::Db::remove(file);
+      continue;
+    }
     s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
     XozOper& h = open();
     c.choose(h);

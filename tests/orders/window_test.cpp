@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/marketing.h"
+#include "core/damaged.h"
 #include "core/oper_windows.h"
 #include "core/forms/wwod.h"
 #include "core/order_files.h"
@@ -374,57 +375,51 @@ TEST_F(OrdersWindowTest, AChangedLineIsInTheListedOrdersSumAtOnce) {
   }
 }
 
-// An order header whose sum takes the listed orders' sum out of the money range (only
-// outside damage stores one) stays listed and choosable, is left out of the sum and named
-// once, wherever it stands in its file; the window's files stay as they were.
-TEST_F(OrdersWindowTest, ADamagedOrderIsListedLeftOutOfTheSumAndNamedOnce) {
-  rec::ZakSha damaged = header(9, 2, 0);
-  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
-  const std::string told = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
-                           ": заказ № 9 — они выходят за допустимые пределы, запись повреждена. Она показана в "
-                           "списке, но не вошла в итог: итог неполный.";
+// An order header whose sum takes the listed orders' sum out of the money range reads
+// sound (its declaration admits the sum): it stays listed and choosable, wherever it
+// stands in its file, is named nowhere, and the sum it takes out of the range is not
+// shown; the window's files stay as they were.
+TEST_F(OrdersWindowTest, AnOrderWhoseSumTheTotalCannotHoldIsListedAndTheSumNotShown) {
+  rec::ZakSha big = header(9, 2, 0);
+  big.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  const std::string notShown(core::kTotalBeyondRange);
   const std::vector<rec::ZakSha> sound = {header(1, 1, 100, 40), header(2, 2, 50.5), header(3, 1, 70, 0, 0),
                                           header(4, 1, 30, 30), header(5, 3, 10)};
   for (const std::size_t at : {std::size_t{0}, std::size_t{2}, sound.size()}) {
     SCOPED_TRACE(at);
     std::vector<rec::ZakSha> headers = sound;
-    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), damaged);
+    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), big);
     putOrders(true, headers, {line(1, 1, 1, 2, 10), line(2, 2, 3, 1, 50.5), line(9, 2, 2, 1, 5)});
     const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
-    // One box is scripted: a second one would fail as unscripted.
-    int warned = 0;
-    s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
-      ++warned;
-      return ui::MsgResult::Ok;
-    });
+    s.clearJournal();
     open(23, 0, [&](FrmZakaz& f, User& u) {
-      // All clients: the damaged order listed in its place, the others summed.
+      // All clients: the order listed in its place, the sum not shown.
       std::vector<std::string> all = {"0001 20-02-2024 Бета", "0002 20-02-2024 Альфа", "0004 20-02-2024 Бета",
                                       "0005 20-02-2024 Гамма"};
       all.insert(all.begin() + static_cast<std::ptrdiff_t>(at == 0 ? 0 : at == 2 ? 2 : 4), "0009 20-02-2024 Альфа");
       EXPECT_EQ(comboLines(f.cboZakaz), all);
-      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+      EXPECT_EQ(f.labSumAllZak.caption(), notShown);
       EXPECT_EQ(f.labKolZak.caption(), "5");
-      // Its client: the same order, told no second time.
+      // Its client: the same order.
       u.select(f.cboPost, 1);
       ASSERT_EQ(f.PartyCode, 2);
       const std::vector<std::string> own = at == 0 ? std::vector<std::string>{"0009 20-02-2024 Альфа", "0002 20-02-2024 Альфа"}
                                                    : std::vector<std::string>{"0002 20-02-2024 Альфа", "0009 20-02-2024 Альфа"};
       EXPECT_EQ(comboLines(f.cboZakaz), own);
-      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
-      // The damaged order itself can be chosen: its lines are shown.
+      EXPECT_EQ(f.labSumAllZak.caption(), notShown);
+      // The order itself can be chosen: its lines are shown.
       u.select(f.cboZakaz, at == 0 ? 0 : 1);
       EXPECT_EQ(f.SelectedOrder, 9);
       EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Черный");
       EXPECT_EQ(f.GridSodZak.cell(2, 2), "     Сумма заказа: 5.00");
-      // Another filter and back, and all clients again: still told once.
+      // Another filter and back, and all clients again.
       u.click(f.optOtpravNal[1]);
       EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
       u.click(f.optOtpravNal[0]);
       u.select(f.cboPost, 0);
-      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+      EXPECT_EQ(f.labSumAllZak.caption(), notShown);
     });
-    EXPECT_EQ(warned, 1);
+    EXPECT_TRUE(s.journal().messages.empty());
     EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
   }
 }
@@ -482,9 +477,10 @@ TEST_F(OrdersWindowTest, AnOrderWithANegativeSumOrPaymentIsListedLeftOutOfTheSum
   }
 }
 
-// Two damaged orders of different clients: the opening names both in one warning, and
-// no change of the client or cash filter names either again; the next opening names them
-// again.
+// Damaged orders: the opening names them, and no change of the client or cash filter
+// names one again; the next opening names them again. Order 9, whose sum only the total
+// cannot hold, reads sound (its declaration admits the sum): listed, named nowhere, and
+// the sums it takes out of the range are not shown.
 TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) {
   rec::ZakSha top = header(9, 2, 0);
   top.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
@@ -497,10 +493,9 @@ TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) 
     SCOPED_TRACE(opening);
     // These two boxes, in this order, are all the opening may show: a third is
     // unscripted and fails.
-    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
-                      ": заказ № 9, заказ № 8 — их числа выходят за допустимые пределы или отрицательны там, где не "
-                      "могут быть отрицательными, записи повреждены. Они показаны в списке, но не вошли в итог: итог "
-                      "неполный.") &&
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                      ": заказ № 8 — в ней отрицательное число там, где его не может быть, запись повреждена. Она "
+                      "показана в списке, но не вошла в итог: итог неполный.") &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
@@ -509,11 +504,11 @@ TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) 
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     open(23, 0, [&](FrmZakaz& f, User& u) {
-      EXPECT_EQ(f.labSumAllZak.caption(), "150.50");
+      EXPECT_EQ(f.labSumAllZak.caption(), core::kTotalBeyondRange);
       u.select(f.cboPost, "Бета");
       EXPECT_EQ(f.labSumAllZak.caption(), "100.00");
       u.select(f.cboPost, "Альфа");
-      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      EXPECT_EQ(f.labSumAllZak.caption(), core::kTotalBeyondRange);
       u.select(f.cboPost, "       Все клиенты");
       u.select(f.cboPost, "Бета");
       u.click(f.optOtpravNal[1]);  // the cashless list meets the third one
@@ -526,26 +521,22 @@ TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) 
   }
 }
 
-// The marketing grid opens the orders of all suppliers with a damaged one among them.
+// The marketing grid opens the orders of all suppliers with one whose sum the total
+// cannot hold among them. That order reads sound (its declaration admits the sum): it is
+// listed, named nowhere, and the sum of the orders is not shown.
 TEST_F(OrdersWindowTest, SupplierOrdersWithADamagedOneOpenFromTheMarketingGrid) {
-  rec::ZakSha damaged = header(2, 2, 0);
-  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
-  putOrders(false, {header(1, 1, 10), damaged, header(3, 2, 5.25), header(4, 1, 7, 0, 0)}, {});
-  int warned = 0;
-  s.onMsgBox(textHas("файла " + db.path("ZakazPos.Sha") + ": заказ № 2 — ") &&
-                 textHas("Она показана в списке, но не вошла в итог: итог неполный.") && ui::test::titleIs("Внимание!"),
-             [&](const ui::MsgBoxRequest&) {
-               ++warned;
-               return ui::MsgResult::Ok;
-             });
+  rec::ZakSha big = header(2, 2, 0);
+  big.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+  putOrders(false, {header(1, 1, 10), big, header(3, 2, 5.25), header(4, 1, 7, 0, 0)}, {});
+  s.clearJournal();
   openFromMarketing([&](FrmZakaz& f, User&) {
     EXPECT_EQ(comboLines(f.cboZakaz), (std::vector<std::string>{"0001 20-02-2024 Поставщик А", "0002 20-02-2024 Поставщик Б",
                                                                 "0003 20-02-2024 Поставщик Б"}));
-    EXPECT_EQ(f.labSumAllZak.caption(), "15.25");
+    EXPECT_EQ(f.labSumAllZak.caption(), core::kTotalBeyondRange);
     EXPECT_EQ(f.labKolZak.caption(), "3");
     EXPECT_EQ(f.SelectedOrder, 1);
   });
-  EXPECT_EQ(warned, 1);
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 TEST_F(OrdersWindowTest, ChosenOrderGoneMeanwhile) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/as_read.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
@@ -1036,9 +1037,10 @@ TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
     EXPECT_FALSE(fixtures::Db::exists(db.path(f))) << f;
 }
 
-// A batch of the supplier that cannot be reckoned with, or whose value would take the sum
-// out of the money range, is left out of the stock value and named once while the window
-// is open; the others are counted.
+// A batch of the supplier that cannot be reckoned with (its value beyond the money range,
+// or a negative remainder) is left out of the stock value and named once while the window
+// is open; the others are counted. Sound batches whose sum only the stock value cannot
+// hold are named nowhere, and the value is not shown.
 TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) {
   putCards(Party::Supplier, 2024, {cardSaldo(1, "Поставщик", 500)});
   auto batch = [](double ostatok, double zenPrix) {
@@ -1060,16 +1062,15 @@ TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) 
        named + "в ней отрицательное число там, где его не может быть, " + leftOut},
       {"a value beyond the money range", {batch(3, 10.25), batch(1e8, 1e8)}, "30.75",
        named + "они выходят за допустимые пределы, " + leftOut},
-      // 500 000 000 000 000.00, wider than the label: its beginning, marked where it is cut.
-      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000\u2026",
-       named + "они выходят за допустимые пределы, " + leftOut},
+      // Both batches read sound: the value is not shown, its words cut to the label and marked.
+      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "Итог не показа\u2026", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db.put<rec::Partija>("\\Sklad4.dat", c.stock);
     accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {
       u.select(w.lstKli, rowOf(w.lstKli, 1));
-      s.onMsgBox(textIs(c.told) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      if (!c.told.empty()) s.onMsgBox(textIs(c.told) && titleIs("Внимание!"), ui::MsgResult::Ok);
       u.click(w.cmdSaldo);
       EXPECT_EQ(w.labTowOst.caption(), c.value);
       // Opened again in the same window: counted the same, named no more.
@@ -1246,25 +1247,24 @@ TEST_F(AccountsTest, ListPrintout) {
 
 // Saldos beyond the 15 digits a double holds print with every digit of their own, and so
 // does their total.
-// A card whose saldo would take the printed total out of the money range is printed with
-// its saldo, left out of the total and named once while the window is open.
+// A card whose saldo would take the printed total out of the money range reads sound (its
+// declaration admits the saldo): it is printed with its saldo, named nowhere, and the
+// total is printed as not shown.
 TEST_F(AccountsTest, ListPrintoutLeavesOutOfItsTotalASaldoBeyondTheMoneyRange) {
   rec::Kontragent alfa = cardSaldo(1, "Альфа", 0);
   alfa.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
   putCards(Party::Client, 2024, {alfa, cardSaldo(2, "Бета", 10)});
+  s.clearJournal();
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
-    s.onMsgBox(ui::test::textHas("Klient2.24: клиент «Альфа» (запись № 1) — они выходят за допустимые пределы, "
-                                 "запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
-                   titleIs("Внимание!"),
-               ui::MsgResult::Ok);
     const std::vector<std::string> first = previewed([&] { u.click(w.cmdPrint); }).lines;
     ASSERT_FALSE(first.empty());
     EXPECT_NE(first.back().find("Итого: "), std::string::npos);
-    EXPECT_NE(first.back().find(" 10.00"), std::string::npos) << first.back();
-    // Printed again: the same total, named no more.
+    EXPECT_NE(first.back().find(std::string(core::kTotalBeyondRange)), std::string::npos) << first.back();
+    // Printed again: the same.
     EXPECT_EQ(previewed([&] { u.click(w.cmdPrint); }).lines, first);
     u.closeBox(w);
   });
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 // A card that cannot be reckoned with (its saldo at the bottom of the money range, which

@@ -6,6 +6,7 @@
 #include "parties/prosm_kli2.h"
 #include "parties/fill.h"
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "platform/base/number.h"
 #include "core/records/receipt06.h"
@@ -123,83 +124,78 @@ TEST_F(JournalTest, MonthAndPeriodJournals) {
   });
 }
 
-// An entry that would take a sum out of the money range is left out of every total and
-// of the saldo, stays listed in the journal with its own sum, and is named once by each
-// window that sums it: the accounts window, the summary table and the journal.
+// An entry whose sum takes a total out of the money range reads sound (its declaration
+// admits the sum): it is named by no window, stays listed in the journal with its own
+// sum, and every total and saldo it takes out of the range is not shown: in the accounts
+// window, the summary table and the journal.
 TEST_F(JournalTest, AnEntryBeyondTheMoneyRangeIsLeftOutOfTheTotalsAndNamedOnce) {
   rec::KrtOper huge = krt(1, 1, 0, 13, d(6, 3));
   huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
   putKrt(Party::Client, 3, 2024, {krt(1, 0, 100, 0, d(1, 3)), krt(1, 1, 250, 12, d(5, 3)), huge,
                                   krt(2, 1, 50, 14, d(7, 3))});
-  const auto named = ui::test::textHas("Kli.Krt: запись № 3 — они выходят за допустимые пределы, запись повреждена. "
-                                       "Она показана в списке, но не вошла в итог: итог неполный.") &&
-                     titleIs("Внимание!");
-  s.onMsgBox(named, ui::MsgResult::Ok);
+  const std::string notShown(core::kTotalBeyondRange);
+  s.clearJournal();
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
-    EXPECT_EQ(w.labSum1[1].caption(), "300.00");
-    EXPECT_EQ(w.labSum1[6].caption(), "400.00");
+    // The labels show the words cut to their width and marked.
+    EXPECT_EQ(w.labSum1[1].caption(), "Итог не показа\u2026");
+    EXPECT_EQ(w.labSum1[6].caption(), "Итог не показа\u2026");
     u.select(w.lstKli, rowOf(w.lstKli, 1));
-    EXPECT_EQ(w.labP0[1].caption(), "250.00");
-    EXPECT_EQ(w.labP0[9].caption(), "350.00");
+    EXPECT_EQ(w.labP0[1].caption(), "Итог не показан:\u2026");
+    EXPECT_EQ(w.labP0[9].caption(), "Итог не показан:\u2026");
 
-    s.onMsgBox(named, ui::MsgResult::Ok);
     s.onModal<FrmProsmKli>([&](FrmProsmKli& t, User& tu) {
       const ui::Grid& g = t.Grid;
-      EXPECT_EQ(g.cell(2, 2), "250.00");
-      EXPECT_EQ(g.cell(g.rows() - 1, 2), "300.00");
-      EXPECT_EQ(g.cell(g.rows() - 1, 10), "400.00");
+      EXPECT_EQ(g.cell(2, 2), notShown);
+      EXPECT_EQ(g.cell(g.rows() - 1, 2), notShown);
+      EXPECT_EQ(g.cell(g.rows() - 1, 10), notShown);
       tu.menu(t.mnuEnd);
     });
     u.click(w.cmdOper);
 
-    s.onMsgBox(named, ui::MsgResult::Ok);
     s.onModal<FrmProsmKli2>([&](FrmProsmKli2& j, User& ju) {
       const ui::Grid& g = j.Grid;
       ASSERT_EQ(g.rows(), 5);
       EXPECT_EQ(gridRow(g, 2), jrow("05-03", "12", {{2, "250.00"}}, "350.00", "0"));
-      // Listed with its own sum, without a saldo.
+      // Listed with its own sum; the saldo it takes out of the range is not shown.
       EXPECT_FALSE(g.cell(3, 2).empty());
       EXPECT_EQ(g.cell(3, 10), "");
-      EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "250.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                                    "350.00", ""}));
-      // The period journal over the same month names it no more.
+      EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", notShown, "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                    notShown, ""}));
       period("3");
       ju.menu(j.mnuGod);
-      EXPECT_EQ(g.cell(g.rows() - 1, 10), "350.00");
+      EXPECT_EQ(g.cell(g.rows() - 1, 10), notShown);
       ju.menu(j.mnuEnd);
     });
     u.click(w.cmdVurn);
     u.closeBox(w);
   });
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 // An entry within the money range on its own whose sum with another counterpart's takes
-// the month's totals out of it is left out by the accounts window, and so by the journal
-// opened from it: the journal's totals and saldo leave it out and name it.
+// the month's totals out of it reads sound (its declaration admits the sum): the journal
+// of its own counterpart, whose sums stay in the range, shows it, sums it and names it
+// nowhere.
 TEST_F(JournalTest, AnEntryTheMonthsTotalsLeaveOutIsLeftOutOfTheJournalToo) {
   rec::KrtOper huge = krt(1, 1, 0, 13, d(6, 3));
   huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10000000);  // 1 000.00 below the top
   putKrt(Party::Client, 3, 2024,
          {krt(1, 0, 100, 0, d(1, 3)), huge, krt(1, 1, 250, 12, d(5, 3)), krt(2, 1, 5000, 14, d(7, 3))});
-  const auto named = ui::test::textHas("Kli.Krt: запись № 2 — они выходят за допустимые пределы, запись повреждена. "
-                                       "Она показана в списке, но не вошла в итог: итог неполный.") &&
-                     titleIs("Внимание!");
-  s.onMsgBox(named, ui::MsgResult::Ok);
-  s.onMsgBox(named, ui::MsgResult::Ok);
+  s.clearJournal();
   journal(Party::Client, 1, [&](FrmProsmKli2& j, User& ju) {
     const ui::Grid& g = j.Grid;
     ASSERT_EQ(g.rows(), 5);
-    EXPECT_EQ(g.cell(2, 10), "");
-    EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "250.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                                  "350.00", ""}));
-    // Its printout prints the word in place of its amount, no figure reckoned from it.
+    EXPECT_EQ(g.cell(2, 10), "922 337 203 684 577.5807");
+    EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "922 337 203 684 727.5807", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                  "0.00", "0.00", "922 337 203 684 827.5807", ""}));
+    // Its printout prints its amount.
     const std::vector<std::string> lines = j.PrintPartyJournal().lines;
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_TRUE(lines[3].starts_with("06-03| 13| повреждена|")) << lines[3];
-    EXPECT_EQ(lines[3].find("922"), std::string::npos) << lines[3];
+    EXPECT_TRUE(lines[3].starts_with("06-03| 13|")) << lines[3];
+    EXPECT_NE(lines[3].find("922"), std::string::npos) << lines[3];
     ju.menu(j.mnuEnd);
   });
-  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_TRUE(s.journal().messages.empty());
 }
 
 // An entry other than the opening holds its amount at zero or more: a payment of -100 is

@@ -2,6 +2,7 @@
 // filters and the list lines.
 #include <limits>
 
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "tests/payorders/support.h"
 
@@ -62,10 +63,11 @@ TEST_F(ReestrTest, FirstOrderIsRecordOneAndItsLineIsSelected) {
   EXPECT_EQ(f.labItogo.caption(), "1 500,50");
 }
 
-// An order whose sum cannot be reckoned with (negative, at the bottom of the money range,
-// or at its top with another order) is listed, left out of the register's total and
-// named once while the window is open; chosen in the list it is named again and not
-// loaded, so nothing of it is shown or printed. The register is kept as it was.
+// An order whose sum cannot be reckoned with (negative, or at the bottom of the money
+// range) is listed, left out of the register's total and named once while the window is
+// open; chosen in the list it is named again and not loaded, so nothing of it is shown or
+// printed. One at the top reads sound (its declaration admits the sum): listed, named
+// nowhere, the total not shown. The register is kept as it was.
 TEST_F(ReestrTest, ADamagedOrderIsListedLeftOutOfTheTotalAndNotLoaded) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
@@ -73,7 +75,7 @@ TEST_F(ReestrTest, ADamagedOrderIsListedLeftOutOfTheTotalAndNotLoaded) {
     const char* what;
     std::int64_t ticks;
     const char* why;
-    bool loads;  // a sum at the top is a figure of its own: only the total leaves it out
+    bool loads;  // a sum at the top is a figure of its own, sound: only the total is not shown
   };
   const Case cases[] = {
       {"-5,00", -50000, " — в ней отрицательное число там, где его не может быть, запись повреждена.", false},
@@ -91,18 +93,21 @@ TEST_F(ReestrTest, ADamagedOrderIsListedLeftOutOfTheTotalAndNotLoaded) {
     const std::string named = "Не удается вычислить числа записи файла " + at(kReestrFile) +
                               ": платежное поручение № 2 от 02.12.2023 (запись № 2)" + c.why;
     s.clearJournal();
-    s.onMsgBox(ui::test::textIs(named + " Она показана в списке, но не вошла в итог: итог неполный.") &&
-                   ui::test::titleIs("Внимание!"),
-               ui::MsgResult::Ok);
+    if (!c.loads) {
+      s.onMsgBox(ui::test::textIs(named + " Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    }
+    const std::string total = c.loads ? std::string(core::kTotalBeyondRange) : "100,00";
     Form1& f = start();
     ASSERT_EQ(f.lstReestr.listCount(), 2);
-    EXPECT_EQ(f.labItogo.caption(), "100,00");
+    EXPECT_EQ(f.labItogo.caption(), total);
     // Filtering again lists it again, named no second time.
     u.click(f.cmdFiltr);
     u.click(f.chkFiltrData);
     u.click(f.chkFiltrData);
     u.click(f.cmdHidePanFiltr);
-    EXPECT_EQ(f.labItogo.caption(), "100,00");
+    EXPECT_EQ(f.labItogo.caption(), total);
     retype(f.Text1[13], "7");
     if (c.loads)  // its sum is loaded and, too large for an order, said to be
       s.onMsgBox(ui::test::textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
@@ -111,7 +116,7 @@ TEST_F(ReestrTest, ADamagedOrderIsListedLeftOutOfTheTotalAndNotLoaded) {
                  ui::MsgResult::Ok);
     u.select(f.lstReestr, 1);
     EXPECT_EQ(f.Text1[13].text() == "7=", !c.loads);
-    EXPECT_EQ(s.journal().messages.size(), 2u);
+    EXPECT_EQ(s.journal().messages.size(), c.loads ? 1u : 2u);
     EXPECT_EQ(fixtures::Db::readBytes(at(kReestrFile)), register_);
     ui::discardAllForms();
     program = Program();

@@ -551,10 +551,16 @@ TEST_F(EndToEndTest, ASupplierCardOrTurnoverRowTheReceiptWouldTakeOutOfTheRangeR
   }
 }
 
+// What a case names when sound lines take the totals out of the money range, and the
+// refusal's words then: no record is named.
+const std::string kTotalsBeyond = "totals";
+const std::string kTotalsBeyondText = "Итоги не вычислены: они вышли бы за допустимые пределы.";
+
 // A stored receipt is reckoned before it is continued: a line whose figures leave the
-// money range, alone or with the other lines, or are negative where they may not be, and
-// a header of a negative sum are named with the receipt's file and record; nothing is
-// loaded, the window does not open and the receipt stays stored byte for byte. A sound
+// money range or are negative where they may not be, and a header of a negative sum are
+// named with the receipt's file and record; nothing is loaded, the window does not open
+// and the receipt stays stored byte for byte. Sound lines whose total alone leaves the
+// range are named nowhere: the refusal says the totals could not be reckoned. A sound
 // one is continued as ever.
 TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
   core::ScopedOperWindows scoped;
@@ -576,19 +582,21 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
        [](rec::NaklSha& h) { h.SumPost = money(-40); }},
       {"a sale price whose sum leaves the range", [&](auto& l) { l[1].ZenOtp = top; }, "запись № 2"},
       {"a receipt price", [&](auto& l) { l[0].ZenPrix = top; }, "запись № 1"},
-      {"a supplier price at the top, whose rounding leaves the range",
+      // Its sum rounds down to kopecks and stays in the range: the line reads sound, and
+      // only the note's total at supplier prices leaves the range.
+      {"a supplier price at the top, whose total leaves the range",
        [&](auto& l) {
          l[0].Kol = money(1);
          l[0].ZenPost = Cy::fromTicks(INT64_MAX);
        },
-       "запись № 1"},
+       kTotalsBeyond},
       {"two sound lines whose total leaves the range",
        [&](auto& l) {
          l[0].ZenPost = l[0].ZenPrix = l[1].ZenPost = l[1].ZenPrix = money(100000000000000);
          l[0].ZenOtp = money(300000000000000);
          l[1].ZenOtp = money(200000000000000);
        },
-       "запись № 1"},
+       kTotalsBeyond},
       {"a negative receipt price whose markup would leave the range",
        [&](auto& l) {
          l[1].Kol = money(1);
@@ -619,7 +627,7 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
     const std::string file = joined(baza(), c.header ? "PrixTemp.h6" : "PrixTmp2.S6");
     bool opened = false;
     if (!c.named.empty())
-      s.onMsgBox(textIs(core::damagedText(file, c.named, {}, c.how) +
+      s.onMsgBox(textIs((c.named == kTotalsBeyond ? kTotalsBeyondText : core::damagedText(file, c.named, {}, c.how)) +
                         " Незаконченная накладная № 6 не продолжена, она сохранена без изменений.") &&
                      ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
@@ -836,8 +844,10 @@ TEST_F(EndToEndTest, AContinuedReceiptRefusedAsChangedMeanwhileIsRefusedAgainUnt
 
 // A supplier order is reckoned before its lines are taken into the receipt: a line of a
 // negative quantity or price (told as a negative figure), or whose figures leave the
-// money range alone or with the other lines, is named with the order's lines file and the order's number; nothing is
-// loaded, the window does not open and the order files stay byte for byte.
+// money range, is named with the order's lines file and the order's number; nothing is
+// loaded, the window does not open and the order files stay byte for byte. Sound lines
+// whose total alone leaves the range are named nowhere: the refusal says the totals could
+// not be reckoned.
 TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegins) {
   core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
@@ -857,7 +867,7 @@ TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegi
          l[0].Zen = money(500000000000000);
          l[1].Zen = money(450000000000000);
        },
-       "строка 1 заказа № 7"},
+       kTotalsBeyond},
       {"sound", [](auto&) {}, ""},
   };
   for (const Case& c : cases) {
@@ -886,7 +896,8 @@ TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegi
     par.lineZakPost = 7;
     const Picture before = pic();
     if (!c.named.empty())
-      s.onMsgBox(textIs(core::damagedText(joined(baza(), "ZakPos3.Sod"), c.named, {}, c.how) +
+      s.onMsgBox(textIs((c.named == kTotalsBeyond ? kTotalsBeyondText
+                                                  : core::damagedText(joined(baza(), "ZakPos3.Sod"), c.named, {}, c.how)) +
                         " Прием товаров по заказу № 7 не начат, заказ сохранен без изменений.") &&
                      ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);

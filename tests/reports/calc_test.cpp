@@ -254,12 +254,11 @@ TEST_F(ReportsTest, WarehousesAddUpToAll) {
 namespace reports::test {
 namespace {
 
-// A record the report cannot reckon with (a figure at an end of the money range, or a
-// negative one where it may only be zero or more) is left out of the report: its row,
+// A record the report cannot reckon with (a figure at an end of the money range its
+// declaration refuses, or a negative one where it may only be zero or more) is left out of the report: its row,
 // its grid's totals and the balances go without it, the rest stays, and it is noted
 // under its file by the name the user knows it by.
 TEST_F(ReportsTest, ARecordThatCannotBeReckonedWithIsLeftOutOfTheReportAndNoted) {
-  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
   const std::string month = core::monthFolderOf(2, 2004);
   struct Case {
@@ -280,8 +279,6 @@ TEST_F(ReportsTest, ARecordThatCannotBeReckonedWithIsLeftOutOfTheReportAndNoted)
     };
   };
   const std::vector<Case> cases = {
-      {"a receipt at the top", 0, damageNote("\\022004\\Prix3.Sha", 0, [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kTop); }),
-       core::prix3File(month), "накладная № 0015 от 03.02.2004", false, true, "0015", "41.50"},
       {"a receipt of -5.00", 0, damageNote("\\022004\\Prix3.Sha", 0, [](rec::NaklSha& h) { h.SumDok = money(-5); }),
        core::prix3File(month), "накладная № 0015 от 03.02.2004", true, true, "0015", "41.50"},
       {"a dispatch at the bottom", 0,
@@ -359,6 +356,34 @@ TEST_F(ReportsTest, ARecordThatCannotBeReckonedWithIsLeftOutOfTheReportAndNoted)
     EXPECT_EQ(got, kept);
     EXPECT_EQ(m(total.sums[kColItog]), m(*soundTotal.sums[kColItog] - itog));
   }
+}
+
+// A receipt whose sum is at the top of the money range reads sound (its declaration
+// admits it): it keeps its row and is noted nowhere; the receipts' total it takes out of
+// the range is not shown.
+TEST_F(ReportsTest, ASoundReceiptAtTheTopKeepsItsRowAndItsTotalIsNotShown) {
+  writeMonth();
+  const TowOtcResult sound = compute(1, 29, 0);
+  std::vector<rec::NaklSha> v = db.get<rec::NaklSha>("\\022004\\Prix3.Sha");
+  v[0].SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", v);
+  DamagedByFile damaged;
+  TowOtcInput in;
+  in.pathBaza = core::g().PathBaza;
+  in.mes = mes;
+  in.god = god;
+  in.d1 = 1;
+  in.d2 = 29;
+  in.skl = 0;
+  in.pathTowar = core::g().PathTowar;
+  in.pathKateg = core::g().PathKateg;
+  const TowOtcResult r = ZapolnTowOtc(in, damaged);
+  for (const auto& [file, d] : damaged) EXPECT_TRUE(d.names().empty()) << file;
+  std::vector<std::string> want, got;
+  for (const ReportRow& row : sound.prix) want.push_back(row.nomTxt);
+  for (const ReportRow& row : r.prix) got.push_back(row.nomTxt);
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(r.prixTotal.beyond[kColItog]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "tests/reports/kniga_fixture.h"
 
@@ -660,12 +661,11 @@ TEST_F(KnigaTest, TornFilesGiveWholeRecordsOnlyAndCreateNothing) {
 // ---- notes the book cannot reckon with ----
 
 // A note whose header or a line cannot be reckoned with (a figure at an end of the money
-// range, or a negative one where it may only be zero or more), or whose sums take the
-// book's totals out of the range, is left out of the book whole: the rest is numbered
-// and totalled without it, the listing says after its totals which note it left out,
-// and the damaged record is noted under its file for the window to name.
+// range its declaration refuses, or a negative one where it may only be zero or more) is
+// left out of the book whole: the rest is numbered and totalled without it, the listing
+// says after its totals which note it left out, and the damaged record is noted under its
+// file for the window to name.
 TEST_F(KnigaTest, ANoteThatCannotBeReckonedWithIsLeftOutWholeAndTheBookSaysSo) {
-  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
   struct Case {
     const char* name;
@@ -675,20 +675,11 @@ TEST_F(KnigaTest, ANoteThatCannotBeReckonedWithIsLeftOutWholeAndTheBookSaysSo) {
     bool negative;  // told as a negative figure
   };
   const Case cases[] = {
-      {"header at the top", KnigaLayout::Nds, [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop); },
-       false, false},
       {"header at the bottom", KnigaLayout::Nds,
        [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kBottom); }, false, true},
       {"header of -5.00", KnigaLayout::Nds, [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = money(-5); }, false, true},
       {"header of -5.00, markup", KnigaLayout::Nacen, [](rec::NaklSha& h, rec::NaklSod&) { h.SumSeb = money(-5); },
        false, true},
-      {"header at the top, markup", KnigaLayout::Nacen,
-       [](rec::NaklSha& h, rec::NaklSod&) { h.SumSeb = rec::Cy::fromTicks(kTop); }, false, false},
-      // Sound figures of its own, but the book's total of sales would leave the range.
-      {"header taking the totals beyond the range", KnigaLayout::Nds,
-       [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }, false, false},
-      {"header taking the totals beyond the range, markup", KnigaLayout::Nacen,
-       [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }, false, false},
       {"line beyond any sum", KnigaLayout::Nds,
        [](rec::NaklSha&, rec::NaklSod& l) {
          l.ZenOtp = money(900000000);
@@ -745,6 +736,47 @@ TEST_F(KnigaTest, ANoteThatCannotBeReckonedWithIsLeftOutWholeAndTheBookSaysSo) {
   EXPECT_EQ(sound.lines.size(), 13u);
   EXPECT_EQ(sound.trailer, 3u);
   EXPECT_TRUE(damaged.headers.empty() && damaged.lines.empty());
+}
+
+// A note whose header's sums are at the top of the money range, or take the book's totals
+// out of it, reads sound (its declaration admits them): it is in the book, numbered with
+// the others and named nowhere; the total it takes out of the range is not shown and the
+// book says nothing of a note left out.
+TEST_F(KnigaTest, ASoundNoteWhoseSumsTheTotalsCannotHoldIsInTheBook) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    const char* name;
+    KnigaLayout layout;
+    std::function<void(rec::NaklSha&)> set;
+  };
+  const Case cases[] = {
+      {"header at the top", KnigaLayout::Nds, [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kTop); }},
+      {"header at the top, markup", KnigaLayout::Nacen, [](rec::NaklSha& h) { h.SumSeb = rec::Cy::fromTicks(kTop); }},
+      {"header taking the totals beyond the range", KnigaLayout::Nds,
+       [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }},
+      {"header taking the totals beyond the range, markup", KnigaLayout::Nacen,
+       [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }},
+  };
+  db.put<rec::Towar>("\\Towar6.04", {goods(10)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::NaklSha h = note(2, 0, feb(4), 1, "2", 40, 55, 1);
+    c.set(h);
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha",
+                         {note(1, 0, feb(3), 1, "1", 80, 110, 1), h, note(3, 0, feb(5), 1, "3", 8, 11, 1)});
+    db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, 1, 80, 110, 1), noteLine(2, 1, 0, 1, 1),
+                                                   noteLine(2, 1, 40, 55, 1), noteLine(3, 1, 8, 11, 1)});
+    KnigaDamaged damaged;
+    const KnigaListing b = buildKniga(input(KnigaBook::Prod, c.layout), damaged);
+    EXPECT_EQ(b.trailer, 3u);
+    ASSERT_GE(b.lines.size(), 14u);
+    EXPECT_EQ(base::left(b.lines[10], 15), "   2 04-02 2   ");
+    EXPECT_EQ(b.SumNakl.size(), 4u);
+    EXPECT_NE(b.lines[13].find("ВСЕГО"), std::string::npos) << b.lines[13];
+    EXPECT_TRUE(b.lines[13].ends_with(core::kTotalBeyondRange)) << b.lines[13];
+    for (const std::string& line : b.lines) EXPECT_FALSE(line.starts_with("Книга неполная")) << line;
+    EXPECT_TRUE(damaged.headers.empty() && damaged.lines.empty());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <limits>
 
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "tests/reports/vurn_fixture.h"
 
@@ -279,9 +280,9 @@ TEST(VurnPrint, RowOneThousandIsNumberedWhole) {
 
 // ---- the lines of a document ----
 
-// An entry whose amount takes the total out of the money range is the largest summed:
-// it is left out of the total, marked, and the total and its printout say they are
-// incomplete, in both views.
+// An entry whose amount takes the total out of the money range reads sound (its
+// declaration admits the amount): it is listed with its amount, and the total and its
+// printout show the total as not shown, in both views.
 TEST(VurnList, AnEntryTheTotalCannotTakeIsMarkedAndTheTotalSaysItIsIncomplete) {
   for (const bool conventional : {false, true}) {
     SCOPED_TRACE(conventional ? "у.е." : "рубли");
@@ -290,28 +291,29 @@ TEST(VurnList, AnEntryTheTotalCannotTakeIsMarkedAndTheTotalSaysItIsIncomplete) {
                                             {op(30, 2, 50, 62, 50e12, "", 0, 1), 3},
                                             {op(30, 2, 50, 62, 5, "", 0, 1), 4}};
     const VurnList l = vurnList(entries, {}, conventional);
-    EXPECT_EQ(l.rows[1][7], "повреждена");
-    EXPECT_FALSE(l.amounts[1].has_value());
+    EXPECT_EQ(l.rows[1][7], "900 000 000 000 000.00");
+    EXPECT_TRUE(l.amounts[1].has_value());
     EXPECT_EQ(l.rows[2][7], "50 000 000 000 000.00");
-    EXPECT_EQ(l.rows[4][7], "50 000 000 000 015.00");
-    EXPECT_EQ(l.rows[4][3], "        ИТОГО (неполный):");
-    EXPECT_FALSE(l.complete);
+    EXPECT_EQ(l.rows[4][7], core::kTotalBeyondRange);
+    EXPECT_EQ(l.rows[4][3], "                   ИТОГО:");
+    EXPECT_TRUE(l.complete);
     const std::vector<std::string> p = vurnPrintout(kCaption, when(), l);
-    EXPECT_EQ(p.back(), std::string(19, ' ') + "ИТОГО (неполный): " + l.rows[4][7]);
+    EXPECT_EQ(p.back(), std::string(30, ' ') + "ИТОГО: " + l.rows[4][7]);
   }
 }
 
-// An entry the national total cannot take is left out of the conventional view too,
-// where its converted amount would fit: both views leave out the same entries.
-TEST(VurnList, AnEntryLeftOutOfTheNationalTotalIsLeftOutOfTheConventionalView) {
+// An entry the national total cannot hold reads sound (its declaration admits the
+// amount): the conventional view, where its converted amount fits, lists and sums it.
+TEST(VurnList, AnEntryTheNationalTotalCannotHoldIsSummedInTheConventionalView) {
   const std::vector<VurnEntry> entries = {{op(30, 2, 50, 62, 10, "", 0, 30), 1},
                                           {op(30, 2, 50, 62, 900e12, "", 0, 30), 2},
                                           {op(30, 2, 50, 62, 50e12, "", 0, 30), 3}};
   const VurnList l = vurnList(entries, {}, true);
-  EXPECT_EQ(l.rows[1][7], "повреждена");
-  EXPECT_FALSE(l.amounts[1].has_value());
-  EXPECT_FALSE(l.complete);
-  EXPECT_EQ(l.rows[3][3], "        ИТОГО (неполный):");
+  EXPECT_EQ(l.rows[1][7], "30 000 000 000 000.00");
+  EXPECT_TRUE(l.amounts[1].has_value());
+  EXPECT_TRUE(l.complete);
+  EXPECT_EQ(l.rows[3][3], "                   ИТОГО:");
+  EXPECT_EQ(l.rows[3][7], "31 666 666 666 667.0001");
 }
 
 // An entry whose stored rate is damaged (below zero, not a number, infinite, beyond the

@@ -1,6 +1,7 @@
 // The journal of operations window opened from the turnover sheet as its user opens it:
 // the month, a day and a turnover cell; the selection panel, the currency view, the
 // lines of a document and the printout through the list preview.
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/records/printing09.h"
 #include "platform/base/text.h"
@@ -263,19 +264,14 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
   rows.push_back(op(62, 11, 50, 62, 12.3456, "Без имени", 0, 3, 9));     // no name, no user
   rows.push_back(op(30, 12, 50, 62, -500, "Сторно", 0, 28, 1));
   rows.push_back(op(30, 13, 50, 62, 600e12, "Крупная", 0, 1, 1));
-  rows.push_back(op(30, 14, 50, 62, 600e12, "Сверх суммы", 0, 1, 1));  // the total cannot take it
+  rows.push_back(op(30, 14, 50, 62, 600e12, "Сверх суммы", 0, 1, 1));  // sound; the total cannot hold it
   for (int i = 0; i < 40; ++i) rows.push_back(op(11, 15 + i % 10, 50, 46, 1.1 * i, "Продажа", i, 3, 2));
   putVurn(rows);
   putUsers({{1, "Администратор"}, {2, "Петрова"}});
   h.setNow(mar(9) + 0.5);
-  // The entry the total cannot take is named once in the opening, whatever is listed next.
-  const std::size_t over = rows.size() - 40;  // its record number
-  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::vurnFile(core::monthFolderOf(3, 2004)) +
-                              ": запись № " + std::to_string(over) +
-                              " — они выходят за допустимые пределы, запись повреждена. Она показана в списке, но не "
-                              "вошла в итог: итог неполный.") &&
-                 ui::test::titleIs("Внимание!"),
-             ui::MsgResult::Ok);
+  // The entry the total cannot hold reads sound (its declaration admits the amount): named
+  // nowhere; the total is not shown.
+  h.clearJournal();
   journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
     const auto expectList = [&j](bool conventional, const char* when) {
       const VurnList want = vurnList(j.MasVurn, j.MasUser, conventional);
@@ -287,9 +283,9 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
     };
     const int n = static_cast<int>(rows.size());
     // Only the rows read are made; the others wait.
-    EXPECT_EQ(j.Grid1.cell(n + 1, 7), "600 000 000 005 177.3456");
-    EXPECT_EQ(j.Grid1.cell(12, 7), "повреждена");  // past the money range of the total
-    EXPECT_EQ(base::trim(j.Grid1.cell(n + 1, 3)), "ИТОГО (неполный):");
+    EXPECT_EQ(j.Grid1.cell(n + 1, 7), core::kTotalBeyondRange);
+    EXPECT_EQ(j.Grid1.cell(12, 7), "600 000 000 000 000.00");
+    EXPECT_EQ(base::trim(j.Grid1.cell(n + 1, 3)), "ИТОГО:");
     EXPECT_EQ(j.Grid1.cell(2, 3), " Торговая наценка");
     EXPECT_GT(j.Grid1.waitingRows(), n - 5);
     // The view switched with some rows made: those made and those still waiting alike.
@@ -317,6 +313,7 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
     EXPECT_EQ(printed, vurnPrintout(j.caption(), mar(9) + 0.5, vurnList(j.MasVurn, j.MasUser, true)));
     ju.menu(j.mnuEnd);
   });
+  EXPECT_TRUE(h.journal().messages.empty());
 }
 
 // ---- the lines of a document ----

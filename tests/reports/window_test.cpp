@@ -4,6 +4,7 @@
 // and a file that cannot be read.
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/reports/fixture.h"
@@ -303,25 +304,37 @@ TEST_F(WindowTest, ADamagedLineIsLeftOutOfTheDocumentsContentsAndNamed) {
 }
 
 // A note the report cannot reckon with is left out of it and named once in the opening.
+// One whose sum is at the top of the range reads sound (its declaration admits it): it
+// keeps its row, is named nowhere, and the total it takes out of the range is not shown.
 TEST_F(WindowTest, ADamagedNoteIsLeftOutOfTheReportAndNamedOnce) {
-  writeMonth();
-  std::vector<rec::NaklSha> notes = db.get<rec::NaklSha>("\\022004\\Prix3.Sha");
-  notes[1].SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
-  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", notes);
-  h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::prix3File(core::monthFolderOf(2, 2004)) +
-                    ": накладная № 12/A от 05.02.2004 — они выходят за допустимые пределы, запись повреждена. Она не "
-                    "вошла в отчет: отчет неполный.") &&
-                 titleIs("Внимание!"),
-             ui::MsgResult::Ok);
-  open([&](TowOtc2& f, ui::test::User& u) {
-    EXPECT_EQ(f.Grid1.cell(3, 1), "7");  // the next note takes its row
-    EXPECT_EQ(f.Grid1.cell(f.Grid1.rows() - 1, 10), "258.00");
-    u.menu(f.mnuDen);
-    u.click(f.Command3D1);  // computed again: not named again
-    EXPECT_EQ(f.Grid1.cell(3, 1), "7");
-    u.menu(f.mnuEnd);
-  });
-  EXPECT_EQ(h.journal().messages.size(), 1u);
+  for (const bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "a sum of -5.00" : "a sum at the top");
+    writeMonth();
+    std::vector<rec::NaklSha> notes = db.get<rec::NaklSha>("\\022004\\Prix3.Sha");
+    notes[1].SumDok = damaged ? money(-5) : rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+    db.put<rec::NaklSha>("\\022004\\Prix3.Sha", notes);
+    h.clearJournal();
+    if (damaged) {
+      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::prix3File(core::monthFolderOf(2, 2004)) +
+                        ": накладная № 12/A от 05.02.2004 — в ней отрицательное число там, где его не может быть, "
+                        "запись повреждена. Она не вошла в отчет: отчет неполный.") &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    }
+    open([&](TowOtc2& f, ui::test::User& u) {
+      if (damaged) {
+        EXPECT_EQ(f.Grid1.cell(3, 1), "7");  // the next note takes its row
+        EXPECT_EQ(f.Grid1.cell(f.Grid1.rows() - 1, 10), "258.00");
+      } else {
+        EXPECT_NE(f.Grid1.cell(3, 1), "7");  // it keeps its row
+        EXPECT_EQ(f.Grid1.cell(f.Grid1.rows() - 1, 10), core::kTotalBeyondRange);
+      }
+      u.menu(f.mnuDen);
+      u.click(f.Command3D1);  // computed again: not named again
+      u.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), damaged ? 1u : 0u);
+  }
 }
 
 // Sums of tens of millions and their month's totals are seen whole in both grids.

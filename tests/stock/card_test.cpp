@@ -344,8 +344,10 @@ TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
 // from them (no figure of the batch shown before stays), and names the batch once in the
 // opening; its save and the rounding of its remainder refuse it under the lock, naming
 // it, and write nothing, as the save does for a batch damaged in the file after its card
-// was filled. Each way a batch is damaged for the card: a negative price, a price at the
-// top of the money range, a sum only the card reckons beyond the range.
+// was filled. Each way a batch is damaged for the card: a negative price, a sum only the
+// card reckons beyond the range, a rate that is no figure. A sale price at the top that
+// only the window's totals cannot hold reads sound (its declaration admits it): its card
+// shows its reckoned figures and names nothing.
 TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
   const std::string shown =
       "Карточка показывает ее числа как они записаны, без сумм; из изменений в ней записывается только резерв "
@@ -390,6 +392,15 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
     c.damage(all[2]);
     all[3] = batch(4);
     db.put<rec::Partija>("\\Sklad4.dat", all);
+    if (!c.byItself) {  // sound
+      s.clearJournal();
+      openStock({}, [&](FrmPrais& f, User& fu) {
+        fill(f, fu, 3);
+        for (const int i : reckoned) EXPECT_NE(f.Label2[i].caption(), "") << "field " << i;
+      });
+      EXPECT_TRUE(s.journal().messages.empty());
+      continue;
+    }
     if (c.leftOutOfTotals) s.onMsgBox(textHas("партия 3") && textHas("не вошла в итог"), MsgResult::Ok);
     openStock({}, [&](FrmPrais& f, User& fu) {
       fill(f, fu, 5);

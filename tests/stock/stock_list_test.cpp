@@ -189,22 +189,24 @@ TEST_F(StockListTest, TheMarkupModeNamesADamagedBatchInsteadOfDroppingIt) {
   check("the selection");
 }
 
-// A batch whose figure takes a national total out of the money range is left out of the
-// totals in the currency view too, where the division by the rate would bring its sum
-// back into the range: the view never sums what the national view could not.
+// A batch whose figure takes a national total out of the money range reads sound (its
+// declaration admits the figure): it is named nowhere, and that total is marked as not
+// shown; the currency view, where the division by the rate brings the sum back into the
+// range, sums it.
 TEST_F(StockListTest, TheCurrencyViewLeavesOutWhatTheNationalTotalsCouldNotTake) {
   rec::Partija a = batch(1), top = batch(2), c = batch(3);
   a.SumOtp = money(50);
   top.SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   c.SumOtp = money(100);
   EXPECT_EQ(fill({a, top, c}), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
-  EXPECT_EQ(st.ItogSumOtp, money(150));
+  EXPECT_TRUE(st.Damaged.names().empty());
+  EXPECT_TRUE(st.ItogBeyond[Itogi::SumOtp]);
   sumTotals(st, 2);
-  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
-  EXPECT_EQ(st.ItogSumOtp, money(6));
+  EXPECT_TRUE(st.Damaged.names().empty());
+  EXPECT_FALSE(st.ItogBeyond[Itogi::SumOtp]);
+  EXPECT_GT(st.ItogSumOtp, money(6));
   sumTotals(st, 1);
-  EXPECT_EQ(st.ItogSumOtp, money(150));
+  EXPECT_TRUE(st.ItogBeyond[Itogi::SumOtp]);
 }
 
 TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {
@@ -383,9 +385,9 @@ TEST_F(StockListTest, ConventionalUnitCellsDivideByTheirOwnRates) {
 
 // A damaged batch shows its own figures as stored and nothing reckoned from them: in the
 // currency view its prices and sums, each divided by a rate, stay empty as its sums do,
-// whether its declarations call it damaged (a negative price) or the totals left it out
-// (a sum of sales that takes the total out of the money range); a sound batch beside it
-// is shown whole.
+// when its declarations call it damaged (a negative price); a sound batch beside it is
+// shown whole, and so is one whose sum of sales only takes the total out of the money
+// range (its declaration admits it: it reads sound).
 TEST_F(StockListTest, ADamagedBatchShowsNoFigureOfTheCurrencyView) {
   base::setDecimalSeparator(',');
   st.Kurs = 2;
@@ -396,7 +398,7 @@ TEST_F(StockListTest, ADamagedBatchShowsNoFigureOfTheCurrencyView) {
   }
   top.SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   fill({damaged, sound, top});
-  ASSERT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 1", "партия 3"}));
+  ASSERT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 1"}));
   const auto cells = [&](std::int32_t j) {
     int beeps = 0;
     const RowCells c = rowCells(st, j, beeps);
@@ -404,7 +406,7 @@ TEST_F(StockListTest, ADamagedBatchShowsNoFigureOfTheCurrencyView) {
   };
   st.VidWal = 2;
   EXPECT_EQ(cells(1), (std::vector<std::string>(9)));
-  EXPECT_EQ(cells(3), (std::vector<std::string>(9)));
+  EXPECT_NE(cells(3), (std::vector<std::string>(9)));
   EXPECT_EQ(cells(2), (std::vector<std::string>{"4,00", "12,00", "6,00", "18,00", "12,00", "2,00", "50,0", "4,00",
                                                 "6,00"}));
   st.VidWal = 1;

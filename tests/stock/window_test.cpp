@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/common.h"
+#include "core/records/money_text.h"
 #include "tests/fixtures/batch_damage.h"
 #include "tests/stock/fixture.h"
 
@@ -404,6 +406,54 @@ TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
     });
     EXPECT_EQ(s.journal().messages.size(), told + 1);
     EXPECT_EQ(seen.grid.back()[1], "      ВСЕГО: 3");
+  }
+}
+
+// Sound batches whose sum at the sale price would leave the money range are all listed
+// and none is called damaged: that total (and the markup over it) says it cannot be
+// shown, the others are shown as summed. A damaged batch beside them is still named and
+// left out.
+TEST_F(StockTest, ATotalOfSoundBatchesBeyondTheRangeIsNotShownAndNamesNoBatch) {
+  const auto nearHalfTop = [](std::int16_t kod) {
+    rec::Partija p = batch(kod);
+    p.ZenOtp = rec::Cy::fromTicks(5'000'000'000'000'000'000);    // 500 000 000 000 000.00
+    p.ZenPrix = rec::Cy::fromTicks(4'000'000'000'000'000'000);   // 400 000 000 000 000.00
+    return p;
+  };
+  const std::string beyond(core::kTotalBeyondRange);
+  static const rec::MoneyFormat kSum("0.00##");
+  struct Case {
+    const char* name;
+    bool damagedBeside;
+  };
+  for (const Case& c : {Case{"two sound batches", false}, Case{"and a damaged one", true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Partija> b = {nearHalfTop(1), nearHalfTop(2)};
+    if (c.damagedBeside) {
+      b.push_back(batch(3, 1, 3));
+      fixtures::kBatchDamages[0].apply(b.back());
+      s.onMsgBox(ui::test::textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3",
+                                                    "Она показана в списке, но не вошла в итог: итог неполный.")),
+                 ui::MsgResult::Ok);
+    }
+    db.put<rec::Partija>("\\Sklad4.dat", b);
+    const std::size_t told = s.journal().messages.size();
+    const Seen seen = openStock({}, [&](FrmPrais& f, User& fu) {
+      // The currency view reckons the same batches: none is called damaged there either.
+      fu.menu(f.mnuDol);
+      fu.menu(f.mnuRubl);
+    });
+    EXPECT_EQ(s.journal().messages.size(), told + (c.damagedBeside ? 1 : 0));
+    EXPECT_EQ(shownCodes(seen.st), c.damagedBeside ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 2}));
+    EXPECT_EQ(seen.st.Damaged.names(),
+              c.damagedBeside ? std::vector<std::string>{"партия 3"} : std::vector<std::string>{});
+    const std::vector<std::string>& total = seen.grid.back();
+    EXPECT_EQ(total[1], c.damagedBeside ? "      ВСЕГО: 3" : "      ВСЕГО: 2");
+    EXPECT_EQ(total[12], beyond + "\r(" + kSum(rec::Cy::fromTicks(8'000'000'000'000'000'000)) + ")");
+    EXPECT_EQ(total[8], kSum(rec::Cy::fromTicks(8'000'000'000'000'000'000)));
+    EXPECT_EQ(total[20], kSum(rec::Cy::fromTicks(2'000'000'000'000'000'000)));
+    EXPECT_EQ(total[16], beyond);
+    EXPECT_EQ(total[9], core::forms::moneyText(money(2)));
   }
 }
 
