@@ -122,13 +122,16 @@ constexpr TextField kDates[] = {{"PrixTmp2.S", "KolWozw"}};
 // A Currency's ticks to one (one rouble, or one day of a date a Currency holds).
 constexpr std::int64_t kTicks = 10000;
 
-Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
+Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter,
+                     const std::string& first) {
   Change c;
   const DataFile& t = *p.type;
   // A figure the sound run leaves as it was, and one not zero, first. A percent kept in a
   // whole number (a markup of the requisites, a discount step's) only where no amount nor
-  // quantity of the record can change.
+  // quantity of the record can change. A figure the drive names goes before them all.
   std::vector<const rec::FieldInfo*> order;
+  for (const rec::FieldInfo& f : t.fields)
+    if (!first.empty() && f.name == first) order.push_back(&f);
   for (const bool percent : {false, true})
     for (const int pass : {0, 1, 2, 3})
       for (const rec::FieldInfo& f : t.fields) {
@@ -347,7 +350,7 @@ Change replaced(const Point& p, const Files& files, const std::string& before) {
   return c;
 }
 
-Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAfter) {
+Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAfter, const std::string& figureFirst) {
   const std::string rec = recordOf(before, p.file, p.record, p.type->recordSize);
   Change c;
   if (rec.empty()) {
@@ -359,7 +362,9 @@ Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAf
     return c;
   }
   switch (a) {
-    case Act::Figure: c = figureChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
+    case Act::Figure:
+      c = figureChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize), figureFirst);
+      break;
     case Act::Text: c = textChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
     case Act::Deleted: c = deleted(p, before, rec); break;
     case Act::Replaced: c = replaced(p, before, rec); break;
@@ -487,7 +492,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   }
   const Files& s0 = atTake->second;
   const Files& s1 = sound.after;
-  const Change change = changeOf(p, a, s0, s1);
+  const Change change = changeOf(p, a, s0, s1, figureChangedFirst(r, p));
   v.act = change.what;
   if (!change.applies) {
     v.applies = false;

@@ -2,6 +2,9 @@
 // in an earlier one, or store what their window shows, and that no reader of its reaches
 // (their files hold no figure it damages, or the reader there only lists). Each is driven
 // as its user does; the table finds by itself whether it races.
+#include <string>
+#include <string_view>
+
 #include "analysis/prosm4.h"
 #include "certificates/spr_sert.h"
 #include "parties/klient3.h"
@@ -173,12 +176,21 @@ const std::vector<Reader>& extraReaders() {
        damage_test::drives::discountSteps},
       {"DiscountMinMarkup", "Скидки для клиентов: наименьшая наценка", Kind::Posting, discountMinMarkup, false, {},
        damage_test::drives::discountSteps},
+      // The same, the other workstation's figure put in the smallest markup itself, which the
+      // window holds to the one it showed (figureChangedFirst).
+      {"DiscountMinMarkupRaced", "Скидки для клиентов: наименьшая наценка, измененная другим", Kind::Posting,
+       discountMinMarkup, false, {}, damage_test::drives::discountSteps},
       {"HubSettlementRowDelete", "Операции: удаление строки списка по дате к расчету", Kind::Posting,
        settlementRowDeleted, false, {}, damage_test::drives::settlementRows},
       {"CertificateStore", "Сертификаты: запись сертификата", Kind::Posting, certificateStore, false, {},
        damage_test::drives::certificates},
   };
   return all;
+}
+
+std::string figureChangedFirst(const Reader& r, const Point& p) {
+  if (std::string_view(r.id) == "DiscountMinMarkupRaced" && p.file == "Rekw2.dat") return "ProcMin";
+  return {};
 }
 
 }  // namespace races_test

@@ -2,6 +2,7 @@
 // of the lock recorded, each read and write with the hold it was made in.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/globals.h"
@@ -79,11 +80,34 @@ void onTake() {
 
 bool covers(const Access& a, std::int64_t n) { return n >= a.first && n < a.first + a.count; }
 
-bool holdsData(const Files& files, const std::string& file, std::size_t record, std::size_t size) {
+// A free slot its file's program leaves with more than zeros in it: a certificate's goods
+// link freed keeps its own number, its certificate code 0. A window that fills a free slot
+// looks for one afresh under its hold; what it read of the slot before is nothing it keeps.
+struct FreeMark {
+  const char* file;
+  const char* field;  // zero in a free slot
+};
+constexpr FreeMark kFreeMarks[] = {{"TowSert2.dat", "Sert"}};
+
+bool freeSlot(const DataFile& t, const std::string& file, std::string_view bytes) {
+  for (const FreeMark& m : kFreeMarks) {
+    if (file != m.file) continue;
+    for (const rec::FieldInfo& f : t.fields)
+      if (f.name == m.field && f.offset + f.width <= bytes.size()) {
+        const std::string_view mark = bytes.substr(f.offset, f.width);
+        return std::all_of(mark.begin(), mark.end(), [](char c) { return c == 0; });
+      }
+  }
+  return false;
+}
+
+// The record holds data: not all zero, nor a free slot as its file's program leaves one.
+bool holdsData(const Files& files, const std::string& file, std::size_t record, const DataFile& t) {
+  const std::size_t size = t.recordSize;
   const auto it = files.find("baza/" + file);
   if (it == files.end() || record * size > it->second.size()) return false;
-  const auto rec = it->second.begin() + static_cast<std::ptrdiff_t>((record - 1) * size);
-  return std::any_of(rec, rec + static_cast<std::ptrdiff_t>(size), [](char c) { return c != 0; });
+  const std::string_view rec = std::string_view(it->second).substr((record - 1) * size, size);
+  return std::any_of(rec.begin(), rec.end(), [](char c) { return c != 0; }) && !freeSlot(t, file, rec);
 }
 
 // Whether record `record` of `file` in `a` is nowhere in the file in `b` (at a record's
@@ -208,7 +232,7 @@ Sound findRaces(const Reader& r) {
     std::vector<Point> chosen;
     for (const std::int64_t n : f.records) {
       const auto rec = static_cast<std::size_t>(n);
-      if (rec > t->header && holdsData(before, file, rec, t->recordSize) &&
+      if (rec > t->header && holdsData(before, file, rec, *t) &&
           changed(before, out.after, file, rec, t->recordSize))
         chosen.push_back(point(n, true, true));
     }
@@ -216,7 +240,7 @@ Sound findRaces(const Reader& r) {
       Point p = point(f.records.front(), false, false);
       for (const std::int64_t n : f.records) {
         const auto rec = static_cast<std::size_t>(n);
-        if (rec <= t->header || !holdsData(before, file, rec, t->recordSize)) continue;
+        if (rec <= t->header || !holdsData(before, file, rec, *t)) continue;
         p = point(n, true, false);
         break;
       }

@@ -16,9 +16,11 @@
 #include "core/files.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/records/certs20.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 #include "tests/damage/drives.h"
@@ -176,6 +178,59 @@ TEST(RaceJudge, NameSetOverAnotherWorkstationsName) {
       const bool fails = !compares && a == Act::Text;
       EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "sets its name, ") << nameOf(a) << ": "
                                           << (v.faults.empty() ? "no fault" : v.faults.front());
+    }
+  }
+}
+
+// A goods link added to certificate 1 in the free slot the window read with no hold (slot
+// 2, its own number and two zeros, as a removal leaves it). Built right, the link looks for
+// a free slot afresh under its hold; built wrong, it takes the slot it read free. The slot
+// holds nothing another workstation could change under the window: only another link put in
+// it applies, and only the wrong one, writing over that link, fails.
+damage_test::Drive linkAdded(bool looksAfresh) {
+  return [looksAfresh](damage_test::Driving& d) {
+    const fs::RecordFile<rec::TowSert> file(d.day.path("TowSert2.dat"));
+    const auto freeIn = [](const std::vector<rec::TowSert>& links) {
+      for (std::size_t k = 0; k < links.size(); ++k)
+        if (links[k].Sert == 0) return static_cast<std::int64_t>(k + 1);
+      return static_cast<std::int64_t>(links.size() + 1);
+    };
+    std::int64_t at = freeIn(fs::readList<rec::TowSert>(file.path()));
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    if (looksAfresh) at = freeIn(fs::readList<rec::TowSert>(file.path()));
+    rec::TowSert t;
+    t.Nom = static_cast<std::int32_t>(at);
+    t.Sert = 1;
+    t.Tow = 3;
+    file.write(at, t);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+void linksWithAFreeSlot(damage_test::Day& day) {
+  rec::TowSert used, free;
+  used.Nom = 1, used.Sert = 1, used.Tow = 1;
+  free.Nom = 2;
+  day.db.put<rec::TowSert>("TowSert2.dat", {used, free});
+}
+
+TEST(RaceJudge, LinkPutInAFreeSlotAnotherWorkstationTook) {
+  for (const bool looksAfresh : {true, false}) {
+    const Reader r{"Link", "Сертификаты: добавление товара", damage_test::Kind::Posting, linkAdded(looksAfresh), false,
+                   {}, linksWithAFreeSlot};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u) << looksAfresh;
+    const Point& p = sound.points[0];
+    EXPECT_EQ(p.file, "TowSert2.dat");
+    EXPECT_EQ(p.record, 2u);
+    EXPECT_FALSE(p.holdsData);
+    for (const Act a : kActs) {
+      const Verdict v = judgeCase(r, sound, p, a);
+      EXPECT_EQ(v.applies, a == Act::Replaced) << nameOf(a) << ": " << v.act;
+      const bool fails = !looksAfresh && a == Act::Replaced;
+      EXPECT_EQ(!v.faults.empty(), fails) << (looksAfresh ? "looks afresh, " : "takes the slot read, ") << nameOf(a)
+                                          << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
     }
   }
 }

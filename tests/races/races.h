@@ -12,7 +12,8 @@
 // stored note's header and lines). Each such record the sound run changes is a point of
 // its own; of a file it writes in a hold without changing any (it writes a record back as
 // it is, or carries the others of a file rewritten whole), the first holding data, else
-// the first (an empty slot the window fills). What the workstation reads as it starts into its globals (the
+// the first (an empty slot the window fills: all zero, or free as its file's program
+// leaves one, a goods link freed keeping its number). What the workstation reads as it starts into its globals (the
 // requisites, the current rate, the warehouses: startWorkstation) is read before take 1,
 // as the start reads it, with the observers on: a window that writes back in a later
 // hold a record the start read races as any other.
@@ -53,7 +54,7 @@ struct Point {
   const DataFile* type = nullptr;
   std::size_t record = 0;       // from 1
   bool whole = false;           // the file was replaced or removed whole in the hold
-  bool holdsData = true;        // the record held data before the hold (not an empty slot)
+  bool holdsData = true;        // the record held data before the hold (not an empty or free slot)
   // The sound run's write changed the record: its bytes before the hold are nowhere in its
   // file after the run. A record a whole-file write carries as it is (the other orders of
   // the file an order is stored in) is not the window's to change: it only must carry what
@@ -102,11 +103,20 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a);
 // A point by its name in the table's messages: "hold 2, Sklad4.dat record 1".
 std::string nameOf(const Point& p);
 
+// The figure case (a) changes in a drive's raced record where the table's own choice would
+// pass it over: a figure the window writes and holds itself to as it showed it (the discount
+// tables' smallest markup, kept with the requisites), which the table otherwise leaves for
+// one the window does not write. Empty: the table's choice (extra.cpp).
+std::string figureChangedFirst(const Reader& r, const Point& p);
+
 // The drives the table of damages lacks: windows that write in a later hold what they
 // read in an earlier one and that no reader of its reaches (extra.cpp).
 const std::vector<Reader>& extraReaders();
 // The accounts window's deletion and restoration of a counterpart (extra_parties.cpp),
 // drives made for a write in a later hold: each must find a race point.
 const std::vector<Reader>& partyReaders();
+// The certificate window's goods linked through its chooser and removed
+// (extra_certificates.cpp), drives made for a write in a later hold as those above.
+const std::vector<Reader>& certificateLinkReaders();
 
 }  // namespace races_test

@@ -20,6 +20,7 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : damage_test::readers()) out.push_back(&r);
   for (const Reader& r : extraReaders()) out.push_back(&r);
   for (const Reader& r : partyReaders()) out.push_back(&r);
+  for (const Reader& r : certificateLinkReaders()) out.push_back(&r);
   return out;
 }
 
@@ -35,8 +36,10 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
     ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
   // A drive made for a write in a later hold must reach it: a sound run that finds no race
   // point drove nothing the table can try.
-  const std::vector<Reader>& madeForARace = partyReaders();
-  if (std::any_of(madeForARace.begin(), madeForARace.end(), [&](const Reader& m) { return &m == &r; })) {
+  const auto madeForARace = [&](const std::vector<Reader>& drives) {
+    return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
+  };
+  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
   // One line a case on the output: what the table found, for the list of races.
