@@ -188,8 +188,14 @@ const std::vector<Reader>& extraReaders() {
   return all;
 }
 
+const std::vector<FigureFirst>& figuresFirst() {
+  static const std::vector<FigureFirst> all = {{"DiscountMinMarkupRaced", "Rekw2.dat", "ProcMin"}};
+  return all;
+}
+
 std::string figureChangedFirst(const Reader& r, const Point& p) {
-  if (std::string_view(r.id) == "DiscountMinMarkupRaced" && p.file == "Rekw2.dat") return "ProcMin";
+  for (const FigureFirst& f : figuresFirst())
+    if (std::string_view(r.id) == f.reader && p.file == f.file) return f.field;
   return {};
 }
 

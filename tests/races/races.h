@@ -106,7 +106,14 @@ std::string nameOf(const Point& p);
 // The figure case (a) changes in a drive's raced record where the table's own choice would
 // pass it over: a figure the window writes and holds itself to as it showed it (the discount
 // tables' smallest markup, kept with the requisites), which the table otherwise leaves for
-// one the window does not write. Empty: the table's choice (extra.cpp).
+// one the window does not write (extra.cpp). A drive named here must reach that figure.
+struct FigureFirst {
+  const char* reader;  // Reader::id
+  const char* file;    // as Point::file
+  const char* field;
+};
+const std::vector<FigureFirst>& figuresFirst();
+// The field of figuresFirst for the reader's point; empty: the table's choice.
 std::string figureChangedFirst(const Reader& r, const Point& p);
 
 // The drives the table of damages lacks: windows that write in a later hold what they

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/races/races.h"
@@ -42,15 +43,25 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
+  // A drive named for a figure of its own must have the other workstation change it.
+  std::vector<const FigureFirst*> toReach;
+  for (const FigureFirst& f : figuresFirst())
+    if (std::string_view(r.id) == f.reader) toReach.push_back(&f);
   // One line a case on the output: what the table found, for the list of races.
   for (const Point& p : sound.points)
     for (const Act a : kActs) {
       const Verdict v = judgeCase(r, sound, p, a);
+      if (a == Act::Figure && v.applies)
+        std::erase_if(toReach, [&](const FigureFirst* f) {
+          return p.file == f->file && v.act.rfind(std::string(f->field) + " ", 0) == 0;
+        });
       const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
       std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
                 << "\n";
       for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
     }
+  for (const FigureFirst* f : toReach)
+    ADD_FAILURE() << r.id << ": the other workstation never changed " << f->field << " of " << f->file;
   if (sound.points.empty()) std::cout << "race " << r.id << " | no point: reads and writes in one hold\n";
 }
 
