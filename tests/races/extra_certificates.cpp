@@ -56,15 +56,13 @@ void certificateGoodsAdd(Driving& d) {
   });
 }
 
-// The link of goods item 2 chosen in the certificate's goods and removed (Delete, "Удалить
+// The link of goods item 2 ("Сок яблочный") chosen in the certificate's goods and removed (Delete, "Удалить
 // этот товар из сертификата?" answered "Да").
 void certificateGoodsRemove(Driving& d) {
   inCertificate1(d, [&](certificates::SprSert& w) {
     int line = -1;
-    for (int i = 0; i < w.lstTowSert.listCount() && line < 0; ++i) {
-      const std::int32_t k = w.lstTowSert.itemData(i);
-      if (k >= 1 && k <= w.KolTowSert && w.MasTowSert[static_cast<std::size_t>(k)].Tow == 2) line = i;
-    }
+    for (int i = 0; i < w.lstTowSert.listCount() && line < 0; ++i)
+      if (w.lstTowSert.list(i).find("Сок яблочный") != std::string::npos) line = i;
     if (line < 0 || !reachable(d, w.lstTowSert)) return;
     d.u().select(w.lstTowSert, line);
     d.ok([&] { d.u().key(w.lstTowSert, ui::Key::Delete); });
