@@ -108,39 +108,42 @@ void freshDatabase(const std::string& baza) {
   putBatches(baza, {batch(1, 1, 1, 10, 1, 10), batch(2, 1, 2, 10, 2, 10)});
 }
 
-TEST_F(WorkerTest, AWaybillEndedAtAnyWriteIsGivenBackExactlyOnce) {
-  for (const char* ending : {"leave", "hold"}) {
-    SCOPED_TRACE(ending);
-    bool finished = false;
-    for (long k = 1; k < 400 && !finished; ++k) {
-      SCOPED_TRACE(k);
-      freshDatabase(baza);
-      const std::string prog = program("prog");
-      const Outcome o = runWorker({"waybill", baza, prog, "kill", std::to_string(k), ending});
-      finished = o.signal == 0;
-      if (finished) {
-        ASSERT_EQ(o.exitCode, 0);
-        if (std::string(ending) == "leave") {
-          EXPECT_EQ(messages(prog),
-                    "Внимание!|Вы хотите прекратить отпуск товаров и выйти без сохранения накладной?\n");
-          EXPECT_EQ(result(prog), "0 0\n");
-          EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
-        } else {
-          EXPECT_EQ(messages(prog), "");
-          // Three rows on two batches: 4 + 1 of batch 1, 3 of batch 2.
-          EXPECT_EQ(result(prog), "3 40000\n");
-          EXPECT_EQ(rezerv(1), money(6));
-          EXPECT_EQ(rezerv(2), money(5));
-        }
+// Left without saving, or held for later: a case each, each killed at every write in turn.
+class AWaybillEndedAtAnyWrite : public WorkerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AWaybillEndedAtAnyWrite, IsGivenBackExactlyOnce) {
+  const char* ending = GetParam();
+  SCOPED_TRACE(ending);
+  bool finished = false;
+  for (long k = 1; k < 400 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    freshDatabase(baza);
+    const std::string prog = program("prog");
+    const Outcome o = runWorker({"waybill", baza, prog, "kill", std::to_string(k), ending});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+      if (std::string(ending) == "leave") {
+        EXPECT_EQ(messages(prog),
+                  "Внимание!|Вы хотите прекратить отпуск товаров и выйти без сохранения накладной?\n");
+        EXPECT_EQ(result(prog), "0 0\n");
+        EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
+      } else {
+        EXPECT_EQ(messages(prog), "");
+        // Three rows on two batches: 4 + 1 of batch 1, 3 of batch 2.
+        EXPECT_EQ(result(prog), "3 40000\n");
+        EXPECT_EQ(rezerv(1), money(6));
+        EXPECT_EQ(rezerv(2), money(5));
       }
-      startUp(prog);
-      EXPECT_EQ(rezerv(1), money(1));
-      EXPECT_EQ(rezerv(2), money(2));
-      EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
     }
-    EXPECT_TRUE(finished) << "the worker never ran to its end";
+    startUp(prog);
+    EXPECT_EQ(rezerv(1), money(1));
+    EXPECT_EQ(rezerv(2), money(2));
+    EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
   }
+  EXPECT_TRUE(finished) << "the worker never ran to its end";
 }
+INSTANTIATE_TEST_SUITE_P(WorkerTest, AWaybillEndedAtAnyWrite, ::testing::Values("leave", "hold"));
 
 TEST_F(WorkerTest, WhatTheNextStartGivesBackOfAWaybillsJournal) {
   // The workstation died holding 4 + 1 of batch 1 and 3 of batch 2 (1 and 2 are other

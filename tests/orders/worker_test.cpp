@@ -48,7 +48,10 @@ TEST_F(WorkerTest, TwoWorkstationsDispatchOneOrderOnce) {
   for (const rec::ZakSha& h : db.get<rec::ZakSha>("\\ZakazKli.Sha")) EXPECT_NE(h.Nom, 7);
 }
 
-TEST_F(WorkerTest, EndedOrFailedAtEveryWriteLeavesTheFolderAsBeforeOrTheWholeDispatch) {
+// Killed, or failing a write: a case each, each ended at every write in turn.
+class EndedOrFailedAtEveryWrite : public WorkerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndedOrFailedAtEveryWrite, LeavesTheFolderAsBeforeOrTheWholeDispatch) {
   prepare();
   const std::string w = prog("w");
   const auto before = baza();
@@ -57,30 +60,30 @@ TEST_F(WorkerTest, EndedOrFailedAtEveryWriteLeavesTheFolderAsBeforeOrTheWholeDis
   ASSERT_NE(after, before);
   ASSERT_EQ(month<rec::AktSha>("\\Ocen2.Sha").size(), 1u);  // the act is among the writes
 
-  for (const char* mode : {"kill", "fail"}) {
-    bool reachedEnd = false;
-    for (long k = 1; k < 400 && !reachedEnd; ++k) {
-      SCOPED_TRACE(std::string(mode) + " at write " + std::to_string(k));
-      prepare();
-      const std::string p = prog("w");
-      const int code = fixtures::waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)})).exitCode;
-      const bool finished = code == 0 && readText(p + "/result.txt") ==
-                                             std::to_string(static_cast<int>(orders::DispatchOutcome::Posted)) + "\n";
-      recover();
-      const auto now = baza();
-      if (finished) {
-        EXPECT_EQ(now, after);
-        reachedEnd = true;
-      } else {
-        EXPECT_TRUE(now == before || now == after);
-        if (std::string(mode) == "fail") {
-          EXPECT_EQ(now, before);
-        }
+  const char* mode = GetParam();
+  bool reachedEnd = false;
+  for (long k = 1; k < 400 && !reachedEnd; ++k) {
+    SCOPED_TRACE(std::string(mode) + " at write " + std::to_string(k));
+    prepare();
+    const std::string p = prog("w");
+    const int code = fixtures::waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)})).exitCode;
+    const bool finished = code == 0 && readText(p + "/result.txt") ==
+                                           std::to_string(static_cast<int>(orders::DispatchOutcome::Posted)) + "\n";
+    recover();
+    const auto now = baza();
+    if (finished) {
+      EXPECT_EQ(now, after);
+      reachedEnd = true;
+    } else {
+      EXPECT_TRUE(now == before || now == after);
+      if (std::string(mode) == "fail") {
+        EXPECT_EQ(now, before);
       }
     }
-    EXPECT_TRUE(reachedEnd) << mode;
   }
+  EXPECT_TRUE(reachedEnd) << mode;
 }
+INSTANTIATE_TEST_SUITE_P(WorkerTest, EndedOrFailedAtEveryWrite, ::testing::Values("kill", "fail"));
 
 }  // namespace
 }  // namespace orders_test

@@ -101,8 +101,8 @@ struct Scenario {
   std::vector<std::string> ops;     // killed at each of its writes in turn
 };
 
-TEST_F(ReservationCrash, KilledAtEveryWriteTheNextStartRestoresWhatDocumentsHold) {
-  const std::vector<Scenario> scenarios = {
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> all = {
       {"one reservation", {}, {"reserve:1=5"}},
       {"a release", {"reserve:1=5", "reserve:2=3"}, {"release:1=2"}},
       {"three reservations in one hold", {"reserve:1=1"}, {"reserve:1=2,2=3,3=4"}},
@@ -119,40 +119,48 @@ TEST_F(ReservationCrash, KilledAtEveryWriteTheNextStartRestoresWhatDocumentsHold
       {"the recovery itself", {"reserve:1=5", "reserve:2=3,3=1", "release:2=1"}, {"recover"}},
       {"the recovery of a journal without identity", {"legacy:1=5,2=3", "legacy:1=2"}, {"recover"}},
   };
-  const std::string savedDb = top + "/db.before", savedProg = top + "/prog.before";
-  for (const Scenario& s : scenarios) {
-    // The state before the ops, made once and put back before each run.
-    clearDb();
-    stdfs::remove_all(prog);
-    stdfs::create_directory(prog);
-    makeStock({10, 0, 7});
-    if (!s.before.empty()) {
-      ASSERT_EQ(worker(prog, 0, s.before).exitCode, 0) << s.name;
-    }
-    stdfs::remove_all(savedDb);
-    stdfs::remove_all(savedProg);
-    stdfs::copy(db, savedDb, stdfs::copy_options::recursive);
-    stdfs::copy(prog, savedProg, stdfs::copy_options::recursive);
-    long k = 1;
-    for (;; ++k) {
-      const std::string when = std::string(s.name) + ", killed at write " + std::to_string(k);
-      ASSERT_LE(k, 200) << s.name << ": never got through";
-      stdfs::remove_all(db);
-      stdfs::remove_all(prog);
-      stdfs::copy(savedDb, db, stdfs::copy_options::recursive);
-      stdfs::copy(savedProg, prog, stdfs::copy_options::recursive);
-      const Outcome o = worker(prog, k, s.ops);
-      const bool killed = o.signal == SIGKILL;
-      ASSERT_TRUE(killed || o.exitCode == 0) << when << ": exit " << o.exitCode << " signal " << o.signal;
-      // The next start of the workstation.
-      ASSERT_EQ(worker(prog, 0, {"recover"}).exitCode, 0) << when;
-      expectConsistent(when);
-      if (HasFailure()) return;
-      if (!killed) break;
-    }
-    EXPECT_GT(k, 2) << s.name << ": the kills reached no write";
-  }
+  return all;
 }
+
+// A workstation killed at every write of one scenario in turn, a case of its own each:
+// replaying every scenario at every write is too long for one case on a busy machine.
+class KilledAtEveryWrite : public ReservationCrash, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KilledAtEveryWrite, TheNextStartRestoresWhatDocumentsHold) {
+  const std::string savedDb = top + "/db.before", savedProg = top + "/prog.before";
+  const Scenario& s = scenarios()[GetParam()];
+  // The state before the ops, made once and put back before each run.
+  clearDb();
+  stdfs::remove_all(prog);
+  stdfs::create_directory(prog);
+  makeStock({10, 0, 7});
+  if (!s.before.empty()) {
+    ASSERT_EQ(worker(prog, 0, s.before).exitCode, 0) << s.name;
+  }
+  stdfs::remove_all(savedDb);
+  stdfs::remove_all(savedProg);
+  stdfs::copy(db, savedDb, stdfs::copy_options::recursive);
+  stdfs::copy(prog, savedProg, stdfs::copy_options::recursive);
+  long k = 1;
+  for (;; ++k) {
+    const std::string when = std::string(s.name) + ", killed at write " + std::to_string(k);
+    ASSERT_LE(k, 200) << s.name << ": never got through";
+    stdfs::remove_all(db);
+    stdfs::remove_all(prog);
+    stdfs::copy(savedDb, db, stdfs::copy_options::recursive);
+    stdfs::copy(savedProg, prog, stdfs::copy_options::recursive);
+    const Outcome o = worker(prog, k, s.ops);
+    const bool killed = o.signal == SIGKILL;
+    ASSERT_TRUE(killed || o.exitCode == 0) << when << ": exit " << o.exitCode << " signal " << o.signal;
+    // The next start of the workstation.
+    ASSERT_EQ(worker(prog, 0, {"recover"}).exitCode, 0) << when;
+    expectConsistent(when);
+    if (HasFailure()) return;
+    if (!killed) break;
+  }
+  EXPECT_GT(k, 2) << s.name << ": the kills reached no write";
+}
+INSTANTIATE_TEST_SUITE_P(ReservationCrash, KilledAtEveryWrite, ::testing::Range<std::size_t>(0, scenarios().size()));
 
 TEST_F(ReservationCrash, EightWorkstationsKilledAtRandomGiveEverythingBack) {
   std::mt19937 rng(20240315);
