@@ -907,6 +907,59 @@ TEST_F(WindowTest, ADamagedGoodsItemIsListedWithoutAPriceAndNamedOnce) {
   }
 }
 
+// What the window meets as it opens (a damaged goods card, a damaged batch, a file that
+// cannot be read) is told once the window is shown, so that the warning stands over the
+// list it speaks of rather than over the window the receipt was opened from; each is
+// told once, in the order met, and the window then opens as before.
+TEST_F(WindowTest, TheWarningsOfTheOpeningAreToldOverTheShownWindow) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::vector<std::string> told;  // the start of each warning, in order
+  };
+  const std::string unreadable = "Не удается прочитать файл " + joined(baza(), "Stran.dat") + ": ";
+  const std::vector<Case> cases = {
+      {"a damaged goods card",
+       [&] {
+         rec::Towar t = tow(1, 1, "Вода", 9, 11);
+         t.KolUpak = money(-1);
+         putGoods({t, tow(2, 1, "Сок")});
+       },
+       {"Не удается вычислить числа записи файла " + goods::towarFile().path() + ": товар № 1 «Вода»"}},
+      {"a damaged batch and a file that cannot be read",
+       [&] {
+         putGoods({tow(1, 1, "Вода")});
+         rec::Partija b = batch(1, 1, 3);
+         b.Ostatok = money(-4);
+         put(baza(), "Sklad4.dat", std::vector<rec::Partija>{b});
+         fixtures::Db::remove(joined(baza(), "Stran.dat"));
+         fixtures::Db::makeDir(joined(baza(), "Stran.dat"));
+       },
+       {unreadable, "Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    putCatalogue();
+    c.put();
+    s.clearJournal();
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < c.told.size(); ++i)
+      s.onMsgBox(textHas(c.told[i]), [&](const ui::MsgBoxRequest& r) {
+        EXPECT_TRUE(ui::isLoaded<PriemTow>() && ui::form<PriemTow>().isShown()) << r.text;
+        seen.push_back(r.text);
+        return ui::MsgResult::Ok;
+      });
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(seen.size(), c.told.size());
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(messages(), c.told.size());
+    fixtures::Db::remove(joined(baza(), "Stran.dat"));
+  }
+}
+
 // A composite item is offered its ingredients' sale prices by their quantities; a
 // composition row or an ingredient that cannot be reckoned with is named and no price
 // is offered.
