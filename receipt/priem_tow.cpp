@@ -41,6 +41,8 @@ using core::forms::tryOrBeep;
 void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
   core::Globals& g = core::g();
   par_ = &par;
+  opening_ = true;
+  openingNotices_.clear();
   // 1.
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Nakl = PriemNakl{};
@@ -97,6 +99,7 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
     // window does not open.
     if (refused) {
       ui::app().setMousePointer(ui::Pointer::Default);
+      tellOpeningNotices();
       core::show(*refused);
       Nakl = PriemNakl{};
       unload();
@@ -110,6 +113,7 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
       // does not open.
       if (const std::optional<core::Notice> refused = ZagrZakPost()) {
         ui::app().setMousePointer(ui::Pointer::Default);
+        tellOpeningNotices();
         core::show(*refused);
         Nakl = PriemNakl{};
         unload();
@@ -285,20 +289,36 @@ void PriemTow::cmdEditStr_Click() {
 
 namespace {
 
-// The groups and categories; a file that is there and cannot be read is told.
-void loadTold(goods::GrKat& gk) {
+// The groups and categories; a file that is there and cannot be read is noted in
+// gk.unreadable.
+void loadGrKat(goods::GrKat& gk) {
   trySilently([&] { gk.load(); });
-  if (!gk.unreadable.empty()) core::forms::tellUnreadable(gk.unreadable);
 }
 
 }  // namespace
+
+void PriemTow::tell(core::Notice n) {
+  if (opening_)
+    openingNotices_.push_back(std::move(n));
+  else
+    core::show(n);
+}
+
+void PriemTow::tellUnreadable(const std::string& message) { tell(core::Notice{message, ui::Icon::Warning, "Внимание!"}); }
+
+void PriemTow::tellOpeningNotices() {
+  opening_ = false;
+  std::vector<core::Notice> held;
+  held.swap(openingNotices_);
+  for (const core::Notice& n : held) core::show(n);
+}
 
 void PriemTow::ZagrEdIzm() {
   std::string unreadable;
   trySilently([&] {
     EdIzmMas = goods::loadEdIzm(&unreadable);
   });
-  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
+  if (!unreadable.empty()) tellUnreadable(unreadable);
 }
 
 void PriemTow::ZagrTowMas() {
@@ -309,7 +329,7 @@ void PriemTow::ZagrTowMas() {
     if (!all.empty()) all.erase(all.begin());
     Sp.TowMas = std::move(all);
   });
-  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
+  if (!unreadable.empty()) tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
   TowDamaged.assign(Sp.TowMas.size() + 1, std::nullopt);
   checkGoods(1, KolTow());
@@ -334,13 +354,14 @@ void PriemTow::checkGoods(std::int32_t from, std::int32_t to) {
   }
   if (const std::optional<core::Notice> n =
           DamagedGoods.news(goods::towarFile().path(), kGoodsListedWithoutPrice, "Внимание!"))
-    core::show(*n);
+    tell(*n);
 }
 
 void PriemTow::ZagrSprav() {
   ZagrEdIzm();
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   GrupMas = gk.SpisGrup;
   cboGrup.clear();
   std::vector<ui::ListLike::Line> rows;
@@ -359,7 +380,7 @@ void PriemTow::ZagrSprav() {
       stran.push_back({base::trim(r.Naz), r.Kod});
     }
   } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
+    tellUnreadable(e.message());
   }
   cboStran.addItems(std::move(stran));
   StranMas[0].Naz.clear();
@@ -416,7 +437,8 @@ void PriemTow::cboKat_Click() {
 
 void PriemTow::cmdNewGru_Click() {
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   const goods::Otvet o = goods::askNewGrup(gk, goods::Okno::Wybor);
   if (o.itog != goods::Itog::Done) return;
   GrupMas = gk.SpisGrup;
@@ -428,7 +450,8 @@ void PriemTow::cmdNewGru_Click() {
 void PriemTow::cmdRedGru_Click() {
   if (TekGrup < 1) return;
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   const goods::Otvet o = goods::askRenameGrup(gk, goods::Okno::Wybor, TekGrup);
   if (o.itog != goods::Itog::Done) return;
   const std::int16_t grup = TekGrup;
@@ -463,7 +486,8 @@ void PriemTow::cmdWwodKat_Click() {
       return;
     }
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   const goods::Otvet o = goods::addKat(gk, TekGrup, reply);
   goods::tellItog(o);
   if (o.itog != goods::Itog::Done) return;
@@ -476,7 +500,8 @@ void PriemTow::cmdWwodKat_Click() {
 void PriemTow::cmdDelKat_Click() {
   if (TekKat < 1) return;
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   const goods::Otvet o = goods::askDeleteKat(gk, TekKat);
   if (o.itog != goods::Itog::Done) return;
   Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
@@ -527,7 +552,8 @@ void PriemTow::ZapRedKat() {
   if (cboKatRedGrup.listIndex() >= 0)
     grup = static_cast<std::int16_t>(cboKatRedGrup.itemData(cboKatRedGrup.listIndex()));
   goods::GrKat gk;
-  loadTold(gk);
+  loadGrKat(gk);
+  if (!gk.unreadable.empty()) tellUnreadable(gk.unreadable);
   const goods::Otvet o = goods::saveKat(gk, redKat_, grup, txtRedKat.text());
   goods::tellItog(o);
   // A refused lock or a failed write leaves the panel open with what was typed.
@@ -636,7 +662,7 @@ void PriemTow::ZagrOstatki() {
         PartMas.push_back({});
     }
   } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
+    tellUnreadable(e.message());
   }
   for (std::size_t i = 0; i < PartMas.size(); ++i) {
     const PartOst& p = PartMas[i];
@@ -656,7 +682,7 @@ void PriemTow::ZagrOstatki() {
     if (priced && t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
   if (const std::optional<core::Notice> n = DamagedBatches.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
-    core::show(*n);
+    tell(*n);
 }
 
 std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {

@@ -191,6 +191,14 @@ class PriemTow : public ui::Form {
   std::int16_t wremNom_ = 0;
   std::int16_t redKat_ = 0;     // the category the panel edits
   bool redKatWarned_ = false;   // the name box's warning was shown in this window's life
+  // While the window opens (from start until it is first shown) the warnings of what it
+  // read (damaged records, files that cannot be read) are held, and told once the
+  // window stands on the screen, over it: they speak of its lists.
+  bool opening_ = false;
+  std::vector<core::Notice> openingNotices_;
+  void tell(core::Notice n);
+  void tellUnreadable(const std::string& message);
+  void tellOpeningNotices();
 
   PriemParam priemParam() const;
   // Reads a number box's Tag.

@@ -390,6 +390,8 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   ListPrin.DblClick = [this] { openEdit(); };
   cmdEndPriem.Click = [this] { cmdEndPriem_Click(); };
   cmdOtkazPriem.Click = [this] { cmdOtkazPriem_Click(); };
+  // What the opening met is told once the window stands on the screen.
+  Activate = [this] { tellOpeningNotices(); };
   // A note with lines is finished or abandoned by its buttons, never by the frame; the
   // user is told why the window stays.
   QueryUnload = [this](bool& cancel, ui::CloseReason reason) {

@@ -472,20 +472,27 @@ bool PriemTow::lastPrices(bool newLine) {
   if (TekTow < 1 || static_cast<std::size_t>(TekTow) > Sp.TowMas.size()) return true;
   rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(TekTow) - 1];
   // Into the card as stored now, in the posting frame: only the prices change, so what
-  // other workstations wrote into it meanwhile (the markup earned) stays. A card deleted,
-  // renamed or cut off meanwhile is not the item the window offered: refused and told,
-  // nothing written. A failed write is undone and told.
+  // other workstations wrote into it meanwhile (the markup earned) stays. A card that
+  // cannot be reckoned with as stored now takes no prices, not even ones that would
+  // cover its damaged figure: the line is refused naming the card, as every posting
+  // that writes a card refuses one, and the card is put right on the goods card. A card
+  // deleted, renamed or cut off meanwhile is not the item the window offered. Either
+  // way, and whenever a write is refused, the line is refused and told, nothing
+  // written. A failed write is undone and told.
   const fs::RecordFile<rec::Towar> f = goods::towarFile();
   core::AsRead read;
   read.fields(f.path(), rec::Towar::kSize, TekTow, core::AsRead::Bytes(t.raw.begin(), t.raw.end()), heldOfCard(),
               goods::towarName(t));
-  bool changed = false;
+  const std::string_view effect = newLine ? "Цены строки не записаны в карточку товара, строка не принята."
+                                          : "Цены строки не записаны в карточку товара, строка не изменена.";
   const core::PostingOutcome out = core::runPosting(
       "Прием товаров",
-      [&] {
-        std::optional<core::Notice> refusal = core::changedMeanwhile(read);
-        changed = refusal.has_value();
-        return refusal;
+      [&]() -> std::optional<core::Notice> {
+        const rec::Towar now = f.read(TekTow);
+        if (const std::optional<core::Damage> d = core::damageOf(now))
+          return core::Notice{core::damagedText(f.path(), goods::towarName(now), effect, *d), ui::Icon::Warning,
+                              "Внимание!"};
+        return core::changedMeanwhile(read);
       },
       [&] {
         rec::Towar r = f.read(TekTow);
@@ -493,7 +500,7 @@ bool PriemTow::lastPrices(bool newLine) {
         if (newLine) r.ZenOtp = TekZenOtp;
         f.write(TekTow, r);
       });
-  if (changed) {
+  if (out.kind == core::PostingOutcome::Kind::Refused) {
     if (out.notice) core::show(*out.notice);
     return false;
   }

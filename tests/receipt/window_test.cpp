@@ -455,6 +455,102 @@ TEST_F(WindowTest, ALineWhoseGoodsCardChangedMeanwhileIsRefused) {
   }
 }
 
+// The last prices of a line cannot go into a goods card that cannot be reckoned with as
+// stored when the line is accepted: the line, new or edited, is refused naming the card,
+// whether the card was damaged as the window listed it or since, and whether or not the
+// prices typed would have covered the damaged figure. Nothing is written, the card keeps
+// its bytes, the note its lines and the panel what the user typed; accepting again is
+// refused the same way, and leaving the panel stores nothing. Once another workstation
+// puts the card right the line is taken.
+TEST_F(WindowTest, ALineOfADamagedGoodsCardIsRefusedNamingTheCard) {
+  struct Case {
+    const char* what;
+    bool edit;         // the line edited, else a new one
+    bool sinceListed;  // damaged after the window listed it, else as listed
+    std::function<void(rec::Towar&)> damage;
+    bool putRight;  // another workstation then puts the card right
+  };
+  const auto negativePack = [](rec::Towar& t) { t.KolUpak = money(-1); };
+  const auto negativeSale = [](rec::Towar& t) { t.ZenOtp = money(-5); };
+  const auto negativePurchase = [](rec::Towar& t) { t.ZenPrix = money(-2); };
+  const std::vector<Case> cases = {
+      {"a new line, a negative pack quantity as listed", false, false, negativePack, false},
+      {"a new line, a negative sale price as listed, which the line would write over", false, false, negativeSale,
+       true},
+      {"a new line, a negative pack quantity since listed", false, true, negativePack, false},
+      {"a new line, a negative purchase price since listed", false, true, negativePurchase, true},
+      {"an edited line, a negative sale price since it was taken", true, true, negativeSale, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    putCatalogue();
+    const rec::Towar sound = tow(1, 1, "Вода", 5, 9, 0, 12);
+    rec::Towar damaged = sound;
+    c.damage(damaged);
+    putGoods({c.sinceListed ? sound : damaged, tow(2, 1, "Сок")});
+    s.clearJournal();
+    if (!c.sinceListed) s.onMsgBox(textHas("Она показана в списке без цены."), ui::MsgResult::Ok);
+    const std::string told =
+        core::damagedText(goods::towarFile().path(), "товар № 1 «Вода»",
+                          c.edit ? "Цены строки не записаны в карточку товара, строка не изменена."
+                                 : "Цены строки не записаны в карточку товара, строка не принята.",
+                          core::Damage::Negative);
+    open([&](PriemTow& w, User& u) {
+      if (c.edit) enterLine(w, u, 1, "2", "10", "15");
+      const int lines = w.Nakl.KolStr();
+      if (c.sinceListed) putGoods({damaged, tow(2, 1, "Сок")});
+      const std::string bytes = readBytes(joined(baza(), "Towar6.24"));
+      if (c.edit) {
+        u.select(w.ListPrin, 0);
+        u.dblClick(w.ListPrin);
+      } else {
+        pick(w, u, 1);
+      }
+      retype(u, w.txtKol1P, "3");
+      retype(u, w.txtZenPost, "11");
+      retype(u, w.txtZenOtp, "19");
+      for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+        u.click(w.cmdPrinjatTow1);
+        EXPECT_EQ(readBytes(joined(baza(), "Towar6.24")), bytes);
+        EXPECT_EQ(w.Nakl.KolStr(), lines);
+        EXPECT_EQ(w.ListPrin.listCount(), lines);
+        if (c.edit) {
+          EXPECT_EQ(w.Nakl.line(1).Kol, money(2));
+          EXPECT_EQ(w.Nakl.line(1).ZenPost, money(10));
+        }
+        EXPECT_FALSE(w.panelGrid.enabled()) << "the panel stays in front";
+        EXPECT_EQ(w.txtKol1P.text(), "3");
+        EXPECT_EQ(w.txtZenPost.text(), "11.00");
+        EXPECT_EQ(w.txtZenOtp.text(), "19");
+      }
+      EXPECT_EQ(messages(), c.sinceListed ? 2u : 3u);
+      if (!c.putRight) {
+        u.click(w.cmdOtkazTowar1);
+        EXPECT_EQ(w.Nakl.KolStr(), lines);
+        EXPECT_EQ(readBytes(joined(baza(), "Towar6.24")), bytes);
+        leave(w, u);
+        return;
+      }
+      rec::Towar right = damaged;
+      right.ZenOtp = sound.ZenOtp;
+      right.ZenPrix = sound.ZenPrix;
+      putGoods({right, tow(2, 1, "Сок")});
+      u.click(w.cmdPrinjatTow1);
+      EXPECT_EQ(messages(), c.sinceListed ? 2u : 3u);
+      EXPECT_EQ(w.Nakl.KolStr(), 1);
+      EXPECT_EQ(w.Nakl.line(1).Kol, money(3));
+      const rec::Towar now = card(1);
+      EXPECT_EQ(now.ZenPrix, money(11));
+      EXPECT_EQ(now.ZenOtp, c.edit ? money(9) : money(19));
+      leave(w, u);
+    });
+  }
+}
+
 TEST_F(WindowTest, OpeningAndTheGoodsList) {
   putGoods({tow(1, 1, "Вода", 0, 12.5), tow(2, 2, "Зеленый", 0, 3), tow(3, 1, "*Удаленный", 0, 1),
             tow(4, 1, "вишневый сок", 0, 1)});
@@ -808,6 +904,59 @@ TEST_F(WindowTest, ADamagedGoodsItemIsListedWithoutAPriceAndNamedOnce) {
     });
     s.forgetScripts();
     EXPECT_EQ(s.journal().messages.size(), sound ? 0u : 1u);
+  }
+}
+
+// What the window meets as it opens (a damaged goods card, a damaged batch, a file that
+// cannot be read) is told once the window is shown, so that the warning stands over the
+// list it speaks of rather than over the window the receipt was opened from; each is
+// told once, in the order met, and the window then opens as before.
+TEST_F(WindowTest, TheWarningsOfTheOpeningAreToldOverTheShownWindow) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::vector<std::string> told;  // the start of each warning, in order
+  };
+  const std::string unreadable = "Не удается прочитать файл " + joined(baza(), "Stran.dat") + ": ";
+  const std::vector<Case> cases = {
+      {"a damaged goods card",
+       [&] {
+         rec::Towar t = tow(1, 1, "Вода", 9, 11);
+         t.KolUpak = money(-1);
+         putGoods({t, tow(2, 1, "Сок")});
+       },
+       {"Не удается вычислить числа записи файла " + goods::towarFile().path() + ": товар № 1 «Вода»"}},
+      {"a damaged batch and a file that cannot be read",
+       [&] {
+         putGoods({tow(1, 1, "Вода")});
+         rec::Partija b = batch(1, 1, 3);
+         b.Ostatok = money(-4);
+         put(baza(), "Sklad4.dat", std::vector<rec::Partija>{b});
+         fixtures::Db::remove(joined(baza(), "Stran.dat"));
+         fixtures::Db::makeDir(joined(baza(), "Stran.dat"));
+       },
+       {unreadable, "Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    putCatalogue();
+    c.put();
+    s.clearJournal();
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < c.told.size(); ++i)
+      s.onMsgBox(textHas(c.told[i]), [&](const ui::MsgBoxRequest& r) {
+        EXPECT_TRUE(ui::isLoaded<PriemTow>() && ui::form<PriemTow>().isShown()) << r.text;
+        seen.push_back(r.text);
+        return ui::MsgResult::Ok;
+      });
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(seen.size(), c.told.size());
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(messages(), c.told.size());
+    fixtures::Db::remove(joined(baza(), "Stran.dat"));
   }
 }
 
