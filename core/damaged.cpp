@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/records/codec.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 
@@ -130,6 +131,11 @@ std::string outOfRangeText(const std::string& file, const std::string& name, std
   if (figure.empty()) return "С этой операцией числа " + record + " вышли бы за допустимые пределы.";
   return "С этой операцией число «" + std::string(figure) + "» " + record +
          (negative ? " было бы отрицательным там, где его не может быть." : " вышло бы за допустимые пределы.");
+}
+
+std::string notEnteredText(rec::Cy value, std::string_view where) {
+  static const rec::MoneyFormat kPlain("");
+  return "Значение " + kPlain(value) + " не внесено в " + std::string(where);
 }
 
 WouldLeaveRange::WouldLeaveRange(const std::string& file, const std::string& name)

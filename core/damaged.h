@@ -267,6 +267,13 @@ class DamagedRecord : public base::VbError {
 std::string outOfRangeText(const std::string& file, const std::string& name, std::string_view figure = {},
                            bool negative = false);
 
+// The opening of the refusal of a figure the user typed, with which figures of sound
+// records would leave the money range: "Значение <value> не внесено в <where>", the value
+// as a text box shows it (no grouping, no trailing zero decimals, the workstation's
+// decimal separator). The caller goes on with what the value would do and what was not
+// done; nothing is called damaged.
+std::string notEnteredText(rec::Cy value, std::string_view where);
+
 // A posting's change that would take a sound record out of the money range (the record as
 // read reckons, the change does not): refused as DamagedRecord is, wherever that is
 // caught, but told in outOfRangeText's words.

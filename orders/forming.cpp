@@ -3,6 +3,7 @@
 // loading of a stored order's lines, the line panel with its packs, quantity, price and
 // percent boxes, the adding, changing and removing of lines, and leaving the screen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/forms/common.h"
@@ -62,6 +63,13 @@ bool numberKey(int k, bool minus) {
 }  // namespace forming
 
 namespace {
+
+// What a refusal to finish forming adds: nothing was stored.
+constexpr char kFormingNotStored[] = "Заказ не сохранен.";
+
+// The refusal of a new line when the order already holds as many as its line numbers can
+// count.
+constexpr char kFormingFull[] = "В заказе не может быть больше 32767 строк. Строка не добавлена.";
 
 // The amount of a line, nullopt when it leaves the money range.
 std::optional<Cy> lineAmount(Cy kol, Cy zen) {
@@ -462,21 +470,14 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
     z.Zen = l.Zen;
     FormingLines.push_back(z);
     ++FormingLineCount;
-    // A line that cannot be reckoned with (a quantity or price below zero, a quantity x
-    // price beyond any sum), or that takes the sum out of the money range, is damaged:
-    // listed, left out of the order's sum and named.
+    // A line damaged as read (a quantity or price below zero, a quantity x price beyond
+    // any sum) is listed, left out of the order's sum and named. Sound lines whose sum
+    // leaves the money range are none of them damaged: the sum is not shown.
     const std::string name = core::orderLineName(static_cast<std::size_t>(FormingLineCount), SelectedOrder);
     bool summed = damagedForming_.noteUnlessReckons(name, l);
-    if (summed) {
-      const std::optional<Cy> a = lineAmount(z.Kol, z.Zen);
-      try {
-        summed = a.has_value();
-        if (summed) FormingSum += *a;
-      } catch (const base::VbError& e) {
-        if (e.number() != 6) throw;
-        summed = false;
-      }
-      if (!summed) damagedForming_.note(name);
+    if (summed && !lineAmount(z.Kol, z.Zen)) {
+      damagedForming_.note(name);
+      summed = false;
     }
     if (!summed) formingLeftOut_.insert(z.NomZak);
   }
@@ -542,11 +543,36 @@ void FrmZakaz::rebuildListPrin() {
   ListPrin.clear();
   std::vector<ui::ListLike::Line> items;
   items.reserve(static_cast<std::size_t>(FormingLineCount));
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) items.push_back({formingLineText(i, 43), i});
+  for (int i = 1; i <= FormingLineCount; ++i) items.push_back({formingLineText(static_cast<std::int16_t>(i), 43), i});
   ListPrin.addItems(std::move(items));
 }
 
-void FrmZakaz::showFormingSum() { labSumProd_.setCaption(rec::amountInPattern(FormingSum, "#,##0.00##")); }
+core::RangedSums<1> FrmZakaz::formingSums() const {
+  std::vector<std::optional<std::array<Cy, 1>>> amounts;
+  amounts.reserve(static_cast<std::size_t>(std::max<std::int16_t>(FormingLineCount, 0)));
+  for (int i = 1; i <= FormingLineCount; ++i) {
+    const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
+    const std::optional<Cy> a = inFormingSum(l) ? lineAmount(l.Kol, l.Zen) : std::nullopt;
+    if (a)
+      amounts.push_back(std::array<Cy, 1>{*a});
+    else
+      amounts.emplace_back();
+  }
+  return core::sumLeavingOut(amounts);
+}
+
+void FrmZakaz::showFormingSum() {
+  const core::RangedSums<1> r = formingSums();
+  FormingSum = r.sum[0];
+  labSumProd_.setCaption(
+      core::shownTotal(r.total(0), [](Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }));
+}
+
+bool FrmZakaz::refusedFinishing() {
+  if (!formingSums().anyBeyond()) return false;
+  core::show(core::orderRefusal(core::totalsBeyondText(kFormingNotStored)));
+  return true;
+}
 
 // ---- the line panel ----
 
@@ -565,7 +591,7 @@ void FrmZakaz::chooseGoods() {
                ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
     return;
   }
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i)
+  for (int i = 1; i <= FormingLineCount; ++i)
     if (FormingLines[static_cast<std::size_t>(i)].Tow == CurrentGoods) {
       ui::app().beep();
       ui::msgBox("Этот товар уже выбран!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
@@ -676,7 +702,7 @@ std::optional<std::string> FrmZakaz::formingLineRefusal() const {
   const Cy kol = tagValue(txtKol1.tag);
   // The lines as formed; a loaded line left out of the sum adds nothing to it.
   std::vector<rec::ZakSod> lines;
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+  for (int i = 1; i <= FormingLineCount; ++i) {
     rec::ZakSod l = FormingLines[static_cast<std::size_t>(i)];
     if (!inFormingSum(l)) l.Kol = l.Zen = Cy{};
     lines.push_back(l);
@@ -687,6 +713,16 @@ std::optional<std::string> FrmZakaz::formingLineRefusal() const {
     place = lines.size();
   }
   if (place < 1 || place > lines.size()) return std::nullopt;
+  // When the other lines' sum leaves the money range already (the sum is not shown, and
+  // the order is not finished so), the line is refused only when its own sum would.
+  {
+    std::vector<std::optional<std::array<Cy, 1>>> others;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (i + 1 != place) others.push_back(std::array<Cy, 1>{lineAmount(lines[i].Kol, lines[i].Zen).value_or(Cy{})});
+    if (core::sumLeavingOut(others).anyBeyond())
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (i + 1 != place) lines[i].Kol = lines[i].Zen = Cy{};
+  }
   // The order a stored order's line belongs to; a new order has no number yet.
   const std::int16_t nom = clientMode() ? (EditingOrder == -1 ? SelectedOrder : std::int16_t{0}) : SelectedOrder;
   const core::OrderKind kind = clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier;
@@ -717,6 +753,12 @@ void FrmZakaz::closeLinePanel() {
 }
 
 void FrmZakaz::acceptLine() {
+  // An order holding as many lines as its line numbers count takes no new one, and says
+  // so; the panel keeps what was typed.
+  if (LineEditMode != 1 && FormingLineCount >= 32767) {
+    core::show(core::orderRefusal(kFormingFull));
+    return;
+  }
   // A line beyond the money range is refused with words; the panel keeps what was typed.
   if (refusedFormingLine()) return;
   if (LineEditMode == 1)
@@ -730,19 +772,9 @@ void FrmZakaz::acceptLine() {
 
 void FrmZakaz::AddFormingLine() {
   const Cy kol = tagValue(txtKol1.tag);
-  const std::optional<Cy> a = lineAmount(kol, LinePrice);
-  std::optional<Cy> sum;
-  if (a) {
-    try {
-      sum = FormingSum + *a;
-    } catch (const base::VbError&) {
-    }
-  }
-  // A line whose amount, or the order sum with it, leaves the money range is not taken.
-  if (!sum || FormingLineCount >= 32767) {
-    ui::app().beep();
-    return;
-  }
+  // A line whose amount leaves the money range, or one more than the line numbers count,
+  // is not taken (acceptLine has refused it in words).
+  if (!lineAmount(kol, LinePrice) || FormingLineCount >= 32767) return;
   rec::ZakSod z;
   z.Tow = CurrentGoods;
   z.Kol = kol;
@@ -750,7 +782,7 @@ void FrmZakaz::AddFormingLine() {
   FormingLines.resize(static_cast<std::size_t>(FormingLineCount) + 1);
   FormingLines.push_back(z);
   ++FormingLineCount;
-  FormingSum = *sum;
+  // The order's sum again over its lines: shown, or not shown when it leaves the range.
   showFormingSum();
   cmdEndPriem.setEnabled(true);
   panZen0Tow1.setVisible(false);
@@ -763,21 +795,9 @@ void FrmZakaz::UpdateFormingLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
   rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
   const Cy kol = tagValue(txtKol1.tag);
-  // A loaded line left out of the sum takes nothing out of it; changed, it counts.
-  const std::optional<Cy> oldA = inFormingSum(l) ? lineAmount(l.Kol, l.Zen) : std::optional<Cy>(Cy{});
-  const std::optional<Cy> newA = lineAmount(kol, LinePrice);
-  std::optional<Cy> sum;
-  if (newA) {
-    try {
-      sum = (FormingSum - oldA.value_or(Cy{})) + *newA;
-    } catch (const base::VbError&) {
-    }
-  }
-  if (!sum) {
-    ui::app().beep();
-    return;
-  }
-  FormingSum = *sum;
+  // A line whose amount leaves the money range is not taken (acceptLine has refused it in
+  // words). A loaded line left out of the sum counts once changed.
+  if (!lineAmount(kol, LinePrice)) return;
   formingLeftOut_.erase(l.NomZak);
   l.Tow = CurrentGoods;
   l.Kol = kol;
@@ -808,8 +828,6 @@ void FrmZakaz::deleteLine() {
 
 void FrmZakaz::RemoveFormingLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
-  const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
-  if (inFormingSum(l)) trySilently([&] { FormingSum -= lineAmount(l.Kol, l.Zen).value_or(Cy{}); });
   FormingLines.erase(FormingLines.begin() + EditedLineIndex);
   --FormingLineCount;
   rebuildListPrin();

@@ -273,7 +273,7 @@ void FrmZakaz::chooseWarehouse() {
 
 std::int64_t FrmZakaz::litreTotal(core::DamagedRecords* leftOut) const {
   std::int64_t total = 0;
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+  for (int i = 1; i <= FormingLineCount; ++i) {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
     // A damaged stored line's quantity is no quantity to count.
     if (!inFormingSum(l)) {

@@ -596,10 +596,11 @@ void FrmZakaz::ShowOrderContent() {
   }
   // A line belongs to the order by its number and the header's party.
   std::vector<std::vector<std::string>> rows;
-  // A line that cannot be reckoned with (a quantity or price below zero, a quantity ×
-  // price beyond any sum), or that takes the order's sum out of the money range, is
-  // damaged: shown, but left out of the order's sum and named.
+  // A line damaged as read (a quantity or price below zero, a quantity × price beyond any
+  // sum) is shown, but left out of the order's sum and named. Sound lines whose sum
+  // leaves the money range are none of them damaged: the sum is not shown.
   damagedLines_.clear();
+  std::vector<std::optional<std::array<rec::Cy, 1>>> amounts;
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.NomZak != SelectedOrder || l.Kontr != SelectedOrderHeader.Kontr) continue;
@@ -607,14 +608,10 @@ void FrmZakaz::ShowOrderContent() {
     OrderLines.push_back(l);
     ++OrderLineCount;
     const std::string lineName = core::orderLineName(static_cast<std::size_t>(OrderLineCount), SelectedOrder);
-    if (damagedLines_.noteUnlessReckons(lineName, l)) {
-      try {
-        OrderSum += rec::sumAtPrice(l.Kol, l.Zen);
-      } catch (const base::VbError& e) {
-        if (e.number() != 6) throw;
-        damagedLines_.note(lineName);
-      }
-    }
+    if (damagedLines_.noteUnlessReckons(lineName, l))
+      amounts.push_back(std::array<rec::Cy, 1>{rec::sumAtPrice(l.Kol, l.Zen)});
+    else
+      amounts.emplace_back();
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
     rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),
                     rec::amountInPattern(l.Kol, "0.###"),
@@ -622,6 +619,8 @@ void FrmZakaz::ShowOrderContent() {
                         ? std::string(core::kTotalBeyondRange)
                         : rec::amountInPattern(free ? *free : rec::Cy{}, "0.###")});
   }
+  const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
+  OrderSum = sums.sum[0];
   trySilently([&] {
     // The lines, the order-sum row after them and, for client orders, the prepayment row.
     GridSodZak.setRows(OrderLineCount + 2 + (clientMode() ? 1 : 0));
@@ -632,7 +631,9 @@ void FrmZakaz::ShowOrderContent() {
     }
     const int sumRow = OrderLineCount + 1;
     GridSodZak.setRowHeight(sumRow, 450);
-    GridSodZak.setCell(sumRow, 2, "     Сумма заказа: " + rec::amountInPattern(OrderSum, "0.00##"));
+    GridSodZak.setCell(sumRow, 2,
+                       "     Сумма заказа: " +
+                           core::shownTotal(sums.total(0), [](rec::Cy v) { return rec::amountInPattern(v, "0.00##"); }));
     if (clientMode()) {
       GridSodZak.setRowHeight(sumRow + 1, 450);
       GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + rec::amountInPattern(SelectedOrderHeader.Opl, "0.00##"));

@@ -381,7 +381,15 @@ class FrmZakaz : public ui::Form {
   void closeLinePanel();
   void setListEnabled(bool on);
   void rebuildListPrin();
+  // Shows the order's sum again over the lines formed (FormingSum), leaving out the loaded
+  // lines left out of it; a sum beyond the money range is not shown
+  // (core::kTotalBeyondRange) and FormingSum is then 0.
   void showFormingSum();
+  // The sum of the lines formed, the loaded lines left out of it excepted.
+  core::RangedSums<1> formingSums() const;
+  // Refuses to finish forming, in words over this window, while the sum of the lines
+  // formed leaves the money range (no order could hold it); false when it may be finished.
+  bool refusedFinishing();
   void repriceFromPercent();
   void refreshLineSum();
   void refreshAccept();

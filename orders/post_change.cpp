@@ -200,10 +200,10 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
   } else {
     return std::nullopt;
   }
-  return "Значение " + core::forms::moneyText(value) + " не внесено в " +
-         (what == TypedFigure::Quantity ? "количество" : "цену") + " строки " + std::to_string(place) +
-         (stored ? " заказа № " + std::to_string(nom) : std::string(" нового заказа")) + ". " +
-         core::outOfRangeText(file, name) + " Изменения не сохранены.";
+  return core::notEnteredText(value, std::string(what == TypedFigure::Quantity ? "количество" : "цену") + " строки " +
+                                         std::to_string(place) +
+                                         (stored ? " заказа № " + std::to_string(nom) : std::string(" нового заказа"))) +
+         ". " + core::outOfRangeText(file, name) + " Изменения не сохранены.";
 }
 
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,

@@ -170,13 +170,14 @@ void FrmZakaz::FinishForming() {
     closeFormingScreen();
     return;
   }
+  if (refusedFinishing()) return;
   if (clientMode()) {
     OpenSupplierChoice();
     return;
   }
   SupplierOrderDraft d;
   d.party = PartyCode;
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) d.lines.push_back(FormingLines[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= FormingLineCount; ++i) d.lines.push_back(FormingLines[static_cast<std::size_t>(i)]);
   // The lines loaded from the chosen preliminary order are the base of the change.
   if (SelectedOrder > 0 && SelectedOrderHeader.Flag == 0 && SelectedOrderHeader.Kontr == PartyCode) {
     d.baseNom = SelectedOrder;
@@ -215,7 +216,7 @@ void FrmZakaz::OpenSupplierChoice() {
   supplierStat_.clear();
   damagedSupplierStat_.clear();
   std::set<std::int32_t> formed;
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) formed.insert(FormingLines[static_cast<std::size_t>(i)].Tow);
+  for (int i = 1; i <= FormingLineCount; ++i) formed.insert(FormingLines[static_cast<std::size_t>(i)].Tow);
   core::forms::tryOrTell([&] {
     std::int64_t nom = 0;
     for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta))) {
@@ -238,7 +239,7 @@ void FrmZakaz::OpenSupplierChoice() {
     for (int c = 0; c < 6; ++c) grdTow_Post.setColWidth(c, widths[c]);
     grdTow_Post.widenFor(0);  // "Есть на складе" whole
   });
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+  for (int i = 1; i <= FormingLineCount; ++i) {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
     CurrentGoods = l.Tow;
     Cy stock;
@@ -303,7 +304,7 @@ void FrmZakaz::FillSupplierChoice() {
 
 void FrmZakaz::AutoFindSuppliers() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+  for (int i = 1; i <= FormingLineCount; ++i) {
     CurrentGoods = FormingLines[static_cast<std::size_t>(i)].Tow;
     FillSupplierChoice();
     std::optional<double> best;
@@ -399,7 +400,7 @@ void FrmZakaz::StoreClientOrderFromPanel() {
   d.party = PartyCode;
   d.cash = optOtpravNal[0].value();
   d.sum = FormingSum;
-  for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
+  for (int i = 1; i <= FormingLineCount; ++i) {
     rec::ZakSod l = FormingLines[static_cast<std::size_t>(i)];
     std::string code, price;
     trySilently([&] {

@@ -44,69 +44,16 @@ rec::Partija batchOf(const rec::NaklSod& d) {
   return b;
 }
 
-// The size of a figure, to tell which of two figures whose sum leaves the money range is
-// the damaged one: no real figure comes near the end of the range.
-std::uint64_t size(Cy v) {
-  return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-}
-
-// Whether the turnover the posting writes of a stored receipt of supplier `post` whose
-// totals are `sums` (lineAmounts: column 1 the receipt sum, 3 the markup) leaves the money
-// range by the receipt's figure: the goods at receipt prices and the markup to the debit
-// of 41, the receipt sum to the credit of 60 (20 for production), the markup to the credit
-// of 42, in the month row and the working day's row as they stand. The line of the largest
-// amount in the column that does, or none. A row whose own cell is the larger is the row's
-// damage, which the posting names; a turnover file that cannot be read is the posting's
-// to tell.
-std::optional<std::size_t> turnoverRefuses(std::int16_t post, const std::array<Cy, 4>& sums,
-                                           const std::vector<std::optional<std::array<Cy, 4>>>& amounts) {
-  const int day = core::g().TekDen;
-  std::vector<rec::Oborot> rows;
-  try {
-    const fs::RecordFile<rec::Oborot> dwig(core::dwigFile());
-    if (day < 1 || day + 1 > dwig.count()) return std::nullopt;
-    rows = {dwig.read(1), dwig.read(day + 1)};
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  const std::int16_t kt = post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20;
-  const struct {
-    std::int16_t schet;
-    std::size_t side, column;
-  } cells[] = {{rec::Schet::Sch41, rec::OborotCell::Debet, 1},
-               {rec::Schet::Sch41, rec::OborotCell::Debet, 3},
-               {kt, rec::OborotCell::Kredit, 1},
-               {rec::Schet::Sch42, rec::OborotCell::Kredit, 3}};
-  for (rec::Oborot& r : rows) {
-    for (const auto& c : cells) {
-      std::array<Cy, 3>* a = r.sch(c.schet);
-      if (a == nullptr) continue;
-      Cy& cell = (*a)[c.side];
-      const Cy v = sums[c.column];
-      try {
-        cell = cell + v;
-      } catch (const base::VbError& e) {
-        if (e.number() != 6) throw;
-        if (size(v) < size(cell)) return std::nullopt;
-        std::optional<std::size_t> worst;
-        for (std::size_t i = 0; i < amounts.size(); ++i)
-          if (amounts[i] && (!worst || size((*amounts[i])[c.column]) > size((*amounts[*worst])[c.column]))) worst = i;
-        return worst;
-      }
-    }
-  }
-  return std::nullopt;
-}
-
 // The warning naming the records of stored receipt n that the note cannot reckon: its
 // header, or its lines — a line that cannot be reckoned as a record (core::damageOf: a
 // negative quantity or price, or a sum beyond the money range), or whose sums at the
 // supplier's, the receipt and the sale price and its markup (the sale sum less the
 // receipt sum) take the note's totals out of the money range (the note's markup is the
 // total of its lines' markups), or whose figures the posting cannot reckon: the batch it
-// makes of the line (core::batchReckons: its markup in percent), and the turnover it adds
-// the note's sums to where the note's figure is the larger (turnoverRefuses). None when
-// every record can be.
+// makes of the line (core::batchReckons: its markup in percent). Only a record damaged as
+// read is named: sound lines whose totals leave the money range are refused naming none
+// (core::totalsBeyondText), and what the posting adds to the month's turnover is the
+// posting's to reckon and tell. None when every record can be.
 std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header,
                                        const std::vector<rec::NaklSod>& lines, std::int16_t n) {
   const std::string kept = "Незаконченная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
@@ -137,9 +84,6 @@ std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header
   const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
   if (named.empty() && sums.anyBeyond())
     return core::Notice{core::totalsBeyondText(kept), ui::Icon::Warning, "Внимание!"};
-  if (named.empty())
-    if (const std::optional<std::size_t> i = turnoverRefuses(header ? header->Kontr : 0, sums.sum, amounts))
-      named.note(core::recordName(static_cast<std::int64_t>(*i) + 1));
   if (named.empty()) return std::nullopt;
   return core::Notice{named.text(core::prixTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
 }

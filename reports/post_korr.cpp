@@ -53,9 +53,12 @@ std::vector<Cell> sheetCells() {
   return cells;
 }
 
-// The cells taken as damaged in a row that does not reckon (rowReckons): the cell of the
-// largest amount, then the next largest, until the row without them reckons (no real
-// figure comes near the end of the money range). Empty for a row that reckons.
+// The cells a correction may set in a row that does not reckon (rowReckons: its
+// declaration calls it damaged): the cell of the largest amount, then the next largest,
+// until the row without them reckons (no real figure comes near the end of the money
+// range). A cell at either end of the range, damage by the row's declaration, is thus
+// always among them; a row damaged by a balance or total of cells each in range offers
+// the cells that reckon it wrong. Empty for a row that reckons: no sound row is named.
 std::vector<Cell> damagedCells(const rec::Oborot& row) {
   std::vector<Cell> damaged;
   rec::Oborot rest = row;
@@ -129,8 +132,7 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
 // The refusal of `value` typed into the cell of account `schet`, kind `kind`: with it
 // `what` ("… вышли бы за допустимые пределы").
 [[noreturn]] void refuseValue(std::int16_t schet, std::size_t kind, rec::Cy value, const std::string& what) {
-  throw core::Refused(refusal("Значение " + core::forms::moneyText(value) + " не внесено в " +
-                              cellName({schet, kind}) + ": с ним " + what + "." + kNotDone));
+  throw core::Refused(refusal(core::notEnteredText(value, cellName({schet, kind})) + ": с ним " + what + "." + kNotDone));
 }
 
 // Refuses the month row `row` as the correction would leave it when it does not reckon:

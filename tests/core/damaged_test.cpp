@@ -11,6 +11,7 @@
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/settings02.h"
+#include "platform/base/number.h"
 #include "platform/fs/record_file.h"
 #include "tests/fixtures/db.h"
 
@@ -353,6 +354,27 @@ TEST(Damaged, AListOfBatchesNamesADamagedBatchBeforeItTakesItForSoldOut) {
 
 // The records named in one text are said to be out of the range, to hold a negative
 // figure, or both, as each was found.
+// The opening of a typed figure's refusal: the value as a text box shows it (every
+// decimal it has, none trailing, the workstation's separator), then where it was not put.
+TEST(Damaged, ARefusedTypedValueIsToldAsTheTextBoxShowsIt) {
+  const struct {
+    Cy value;
+    char separator;
+    const char* told;
+  } cases[] = {
+      {ticks(kMax), '.', "Значение 922337203685477.5807 не внесено в цену строки 1"},
+      {ticks(kMin), '.', "Значение -922337203685477.5808 не внесено в цену строки 1"},
+      {ticks(305000), ',', "Значение 30,5 не внесено в цену строки 1"},
+      {ticks(310000), '.', "Значение 31 не внесено в цену строки 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    base::setDecimalSeparator(c.separator);
+    EXPECT_EQ(core::notEnteredText(c.value, "цену строки 1"), c.told);
+  }
+  base::resetDecimalSeparator();
+}
+
 TEST(Damaged, TheTextSaysHowTheRecordsAreDamaged) {
   struct Case {
     std::vector<core::Damage> damages;

@@ -596,6 +596,88 @@ TEST_F(FormingTest, ADamagedStoredLineIsLeftOutOfTheFormingSum) {
   }
 }
 
+// Sound lines of a stored preliminary order whose sum leaves the money range are none of
+// them damaged: all are listed, none is named, and the order's sum is not shown
+// ("Итог не показан: …"). Finishing is refused in words over the window while it stays
+// so, nothing stored; a line changed so that the sum fits shows the sum again and the
+// order may be finished.
+TEST_F(FormingTest, SoundLinesWhoseSumLeavesTheRangeAreNamedNowhereAndTheSumIsNotShown) {
+  const rec::Cy half = rec::Cy::fromTicks(5'000'000'000'000'000'000);  // 500 000 000 000 000.00
+  std::vector<rec::ZakSod> lines{line(2, 1, 1, 1, 0, 0), line(2, 1, 2, 1, 0, 0)};
+  for (rec::ZakSod& l : lines) l.Zen = half;
+  putOrders(false, {header(2, 1, 0, 0, 0)}, lines);
+  const auto before = db.snapshot();
+  const std::size_t shown = s.journal().messages.size();
+  openW(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    u.select(f.cboZakaz, 0);
+    ASSERT_EQ(f.SelectedOrder, 2);
+    u.menu(f.mnuZakaz);
+    ASSERT_EQ(f.FormingLineCount, 2);
+    ASSERT_EQ(f.ListPrin.listCount(), 2);
+    EXPECT_EQ(f.labSumProd_.caption(), "Итог не показан: он вышел бы за допустимые пределы.");
+    for (std::size_t i = shown; i < s.journal().messages.size(); ++i)
+      EXPECT_EQ(s.journal().messages[i].text.find("повреждена"), std::string::npos) << s.journal().messages[i].text;
+    // "Закончить" is refused in words: no order can hold the sum.
+    const std::size_t boxes = s.journal().messages.size();
+    s.onMsgBox(textIs("Итоги не вычислены: они вышли бы за допустимые пределы. Заказ не сохранен.") &&
+                   titleIs("Заказы"),
+               MsgResult::Ok);
+    u.click(f.cmdEndPriem);
+    ASSERT_EQ(s.journal().messages.size(), boxes + 1);
+    EXPECT_EQ(s.journal().messages.back().icon, ui::Icon::Warning);
+    EXPECT_TRUE(f.panelGrid.visible());
+    EXPECT_EQ(f.FormingLineCount, 2);
+    EXPECT_EQ(db.snapshot(), before);
+    // The second line's quantity halved: the sum fits and is shown.
+    openLine(f, u, 1);
+    f.txtKol1.setText("");
+    u.type(f.txtKol1, "0.5");
+    u.click(f.cmdPrinjatTow1);
+    EXPECT_FALSE(f.panZen0Tow1.visible());
+    EXPECT_EQ(f.labSumProd_.caption(),
+              rec::amountInPattern(rec::Cy::fromTicks(7'500'000'000'000'000'000), "#,##0.00##"));
+  });
+}
+
+// An order being formed holds at most 32767 lines, as many as its line numbers count: a
+// new line beyond them is refused in words over the window, never by a bare beep; the
+// panel keeps what was typed and the lines stay.
+TEST_F(FormingTest, ALineBeyondTheLastLineNumberIsRefusedInWords) {
+  formClient([&](FrmZakaz& f, User& u) {
+    addLine(f, u, 1, "1", "10");
+    ASSERT_EQ(f.FormingLineCount, 1);
+    // The screen holds the last line number's worth of lines: listing that many through
+    // the window takes minutes, so the lines formed are set as the screen keeps them.
+    f.FormingLines.resize(32768, f.FormingLines[1]);
+    for (std::size_t i = 2; i < f.FormingLines.size(); ++i) f.FormingLines[i].Tow = 3;
+    f.FormingLineCount = 32767;
+    pick(f, u, 2);
+    u.type(f.txtKol1, "1");
+    f.txtZen01.setText("");
+    u.type(f.txtZen01, "5");
+    const std::size_t boxes = s.journal().messages.size();
+    s.onMsgBox(textIs("В заказе не может быть больше 32767 строк. Строка не добавлена.") && titleIs("Заказы"),
+               MsgResult::Ok);
+    u.click(f.cmdPrinjatTow1);
+    ASSERT_EQ(s.journal().messages.size(), boxes + 1);
+    EXPECT_EQ(s.journal().messages.back().icon, ui::Icon::Warning);
+    EXPECT_TRUE(f.panZen0Tow1.visible());
+    EXPECT_EQ(f.txtKol1.text(), "1");
+    EXPECT_EQ(f.txtZen01.text(), "5");
+    EXPECT_EQ(f.FormingLineCount, 32767);
+    EXPECT_EQ(f.FormingLines.size(), 32768u);
+    // With one line fewer, the line is taken.
+    f.FormingLines.resize(32767);
+    f.FormingLineCount = 32766;
+    u.click(f.cmdPrinjatTow1);
+    EXPECT_FALSE(f.panZen0Tow1.visible());
+    EXPECT_EQ(f.FormingLineCount, 32767);
+    EXPECT_EQ(f.FormingLines[32767].Tow, 2);
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+  });
+}
+
 // A line of the stored preliminary order removed from the forming screen leaves the
 // list only once it left the order's file; "Поставщики товара" shows the suppliers of
 // the chosen goods.

@@ -215,13 +215,15 @@ TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
 // A damaged line, whose quantity × price is beyond any sum or whose quantity or price is
 // negative: the order's other lines are shown and summed, the damaged one is shown, named
 // with its file and left out of the sum, once: by the list when it names the line, its
-// order left out of the total; otherwise by the order's content.
+// order left out of the total; otherwise by the order's content. Sound lines whose sum
+// alone leaves the money range are none of them damaged: all are summed, none is named,
+// and the sum is not shown.
 TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   struct Case {
     const char* what;
     std::vector<rec::ZakSod> lines;
     std::string sum;      // the order-sum row
-    std::string damaged;  // the lines named
+    std::string damaged;  // the lines named; empty with `listed`: none
     std::string listed;   // why the list names the line, its order left out of the total; empty: it names none
   };
   const std::string one = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 1";
@@ -235,11 +237,7 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
        "     Сумма заказа: 27.00", one + lone, " — они выходят за допустимые пределы, "},
       {"lines too large together",
        {line(1, 1, 1, 900000, 1e9), line(1, 1, 2, 900000, 1e9), line(1, 1, 3, 900000, 1e9)},
-       "     Сумма заказа: 900000000000000.00",
-       "Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
-           ": строка 2 заказа № 1, строка 3 заказа № 1 — они выходят за допустимые пределы, записи повреждены. Они "
-           "показаны, но не вошли в сумму заказа.",
-       ""},
+       "     Сумма заказа: Итог не показан: он вышел бы за допустимые пределы.", "", ""},
       {"a price below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(1, 1, 3, 1, 7)},
        "     Сумма заказа: 27.00", one + below, negative},
       {"a quantity below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, -0.001, 5), line(1, 1, 3, 1, 7)},
@@ -249,9 +247,9 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
     SCOPED_TRACE(c.what);
     putOrders(true, {header(1, 1, 100, 40)}, c.lines);
     // A line the list named as it opened is not named again by the order's content.
-    if (c.listed.empty())
+    if (c.listed.empty() && !c.damaged.empty())
       s.onMsgBox(textIs(c.damaged) && ui::test::titleIs("Заказ"), ui::MsgResult::Ok);
-    else
+    else if (!c.listed.empty())
       s.onMsgBox(textIs(one + c.listed +
                         "запись повреждена. Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
                      ui::test::titleIs("Внимание!"),
@@ -267,7 +265,7 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
       EXPECT_EQ(f.GridSodZak.cell(4, 2), c.sum);
       EXPECT_EQ(f.GridSodZak.cell(5, 2), " Сумма предоплаты: 40.00");
     });
-    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().messages.size(), c.damaged.empty() ? 0u : 1u);
     s.clearJournal();
   }
 }

@@ -650,11 +650,11 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
 }
 
 // What the posting reckons of a stored receipt's line decides, not only the line's own
-// figures: a line at the very top of the money range, of quantity 1, whose sums the
-// month's turnover cannot take on top of what it holds, and a line whose batch's markup
-// in percent leaves the range are named with the receipt's file and record before it is
-// continued; the receipt stays stored byte for byte. A turnover cell that is the larger
-// figure is the turnover's damage, told by the posting: the receipt is continued then.
+// figures: a line whose batch's markup in percent leaves the range is named with the
+// receipt's file and record before it is continued; the receipt stays stored byte for
+// byte. A sound line whose sums the month's turnover, sound too, cannot take on top of
+// what it holds is damaged nowhere, whichever figure is the larger: the receipt is
+// continued, and its posting tells what it would do to the turnover.
 TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStaysStored) {
   core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
@@ -665,7 +665,7 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
     Cy zenPrix, zenOtp, held;  // the line's prices, what the turnover's goods debit holds
     bool named;
   } cases[] = {
-      {"prices at the top over a month that received goods", top, top, money(100), true},
+      {"prices at the top over a month that received goods", top, top, money(100), false},
       {"prices at the top over an empty month", top, top, Cy{}, false},
       {"a sale price at the top, its markup in percent beyond the range", money(10), top, Cy{}, true},
       {"a markup in percent beyond the range", Cy::fromTicks(1), money(1000000000000), Cy{}, true},
@@ -707,6 +707,62 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     ui::unload<PriemTow>();
   }
+}
+
+// A stored receipt whose sound line is at the very top of the money range, over a month
+// whose goods debit holds 100.00: continued with its line, never called damaged; its
+// posting is refused by what it would do to the month's turnover row, sound too ("С этой
+// операцией числа записи файла …Dwig.dwg: итоги месяца (запись № 1) вышли бы за
+// допустимые пределы. Операция не проведена."), nothing is written and the receipt stays
+// stored. A line damaged as read is still named (the tables above).
+TEST_F(EndToEndTest, AContinuedReceiptAtTheTopOfTheRangeIsRefusedByTheTurnoverItWouldLeaveNotNamedDamaged) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  const Cy top = Cy::fromTicks(INT64_MAX);
+  std::vector<rec::Oborot> dwig = cashInHand(100);
+  dwig[0].Sch41[rec::OborotCell::Debet] = money(100);
+  put(mes(), "Dwig.dwg", dwig);
+  // The supplier owed nothing: his card takes the receipt's sum.
+  auto cards = suppliers();
+  cards[1].Saldo = Cy{};
+  put(baza(), "Post2.24", cards);
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Kontr = 2;
+  h.Skl = 1;
+  put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+  rec::NaklSod l;
+  l.Tow = 1;
+  l.Kol = money(1);
+  l.ZenPost = l.ZenPrix = top;
+  l.ZenOtp = l.ZenSkl = top;
+  put(baza(), "PrixTmp2.S6", std::vector<rec::NaklSod>{l});
+  const Picture before = pic();
+  const std::size_t shown = s.journal().messages.size();
+  bool opened = false;
+  viaHub(begin,
+         [&](PriemTow& w, User& u) {
+           opened = true;
+           // Nothing was told on opening: no record is damaged.
+           EXPECT_EQ(s.journal().messages.size(), shown);
+           EXPECT_EQ(w.Nakl.KolStr(), 1);
+           s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+           s.onMsgBox(textIs("С этой операцией числа записи файла " + joined(mes(), "Dwig.dwg") +
+                             ": итоги месяца (запись № 1) вышли бы за допустимые пределы. Операция не проведена.") &&
+                          ui::test::titleIs("Прием товаров") && ui::test::iconIs(ui::Icon::Warning),
+                      ui::MsgResult::Ok);
+           u.click(w.cmdEndPriem);
+           s.forgetScripts();
+           EXPECT_TRUE(w.isLoaded());
+           EXPECT_EQ(w.Nakl.KolStr(), 1);
+           for (const auto& m : s.journal().messages) EXPECT_EQ(m.text.find("повреждена"), std::string::npos) << m.text;
+           w.hide();
+         },
+         "Второй", 6);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+  ui::unload<PriemTow>();
 }
 
 // Stored unfinished receipt № 6 of supplier 2 to warehouse 1 in `folder`: two lines of
