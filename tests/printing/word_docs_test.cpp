@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/damaged.h"
 #include "core/propis.h"
 #include "platform/automation/exchange.h"
 #include "platform/automation/odt.h"
@@ -551,6 +552,32 @@ TEST_F(WordDocsTest, AnOrderWhoseTotalLeavesTheMoneyRangeIsHandedToNoCompanion) 
   EXPECT_FALSE(PrintScetZakazWord(buyer, kats, goods, order));
   EXPECT_TRUE(started.empty());
   EXPECT_EQ(sodBytes(), before);
+}
+
+// A note whose sound lines sum beyond the money range: each of its documents is handed
+// over with every line, the totals beyond the range as the total words and no amount in
+// words; nobody is told of damage.
+TEST_F(WordDocsTest, ANoteWhoseTotalsLeaveTheMoneyRangeIsHandedOverWithTheTotalWords) {
+  const std::string words(core::kTotalBeyondRange);
+  lines = {noteLine(2, 1, 5e14), noteLine(2, 1, 5e14)};
+  core::g().FirmRekw[1].WalKop = "коп.";  // the unit an amount in words ends with
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+  } cases[] = {
+      {"VAT invoice", [&] { return PrintScetFaktWord(invoice()); }},
+      {"goods waybill", [&] { return PrintTowNaklWord(waybill()); }},
+      {"invoice for a note", [&] { return PrintScetDocWord(header, lines, goods, kats, buyer); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    started.clear();
+    EXPECT_TRUE(c.run());
+    EXPECT_EQ(started.size(), 1u);
+    const std::vector<std::string> v = sod();
+    EXPECT_GE(std::count_if(v.begin(), v.end(), [&](const std::string& l) { return base::trim(l) == words; }), 1);
+    for (const std::string& l : v) EXPECT_EQ(l.find("коп."), std::string::npos) << l;  // no amount in words
+  }
 }
 
 // ---- failures over the three exports ----
