@@ -65,14 +65,15 @@ std::vector<Line> expandedLines(const std::vector<ReportRow>& rows, const Report
 
 // The groups of the collapsed printout: rows whose names agree after trimming blanks
 // (letter case counts) add up; the totals row is a group of its own, the last. The rows
-// are the report's sound documents: a group sum they would take out of the money range
-// is not shown (core::kTotalBeyondRange in its place, as the expanded printout shows a
-// total beyond it), the other groups printed.
+// are the report's sound documents: a group sum they would take out of the money range,
+// or one of a row whose own sum is beyond it, is not shown (core::kTotalBeyondRange in
+// its place, as the expanded printout shows such a sum), the other groups printed.
 std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const ReportRow& total) {
   using Amounts = std::vector<std::optional<std::array<rec::Cy, 7>>>;
   struct Group {
     std::string name;
     Amounts rows;  // the amounts of its rows, an empty cell as 0
+    std::array<bool, 7> beyond{};  // a row's own sum is beyond the money range
   };
   const auto amountsOf = [](const ReportRow& r) {
     std::array<rec::Cy, 7> a{};
@@ -84,19 +85,20 @@ std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const Repor
   std::unordered_map<std::string, std::size_t> byKey;
   for (const ReportRow& r : rows) {
     const auto [it, added] = byKey.try_emplace(base::trim(r.name), groups.size());
-    if (added) groups.push_back({r.name, {}});
-    groups[it->second].rows.emplace_back(amountsOf(r));
+    if (added) groups.push_back({r.name, {}, {}});
+    Group& g = groups[it->second];
+    g.rows.emplace_back(amountsOf(r));
+    for (std::size_t i = 0; i < 7; ++i) g.beyond[i] = g.beyond[i] || r.beyond[i];
   }
-  groups.push_back({total.name, {amountsOf(total)}});
+  groups.push_back({total.name, {amountsOf(total)}, total.beyond});
   std::vector<Line> out;
   for (std::size_t k = 0; k < groups.size(); ++k) {
     const core::RangedSums<7> sums = core::sumLeavingOut(groups[k].rows);
-    const bool totals = k + 1 == groups.size();
     Line l;
     l.nom = std::to_string(k + 1);
     l.name = groups[k].name;
     for (std::size_t i = 0; i < 7; ++i)
-      l.sums[i] = core::shownTotal(totals && total.beyond[i] ? std::nullopt : sums.total(i),
+      l.sums[i] = core::shownTotal(groups[k].beyond[i] ? std::nullopt : sums.total(i),
                                    [](rec::Cy v) { return moneyText(v, kField); });
     out.push_back(std::move(l));
   }

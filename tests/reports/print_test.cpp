@@ -174,20 +174,29 @@ TEST_F(PrintTest, AnAmountWiderThanItsFieldWidensTheColumn) {
 }
 
 // Sound documents of one name whose amounts near the top of the money range sum beyond
-// it: the collapsed printout shows that group's sum as the total words, as the expanded
-// printout shows the total, and prints every other group; nothing is thrown.
+// it, or one whose own sum is beyond it (a transfer's markup over its lines): the
+// collapsed printout shows that group's sum as the total words, as the expanded printout
+// shows the total, and prints every other group; nothing is thrown.
 TEST_F(PrintTest, AGroupSumBeyondTheRangeIsShownAsTheTotalWords) {
   const std::int64_t top = std::numeric_limits<std::int64_t>::max();
   struct Case {
     const char* what;
     std::int64_t ticks;  // of column 42 of each of the two "Альфа" rows
-  } cases[] = {{"above the top", top / 2 + 1}, {"below the bottom", -(top / 2) - 2}};
+    bool rowBeyond;      // the first row's own sum is beyond the range instead
+  } cases[] = {{"above the top", top / 2 + 1, false},
+               {"below the bottom", -(top / 2) - 2, false},
+               {"a row's own sum", top / 2 + 1, true}};
   const std::string words(core::kTotalBeyondRange);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TowOtcResult r = small();
     r.prix[0].sums[0] = rec::Cy::fromTicks(c.ticks);
     r.prix[3].sums[0] = rec::Cy::fromTicks(c.ticks);  // " Альфа": the same group
+    if (c.rowBeyond) {
+      r.prix[0].sums[0] = rec::Cy{};
+      r.prix[0].beyond[0] = true;
+      r.prix[3].sums[0] = money(2);
+    }
     r.prixTotal.sums[0] = rec::Cy{};
     r.prixTotal.beyond[0] = true;  // as the report's sum over its documents marks it
     const std::vector<std::string> collapsed = lines(towOtcText(input(r), false));
@@ -214,7 +223,7 @@ TEST_F(PrintTest, AGroupSumBeyondTheRangeIsShownAsTheTotalWords) {
       }
     // The expanded printout of the same report: each document's own figure, the total words.
     const std::vector<std::string> expanded = lines(towOtcText(input(r), true));
-    EXPECT_EQ(cells(expanded[7])[3], moneyText(rec::Cy::fromTicks(c.ticks), "0.00##"));
+    EXPECT_EQ(cells(expanded[7])[3], c.rowBeyond ? words : moneyText(rec::Cy::fromTicks(c.ticks), "0.00##"));
     EXPECT_EQ(cells(expanded[13])[3], words);
   }
 }
