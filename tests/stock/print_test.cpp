@@ -375,6 +375,24 @@ TEST_F(PrintTest, AMergedRemainderBeyondTheRangeIsNotShown) {
   }
 }
 
+// In conventional units a sound batch bought at a tiny rate has a remainder at its
+// purchase price beyond the money range: the purchase total is not shown (it was once
+// printed without that batch, a wrong figure), the sale total and every line as usual.
+TEST_F(PrintTest, APurchaseTotalBeyondTheRangeInConventionalUnitsIsNotShown) {
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rows.push_back(lot(9, 4, 1000, 0, 1000000000, 0.0001f, 10));  // 10 000 000 000 000 у.е. each
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  Opts o;
+  o.prix = true;
+  const Printed ue = ostAlf(o, [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_TRUE(ue.shown);
+  EXPECT_EQ(std::count_if(ue.lines.begin(), ue.lines.end(),
+                          [](const std::string& l) { return l.find("Рис круглый") != std::string::npos; }),
+            2);
+  EXPECT_EQ(ue.lines[ue.lines.size() - 2], "            Всего товаров по цене продажи на сумму 202,86 у.е.   ");
+  EXPECT_EQ(ue.lines.back(), "            Всего товаров по цене прихода: " + std::string(core::kTotalBeyondRange));
+}
+
 // A batch whose figures cannot be reckoned (a negative purchase price; a sale price at
 // the top of the money range) is named when the window opens and left out of both
 // printed stock lists and of the workbook: no line and no figure of it, their totals as
