@@ -237,8 +237,28 @@ TEST_F(SearchTest, SummedSoundLinesBeyondTheRangeNameNoLine) {
       if (damagedBeside) {
         EXPECT_EQ(printed[6], "  Итоги неполные: в них не вошла строка 1 накладной № R2 от 04.01.2005 — ее числа повреждены.");
       }
+
+      // By line: each line's own sums, the totals row with the sale and markup cells blank
+      // and the words at its end (once a 0 was printed there).
+      uu.click(f.cmdHidePanRez);
+      search(f, uu, 0, "  Все товары", "");
+      printed.clear();
+      s.onMsgBox(ui::test::titleIs("Рекомендация"), ui::MsgResult::Ok);
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& w, User& u2) {
+        for (int i = 0; i < w.List1.listCount(); ++i) printed.push_back(w.List1.list(i));
+        u2.closeBox(w);
+      });
+      uu.click(f.cmdPrintOtbor);
+      const std::size_t last = printed.size() - (damagedBeside ? 2 : 1);
+      ASSERT_GT(last, 3u);
+      const std::string& total = printed[last];
+      EXPECT_NE(total.find("ИТОГО:"), std::string::npos) << total;
+      ASSERT_GT(total.size(), words.size() + 2);
+      EXPECT_EQ(total.substr(total.size() - words.size() - 2), "  " + words) << total;
+      EXPECT_NE(total.find("     23.00" + std::string(10 + 12 + 12, ' ') + " "), std::string::npos) << total;
     });
-    EXPECT_EQ(s.journal().messages.size(), damagedBeside ? 1u : 0u);
+    // The recommendation before the printout by line, and the damaged line once.
+    EXPECT_EQ(s.journal().messages.size(), damagedBeside ? 2u : 1u);
   }
 }
 
