@@ -14,6 +14,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
+#include "printing/orders/kli_zakaz_word.h"
 #include "printing/word/obmen_word.h"
 #include "printing/word/trade_word.h"
 #include "tests/fixtures/paths.h"
@@ -578,6 +579,22 @@ TEST_F(WordDocsTest, ANoteWhoseTotalsLeaveTheMoneyRangeIsHandedOverWithTheTotalW
     EXPECT_GE(std::count_if(v.begin(), v.end(), [&](const std::string& l) { return base::trim(l) == words; }), 1);
     for (const std::string& l : v) EXPECT_EQ(l.find("коп."), std::string::npos) << l;  // no amount in words
   }
+}
+
+// The client's order handed to the word processor: sound lines whose total would leave
+// the money range are told as the order documents tell it, nothing handed over (once the
+// sum failed the window).
+TEST_F(WordDocsTest, AClientOrderWhoseTotalLeavesTheMoneyRangeIsHandedToNoCompanion) {
+  const std::vector<rec::ZakSod> rows = {orderLine(12, 1, 1, 5e14), orderLine(12, 2, 1, 5e14)};
+  rec::ZakSha hdr;
+  hdr.Nom = 12;
+  installTemplate("Zakaz.odt", "Zakaz.odt");
+  const std::string before = sodBytes();
+  s.onMsgBox(ui::test::textIs("Сумма заказа № 12 вне допустимого диапазона.") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_FALSE(PrintKliZakazWord(12, buyer, hdr, rows, goods, kats));
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(sodBytes(), before);
 }
 
 // ---- failures over the three exports ----
