@@ -131,9 +131,10 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
       beep = true;  // beyond the goods codes: code 0
   }
   if (c.option == 6) partCode = readCode(c.text);
-  if (c.sum)
+  if (c.sum) {
     r.SpisOtbor.assign(static_cast<std::size_t>(std::max(t.KolTow, 0)) + 1, NaklStr{});
-  else
+    r.goodsLines.resize(r.SpisOtbor.size());
+  } else
     r.SpisOtbor.reserve(static_cast<std::size_t>(std::max(t.KolStr, 0)) + 1);
 
   for (std::int32_t i = 1; i <= t.KolStr; ++i) {
@@ -187,26 +188,24 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
       continue;
     }
     ++r.KolOtbor;
-    // A damaged line adds nothing; nor does one that would take its goods item's sums
-    // out of the money range (the sums stay as they were).
+    // A line damaged as read adds nothing and is named. A sound line's sums at its
+    // prices are in the money range (its declarations check them as it is read).
     if (s.damage) {
       r.damaged.push_back(i);
       continue;
     }
-    NaklStr& e = r.SpisOtbor[static_cast<std::size_t>(tow)];
-    try {
-      const Cy kol = e.Kol + s.Kol;
-      const Cy sum1 = e.Zen[1] + rec::sumAtPrice(s.Kol, s.Zen[1]);
-      const Cy sum2 = e.Zen[2] + rec::sumAtPrice(s.Kol, s.Zen[2]);
-      e.Kol = kol;
-      e.Zen[1] = sum1;
-      e.Zen[2] = sum2;
-    } catch (const base::VbError& x) {
-      if (x.number() != 6) throw;
-      r.damaged.push_back(i);
-      continue;
-    }
-    e.Tow = tow;
+    const Cy sum1 = rec::sumAtPrice(s.Kol, s.Zen[1]), sum2 = rec::sumAtPrice(s.Kol, s.Zen[2]);
+    r.goodsLines[static_cast<std::size_t>(tow)].push_back(std::array<Cy, 4>{s.Kol, sum1, sum2, sum2 - sum1});
+  }
+  // Each goods item's sums, where they stay in the money range.
+  for (std::size_t g = 0; g < r.goodsLines.size(); ++g) {
+    if (r.goodsLines[g].empty()) continue;
+    const core::RangedSums<4> sums = core::sumLeavingOut(r.goodsLines[g]);
+    NaklStr& e = r.SpisOtbor[g];
+    e.Tow = static_cast<std::int32_t>(g);
+    e.Kol = sums.sum[0];
+    e.Zen[1] = sums.sum[1];
+    e.Zen[2] = sums.sum[2];
   }
   r.beeps = beep ? 1 : 0;
   return r;
@@ -228,23 +227,10 @@ std::shared_ptr<const JournalTables> namesOf(const JournalTables& t) {
   return n;
 }
 
-// The totals row of `v` over its rows' quantity, sums and markup, leaving out the
-// damaged rows (`named` tells whether a row names a line by its `str`); a total the sound
-// rows would take out of the money range is marked beyond.
-void totalRow(FoundView& v, bool named) {
-  std::vector<std::optional<std::array<Cy, 4>>> amounts;
-  amounts.reserve(v.rows.size());
-  for (const FoundRow& row : v.rows)
-    amounts.push_back(row.damaged ? std::nullopt : std::optional(std::array<Cy, 4>{row.kol, row.sum1, row.sum2, row.nac}));
+// The totals row over `amounts` (the quantity, sums and markup of the sound lines; a
+// damaged one none): a total they would take out of the money range is marked beyond.
+void totalRow(FoundView& v, const std::vector<std::optional<std::array<Cy, 4>>>& amounts) {
   const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  for (const std::size_t i : sums.leftOut) {
-    FoundRow& row = v.rows[i];
-    row.damaged = true;
-    if (named && row.str > 0)
-      v.damaged.push_back(row.str);
-    else if (!named)
-      v.unnamedLeftOut = true;
-  }
   std::sort(v.damaged.begin(), v.damaged.end());
   v.damaged.erase(std::unique(v.damaged.begin(), v.damaged.end()), v.damaged.end());
   FoundRow tot;
@@ -296,7 +282,11 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     row.sum2 = rec::sumAtPrice(s.Kol, s.Zen[2]);
     row.nac = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2] - s.Zen[1]), 2);
   }
-  totalRow(v, true);
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  amounts.reserve(v.rows.size());
+  for (const FoundRow& row : v.rows)
+    amounts.push_back(row.damaged ? std::nullopt : std::optional(std::array<Cy, 4>{row.kol, row.sum1, row.sum2, row.nac}));
+  totalRow(v, amounts);
   nameDamaged(v, t);
   return v;
 }
@@ -306,19 +296,27 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
   v.summed = true;
   v.names = namesOf(t);
   v.damaged = r.damaged;
-  for (std::int32_t g = 1; g <= t.KolTow && g < static_cast<std::int32_t>(r.SpisOtbor.size()); ++g) {
-    const NaklStr& e = r.SpisOtbor[static_cast<std::size_t>(g)];
-    if (!(e.Kol > Cy{})) continue;
+  // The totals add up the lines of the goods items shown.
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  for (std::int32_t g = 1; g <= t.KolTow && g < static_cast<std::int32_t>(r.goodsLines.size()); ++g) {
+    const auto& lines = r.goodsLines[static_cast<std::size_t>(g)];
+    if (lines.empty()) continue;
+    const core::RangedSums<4> sums = core::sumLeavingOut(lines);
+    // A quantity beyond the money range is one above it: the lines' quantities are not
+    // negative (a negative one is damaged).
+    if (!(sums.sum[0] > Cy{}) && !sums.beyond[0]) continue;
     FoundRow& row = v.rows.emplace_back();
     row.pos = g;
     row.tow = g;
-    row.kol = e.Kol;
-    row.sum1 = e.Zen[1];
-    row.sum2 = e.Zen[2];
-    row.nac = rec::OkrugCy(e.Zen[2] - e.Zen[1], 2);
-    row.nacShown = e.Zen[2] > Cy{};
+    row.kol = sums.sum[0];
+    row.sum1 = sums.sum[1];
+    row.sum2 = sums.sum[2];
+    row.nac = sums.sum[3];
+    row.beyond = sums.beyond;
+    row.nacShown = row.sum2 > Cy{} || sums.beyond[2];
+    amounts.insert(amounts.end(), lines.begin(), lines.end());
   }
-  totalRow(v, false);
+  totalRow(v, amounts);
   nameDamaged(v, t);
   return v;
 }
@@ -335,9 +333,9 @@ std::vector<std::string> foundCells(const FoundView& v, std::size_t i) {
     if (row.total)
       return {"", kItogo, total(row.kol, 0, kQty), total(row.sum1, 1, kMoney), total(row.sum2, 2, kMoney),
               total(row.nac, 3, kMoney)};
-    if (row.damaged) return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), "", "", ""};
-    return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), fmt(row.sum1, kMoney),
-            fmt(row.sum2, kMoney), row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
+    return {std::to_string(row.pos),         goodsText(t, row.tow),      total(row.kol, 0, kQty),
+            total(row.sum1, 1, kMoney),     total(row.sum2, 2, kMoney),
+            row.nacShown ? total(row.nac, 3, kMoney) : std::string()};
   }
   if (row.total)
     return {"", "", "", "", "", kItogo, "", total(row.kol, 0, kQty), total(row.sum1, 1, kMoney), "",
@@ -372,20 +370,31 @@ std::string leftIn(const std::string& s, std::size_t w) { return base::fitWidth(
 void num(std::string& line, Cy v, bool shown, const char* pattern, std::size_t w) {
   base::appendFigure(line, shown ? rec::amountInPattern(v, pattern) : std::string(), w);
 }
+// A printed line's figures, each blank where the sum would leave the money range (row's
+// beyond[k]): the line then ends with core::kTotalBeyondRange (words).
+struct Figures {
+  const FoundRow& row;
+  bool anyBeyond = false;
+  void put(std::string& line, Cy v, bool shown, std::size_t k, const char* pattern, std::size_t w) {
+    const bool beyond = shown && row.beyond[k];
+    anyBeyond = anyBeyond || beyond;
+    num(line, v, shown && !beyond, pattern, w);
+  }
+  std::string& endLine(std::string& line) const {
+    if (anyBeyond) line += "  " + std::string(core::kTotalBeyondRange);
+    return line;
+  }
+};
 
 // The closing line of a printout whose totals left lines out: the damaged lines by name
-// ("строка 1 накладной № 1 от 10.01.2024"), and the goods items whose sums would take a
-// total out of the money range. None when nothing was left out.
+// ("строка 1 накладной № 1 от 10.01.2024"). None when nothing was left out.
 void leftOutLine(const FoundView& v, std::vector<std::string>& out) {
   if (v.complete()) return;
   std::string names;
   for (std::size_t k = 0; k < v.damaged.size(); ++k)
     names += (k == 0 ? "" : ", ") + (k < v.damagedNames.size() ? v.damagedNames[k] : std::string("строка"));
-  if (!v.damaged.empty())
-    out.push_back("  Итоги неполные: в них не " + std::string(v.damaged.size() == 1 ? "вошла " : "вошли ") + names +
-                  (v.damaged.size() == 1 ? " — ее числа повреждены." : " — их числа повреждены."));
-  if (v.unnamedLeftOut)
-    out.push_back("  Итоги неполные: суммы некоторых товаров выходят за допустимые пределы и в них не вошли.");
+  out.push_back("  Итоги неполные: в них не " + std::string(v.damaged.size() == 1 ? "вошла " : "вошли ") + names +
+                (v.damaged.size() == 1 ? " — ее числа повреждены." : " — их числа повреждены."));
 }
 
 struct NameRows {
@@ -420,13 +429,15 @@ std::vector<std::string> PrintFoundList(const FoundView& v, const std::string& t
     const bool sums = !r.damaged;
     const auto withFigures = [&](std::string line) {
       line += leftIn(cells[5], 25);
+      Figures f{r};
       num(line, r.zen1, d && sums, "0.00##", 10);
-      num(line, r.kol, sums, "0.###", 8);
-      num(line, r.sum1, sums, "0.00##", 12);
+      f.put(line, r.kol, sums, 0, "0.###", 8);
+      f.put(line, r.sum1, sums, 1, "0.00##", 12);
       num(line, r.zen2, d && sums, "0.00##", 10);
-      num(line, r.sum2, sums, "0.00##", 12);
-      num(line, r.nac, sums && (r.total || r.nacShown), "0.00##", 12);
-      return line + " " + rightIn(cells[12], 15);
+      f.put(line, r.sum2, sums, 2, "0.00##", 12);
+      f.put(line, r.nac, sums && (r.total || r.nacShown), 3, "0.00##", 12);
+      line += " " + rightIn(cells[12], 15);
+      return f.endLine(line);
     };
     if (base::trim(n.second).empty()) {
       out.push_back(withFigures(doc + " " + date + " " + n.first));
@@ -451,12 +462,12 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
     const NameRows n = split30(foundCells(v, i)[1]);
     const bool sums = !r.damaged;
     const auto withFigures = [&](std::string line) {
-      num(line, r.kol, true, "0.###", 8);
-      num(line, r.sum1, sums, "0.00##", 12);
-      num(line, r.sum2, sums, "0.00##", 12);
-      const bool nacShown = sums && (r.total || r.nacShown);
-      num(line, !nacShown ? Cy{} : r.total ? r.nac : r.sum2 - r.sum1, nacShown, "0.00##", 12);
-      return line;
+      Figures f{r};
+      f.put(line, r.kol, true, 0, "0.###", 8);
+      f.put(line, r.sum1, sums, 1, "0.00##", 12);
+      f.put(line, r.sum2, sums, 2, "0.00##", 12);
+      f.put(line, r.nac, sums && (r.total || r.nacShown), 3, "0.00##", 12);
+      return f.endLine(line);
     };
     if (base::trim(n.second).empty()) {
       out.push_back(withFigures(code + " " + n.first));
@@ -631,8 +642,7 @@ constexpr core::DamagedRecords::Effect kLeftOutOfFound{
 constexpr core::DamagedRecords::Effect kLeftOutOfFoundSums{
     "Она не вошла в суммы по товарам: итоги неполные.", "Они не вошли в суммы по товарам: итоги неполные."};
 
-// Names the damaged lines the search left out, each once in an opening of the journal;
-// a summed row left out that names no line is said of alone.
+// Names the damaged lines the search left out, each once in an opening of the journal.
 void tellFoundDamaged(FrmDoc5& f, const FoundView& v) {
   clearReading(f.foundDamaged_);
   for (const std::int32_t i : v.damaged) {
@@ -640,8 +650,6 @@ void tellFoundDamaged(FrmDoc5& f, const FoundView& v) {
     f.foundDamaged_[f.period.lineFile(s.NomDok)].note(lineNameAt(f, i), s.damage.value_or(core::Damage::Range));
   }
   FrmDoc5::tellOnce(f.foundDamaged_, v.summed ? kLeftOutOfFoundSums : kLeftOutOfFound);
-  if (v.unnamedLeftOut)
-    ui::msgBox(kFoundSumsIncomplete, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
 void runSearch(FrmDoc5& f) {

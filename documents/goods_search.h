@@ -35,9 +35,13 @@ struct SearchResult {
   std::int32_t KolOtbor = 0;          // lines that matched (in both modes)
   int beeps = 0;                      // one per pass that met a line it could not test
   // Summed per goods item: the lines (indices into MasStr, ascending) left out of the
-  // sums, each damaged (NaklStr::damage) or taking its goods item's sums out of the
-  // money range.
+  // sums, each damaged as read (NaklStr::damage).
   std::vector<std::int32_t> damaged;
+  // Summed per goods item, by goods code: the quantity, the sums at the purchase and at
+  // the document price and their difference of each sound line of that goods item, which
+  // the summed view adds up (core::sumLeavingOut); SpisOtbor holds those sums that stay
+  // in the money range.
+  std::vector<std::vector<std::optional<std::array<Cy, 4>>>> goodsLines;
 };
 
 SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchCriterion& c);
@@ -65,8 +69,10 @@ struct FoundRow {
   // Left out of the totals: a damaged line. Its sum cells stay empty.
   bool damaged = false;
   std::int32_t str = 0;  // line view: the index of its line in MasStr
-  // Of the totals row's kol, sum1, sum2 and nac: a total the sound rows would take out of
-  // the money range, not shown (core::kTotalBeyondRange in its place).
+  // Of the totals row's, and of a goods item's row of the summed view, kol, sum1, sum2
+  // and nac: a sum the sound lines would take out of the money range, not shown
+  // (core::kTotalBeyondRange in its place; the printouts leave its cell blank and end the
+  // line with those words).
   std::array<bool, 4> beyond{};
 };
 
@@ -77,14 +83,12 @@ struct FoundView {
   // The goods, categories, clients and suppliers the texts name, as they were at the
   // search (a copy: the journal may load its tables again while the view is shown).
   std::shared_ptr<const JournalTables> names;
-  // The lines (indices into MasStr, ascending) left out of the totals, to be named; and
-  // whether a summed row was left out too, which no line names.
+  // The lines (indices into MasStr, ascending) left out of the totals, to be named.
   std::vector<std::int32_t> damaged;
   // Their names as the journal names them ("строка 1 накладной № 1 от 10.01.2024"), for
   // the printouts, which no longer see the journal's lines.
   std::vector<std::string> damagedNames;
-  bool unnamedLeftOut = false;
-  bool complete() const { return damaged.empty() && !unnamedLeftOut; }
+  bool complete() const { return damaged.empty(); }
 };
 
 // The result views; their totals leave out the damaged lines (core::sumLeavingOut).
@@ -107,12 +111,6 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
 inline constexpr std::size_t kListPrintCapacity = 65535;
 inline constexpr char kListTooLong[] =
     "Не хватает памяти для вывода всего списка на печать! Установите более точно фильтр отбора.";
-
-// What the summed view says when a goods item's sums would take a total out of the
-// money range: the item is shown without sums and left out of the totals.
-inline constexpr char kFoundSumsIncomplete[] =
-    "Суммы некоторых товаров выходят за допустимые пределы: они показаны без сумм и не вошли в итоги, итоги "
-    "неполные.";
 
 // The panel, the result view and their commands (frmDoc5 calls this once).
 void attachGoodsSearch(FrmDoc5& f);

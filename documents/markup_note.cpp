@@ -1,8 +1,12 @@
 #include "documents/markup_note.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
@@ -79,7 +83,11 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
   }
   line(separator());
 
-  Cy prix, otp, nds;
+  // Each line's sums at the purchase and the new prices, its VAT and its markup; the lines
+  // are sound (a damaged note is not printed), and a total they would take out of the
+  // money range is not shown (core::kTotalBeyondRange in its place).
+  enum : std::size_t { kPrix, kOtp, kNds, kNacen };
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
   std::int32_t count = 0;
   std::string first, second;
   for (std::int32_t i : t.linesOf(z.Nom)) {
@@ -87,13 +95,12 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
     ++count;
     const Cy sum1 = rec::OkrugCy(rec::mulCy(s.Zen[1], s.Kol), 2);
     const Cy sum2 = rec::OkrugCy(rec::mulCy(s.Zen[2], s.Kol), 2);
-    prix += sum1;
-    otp += sum2;
+    std::array<Cy, 4>& add = amounts.emplace_back(std::array<Cy, 4>{sum1, sum2, Cy{}, sum2 - sum1}).value();
     const rec::Towar* tw = t.tow(s.Tow);
     const rec::TowKat* kat = tw ? t.kat(tw->Kat) : nullptr;
     if (tw && tw->Nds != 0) {
       const double v = rec::mulCy(s.Zen[1], s.Kol).toDouble() / (1 + tw->Nds / 100.0) * tw->Nds / 100.0;
-      if (auto c = Cy::tryFromDouble(v)) nds += rec::OkrugCy(*c, 2);
+      if (auto c = Cy::tryFromDouble(v)) add[kNds] = rec::OkrugCy(*c, 2);
     }
     std::string name = tw && kat ? base::trim(kat->Naz) + " " + base::trim(tw->Naz) : std::string();
     // Both rows start blank for every line, so nothing of the line before shows.
@@ -121,31 +128,46 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
   }
   line(closingRule());
   // The total at the new prices is the sum of the printed new sums, the markup that
-  // total less the purchase total.
-  const Cy nacen = otp - prix;
+  // total less the purchase total (the sum of the lines' differences).
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  const std::optional<Cy> prix = sums.total(kPrix), otp = sums.total(kOtp), nds = sums.total(kNds),
+                          nacen = sums.total(kNacen);
+  const auto shown = [&](const std::optional<Cy>& v) {
+    return core::shownTotal(v, [&](Cy x) { return amountText(x, firm); });
+  };
   const std::string pad25(25, ' ');
   if (!spis) {
-    line(pad25 + "Сумма товаров по приходным ценам: " + amountText(prix, firm));
+    line(pad25 + "Сумма товаров по приходным ценам: " + shown(prix));
     if (firm.NdsPlat.v == -1)
-      line(std::string(42, ' ') + "В том числе НДС: " + amountText(nds, firm));
+      line(std::string(42, ' ') + "В том числе НДС: " + shown(nds));
     else
       line(pad25 + "НДС не облагается. Используется УСН.");
-    line(pad25 + "Сумма товаров по расходным ценам: " + amountText(otp, firm));
-    if (prix != Cy{}) {
-      const double p = nacen.toDouble() / prix.toDouble() * 100;
-      line(pad25 + "Сумма торговой наценки: (" + base::format(p, "00.00") + "%)  " + amountText(nacen, firm));
+    line(pad25 + "Сумма товаров по расходным ценам: " + shown(otp));
+    if (prix && nacen && *prix != Cy{}) {
+      const double p = nacen->toDouble() / prix->toDouble() * 100;
+      line(pad25 + "Сумма торговой наценки: (" + base::format(p, "00.00") + "%)  " + amountText(*nacen, firm));
+    } else if (!prix || !nacen) {
+      line(pad25 + "Сумма торговой наценки: " + shown(nacen));
     }
     out += std::string(kEol) + kEol + kEol;
     out += std::string(21, ' ') + "Отпустил _____________________    Получил _________________________";
   } else {
-    line(std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму " + amountText(otp, firm));
-    std::string w(1, '(');
-    w += base::trim(core::SumPropis(otp, 1.0f));
-    w += ')';
+    // A total not shown says so after the words of its line.
+    const auto total = [&](const char* what, const std::optional<Cy>& v) {
+      const std::string lead = std::string(21, ' ') + "Итого списано товаров по цене " + what;
+      line(v ? lead + " на сумму " + amountText(*v, firm) : lead + ": " + std::string(core::kTotalBeyondRange));
+    };
+    total("продажи", otp);
+    std::string w;
+    if (otp) {
+      w = "(";
+      w += base::trim(core::SumPropis(*otp, 1.0f));
+      w += ')';
+    }
     const double half = (90.0 - static_cast<double>(base::charCount(w))) / 2;
     const long indent = std::max(0L, std::lrint(half));  // words wider than 90 go flush left
-    line(std::string(static_cast<std::size_t>(indent), ' ') + w);
-    line(std::string(21, ' ') + "Итого списано товаров по цене покупки на сумму " + amountText(prix, firm));
+    line(w.empty() ? std::string() : std::string(static_cast<std::size_t>(indent), ' ') + w);
+    total("покупки", prix);
     out += std::string(kEol) + kEol + kEol;
     out += "           Подписи: ___________________  _______________________  ______________________";
   }

@@ -1,8 +1,12 @@
 #include "documents/print_forms.h"
 
+#include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "core/damaged.h"
 #include "core/propis.h"
 #include "core/records/money_text.h"
 #include "documents/tables.h"
@@ -77,6 +81,24 @@ Cy roundTo(Cy v, int decimals) {
 }
 
 std::string words(Cy total) { return "(" + base::trim(core::SumPropis(total, 1)) + ")"; }
+// The same of a total that may not be shown: nothing then.
+std::string words(const std::optional<Cy>& total) { return total ? words(*total) : std::string(); }
+
+// The totals of a form over its lines. The lines are sound (a damaged note is not
+// printed); a total they would take out of the money range is none, and the form shows
+// core::kTotalBeyondRange in its place (shownTotal, beyondLine).
+template <std::size_t K>
+struct FormTotals {
+  std::vector<std::optional<std::array<Cy, K>>> lines;
+  void add(const std::array<Cy, K>& a) { lines.emplace_back(a); }
+  core::RangedSums<K> sums() const { return core::sumLeavingOut(lines); }
+};
+// A total line whose total is not shown: `lead` without its closing "на сумму", then
+// ": " and core::kTotalBeyondRange.
+std::string beyondLine(std::string_view lead) {
+  const std::size_t at = lead.rfind(" на сумму");
+  return std::string(lead.substr(0, at)) + ": " + std::string(core::kTotalBeyondRange);
+}
 
 std::string noteDate(const NaklSpis& n) { return base::formatDate(n.Data, "dd-mm-yyyy"); }
 
@@ -111,7 +133,7 @@ std::string towChekText(const JournalTables& t, const NaklSpis& n, const std::ve
   s += sep;
   s += std::string("          Наименование товара                     Кол-во       Цена        Сумма") + kCrLf;
   s += sep;
-  Cy total;
+  FormTotals<1> totals;
   std::int32_t counter = 0;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const NaklStr& L = lines[i];
@@ -119,7 +141,7 @@ std::string towChekText(const JournalTables& t, const NaklSpis& n, const std::ve
     const Cy kol = roundTo(L.Kol, 3);
     const Cy zen = L.Zen[2];
     const Cy sum = lineSum(zen, kol);
-    total += sum;
+    totals.add({sum});
     const NameRows r = split(goodsName(t, L.Tow), 41);
     std::string c = std::to_string(counter);
     if (c.size() < 2) c = "0" + c;
@@ -132,7 +154,12 @@ std::string towChekText(const JournalTables& t, const NaklSpis& n, const std::ve
     s += kCrLf;
   }
   s += sep;
-  s += centred("ИТОГО: " + base::trim(rec::amountInPattern(total, "#,##0.00##") + base::fitWidth(f.WalRub, 8)), 80) + kCrLf;
+  const std::optional<Cy> total = totals.sums().total(0);
+  s += centred("ИТОГО: " + core::shownTotal(total, [&](Cy v) {
+                 return base::trim(rec::amountInPattern(v, "#,##0.00##") + base::fitWidth(f.WalRub, 8));
+               }),
+               80) +
+       kCrLf;
   s += centred(words(total), 80) + kCrLf;
   s += std::string(kCrLf) + kCrLf + kCrLf;
   s += std::string(24, ' ') + "Кассир _________________________" + kCrLf;
@@ -150,13 +177,12 @@ std::string spisAktText(const JournalTables& t, const NaklSpis& n, const core::G
   s += std::string("      Код    Наименование товара           Кол-во  Цена_прих.    Сумма   Цена_расх. Сумма_расх.") +
        kCrLf;
   s += rule;
-  Cy prix, sale;
+  FormTotals<2> totals;  // the purchase and the sale total
   for (const std::int32_t idx : t.linesOf(n.Nom)) {
     const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
     const Cy s1 = lineSum(L.Zen[1], L.Kol);
     const Cy s2 = lineSum(L.Zen[2], L.Kol);
-    prix += s1;
-    sale += s2;  // the sale total is the sum of the printed sale sums
+    totals.add({s1, s2});  // the sale total is the sum of the printed sale sums
     const rec::Towar* tw = t.tow(L.Tow);
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
@@ -170,11 +196,14 @@ std::string spisAktText(const JournalTables& t, const NaklSpis& n, const core::G
   }
   s += std::string(5, ' ') + repeat(kEmDash, 90) + kCrLf;
   const std::string walKop = base::fitWidth(f.WalKop, 8);
-  s += std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму " + rubKop(sale, f.WalRub, "") + " " + walKop +
-       kCrLf;
-  s += centred(words(sale), 90) + kCrLf;
-  s += std::string(21, ' ') + "Итого списано товаров по цене покупки на сумму " + rubKop(prix, f.WalRub, "") + " " + walKop +
-       kCrLf;
+  const core::RangedSums<2> sums = totals.sums();
+  const auto totalLine = [&](std::string_view lead, const std::optional<Cy>& total) {
+    return std::string(21, ' ') + (total ? std::string(lead) + rubKop(*total, f.WalRub, "") + " " + walKop : beyondLine(lead)) +
+           kCrLf;
+  };
+  s += totalLine("Итого списано товаров по цене продажи на сумму ", sums.total(1));
+  s += centred(words(sums.total(1)), 90) + kCrLf;
+  s += totalLine("Итого списано товаров по цене покупки на сумму ", sums.total(0));
   s += std::string(kCrLf) + kCrLf + kCrLf;
   s += "           Подписи: ___________________  _______________________  ______________________";
   return s;
@@ -232,13 +261,13 @@ std::string naklKlientText(const JournalTables& t, const NaklSpis& n, std::int16
     s += std::string("              Наименование товара               Кол-во       Цена         Сумма") + kCrLf;
     s += rule;
   }
-  Cy total;
+  FormTotals<1> totals;
   std::int32_t counter = 0;
   for (const std::int32_t idx : t.linesOf(n.Nom)) {
     const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
     ++counter;
     const Cy sum = lineSum(L.Zen[2], L.Kol);
-    total += sum;
+    totals.add({sum});
     const NameRows r = split(goodsName(t, L.Tow), 38);
     s += " " + rightIn(std::to_string(counter), 6) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(8, ' ') + r.second;
@@ -248,8 +277,14 @@ std::string naklKlientText(const JournalTables& t, const NaklSpis& n, std::int16
     s += kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 80) + kCrLf;
-  s += std::string(23, ' ') + "Итого товаров на сумму " + rubKop(total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8) + kCrLf;
-  s += centred(words(total), 90) + kCrLf;
+  {
+    const std::optional<Cy> total = totals.sums().total(0);
+    s += std::string(23, ' ') +
+         (total ? "Итого товаров на сумму " + rubKop(*total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8)
+                : beyondLine("Итого товаров на сумму ")) +
+         kCrLf;
+    s += centred(words(total), 90) + kCrLf;
+  }
   if (f.NdsPlat.v == 0) s += std::string(25, ' ') + "НДС не облагается. Используется УСН." + kCrLf;
   s += std::string(kCrLf) + kCrLf + kCrLf + kCrLf;
   s += "                Отпустил _____________________    Получил _________________________";
@@ -270,11 +305,11 @@ std::string naklWozwrText(const JournalTables& t, const NaklSpis& n, const core:
   s += rule;
   s += std::string("      Код    Наименование товара           Кол-во      Цена       Сумма") + kCrLf;
   s += rule;
-  Cy total;
+  FormTotals<1> totals;
   for (const std::int32_t idx : t.linesOf(n.Nom)) {
     const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
     const Cy sum = lineSum(L.Zen[1], L.Kol);
-    total += sum;
+    totals.add({sum});
     const rec::Towar* tw = t.tow(L.Tow);
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
@@ -285,7 +320,11 @@ std::string naklWozwrText(const JournalTables& t, const NaklSpis& n, const core:
     s += kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 82) + kCrLf;
-  s += std::string(29, ' ') + "Итого товаров на сумму " + rubKop(total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8) + kCrLf;
+  const std::optional<Cy> total = totals.sums().total(0);
+  s += std::string(29, ' ') +
+       (total ? "Итого товаров на сумму " + rubKop(*total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8)
+              : beyondLine("Итого товаров на сумму ")) +
+       kCrLf;
   s += centred(words(total), 100) + kCrLf;
   s += std::string(kCrLf) + kCrLf + kCrLf;
   s += "             Отпустил _____________________    Получил _________________________";

@@ -33,8 +33,9 @@ struct ReportRow {
   std::string name;           // counterpart or operation
   std::array<std::optional<rec::Cy>, 7> sums{};
   bool total = false;         // the totals row
-  // Of the totals row: a sum the sound documents would take out of the money range, not
-  // shown (core::kTotalBeyondRange in its place).
+  // Of the totals row: a sum the sound documents would take out of the money range; of a
+  // document's row, a sum of its sound lines beyond it (a transfer's markup). Not shown
+  // (core::kTotalBeyondRange in its place).
   std::array<bool, 7> beyond{};
 };
 

@@ -274,12 +274,12 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
     }
   }
 
-  // The markup of an act: its lines' differences, each at kopecks; none when a line
-  // cannot be reckoned with (it is noted under the lines file) or their sum leaves the
-  // money range (the act is noted under its file).
-  const auto actMarkup = [&](const std::vector<rec::AktSod>* l, const std::string& file, const std::string& linesFile,
-                             const rec::AktSha& act) -> std::optional<Cy> {
-    Cy nac;
+  // The markups of an act's lines, each its difference at kopecks; none when a line
+  // cannot be reckoned with (it is noted under the lines file) or its own markup leaves
+  // the money range (the act is noted under its file). Their sum is the act's markup.
+  const auto actMarkups = [&](const std::vector<rec::AktSod>* l, const std::string& file, const std::string& linesFile,
+                              const rec::AktSha& act) -> std::optional<std::vector<Cy>> {
+    std::vector<Cy> nac;
     if (!l) return nac;
     for (std::size_t i = 0; i < l->size(); ++i) {
       const rec::AktSod& s = (*l)[i];
@@ -288,7 +288,7 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         return std::nullopt;
       }
       try {
-        nac += rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2);
+        nac.push_back(rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2));
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         damaged[file].note("акт " + actRef(act));
@@ -323,17 +323,36 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         it.file = &file;
         it.act = &a;
         it.prix = into;
-        std::optional<Cy> nac;
+        std::optional<std::vector<Cy>> lineNac;
         if (const std::optional<core::Damage> d = core::damageOf(a))
           damaged[file].note(nameOf(it), *d);
         else
-          nac = actMarkup(l, file, linesFile, a);
-        if (!nac) {
+          lineNac = actMarkups(l, file, linesFile, a);
+        if (!lineNac) {
           push(it, std::nullopt);
           continue;
         }
+        std::vector<std::optional<std::array<Cy, 1>>> lineAmounts;
+        for (const Cy n : *lineNac) lineAmounts.push_back(std::array<Cy, 1>{n});
+        const std::optional<Cy> nac = core::sumLeavingOut(lineAmounts).total(0);
+        // An act whose sound lines' markups sum beyond the money range: its markup is not
+        // shown, and goes into the report's sums line by line (those sums then say whether
+        // they can be shown).
+        const auto addLines = [&](bool before) {
+          if (nac) return;
+          for (const Cy n : *lineNac) {
+            Adds x{};
+            x[kSalNac2] = into ? n : -n;
+            if (before)
+              x[kSalNac1] = x[kSalNac2];
+            else
+              x[(into ? kPrixCols : kRasxCols) + kColNacen] = n;
+            push(it, x);
+          }
+        };
         if (where < 0) {
-          push(it, documentAdds(into, true, a.Sum, *nac, nullptr));
+          push(it, documentAdds(into, true, a.Sum, nac.value_or(Cy{}), nullptr));
+          addLines(true);
           continue;
         }
         ReportRow row;
@@ -342,9 +361,11 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         row.nomTxt = std::to_string(nomDok);
         row.date = a.Data;
         row.name = base::trim("Перемещение " + base::padRight(a.Txt, 10) + "склад");
-        row.sums[kColNacen] = *nac;
+        row.sums[kColNacen] = nac.value_or(Cy{});
+        row.beyond[kColNacen] = !nac;
         row.sums[kColItog] = a.Sum;
-        push(it, documentAdds(into, false, a.Sum, *nac, &row), &row);
+        push(it, documentAdds(into, false, a.Sum, nac.value_or(Cy{}), &row), &row);
+        addLines(false);
       }
     }
   }

@@ -1,8 +1,11 @@
 // The expanded and collapsed printouts of the goods report, rendered from the report's
 // rows (never from the grid texts).
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_map>
 
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "reports/towotc2.h"
 
@@ -61,34 +64,42 @@ std::vector<Line> expandedLines(const std::vector<ReportRow>& rows, const Report
 }
 
 // The groups of the collapsed printout: rows whose names agree after trimming blanks
-// (letter case counts) add up; the totals row is a group of its own, the last.
+// (letter case counts) add up; the totals row is a group of its own, the last. The rows
+// are the report's sound documents: a group sum they would take out of the money range,
+// or one of a row whose own sum is beyond it, is not shown (core::kTotalBeyondRange in
+// its place, as the expanded printout shows such a sum), the other groups printed.
 std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const ReportRow& total) {
+  using Amounts = std::vector<std::optional<std::array<rec::Cy, 7>>>;
   struct Group {
-    std::string name, key;
-    std::array<rec::Cy, 7> sums{};
-    std::array<bool, 7> beyond{};
+    std::string name;
+    Amounts rows;  // the amounts of its rows, an empty cell as 0
+    std::array<bool, 7> beyond{};  // a row's own sum is beyond the money range
+  };
+  const auto amountsOf = [](const ReportRow& r) {
+    std::array<rec::Cy, 7> a{};
+    for (std::size_t i = 0; i < 7; ++i)
+      if (r.sums[i]) a[i] = *r.sums[i];
+    return a;
   };
   std::vector<Group> groups;
-  auto addTo = [](Group& g, const ReportRow& r) {
-    for (std::size_t i = 0; i < 7; ++i)
-      if (r.sums[i]) g.sums[i] += *r.sums[i];
-  };
   std::unordered_map<std::string, std::size_t> byKey;
   for (const ReportRow& r : rows) {
-    std::string key = base::trim(r.name);
-    const auto [it, added] = byKey.try_emplace(key, groups.size());
-    if (added) groups.push_back({r.name, std::move(key), {}});
-    addTo(groups[it->second], r);
+    const auto [it, added] = byKey.try_emplace(base::trim(r.name), groups.size());
+    if (added) groups.push_back({r.name, {}, {}});
+    Group& g = groups[it->second];
+    g.rows.emplace_back(amountsOf(r));
+    for (std::size_t i = 0; i < 7; ++i) g.beyond[i] = g.beyond[i] || r.beyond[i];
   }
-  groups.push_back({total.name, base::trim(total.name), {}, total.beyond});
-  addTo(groups.back(), total);
+  groups.push_back({total.name, {amountsOf(total)}, total.beyond});
   std::vector<Line> out;
   for (std::size_t k = 0; k < groups.size(); ++k) {
+    const core::RangedSums<7> sums = core::sumLeavingOut(groups[k].rows);
     Line l;
     l.nom = std::to_string(k + 1);
     l.name = groups[k].name;
     for (std::size_t i = 0; i < 7; ++i)
-      l.sums[i] = groups[k].beyond[i] ? std::string(core::kTotalBeyondRange) : moneyText(groups[k].sums[i], kField);
+      l.sums[i] = core::shownTotal(groups[k].beyond[i] ? std::nullopt : sums.total(i),
+                                   [](rec::Cy v) { return moneyText(v, kField); });
     out.push_back(std::move(l));
   }
   return out;

@@ -1,6 +1,7 @@
 #include "stock/print_ost.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <numeric>
@@ -215,6 +216,9 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const NameBook& book) {
 // The fields of one printed batch line, not yet fitted to their widths.
 struct Fields {
   std::string code, name, price, pack, packs, ost, purchase, date;
+  // The remainder of identical batches merged into the line would leave the money range:
+  // not shown, the line says so (ost and packs are empty).
+  bool ostBeyond = false;
 };
 
 // Sale price in the view: divided by the current rate in conventional units.
@@ -262,17 +266,21 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 // Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
 // name in capitals, `category(heading)` with the name as stored (18) in capitals, and
 // `line(fields)` for each printed batch line. Returns the purchase total, none when it
-// would leave the money range.
+// would leave the money range. The batches walked are the window's sound ones: a sum of
+// theirs beyond the money range (the remainder of identical batches merged into one line,
+// the purchase total) is not shown and said so, every line still printed.
 template <class Group, class Category, class Line>
 std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
+  using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
   const NameBook book(s);
   std::vector<std::int32_t> ind = alfOrder(s, book);
   std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
-  std::optional<Cy> purchaseTotal = Cy{};
+  Amounts purchases;  // each batch's remainder at its purchase price
+  bool purchaseBeyond = false;  // a batch's own one leaves the money range
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
-  Cy running;
+  Amounts running;  // the remainders of the batches of the line being put together
   Fields f;  // reused from line to line
   for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t r = ind[static_cast<std::size_t>(j)];
@@ -282,21 +290,15 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& grou
     if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
-    running += p.Ostatok;
+    running.push_back(std::array<Cy, 1>{p.Ostatok});
     const std::optional<Cy> kolUpak = packOf(nm.tow);
     const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
     if (pr) {
-      std::optional<Cy> sum;
       try {
-        sum = rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
-      } catch (const base::VbError&) {
-        // A product beyond the money range adds nothing.
-      }
-      try {
-        if (sum && purchaseTotal) purchaseTotal = *purchaseTotal + *sum;
+        purchases.push_back(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2)});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
-        purchaseTotal.reset();  // the total would leave the money range: not shown
+        purchaseBeyond = true;  // the total it is part of would leave the money range
       }
     }
     if (o.summ) {
@@ -308,17 +310,18 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& grou
     f.name.assign(nm.towNaz.trimmed);
     f.pack.clear();
     f.packs.clear();
-    if (kolUpak) {
-      plainWriter().append(f.pack, *kolUpak);
-      f.packs = packsOf(running, *kolUpak);
-    }
     f.ost.clear();
-    plainWriter().append(f.ost, running);
+    const std::optional<Cy> ost = core::sumLeavingOut(running).total(0);
+    running.clear();
+    f.ostBeyond = !ost;
+    if (kolUpak) plainWriter().append(f.pack, *kolUpak);
+    if (kolUpak && ost) f.packs = packsOf(*ost, *kolUpak);
+    if (ost) plainWriter().append(f.ost, *ost);
     if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
     line(static_cast<const Fields&>(f));
-    running = Cy{};
   }
-  return purchaseTotal;
+  if (purchaseBeyond) return std::nullopt;
+  return core::sumLeavingOut(purchases).total(0);
 }
 
 // Appends a right-aligned field: blanks on the left, or the first characters of a
@@ -357,6 +360,11 @@ void appendPrintedLine(std::string& l, const Fields& f, std::int16_t vidOst, boo
   if (vidOst == 3 && dat) {
     l += ' ';
     l += base::fitWidth(f.date, 8);
+  }
+  // A remainder not shown: its columns are blank and the line ends with why.
+  if (qty && f.ostBeyond) {
+    l += "  ";
+    l += core::kTotalBeyondRange;
   }
 }
 
@@ -515,7 +523,9 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
       [&](const Fields& f) {
         // The code as it is (a cell of its own needs no blanks to stand aligned).
         std::vector<std::string> cells = {f.code, base::fitWidth(f.name, 40), rightField(f.price, 12)};
-        if (qty) cells.insert(cells.end(), {rightField(f.pack, 5), rightField(f.packs, 5), rightField(f.ost, 10)});
+        // A remainder not shown has the words in its cell, which holds them whole.
+        const std::string ost = f.ostBeyond ? std::string(core::kTotalBeyondRange) : rightField(f.ost, 10);
+        if (qty) cells.insert(cells.end(), {rightField(f.pack, 5), rightField(f.packs, 5), ost});
         if (pur) cells.push_back(rightField(f.purchase, 12));
         if (dat) cells.push_back(base::fitWidth(f.date, 8));
         t.row(cells);

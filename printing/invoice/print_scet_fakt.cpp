@@ -1,7 +1,10 @@
 #include "printing/invoice/print_scet_fakt.h"
 
+#include <array>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -59,20 +62,27 @@ const char* const kHead[] = {
     "        имущественного права             |   |      | измер.)|ственных прав,|   |ставка|         |ственных прав,|         |    декларации",
     "                                         |   |      |        |  без налога  |   |      |         |с учет. налога|         |              "};
 
+// The lines of one group of the totals, each line's sum with its tax, the tax and the
+// sum without it. The lines are sound (checked before the invoice is made); a total they
+// would take out of the money range is not shown.
 struct Group {
-  rec::Cy with, tax, without;
-  void add(rec::Cy s, rec::Cy t) {
-    with += s;
-    tax += t;
-    without += s - t;
-  }
+  enum : std::size_t { kWith, kTax, kWithout };
+  std::vector<std::optional<std::array<rec::Cy, 3>>> lines;
+  void add(rec::Cy s, rec::Cy t) { lines.emplace_back(std::array<rec::Cy, 3>{s, t, s - t}); }
+  core::RangedSums<3> sums() const { return core::sumLeavingOut(lines); }
   // The three sums after a label of the totals, under their columns; a sum wider than its
-  // column is cut and marked, never run into the one before.
+  // column is cut and marked, never run into the one before. A sum beyond the money range
+  // leaves its column blank, and the line ends with core::kTotalBeyondRange.
   void appendSums(std::string& line) const {
-    base::appendFigure(line, rec::amountInPattern(without, "0.00"), 15);
+    const core::RangedSums<3> t = sums();
+    const auto figure = [&](std::size_t k) {
+      return t.beyond[k] ? std::string() : rec::amountInPattern(t.sum[k], "0.00");
+    };
+    base::appendFigure(line, figure(kWithout), 15);
     line += std::string(7, ' ');
-    base::appendFigure(line, rec::amountInPattern(tax, "0.00"), 15);
-    base::appendFigure(line, rec::amountInPattern(with, "0.00"), 15);
+    base::appendFigure(line, figure(kTax), 15);
+    base::appendFigure(line, figure(kWith), 15);
+    if (t.anyBeyond()) line += "  " + std::string(core::kTotalBeyondRange);
   }
 };
 
@@ -210,7 +220,9 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   }
 
   out.push_back(kRule);
-  const std::string words = trim(core::SumPropis(g0.with, 1));
+  // The amount to pay in words, where it is shown.
+  const std::optional<rec::Cy> toPay = g0.sums().total(Group::kWith);
+  const std::string words = toPay ? trim(core::SumPropis(*toPay, 1)) : std::string();
   const auto withSums = [](std::string label, const Group& g) {
     g.appendSums(label);
     return label;

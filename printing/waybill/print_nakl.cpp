@@ -1,8 +1,12 @@
 #include "printing/waybill/print_nakl.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/propis.h"
@@ -280,8 +284,11 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
   out.push_back(std::string("  ") + (s.Kod ? "  Код" : "   № ") + cols.head);
   out.push_back(rule);
 
-  // Rows.
-  rec::Cy total1, total2, markup, vat1, vat2, tara1, tara2;
+  // Rows. Each line's sums go into the totals; the lines are sound (checked above), and a
+  // total their sums would take out of the money range is not shown (the total words).
+  enum Total : std::size_t { kTotal1, kTotal2, kMarkup, kVat1, kVat2, kTara1, kTara2, kTotals };
+  std::vector<std::optional<std::array<rec::Cy, kTotals>>> amounts;
+  amounts.reserve(static_cast<std::size_t>(std::max(n, 0)));
   bool taraSeen = false;
   for (std::int32_t k = 1; k <= n; ++k) {
     const rec::NaklSod& l = *lines[static_cast<std::size_t>(order[static_cast<std::size_t>(k)] - 1)];
@@ -303,20 +310,21 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
     const double p2 = l.ZenOtp.toDouble() / rate;
     const rec::Cy sum1 = round2(q * p1);
     const rec::Cy sum2 = round2(q * p2);
-    total1 += sum1;
-    total2 += sum2;
-    markup += round2(q * (l.ZenOtp.toDouble() - l.ZenPrix.toDouble()) / rate);
+    std::array<rec::Cy, kTotals>& add = amounts.emplace_back(std::array<rec::Cy, kTotals>{}).value();
+    add[kTotal1] = sum1;
+    add[kTotal2] = sum2;
+    add[kMarkup] = round2(q * (l.ZenOtp.toDouble() - l.ZenPrix.toDouble()) / rate);
 
     const bool tara = lk.grup && base::ucase(trim(lk.grup->Naz)) == "ТАРА";
     if (tara) {
-      tara1 += money(q * p1);
-      tara2 += money(q * p2);
+      add[kTara1] = money(q * p1);
+      add[kTara2] = money(q * p2);
       if (!taraSeen) out.push_back("        ТАРА:");
       taraSeen = true;
     }
     const double v = lk.tow ? lk.tow->Nds : 0;
-    vat1 += round2(v * (q * p1 / (1 + v / 100)) / 100);
-    vat2 += round2(v * (q * p2 / (1 + v / 100)) / 100);
+    add[kVat1] = round2(v * (q * p1 / (1 + v / 100)) / 100);
+    add[kVat2] = round2(v * (q * p2 / (1 + v / 100)) / 100);
 
     std::string name = lk.tow ? trim(lk.kat ? lk.kat->Naz : std::string()) + " " + trim(lk.tow->Naz)
                               : std::to_string(l.Tow);
@@ -351,36 +359,45 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
 
   out.push_back("  " + repeat(kEmDash, static_cast<std::size_t>(w)));
 
-  total1 = rec::OkrugCy(total1, 2);
-  total2 = rec::OkrugCy(total2, 2);
-  markup = rec::OkrugCy(markup, 2);
-  tara1 = rec::OkrugCy(tara1, 2);
-  tara2 = rec::OkrugCy(tara2, 2);
+  const core::RangedSums<kTotals> sums = core::sumLeavingOut(amounts);
+  const auto sumOf = [&](Total k, bool round) -> std::optional<rec::Cy> {
+    const std::optional<rec::Cy> t = sums.total(k);
+    return t && round ? std::optional<rec::Cy>(rec::OkrugCy(*t, 2)) : t;
+  };
+  const std::optional<rec::Cy> total1 = sumOf(kTotal1, true), total2 = sumOf(kTotal2, true),
+                               markup = sumOf(kMarkup, true), vat1 = sumOf(kVat1, false),
+                               vat2 = sumOf(kVat2, false), tara1 = sumOf(kTara1, true), tara2 = sumOf(kTara2, true);
 
   auto total = [&](const std::string& t) { out.push_back(centred(t, w)); };
-  auto words = [&](rec::Cy x) { total("(" + trim(core::SumPropis(x, static_cast<float>(rate))) + ")"); };
+  // A total in words only when it is shown.
+  auto words = [&](const std::optional<rec::Cy>& x) {
+    if (x) total("(" + trim(core::SumPropis(*x, static_cast<float>(rate))) + ")");
+  };
+  auto totalText = [&](const std::optional<rec::Cy>& x, double r) {
+    return core::shownTotal(x, [&](rec::Cy v) { return printing::amountText(v, r); });
+  };
   // The note that the firm is taxed without VAT stands in for a VAT total left off, and
   // only a firm that pays no VAT is so taxed.
   const char kUsn[] = "НДС не облагается. Используется УСН.";
   const bool usn = !firm().NdsPlat.isTrue();
   if (s.Itogo[0]) {
-    total(trim(s.Itog1) + ": " + amountText(total1, rate));
+    total(trim(s.Itog1) + ": " + totalText(total1, rate));
     if (s.Sum[0]) words(total1);
-    if (taraSeen) total("     В том числе тара: " + amountText(tara1, rate));
+    if (taraSeen) total("     В том числе тара: " + totalText(tara1, rate));
   }
   if (s.Itogo[1]) {
-    total("     В том числе НДС: " + amountText(vat1, rate));
+    total("     В том числе НДС: " + totalText(vat1, rate));
     if (s.Sum[1]) words(vat1);
   } else if (a.family == 0 && usn) {
     total(kUsn);
   }
   if (s.Itogo[2]) {
-    total(trim(s.Itog2) + ": " + amountText(total2, rate));
+    total(trim(s.Itog2) + ": " + totalText(total2, rate));
     if (s.Sum[2]) words(total2);
-    if (taraSeen) total("     В том числе тара: " + amountText(tara2, rate));
+    if (taraSeen) total("     В том числе тара: " + totalText(tara2, rate));
   }
   if (s.Itogo[4]) {
-    total("     В том числе НДС: " + amountText(vat2, rate));
+    total("     В том числе НДС: " + totalText(vat2, rate));
     if (s.Sum[4]) words(vat2);
   } else if (a.family != 0 && usn) {
     total(kUsn);
@@ -388,9 +405,9 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
   if (s.Itogo[3]) {
     std::string t = "     Сумма торговой наценки: ";
     // Without a receipt total there is no percentage to give.
-    if (total1.ticks != 0)
-      t += "(" + base::format(markup.toDouble() / total1.toDouble() * 100, "00.00") + "%)  ";
-    total(t + amountText(markup, rate));
+    if (total1 && markup && total1->ticks != 0)
+      t += "(" + base::format(markup->toDouble() / total1->toDouble() * 100, "00.00") + "%)  ";
+    total(t + totalText(markup, rate));
     if (s.Sum[3]) words(markup);
   }
 

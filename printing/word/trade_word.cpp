@@ -1,6 +1,10 @@
 #include "printing/word/trade_word.h"
 
+#include <array>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -106,6 +110,22 @@ bool neverFilled(const rec::NaklSod& l) {
   return l.raw[68] == 0;
 }
 
+// The totals of a document over its lines. The lines are sound (a damaged note or order
+// is refused before); a total they would take out of the money range is none, and the
+// document holds core::kTotalBeyondRange in its place and no amount in words.
+template <std::size_t K>
+struct LineTotals {
+  std::vector<std::optional<std::array<Cy, K>>> lines;
+  void add(const std::array<Cy, K>& a) { lines.emplace_back(a); }
+  core::RangedSums<K> sums() const { return core::sumLeavingOut(lines); }
+};
+std::string totalText(const std::optional<Cy>& total, std::string_view pattern) {
+  return core::shownTotal(total, [&](Cy v) { return rec::amountInPattern(v, pattern); });
+}
+std::string totalWords(const std::optional<Cy>& total) {
+  return total ? trim(core::SumPropis(*total, 1)) : std::string();
+}
+
 // The units the note documents read; a file that cannot be read gives no rows (its
 // cells then come out as for unknown codes).
 std::vector<rec::SprNaz> unitsOrEmpty() {
@@ -174,12 +194,11 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
   }
 
   std::vector<std::vector<std::string>> col(10);
-  Cy T, VT;
+  LineTotals<2> totals;  // the sum and its VAT
   for (const rec::NaklSod& l : a.lines) {
     rec::Towar* item = at(a.goods, l.Tow);
     const NoteLineValues v = noteLineValues(l, item, a.vatMode, a.direction, a.netOfReturns);
-    T += v.S;
-    VT += v.V;  // so the VAT column adds up to its total
+    totals.add({v.S, v.V});  // so the VAT column adds up to its total
     col[0].push_back(goodsName(item, a.categories, l.Tow));
     col[1].push_back(noteUnit(item, units));
     col[2].push_back(rec::amountInPattern(v.q, "0.###"));
@@ -196,9 +215,10 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
-  out.value(rec::amountInPattern(VT, "0.00"));
-  out.value(rec::amountInPattern(T, "0.00"));
-  out.value(trim(core::SumPropis(T, 1)));
+  const core::RangedSums<2> sums = totals.sums();
+  out.value(totalText(sums.total(1), "0.00"));
+  out.value(totalText(sums.total(0), "0.00"));
+  out.value(totalWords(sums.total(0)));
   out.value(stored(f.Ruk, 20));
   out.value(stored(f.GlBuh, 20));
 }
@@ -267,16 +287,13 @@ void composeTowNaklWord(const TowNaklWordArgs& a, const std::vector<rec::SprNaz>
   head(base::formatDate(a.header.Data, "dd-mm-yyyy"));
 
   std::vector<std::vector<std::string>> col(10);
-  Cy Q, BT, VT, T;
+  LineTotals<4> totals;  // the quantity, the sum without VAT, the VAT and the sum
   std::size_t n = 0;
   for (const rec::NaklSod& l : a.lines) {
     ++n;
     rec::Towar* item = at(a.goods, l.Tow);
     const NoteLineValues v = noteLineValues(l, item, a.vatMode, a.direction, a.netOfReturns);
-    T += v.S;
-    BT += v.B;
-    VT += v.V;  // with BT, adds up to T
-    Q += v.q;
+    totals.add({v.q, v.B, v.V, v.S});  // the VAT with the sum without it adds up to the sum
     col[0].push_back(std::to_string(n));
     col[1].push_back(goodsName(item, a.categories, l.Tow));
     col[2].push_back(std::to_string(l.Tow));
@@ -290,15 +307,16 @@ void composeTowNaklWord(const TowNaklWordArgs& a, const std::vector<rec::SprNaz>
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
+  const core::RangedSums<4> sums = totals.sums();
   for (int twice = 0; twice < 2; ++twice) {
-    out.value(rec::amountInPattern(Q, "0.###"));
-    out.value(rec::amountInPattern(BT, "0.00"));
-    out.value(rec::amountInPattern(VT, "0.00"));
-    out.value(rec::amountInPattern(T, "0.00"));
+    out.value(totalText(sums.total(0), "0.###"));
+    out.value(totalText(sums.total(1), "0.00"));
+    out.value(totalText(sums.total(2), "0.00"));
+    out.value(totalText(sums.total(3), "0.00"));
   }
   out.value(core::WholeInWords(n));
   out.value(std::to_string(n));
-  out.value(trim(core::SumPropis(T, 1)));
+  out.value(totalWords(sums.total(3)));
 }
 
 bool PrintTowNaklWord(const TowNaklWordArgs& a) {
@@ -336,17 +354,16 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
   out.value(trim(a.buyer.NazPoln));
 
   std::vector<std::vector<std::string>> col(6);
-  Cy total, vat;
+  LineTotals<2> totals;  // the sum and its VAT
   std::size_t i = 0;
   for (const ScetLine& l : a.lines) {
     ++i;
     const rec::Towar* item = at(a.goods, l.tow);
     const Cy amount = product(l.kol, l.zen);
     const Cy sum = rec::OkrugCy(amount, 2);
-    total += sum;
     const int rate = (vatPayer && item) ? item->Nds : 0;
     // The VAT of each line rounded, then summed.
-    vat += rec::tryRound2(amount.toDouble() / (rate / 100.0 + 1) * rate / 100).value_or(Cy{});
+    totals.add({sum, rec::tryRound2(amount.toDouble() / (rate / 100.0 + 1) * rate / 100).value_or(Cy{})});
 
     std::string unit;
     if (item) {
@@ -365,9 +382,12 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
-  out.value(rightIn(rec::amountInPattern(total, "#,##0.00"), 12));
-  out.value(trim(core::SumPropis(total, 1)));
-  out.value(vatPayer ? "В том числе НДС: " + rec::amountInPattern(vat, "#,##0.00") + stored(f.WalRub, 8)
+  const core::RangedSums<2> sums = totals.sums();
+  out.value(rightIn(totalText(sums.total(0), "#,##0.00"), 12));
+  out.value(totalWords(sums.total(0)));
+  out.value(vatPayer ? "В том числе НДС: " +
+                           core::shownTotal(sums.total(1),
+                                            [&](Cy v) { return rec::amountInPattern(v, "#,##0.00") + stored(f.WalRub, 8); })
                      : std::string("НДС не облагается"));
   out.value(stored(f.Ruk, 20));
   out.value(stored(f.GlBuh, 20));
@@ -409,6 +429,22 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
   }
   std::vector<ScetLine> lines;
   for (const rec::ZakSod& z : rows) lines.push_back({z.Tow, z.Kol, z.Zen});
+  // An order whose total would leave the money range is told as the order documents tell
+  // it, nothing handed over (a note's invoice shows such a total as the total words).
+  LineTotals<1> totals;
+  bool beyond = false;
+  try {
+    for (const ScetLine& l : lines) totals.add({rec::OkrugCy(product(l.kol, l.zen), 2)});
+    beyond = !totals.sums().total(0);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    beyond = true;  // a line's sum leaves it
+  }
+  if (beyond) {
+    ui::msgBox("Сумма заказа № " + std::to_string(order.Nom) + " вне допустимого диапазона.", ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+    return false;
+  }
   try {
     return runWordExport(scetExport(), [&](office::SodText& out) {
       ScetWordArgs a;
@@ -422,8 +458,8 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
       composeScetWord(a, unitsOrEmpty(), out);
     });
   } catch (const base::VbError& e) {
-    // The lines' total leaves the money range: composed before anything is written, so
-    // nothing is handed over.
+    // A sum that leaves the money range: composed before anything is written, so nothing
+    // is handed over.
     if (e.number() != 6) throw;
     ui::msgBox("Сумма заказа № " + std::to_string(order.Nom) + " вне допустимого диапазона.", ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");

@@ -2,6 +2,7 @@
 // markup, in the text preview.
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "documents/markup_note.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
@@ -153,6 +154,47 @@ TEST_F(MarkupTest, WriteOffPrintsAsAnAct) {
     EXPECT_EQ(l.back(), "           Подписи: ___________________  _______________________  ______________________");
     for (const auto& x : l) EXPECT_EQ(x.find("НДС"), std::string::npos);
   });
+}
+
+// Sound lines whose new sums near the top of the money range add up beyond it: both
+// rows are printed, the totals beyond the range say they are not shown (no markup
+// percentage, no amount in words), the purchase total as usual; nobody is told of damage.
+TEST_F(MarkupTest, TotalsOfSoundLinesBeyondTheRangeAreNotShown) {
+  const std::string beyond(core::kTotalBeyondRange);
+  const double half = 500000000000000.0;  // two of them leave the money range
+  struct Case {
+    const char* what;
+    int journal;
+    std::vector<std::string> totals;  // the total lines, trimmed, in order
+  } cases[] = {
+      {"receipt note", 0,
+       {"Сумма товаров по приходным ценам: 2 руб.00 коп.", "Сумма товаров по расходным ценам: " + beyond,
+        "Сумма торговой наценки: " + beyond}},
+      {"write-off act", 1,
+       {"Итого списано товаров по цене продажи: " + beyond,
+        "Итого списано товаров по цене покупки на сумму 2 руб.00 коп."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool receipt = c.journal == 0;
+    db.put<rec::NaklSha>(receipt ? "\\012005\\Prix3.Sha" : "\\012005\\Rasx3.Sha",
+                         {head(1, receipt ? 0 : 3, d(1, 3), receipt ? 1 : 30002, "B1", 2, 2)});
+    db.put<rec::NaklSod>(receipt ? "\\012005\\Prix5.Sod" : "\\012005\\Rasx5.Sod",
+                         {line(1, 2, 1, 1, half), line(1, 2, 1, 1, half)});
+    s.clearJournal();
+    openJournal(c.journal, [&](FrmDoc5& f, User& uu) {
+      firm(false);
+      const auto l = print(f, uu, 0);
+      EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& x) { return x.find("       1,00") != std::string::npos; }),
+                2);
+      std::vector<std::string> totals;
+      for (const std::string& x : l)
+        if (x.find("Сумма т") != std::string::npos || x.find("Итого") != std::string::npos) totals.push_back(base::trim(x));
+      EXPECT_EQ(totals, c.totals);
+      for (const std::string& x : l) EXPECT_EQ(base::trim(x).rfind("(", 0), std::string::npos) << x;  // no words
+    });
+    EXPECT_TRUE(s.journal().messages.empty());
+  }
 }
 
 TEST(MarkupAmount, CurrencyWords) {

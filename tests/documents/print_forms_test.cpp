@@ -1,6 +1,9 @@
 // The journal's own printed forms of the chosen note, as the preview receives them: the
 // sales receipt, the write-off act, the note for the client and the note of a return to
 // a supplier; and their refusal beyond the preview's capacity.
+#include <algorithm>
+
+#include "core/damaged.h"
 #include "core/propis.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -287,6 +290,49 @@ TEST_F(FormsTest, ClientNoteFoot) {
       EXPECT_EQ(t[foot + 8], "                Отпустил _____________________    Получил _________________________");
     }
   });
+}
+
+// Sound lines whose sums near the top of the money range add up beyond it: each form
+// prints every line and says, in place of that total, that it is not shown; no amount in
+// words is written for it, the other total as usual.
+TEST_F(FormsTest, ATotalOfSoundLinesBeyondTheRangeIsNotShown) {
+  const std::string beyond(core::kTotalBeyondRange);
+  const double half = 500000000000000.0;  // two of them leave the money range
+  struct Case {
+    const char* what;
+    std::int16_t vid;
+    bool purchase;  // the purchase price is the large one, else the sale price
+    ui::Menu FrmDoc5::*menu;
+    std::vector<std::string> totals;  // the total lines, trimmed, in order
+  };
+  const std::vector<Case> cases = {
+      {"sales receipt", 1, false, &FrmDoc5::mnuTowChek, {"ИТОГО: " + beyond}},
+      {"note for the client", 1, false, &FrmDoc5::mnuPrintNaklKl, {"Итого товаров: " + beyond}},
+      {"write-off act", 3, false, &FrmDoc5::mnuPrintDoc,
+       {"Итого списано товаров по цене продажи: " + beyond,
+        "Итого списано товаров по цене покупки на сумму 2руб.00 коп."}},
+      {"return to a supplier", 2, true, &FrmDoc5::mnuPrintWozwr, {"Итого товаров: " + beyond}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double big = c.purchase ? half : 1, sale = c.purchase ? 1 : half;
+    putRasx({head(1, c.vid, d(1, 2), c.vid == 3 ? 30002 : 2, "B1", 0, 0)},
+            {{line(0, 1, 1, big, sale), line(0, 1, 1, big, sale)}});
+    s.clearJournal();
+    openJournal(1, [&](FrmDoc5& f, User& uu) {
+      uu.select(f.Combo1, 0);
+      ASSERT_TRUE((f.*c.menu).visible());
+      const auto t = textLines(preview(uu, f.*c.menu));
+      EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& l) { return l.find("Детское") != std::string::npos; }),
+                2);
+      std::vector<std::string> totals;
+      for (const std::string& l : t)
+        if (l.find("Итог") != std::string::npos || l.find("ИТОГО") != std::string::npos) totals.push_back(base::trim(l));
+      EXPECT_EQ(totals, c.totals);
+      for (const std::string& l : t) EXPECT_EQ(base::trim(l).rfind("(", 0), std::string::npos) << l;  // no words
+    });
+    EXPECT_TRUE(s.journal().messages.empty());
+  }
 }
 
 // ---- Note of a return to a supplier ----

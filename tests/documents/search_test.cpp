@@ -189,6 +189,79 @@ TEST_F(SearchTest, SummedModeAddsRoundedAmountsPerGoodsItem) {
   });
 }
 
+// Sound lines of one goods item whose client prices near the top of the money range sum
+// beyond it: the item is shown with its quantity and purchase sum, its sale sum and markup
+// as the total words, and so are the totals; no line is called damaged. A line damaged as
+// read beside them is still named and left out. The printout leaves those cells blank and
+// ends the line with the words.
+TEST_F(SearchTest, SummedSoundLinesBeyondTheRangeNameNoLine) {
+  const std::string words(core::kTotalBeyondRange);
+  for (const bool damagedBeside : {false, true}) {
+    SCOPED_TRACE(damagedBeside ? "and a damaged line" : "sound lines only");
+    std::vector<rec::NaklSod> l = {at(1, 1, 1, 10, 0, 1, 7), at(4, 1, 1, 10, 0, 1, 7), at(4, 3, 1.5, 2, 3, 1, 7)};
+    for (const int k : {0, 1}) l[static_cast<std::size_t>(k)].ZenOtp = rec::Cy::fromTicks(5'000'000'000'000'000'000);
+    if (damagedBeside) l.push_back(at(2, 2, -1, 3, 3, 1, 7));
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+    s.clearJournal();
+    openJournal(1, [&](FrmDoc5& f, User& uu) {
+      if (damagedBeside) {
+        s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                                    ": строка 1 накладной № R2 от 04.01.2005 — в ней отрицательное число там, где "
+                                    "его не может быть, запись повреждена. Она не вошла в суммы по товарам: итоги "
+                                    "неполные."),
+                   ui::MsgResult::Ok);
+      }
+      search(f, uu, 0, "  Все товары", "", true);
+      ASSERT_EQ(f.Grid1.rows(), 4);  // goods 1, goods 3, the total
+      using V = std::vector<std::string>;
+      const auto row = [&](int r) {
+        V out;
+        for (int c = 0; c < 6; ++c) out.push_back(f.Grid1.cell(r, c));
+        return out;
+      };
+      EXPECT_EQ(row(1), (V{"1", "Чай Зеленый", "2.", "20.00", words, words}));
+      EXPECT_EQ(row(2), (V{"3", "Сок Яблочный", "1.5", "3.00", "4.50", "1.50"}));
+      EXPECT_EQ(row(3), (V{"", "    ИТОГО:", "3.5", "23.00", words, words}));
+
+      std::vector<std::string> printed;
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& w, User& u2) {
+        for (int i = 0; i < w.List1.listCount(); ++i) printed.push_back(w.List1.list(i));
+        u2.closeBox(w);
+      });
+      uu.click(f.cmdPrintOtbor);
+      ASSERT_EQ(printed.size(), damagedBeside ? 7u : 6u);
+      const std::string blanks = std::string(24, ' ') + "  " + words;
+      EXPECT_EQ(printed[3], "    1 Чай Зеленый...................      2.       20.00" + blanks);
+      EXPECT_EQ(printed[4], "    3 Сок Яблочный..................     1.5        3.00        4.50        1.50");
+      EXPECT_EQ(printed[5], "          ИТОГО:....................     3.5       23.00" + blanks);
+      if (damagedBeside) {
+        EXPECT_EQ(printed[6], "  Итоги неполные: в них не вошла строка 1 накладной № R2 от 04.01.2005 — ее числа повреждены.");
+      }
+
+      // By line: each line's own sums, the totals row with the sale and markup cells blank
+      // and the words at its end (once a 0 was printed there).
+      uu.click(f.cmdHidePanRez);
+      search(f, uu, 0, "  Все товары", "");
+      printed.clear();
+      s.onMsgBox(ui::test::titleIs("Рекомендация"), ui::MsgResult::Ok);
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& w, User& u2) {
+        for (int i = 0; i < w.List1.listCount(); ++i) printed.push_back(w.List1.list(i));
+        u2.closeBox(w);
+      });
+      uu.click(f.cmdPrintOtbor);
+      const std::size_t last = printed.size() - (damagedBeside ? 2 : 1);
+      ASSERT_GT(last, 3u);
+      const std::string& total = printed[last];
+      EXPECT_NE(total.find("ИТОГО:"), std::string::npos) << total;
+      ASSERT_GT(total.size(), words.size() + 2);
+      EXPECT_EQ(total.substr(total.size() - words.size() - 2), "  " + words) << total;
+      EXPECT_NE(total.find("     23.00" + std::string(10 + 12 + 12, ' ') + " "), std::string::npos) << total;
+    });
+    // The recommendation before the printout by line, and the damaged line once.
+    EXPECT_EQ(s.journal().messages.size(), damagedBeside ? 2u : 1u);
+  }
+}
+
 TEST_F(SearchTest, LineViewTextsAndTotals) {
   openJournal(1, [&](FrmDoc5& f, User& uu) {
     search(f, uu, 0, "  Все товары", "");

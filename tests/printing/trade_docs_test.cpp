@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "core/damaged.h"
 #include "goods/towar.h"
 #include "platform/automation/exchange.h"
 #include "platform/base/text.h"
@@ -125,6 +128,46 @@ TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
   for (std::size_t i = 0; i < h.size(); ++i)
     if (h[i] == U'|') bars.push_back(i + 1);
   EXPECT_EQ(bars, (std::vector<std::size_t>{44, 48, 55, 64, 79, 83, 90, 100, 115, 125}));
+}
+
+// Sound lines sold near the top of the money range whose sums add up beyond it: every line
+// is printed; a group's sum beyond the range leaves its column blank and the line ends
+// with the total words, the other groups as usual, and no amount in words is written. A
+// line damaged as read beside them still refuses the invoice, named.
+TEST_F(ScetFaktTest, TotalsOfSoundLinesBeyondTheRangeAreNotShown) {
+  const std::string words(core::kTotalBeyondRange);
+  for (const bool damagedBeside : {false, true}) {
+    SCOPED_TRACE(damagedBeside ? "and a damaged line" : "sound lines only");
+    lines.clear();
+    line(3, 1, 0);
+    line(3, 1, 0);
+    for (rec::NaklSod& l : lines) l.ZenOtp = rec::Cy::fromTicks(5'000'000'000'000'000'000);  // 500 000 000 000 000
+    line(2, 1, 11);
+    if (damagedBeside) line(1, -1, 1);
+    const ScetFaktDoc d = buildScetFakt(args(), units, countries);
+    ASSERT_EQ(d.refused.has_value(), damagedBeside);
+    if (damagedBeside) {
+      EXPECT_NE(d.refused->find("строка 4 накладной"), std::string::npos) << *d.refused;
+      continue;
+    }
+    const std::vector<std::string>& v = d.lines;
+    EXPECT_NE(find(v, "  Крупа Пшено"), nullptr);
+    EXPECT_NE(find(v, "  Крупа Гречка"), nullptr);
+    const std::string* all = find(v, "  Всего к оплате: ");
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(base::trim(all->substr(all->size() - words.size() - 2)), words) << *all;
+    EXPECT_EQ(*find(v, "  " + std::string(41, ' ') + "В т.ч. по НДС 10%: "),
+              "  " + std::string(41, ' ') + "В т.ч. по НДС 10%: " + base::padLeft("10,00", 15) + std::string(7, ' ') +
+                  base::padLeft("1,00", 15) + base::padLeft("11,00", 15));
+    const std::string* upper = find(v, "  " + std::string(41, ' ') + "       по НДС 20%: ");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->substr(upper->size() - words.size() - 2), "  " + words) << *upper;
+    // The line of the amount in words after the dashes is empty.
+    const auto dashes = std::find_if(v.begin(), v.end(), [](const std::string& l) { return l.rfind("  \u2014", 0) == 0; });
+    ASSERT_NE(dashes, v.end());
+    ASSERT_NE(dashes + 1, v.end());
+    EXPECT_EQ(base::trim(dashes[1]), "");
+  }
 }
 
 // The group above 10 % is named by the rates of its lines, or by the general rate of the

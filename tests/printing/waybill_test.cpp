@@ -2,8 +2,10 @@
 // blocks, the list form's differences and what PrintNakl shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
@@ -347,6 +349,49 @@ TEST_F(WaybillTest, ADamagedNoteOrLineIsRefused) {
         EXPECT_EQ(*d.refused, c.told);
         EXPECT_TRUE(d.lines.empty());
       }
+    }
+  }
+}
+
+// Sound lines sold near the top of the money range whose sums add up beyond it: every
+// line is printed, a total beyond the range is shown as the total words (without its
+// amount in words or a markup percentage), the totals in range as usual. A line damaged
+// as read beside them still refuses the note, named.
+TEST_F(WaybillTest, TotalsOfSoundLinesBeyondTheRangeAreNotShown) {
+  const std::string words(core::kTotalBeyondRange);
+  rec::NastrNakl s = settings();
+  s.Zen1 = true;
+  s.Itogo[0] = true;
+  s.Itog1 = "По цене прихода";
+  s.Itogo[3] = true;
+  s.Sum[2] = true;
+  s.Sum[3] = true;
+  for (const bool damagedBeside : {false, true}) {
+    SCOPED_TRACE(damagedBeside ? "and a damaged line" : "sound lines only");
+    t.lines.clear();
+    t.line(7, 1, 1, 10, 0);
+    t.line(7, 3, 1, 10, 0);
+    for (rec::NaklSod& l : t.lines) l.ZenOtp = rec::Cy::fromTicks(5'000'000'000'000'000'000);  // 500 000 000 000 000
+    if (damagedBeside) t.line(7, 3, -1, 1, 1);
+    NaklArgs a = args();
+    a.lines = t.lines;
+    for (const NaklForm form : {NaklForm::Text, NaklForm::List}) {
+      const NaklDoc d = buildNakl(a, s, form);
+      ASSERT_EQ(d.refused.has_value(), damagedBeside);
+      if (damagedBeside) {
+        EXPECT_NE(d.refused->find("строка 3 накладной № 15 от 15.01.2024"), std::string::npos) << *d.refused;
+        continue;
+      }
+      EXPECT_EQ(std::count_if(d.lines.begin(), d.lines.end(), isRow), 2);
+      // The totals: the lines after the last row that say what they total.
+      const auto last = std::find_if(d.lines.rbegin(), d.lines.rend(), isRow).base();
+      std::vector<std::string> totals;
+      for (auto l = last; l != d.lines.end(); ++l)
+        if (l->find(": ") != std::string::npos) totals.push_back(base::trim(*l));
+      EXPECT_EQ(totals, (std::vector<std::string>{"По цене прихода: 20руб. 00коп.", "Итого: " + words,
+                                                  "В том числе НДС: 0руб. 00коп.",
+                                                  "Сумма торговой наценки: " + words}));
+      for (auto l = last; l != d.lines.end(); ++l) EXPECT_NE(base::trim(*l).rfind('(', 0), 0u) << *l;  // no words
     }
   }
 }

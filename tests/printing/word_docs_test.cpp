@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/damaged.h"
 #include "core/propis.h"
 #include "platform/automation/exchange.h"
 #include "platform/automation/odt.h"
@@ -13,6 +14,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
+#include "printing/orders/kli_zakaz_word.h"
 #include "printing/word/obmen_word.h"
 #include "printing/word/trade_word.h"
 #include "tests/fixtures/paths.h"
@@ -549,6 +551,48 @@ TEST_F(WordDocsTest, AnOrderWhoseTotalLeavesTheMoneyRangeIsHandedToNoCompanion) 
   s.onMsgBox(ui::test::textIs("Сумма заказа № 7 вне допустимого диапазона.") && titleIs("Внимание!"),
              ui::MsgResult::Ok);
   EXPECT_FALSE(PrintScetZakazWord(buyer, kats, goods, order));
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(sodBytes(), before);
+}
+
+// A note whose sound lines sum beyond the money range: each of its documents is handed
+// over with every line, the totals beyond the range as the total words and no amount in
+// words; nobody is told of damage.
+TEST_F(WordDocsTest, ANoteWhoseTotalsLeaveTheMoneyRangeIsHandedOverWithTheTotalWords) {
+  const std::string words(core::kTotalBeyondRange);
+  lines = {noteLine(2, 1, 5e14), noteLine(2, 1, 5e14)};
+  core::g().FirmRekw[1].WalKop = "коп.";  // the unit an amount in words ends with
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+  } cases[] = {
+      {"VAT invoice", [&] { return PrintScetFaktWord(invoice()); }},
+      {"goods waybill", [&] { return PrintTowNaklWord(waybill()); }},
+      {"invoice for a note", [&] { return PrintScetDocWord(header, lines, goods, kats, buyer); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    started.clear();
+    EXPECT_TRUE(c.run());
+    EXPECT_EQ(started.size(), 1u);
+    const std::vector<std::string> v = sod();
+    EXPECT_GE(std::count_if(v.begin(), v.end(), [&](const std::string& l) { return base::trim(l) == words; }), 1);
+    for (const std::string& l : v) EXPECT_EQ(l.find("коп."), std::string::npos) << l;  // no amount in words
+  }
+}
+
+// The client's order handed to the word processor: sound lines whose total would leave
+// the money range are told as the order documents tell it, nothing handed over (once the
+// sum failed the window).
+TEST_F(WordDocsTest, AClientOrderWhoseTotalLeavesTheMoneyRangeIsHandedToNoCompanion) {
+  const std::vector<rec::ZakSod> rows = {orderLine(12, 1, 1, 5e14), orderLine(12, 2, 1, 5e14)};
+  rec::ZakSha hdr;
+  hdr.Nom = 12;
+  installTemplate("Zakaz.odt", "Zakaz.odt");
+  const std::string before = sodBytes();
+  s.onMsgBox(ui::test::textIs("Сумма заказа № 12 вне допустимого диапазона.") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_FALSE(PrintKliZakazWord(12, buyer, hdr, rows, goods, kats));
   EXPECT_TRUE(started.empty());
   EXPECT_EQ(sodBytes(), before);
 }

@@ -1,6 +1,7 @@
 // The goods report computation on one month of three warehouses: which document goes
 // into which grid and account column, the folding of the days before the range, the
 // opening stock and the balances.
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -384,6 +385,50 @@ TEST_F(ReportsTest, ASoundReceiptAtTheTopKeepsItsRowAndItsTotalIsNotShown) {
   for (const ReportRow& row : r.prix) got.push_back(row.nomTxt);
   EXPECT_EQ(got, want);
   EXPECT_TRUE(r.prixTotal.beyond[kColItog]);
+}
+
+// A transfer whose sound lines' markups near the top of the money range sum beyond it:
+// its row stays, its markup and the markup sums it goes into are not shown, and no
+// record is named. A damaged line of another act beside it is still named.
+TEST_F(ReportsTest, ATransferWhoseLinesSumBeyondTheRangeKeepsItsRowAndNamesNoAct) {
+  for (const bool damagedBeside : {false, true}) {
+    SCOPED_TRACE(damagedBeside ? "and a damaged line" : "sound lines only");
+    writeMonth();
+    std::vector<rec::AktSod> l = db.get<rec::AktSod>("\\022004\\Akt3.Sod");
+    l[0] = aktLine(1, 1, 0, 0, 1, 12, 3);
+    l[0].ZenNow = rec::Cy::fromTicks(5'000'000'000'000'000'000);  // 500 000 000 000 000
+    l.insert(l.begin() + 1, l[0]);
+    if (damagedBeside) l.push_back(aktLine(2, 1, 1, 2, -1, 3, 1));
+    db.put<rec::AktSod>("\\022004\\Akt3.Sod", l);
+    DamagedByFile damaged;
+    TowOtcInput in;
+    in.pathBaza = core::g().PathBaza;
+    in.mes = mes;
+    in.god = god;
+    in.d1 = 1;
+    in.d2 = 29;
+    in.skl = 3;
+    in.pathTowar = core::g().PathTowar;
+    in.pathKateg = core::g().PathKateg;
+    const TowOtcResult r = ZapolnTowOtc(in, damaged);
+    std::vector<std::string> named;
+    for (const auto& [file, d] : damaged)
+      for (const std::string& n : d.names()) named.push_back(n);
+    if (damagedBeside) {
+      ASSERT_EQ(named.size(), 1u);
+      EXPECT_EQ(named[0].rfind("строка 2 акта № 2", 0), 0u) << named[0];
+    } else {
+      EXPECT_TRUE(named.empty());
+    }
+    const auto act = std::find_if(r.prix.begin(), r.prix.end(),
+                                  [](const ReportRow& row) { return row.kind == DocKind::Akt && row.nomTxt == "1"; });
+    ASSERT_NE(act, r.prix.end());
+    EXPECT_TRUE(act->beyond[kColNacen]);
+    EXPECT_TRUE(r.prixTotal.beyond[kColNacen]);
+    EXPECT_FALSE(r.prixTotal.beyond[kColItog]);
+    EXPECT_TRUE(r.salBeyond[3]);  // the markup in the closing balance
+    EXPECT_FALSE(r.salBeyond[2]);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The expanded and collapsed printouts: golden texts of a small report, the widening of
 // a column for an amount too wide for it, the preview they are shown in, and the
 // report that no longer fits into the preview.
+#include <limits>
+
+#include "core/damaged.h"
 #include "platform/base/text.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/reports/fixture.h"
@@ -167,6 +170,61 @@ TEST_F(PrintTest, AnAmountWiderThanItsFieldWidensTheColumn) {
     const std::string& line = l[l.size() - 7];  // the dispatch of 1 234 567 890.00
     EXPECT_NE(line.find("|1234567890.00|"), std::string::npos) << line;
     EXPECT_NE(l[expanded ? 16 : 14].find("|      62     |"), std::string::npos) << l[14];
+  }
+}
+
+// Sound documents of one name whose amounts near the top of the money range sum beyond
+// it, or one whose own sum is beyond it (a transfer's markup over its lines): the
+// collapsed printout shows that group's sum as the total words, as the expanded printout
+// shows the total, and prints every other group; nothing is thrown.
+TEST_F(PrintTest, AGroupSumBeyondTheRangeIsShownAsTheTotalWords) {
+  const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    const char* what;
+    std::int64_t ticks;  // of column 42 of each of the two "Альфа" rows
+    bool rowBeyond;      // the first row's own sum is beyond the range instead
+  } cases[] = {{"above the top", top / 2 + 1, false},
+               {"below the bottom", -(top / 2) - 2, false},
+               {"a row's own sum", top / 2 + 1, true}};
+  const std::string words(core::kTotalBeyondRange);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TowOtcResult r = small();
+    r.prix[0].sums[0] = rec::Cy::fromTicks(c.ticks);
+    r.prix[3].sums[0] = rec::Cy::fromTicks(c.ticks);  // " Альфа": the same group
+    if (c.rowBeyond) {
+      r.prix[0].sums[0] = rec::Cy{};
+      r.prix[0].beyond[0] = true;
+      r.prix[3].sums[0] = money(2);
+    }
+    r.prixTotal.sums[0] = rec::Cy{};
+    r.prixTotal.beyond[0] = true;  // as the report's sum over its documents marks it
+    const std::vector<std::string> collapsed = lines(towOtcText(input(r), false));
+    ASSERT_EQ(collapsed.size(), 22u);
+    const auto cells = [](const std::string& line) {
+      std::vector<std::string> out;
+      for (std::size_t at = 0;;) {
+        const std::size_t bar = line.find('|', at);
+        out.push_back(base::trim(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
+        if (bar == std::string::npos) return out;
+        at = bar + 1;
+      }
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(cells(collapsed[7]), (V{"1", "Альфа", words, "120.00", "0.00", "0.00", "0.00", "0.00", "152.00"}));
+    EXPECT_EQ(cells(collapsed[8]), (V{"2", "Возврат Альфа", "5.00", "0.00", "0.00", "0.00", "0.00", "40.00", "45.00"}));
+    EXPECT_EQ(cells(collapsed[10]), (V{"4", "Перемещение с 12 н", "40.00", "0.00", "0.00", "0.00", "0.00", "0.00", "120.00"}));
+    EXPECT_EQ(cells(collapsed[11]), (V{"5", "ИТОГО", words, "130.00", "0.00", "0.00", "0.00", "40.00", "328.00"}));
+    EXPECT_EQ(cells(collapsed[15]), (V{"1", "Гамма", "10.00", "70.00", "0.00", "0.00", "0.00", "0.00", "80.00"}));
+    // Every table line as wide as the widened column makes it.
+    for (std::size_t i = 6; i <= 17; ++i)
+      if (!collapsed[i].empty()) {
+        EXPECT_EQ(base::charCount(collapsed[i]), base::charCount(collapsed[6])) << collapsed[i];
+      }
+    // The expanded printout of the same report: each document's own figure, the total words.
+    const std::vector<std::string> expanded = lines(towOtcText(input(r), true));
+    EXPECT_EQ(cells(expanded[7])[3], c.rowBeyond ? words : moneyText(rec::Cy::fromTicks(c.ticks), "0.00##"));
+    EXPECT_EQ(cells(expanded[13])[3], words);
   }
 }
 

@@ -316,6 +316,83 @@ TEST_F(PrintTest, MergingPositionsAndPacks) {
   EXPECT_EQ(p.lines, expect);
 }
 
+// Identical sound batches merged into one line whose remainders near the top of the money
+// range sum beyond it: the line is printed with its remainder and packs blank and says
+// why, every other line and the totals as usual; none is called damaged. The workbook has
+// the words in the remainder's cell. A damaged batch beside them is still named and left
+// out.
+TEST_F(PrintTest, AMergedRemainderBeyondTheRangeIsNotShown) {
+  const std::string words(core::kTotalBeyondRange);
+  const rec::Cy half = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2 + 1);
+  struct Case {
+    const char* what;
+    bool damagedBeside;
+  };
+  for (const Case& c : {Case{"two sound batches", false}, Case{"and a damaged one", true}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+    rows.resize(8);
+    for (const std::int16_t kod : {9, 10}) {
+      rec::Partija p = lot(kod, 1, 0, 0.01, 0.01, 25, 10);
+      p.Ostatok = half;
+      rows.push_back(p);
+    }
+    if (c.damagedBeside) {
+      rec::Partija negative = lot(11, 2, 4, 110, 100, 25, 10);
+      negative.ZenPrix = money(-5);
+      rows.push_back(negative);
+    }
+    db.put<rec::Partija>("\\Sklad4.dat", rows);
+    const auto named = textHas("партия 11");
+    if (c.damagedBeside) s.onMsgBox(named, ui::MsgResult::Ok);
+    Opts o;
+    o.summ = true;
+    const Printed p = ostAlf(o);
+    ASSERT_TRUE(p.shown);
+    const auto at = std::find_if(p.lines.begin(), p.lines.end(),
+                                 [](const std::string& l) { return l.find("      0,01") != std::string::npos; });
+    ASSERT_NE(at, p.lines.end());
+    EXPECT_EQ(*at, "       1 Сок яблочный............................        0,01   12" + std::string(17, ' ') + words);
+    EXPECT_EQ(std::count_if(p.lines.begin(), p.lines.end(),
+                            [](const std::string& l) { return l.find("Сок яблочный") != std::string::npos; }),
+              3);
+    EXPECT_EQ(at[1], "       1 Сок яблочный............................      110,00   12    2        25");
+    EXPECT_EQ(at[2], "       1 Сок яблочный............................      120,00   12    0         3");
+    EXPECT_EQ(p.lines.back().find("партия 11") != std::string::npos, c.damagedBeside) << p.lines.back();
+
+    installPrice();
+    Opts excel = o;
+    excel.excel = true;
+    if (c.damagedBeside) s.onMsgBox(named, ui::MsgResult::Ok);
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      setOptions(f, fu, excel);
+      fu.click(f.Command1);
+    });
+    const std::string text = base::cp1251ToUtf8(priceTxt());
+    EXPECT_NE(text.find("\t        0,01\t   12\t     \t" + words + "\t\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("партия 11") != std::string::npos, c.damagedBeside);
+    price.reset();
+  }
+}
+
+// In conventional units a sound batch bought at a tiny rate has a remainder at its
+// purchase price beyond the money range: the purchase total is not shown (it was once
+// printed without that batch, a wrong figure), the sale total and every line as usual.
+TEST_F(PrintTest, APurchaseTotalBeyondTheRangeInConventionalUnitsIsNotShown) {
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rows.push_back(lot(9, 4, 1000, 0, 1000000000, 0.0001f, 10));  // 10 000 000 000 000 у.е. each
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  Opts o;
+  o.prix = true;
+  const Printed ue = ostAlf(o, [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_TRUE(ue.shown);
+  EXPECT_EQ(std::count_if(ue.lines.begin(), ue.lines.end(),
+                          [](const std::string& l) { return l.find("Рис круглый") != std::string::npos; }),
+            2);
+  EXPECT_EQ(ue.lines[ue.lines.size() - 2], "            Всего товаров по цене продажи на сумму 202,86 у.е.   ");
+  EXPECT_EQ(ue.lines.back(), "            Всего товаров по цене прихода: " + std::string(core::kTotalBeyondRange));
+}
+
 // A batch whose figures cannot be reckoned (a negative purchase price; a sale price at
 // the top of the money range) is named when the window opens and left out of both
 // printed stock lists and of the workbook: no line and no figure of it, their totals as
