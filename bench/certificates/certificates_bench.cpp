@@ -1,12 +1,20 @@
 // The certificate window over a large catalogue: its load with the goods of all groups
 // listed (29 999 goods, just below the size at which "    Все группы" is left out, and
-// 100 000 links), and a click on a goods line that lists the item's certificates.
+// 100 000 links), and a click on a goods line that lists the item's certificates. And a
+// goods item linked to a certificate (held to the certificate as the window loaded it),
+// against the same files read and the slot written under the lock.
 #include <benchmark/benchmark.h>
 
 #include "bench/fixtures/firm.h"
+#include "certificates/sertif.h"
 #include "certificates/spr_sert.h"
+#include "certificates/tow_sert.h"
+#include "core/lock.h"
 #include "core/globals.h"
 #include "core/records/certs20.h"
+#include "goods/towar.h"
+#include "platform/fs/read_list.h"
+#include "platform/fs/record_file.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -62,6 +70,62 @@ void BM_GoodsClickListsCertificates(benchmark::State& state) {
   ui::discardAllForms();
 }
 BENCHMARK(BM_GoodsClickListsCertificates)->Unit(benchmark::kMillisecond);
+
+// The certificate of the middle and a goods item it does not hold; the link takes the first
+// free slot, the middle one of the links, freed again after each link.
+constexpr std::int32_t kLinkedSert = kSert / 2;
+constexpr std::int32_t kLinkedTow = 7;
+constexpr std::int32_t kFreeSlot = kLinks / 2;
+
+void freeSlot() {
+  rec::TowSert t;
+  t.Nom = kFreeSlot;
+  certificates::towSertFile().write(kFreeSlot, t);
+}
+
+// A goods item linked as the certificate window links it: under the lock the certificate
+// held to what the window loaded, the goods record read, the links read whole for the item
+// and a free slot, the slot written, and the commit.
+void BM_CertificateLinkAdd(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  freeSlot();
+  const rec::Sertif loaded = certificates::sertifFile().read(kLinkedSert);
+  for (auto _ : state) {
+    const certificates::SvyazResult r = certificates::addTowSert(kLinkedSert, loaded, kLinkedTow);
+    if (r.itog != certificates::Svyaz::Saved || r.link.Nom != kFreeSlot) state.SkipWithError("not linked");
+    state.PauseTiming();
+    freeSlot();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CertificateLinkAdd)->Unit(benchmark::kMillisecond);
+
+// Its file I/O by plain record calls: under the lock the certificate and the goods record
+// read, the links read whole, the slot written, and the commit.
+void BM_CertificateLinkFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  freeSlot();
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    benchmark::DoNotOptimize(certificates::sertifFile().read(kLinkedSert).Kod);
+    benchmark::DoNotOptimize(goods::towarFile().read(kLinkedTow).Kod);
+    const std::vector<rec::TowSert> links = fs::readList<rec::TowSert>(certificates::towSertFile().path());
+    rec::TowSert t;
+    t.Nom = kFreeSlot;
+    t.Sert = kLinkedSert;
+    t.Tow = kLinkedTow;
+    certificates::towSertFile().write(kFreeSlot, t);
+    benchmark::DoNotOptimize(links.size());
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    freeSlot();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CertificateLinkFileIo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,11 @@
 // And the automatic supplier search of the supplier-choice panel for those 100 lines over
 // a PosSta2.dat of 100 000 statistics rows (the panel's opening, which reads it once, and
 // the search).
+// And the two writes of the orders window held to what it read in an earlier hold: a goods
+// taken out of a supplier's preliminary order among those order files (the order's header
+// and lines held to the window's copy), and a row deleted from a supplier's statistics of
+// 5 000 rows in a PosSta2.dat of 100 000 (the row and the two beside it in the chain held
+// to the window's copy), each against the same files read and written by plain record calls.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -22,6 +27,8 @@
 #include "core/records/parties04.h"
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
+#include "orders/post_change.h"
+#include "orders/post_stat.h"
 #include "orders/post_store.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
@@ -188,6 +195,154 @@ void BM_AutoFindSuppliers100Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AutoFindSuppliers100Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The preliminary order of the last supplier (order 9 999 of supplier 100, not sent yet:
+// three lines) and the goods the window takes out of it.
+constexpr std::int16_t kPreliminary = kOrders;
+constexpr std::int16_t kItsSupplier = kOrders % kParties + 1;
+constexpr std::int32_t kTakenOut = (kOrders - 1) % kGoods + 1;
+
+// The goods taken out as the orders window takes it: the order as the window read it (its
+// header and its lines, from an earlier read of the files) handed to the change, which under
+// the lock reads the supplier order files, holds the order to what was read, takes the line
+// out, sums the order anew and writes those files whole, then commits.
+void BM_RemoveSupplierOrderLine(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  ui::test::Harness h;
+  Database db;
+  const core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
+  rec::ZakSha header;
+  for (std::size_t i = 1; i < sup.headers.size(); ++i)
+    if (sup.headers[i].Nom == kPreliminary && sup.headers[i].Kontr == kItsSupplier) header = sup.headers[i];
+  std::vector<rec::ZakSod> lines;
+  for (const std::size_t i : sup.linesOf(kPreliminary, kItsSupplier)) lines.push_back(sup.lines[i]);
+  if (header.Nom != kPreliminary || header.Flag != 0 || lines.size() != 3) state.SkipWithError("no such order");
+  for (auto _ : state) {
+    const core::AsRead read = orders::orderAsRead(core::OrderKind::Supplier, header, lines);
+    core::PostingLock lock;
+    if (!lock.take() ||
+        orders::RemoveSupplierOrderLine(lock, kPreliminary, kItsSupplier, kTakenOut, read).what !=
+            orders::ChangeOutcome::Done)
+      state.SkipWithError("not taken out");
+    state.PauseTiming();
+    if (core::OrderFiles::read(core::OrderKind::Supplier).linesOf(kPreliminary, kItsSupplier).size() != 2)
+      state.SkipWithError("line kept");
+    db.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemoveSupplierOrderLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Its file I/O by plain record calls: the supplier order files read whole under the lock and
+// written whole, and the commit.
+void BM_RemoveSupplierOrderLineFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database db;
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
+    sup.write();
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RemoveSupplierOrderLineFileIo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A PosSta2.dat of 100 000 rows in chains of 5 000, one chain per supplier 1 to 20 (each
+// row linked to the rows before and after it), the supplier cards holding their heads.
+constexpr int kChain = 5000;
+constexpr std::int16_t kStatSupplier = 3;
+// The middle row of supplier 3's chain: the deletion links the rows beside it to each other.
+constexpr std::int32_t kStatRow = (kStatSupplier - 1) * kChain + kChain / 2;
+
+class StatChains : public bench_firm::PostingDb {
+ public:
+  StatChains() : PostingDb({.statFolder = true}) {
+    const double work = bench_firm::postingDay();
+    const core::Globals& s = core::g();
+    std::vector<rec::Kontragent> cards = bench_firm::cards(kParties, bench_firm::numbered("Поставщик"));
+    std::vector<rec::StatTow> stat(kStatRows);
+    for (int i = 0; i < kStatRows; ++i) {
+      rec::StatTow& r = stat[static_cast<std::size_t>(i)];
+      r.Nom = i + 1;
+      r.Tow = i % kGoods + 1;
+      r.Kontr = static_cast<std::int16_t>(i / kChain + 1);
+      r.DataPosl = work - (i % 97);
+      r.ZenZak = money(10);
+      r.KolObsh = money(5);
+      r.Prev = i % kChain == 0 ? 0 : i;
+      r.Next = i % kChain == kChain - 1 ? 0 : i + 2;
+      if (i % kChain == 0) cards[static_cast<std::size_t>(r.Kontr - 1)].StatHead = r.Nom;
+    }
+    keep(s.PathPosSta, stat);
+    keep(s.PathPost, cards);
+    reset();
+  }
+  void reset() const {
+    fixtures::Db::remove(fs::resolve(core::g().PathPosSta).substr(0, fs::resolve(core::g().PathPosSta).size() - 4) +
+                         ".Del");
+    PostingDb::reset();
+  }
+};
+
+// The row deleted as the orders window deletes it: the row as the window read it (whole
+// but for its links) and the two beside it (what they are) handed to the deletion, which
+// under the lock holds them to that, links the two to each other, frees the row and notes
+// it among the freed records, then commits.
+void BM_StatRowDeletion(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  ui::test::Harness h;
+  StatChains db;
+  const std::string file = fs::resolve(core::g().PathPosSta);
+  const fs::RecordFile<rec::StatTow> stat(file);
+  const rec::StatTow loaded = stat.read(kStatRow);
+  const rec::StatTow prev = stat.read(loaded.Prev), next = stat.read(loaded.Next);
+  const rec::Kontragent card = fs::RecordFile<rec::Kontragent>(core::g().PathPost).read(kStatSupplier);
+  if (loaded.Kontr != kStatSupplier || card.StatHead == 0) state.SkipWithError("no such row");
+  for (auto _ : state) {
+    core::AsRead read;
+    read.fields(file, rec::StatTow::kSize, loaded.Nom, core::AsRead::Bytes(loaded.raw.begin(), loaded.raw.end()),
+                {{0, 52}}, "строка статистики");
+    orders::keepStatRow(read, file, prev, "строка статистики перед ней");
+    orders::keepStatRow(read, file, next, "строка статистики после нее");
+    core::PostingLock lock;
+    if (!lock.take() || orders::PostDelStat(lock, false, card, loaded, read).what != orders::StatDel::Done)
+      state.SkipWithError("not deleted");
+    state.PauseTiming();
+    if (stat.read(kStatRow).Tow != 0 || stat.read(loaded.Prev).Next != loaded.Next) state.SkipWithError("row kept");
+    db.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StatRowDeletion)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Its file I/O by plain record calls: under the lock the supplier's card, the row and the
+// two beside it read, the three written, a freed record noted, and the commit.
+void BM_StatRowDeletionFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  StatChains db;
+  const std::string file = fs::resolve(core::g().PathPosSta);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const fs::RecordFile<rec::StatTow> stat(file);
+    benchmark::DoNotOptimize(fs::RecordFile<rec::Kontragent>(core::g().PathPost).read(kStatSupplier).StatHead);
+    const rec::StatTow row = stat.read(kStatRow);
+    const rec::StatTow prev = stat.read(row.Prev), next = stat.read(row.Next);
+    stat.write(prev.Nom, prev);
+    stat.write(next.Nom, next);
+    stat.write(row.Nom, rec::StatTow{});
+    core::AddDelRec(file.substr(0, file.size() - 4), row.Nom);
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    db.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StatRowDeletionFileIo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // databases:
 // - a new card saved into a file of 29 000 cards (lock, numbering scan over the whole
 //   file, write, commit), and a card of it changed and saved, each against the bulk read
-//   of the same file;
+//   of the same file; a card of it deleted as the counterpart window deletes it (held to
+//   the card the window read), against the same records read and written under the lock;
 // - SkidkaNak over a Rasx3.Sha of 30 000 dispatch note headers, against the bulk read
 //   of that file;
 // - the accounts window's reload over 2 000 cards and a Kli.Krt of 30 000 entries, the
@@ -17,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/period.h"
 #include "core/records/core01.h"
+#include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "parties/kontr.h"
@@ -96,6 +99,44 @@ void BM_CardChangeSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CardChangeSave)->Unit(benchmark::kMillisecond);
+
+// A card of that file deleted as the counterpart window deletes it: under the lock the card
+// held to what the window read, read afresh, its saldo and the client orders looked at (no
+// order file), the card written with the working date as its deletion date (no statistics
+// chain to free), then the commit.
+void BM_CardDeletion(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Cards c;
+  constexpr std::int16_t kKod = kCards / 2;  // a card not deleted
+  const parties::CardAsRead asRead = parties::readKontr(parties::Party::Client, kKod);
+  const fs::RecordFile<rec::Kontragent> f(core::g().PathKli);
+  for (auto _ : state) {
+    const parties::RemovalOutcome r = parties::DeleteKontr(parties::Party::Client, kKod, &asRead);
+    if (!r.posting.stored() || r.what != parties::Removal::Deleted) state.SkipWithError("not deleted");
+    state.PauseTiming();
+    f.write(kKod, *asRead);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CardDeletion)->Unit(benchmark::kMillisecond);
+
+// Its file I/O by plain record calls: under the lock the card read, the client order
+// file looked for, the card written back, and the commit.
+void BM_CardDeletionFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Cards c;
+  constexpr std::int16_t kKod = kCards / 2;
+  const fs::RecordFile<rec::Kontragent> f(core::g().PathKli);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const rec::Kontragent card = f.read(kKod);
+    benchmark::DoNotOptimize(fs::RecordFile<rec::ZakSha>(core::zakazKliFile()).exists());
+    f.write(kKod, card);
+    if (!lock.release()) state.SkipWithError("commit");
+  }
+}
+BENCHMARK(BM_CardDeletionFileIo)->Unit(benchmark::kMillisecond);
 
 void BM_CardFileBulkRead(benchmark::State& state) {
   core::ScopedGlobals globals;
