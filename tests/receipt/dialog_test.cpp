@@ -562,6 +562,32 @@ const std::string kTotalsBeyondText = "Итоги не вычислены: он�
 // and the receipt stays stored byte for byte. Sound lines whose total alone leaves the
 // range are named nowhere: the refusal says the totals could not be reckoned. A sound
 // one is continued as ever.
+// The header of stored unfinished receipt № 6: supplier 2, warehouse 1.
+rec::NaklSha receiptHeader() {
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Kontr = 2;
+  h.Skl = 1;
+  return h;
+}
+
+// A line of goods `tow` of a stored receipt: `kol` at `bought` (its receipt price too) and
+// `sale` (its warehouse price too).
+rec::NaklSod storedLine(std::int32_t tow, Cy kol, Cy bought, Cy sale) {
+  rec::NaklSod l;
+  l.Tow = tow;
+  l.Kol = kol;
+  l.ZenPost = l.ZenPrix = bought;
+  l.ZenOtp = l.ZenSkl = sale;
+  return l;
+}
+
+// Stored unfinished receipt № 6 in `folder`: header `h` and `lines`.
+void putStoredReceipt(const std::string& folder, const rec::NaklSha& h, const std::vector<rec::NaklSod>& lines) {
+  put(folder, "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+  put(folder, "PrixTmp2.S6", lines);
+}
+
 TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
   core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
@@ -608,21 +634,12 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rec::NaklSha h;
-    h.Nom = 1;
-    h.Kontr = 2;
-    h.Skl = 1;
+    rec::NaklSha h = receiptHeader();
     if (c.header) c.header(h);
-    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-    std::vector<rec::NaklSod> lines(2);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      lines[i].Tow = static_cast<std::int32_t>(i + 1);
-      lines[i].Kol = money(2);
-      lines[i].ZenPost = lines[i].ZenPrix = money(10);
-      lines[i].ZenOtp = lines[i].ZenSkl = money(15);
-    }
+    std::vector<rec::NaklSod> lines = {storedLine(1, money(2), money(10), money(15)),
+                                       storedLine(2, money(2), money(10), money(15))};
     c.damage(lines);
-    put(baza(), "PrixTmp2.S6", lines);
+    putStoredReceipt(baza(), h, lines);
     const Picture before = pic();
     const std::string file = joined(baza(), c.header ? "PrixTemp.h6" : "PrixTmp2.S6");
     bool opened = false;
@@ -677,17 +694,7 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
     std::vector<rec::Oborot> dwig = cashInHand(100);
     dwig[0].Sch41[rec::OborotCell::Debet] = c.held;
     put(mes(), "Dwig.dwg", dwig);
-    rec::NaklSha h;
-    h.Nom = 1;
-    h.Kontr = 2;
-    h.Skl = 1;
-    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-    rec::NaklSod l;
-    l.Tow = 1;
-    l.Kol = money(1);
-    l.ZenPost = l.ZenPrix = c.zenPrix;
-    l.ZenOtp = l.ZenSkl = c.zenOtp;
-    put(baza(), "PrixTmp2.S6", std::vector<rec::NaklSod>{l});
+    putStoredReceipt(baza(), receiptHeader(), {storedLine(1, money(1), c.zenPrix, c.zenOtp)});
     const Picture before = pic();
     if (c.named)
       s.onMsgBox(textIs(core::damagedText(joined(baza(), "PrixTmp2.S6"), "запись № 1", {}, core::Damage::Range) +
@@ -727,17 +734,7 @@ TEST_F(EndToEndTest, AContinuedReceiptAtTheTopOfTheRangeIsRefusedByTheTurnoverIt
   auto cards = suppliers();
   cards[1].Saldo = Cy{};
   put(baza(), "Post2.24", cards);
-  rec::NaklSha h;
-  h.Nom = 1;
-  h.Kontr = 2;
-  h.Skl = 1;
-  put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-  rec::NaklSod l;
-  l.Tow = 1;
-  l.Kol = money(1);
-  l.ZenPost = l.ZenPrix = top;
-  l.ZenOtp = l.ZenSkl = top;
-  put(baza(), "PrixTmp2.S6", std::vector<rec::NaklSod>{l});
+  putStoredReceipt(baza(), receiptHeader(), {storedLine(1, money(1), top, top)});
   const Picture before = pic();
   const std::size_t shown = s.journal().messages.size();
   bool opened = false;
@@ -768,19 +765,8 @@ TEST_F(EndToEndTest, AContinuedReceiptAtTheTopOfTheRangeIsRefusedByTheTurnoverIt
 // Stored unfinished receipt № 6 of supplier 2 to warehouse 1 in `folder`: two lines of
 // goods 1, 3 at 10.00 bought and 15.00 sale; the lines as stored.
 std::vector<rec::NaklSod> putStoredReceipt6(const std::string& folder) {
-  rec::NaklSha h;
-  h.Nom = 1;
-  h.Kontr = 2;
-  h.Skl = 1;
-  put(folder, "PrixTemp.h6", std::vector<rec::NaklSha>{h});
-  std::vector<rec::NaklSod> lines(2);
-  for (rec::NaklSod& l : lines) {
-    l.Tow = 1;
-    l.Kol = money(3);
-    l.ZenPost = l.ZenPrix = money(10);
-    l.ZenOtp = l.ZenSkl = money(15);
-  }
-  put(folder, "PrixTmp2.S6", lines);
+  std::vector<rec::NaklSod> lines(2, storedLine(1, money(3), money(10), money(15)));
+  putStoredReceipt(folder, receiptHeader(), lines);
   return lines;
 }
 

@@ -312,16 +312,7 @@ TEST_F(ReportsTest, ARecordThatCannotBeReckonedWithIsLeftOutOfTheReportAndNoted)
     const TowOtcResult sound = compute(1, 29, c.skl);
     c.damage();
     DamagedByFile damaged;
-    TowOtcInput in;
-    in.pathBaza = core::g().PathBaza;
-    in.mes = mes;
-    in.god = god;
-    in.d1 = 1;
-    in.d2 = 29;
-    in.skl = static_cast<std::int16_t>(c.skl);
-    in.pathTowar = core::g().PathTowar;
-    in.pathKateg = core::g().PathKateg;
-    const TowOtcResult r = ZapolnTowOtc(in, damaged);
+    const TowOtcResult r = compute(1, 29, c.skl, damaged);
     // Only the damaged record is noted.
     std::size_t noted = 0;
     for (const auto& [file, d] : damaged) noted += d.names().size();
@@ -369,16 +360,7 @@ TEST_F(ReportsTest, ASoundReceiptAtTheTopKeepsItsRowAndItsTotalIsNotShown) {
   v[0].SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
   db.put<rec::NaklSha>("\\022004\\Prix3.Sha", v);
   DamagedByFile damaged;
-  TowOtcInput in;
-  in.pathBaza = core::g().PathBaza;
-  in.mes = mes;
-  in.god = god;
-  in.d1 = 1;
-  in.d2 = 29;
-  in.skl = 0;
-  in.pathTowar = core::g().PathTowar;
-  in.pathKateg = core::g().PathKateg;
-  const TowOtcResult r = ZapolnTowOtc(in, damaged);
+  const TowOtcResult r = compute(1, 29, 0, damaged);
   for (const auto& [file, d] : damaged) EXPECT_TRUE(d.names().empty()) << file;
   std::vector<std::string> want, got;
   for (const ReportRow& row : sound.prix) want.push_back(row.nomTxt);
@@ -401,16 +383,7 @@ TEST_F(ReportsTest, ATransferWhoseLinesSumBeyondTheRangeKeepsItsRowAndNamesNoAct
     if (damagedBeside) l.push_back(aktLine(2, 1, 1, 2, -1, 3, 1));
     db.put<rec::AktSod>("\\022004\\Akt3.Sod", l);
     DamagedByFile damaged;
-    TowOtcInput in;
-    in.pathBaza = core::g().PathBaza;
-    in.mes = mes;
-    in.god = god;
-    in.d1 = 1;
-    in.d2 = 29;
-    in.skl = 3;
-    in.pathTowar = core::g().PathTowar;
-    in.pathKateg = core::g().PathKateg;
-    const TowOtcResult r = ZapolnTowOtc(in, damaged);
+    const TowOtcResult r = compute(1, 29, 3, damaged);
     std::vector<std::string> named;
     for (const auto& [file, d] : damaged)
       for (const std::string& n : d.names()) named.push_back(n);

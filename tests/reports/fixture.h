@@ -144,7 +144,8 @@ class ReportsTest : public ::testing::Test {
                                                aktLine(5, 1, 1, 2, 1, 100, 12)});
   }
 
-  TowOtcResult compute(int d1, int d2, int skl) const {
+  // The goods report of days d1..d2 of the month for warehouse skl (0: every one).
+  TowOtcInput input(int d1, int d2, int skl) const {
     TowOtcInput in;
     in.pathBaza = core::g().PathBaza;
     in.mes = mes;
@@ -154,7 +155,12 @@ class ReportsTest : public ::testing::Test {
     in.skl = static_cast<std::int16_t>(skl);
     in.pathTowar = core::g().PathTowar;
     in.pathKateg = core::g().PathKateg;
-    return ZapolnTowOtc(in);
+    return in;
+  }
+  TowOtcResult compute(int d1, int d2, int skl) const { return ZapolnTowOtc(input(d1, d2, skl)); }
+  // The same, noting the damaged records it left out in `damaged`.
+  TowOtcResult compute(int d1, int d2, int skl, DamagedByFile& damaged) const {
+    return ZapolnTowOtc(input(d1, d2, skl), damaged);
   }
 
   static std::string m(rec::Cy v) { return base::format(v.toDouble(), "0.00"); }
