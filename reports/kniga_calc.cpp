@@ -166,6 +166,18 @@ struct Acc {
   __int128 sum18 = 0, nds18 = 0, sum10 = 0, nds10 = 0, sum0 = 0;
 };
 
+// S × r ÷ (100 + r) at four decimals, halves to even, for any S of the money range: S is
+// split as q × (100 + r) + rest with q even, so that q × r, a whole even number of ticks,
+// leaves the rounding of the rest's share as it would be of the whole, and no product
+// passes the range.
+Cy vatPart(Cy s, int r) {
+  const Cy rate = Cy::fromTicks(std::int64_t{r} * Cy::kScale), whole = Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale);
+  std::int64_t q = s.ticks / (100 + r);
+  q -= q % 2;
+  const Cy rest = Cy::fromTicks(s.ticks - q * (100 + r));
+  return Cy::fromTicks(q * r) + rec::divCy(rec::mulCy(rest, rate), whole);
+}
+
 // Adds one line of value S at rate r to the note's accumulators. Rates 10 and 18 split
 // S as the books always have (net from S ÷ (100 + r) × 100 at four decimals, the VAT as
 // the rest, each rounded to cents); any higher rate reckons the VAT first,
@@ -185,8 +197,7 @@ void addLine(Acc& acc, Cy s, int r) {
       acc.nds18 += vat.ticks;
     }
   } else if (r > 18) {
-    const Cy vat = okrug2(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
-                                           Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)));
+    const Cy vat = okrug2(vatPart(s, r));
     const Cy net = s - vat;
     acc.sum18 += net.ticks;
     acc.nds18 += vat.ticks;

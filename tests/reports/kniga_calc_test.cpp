@@ -779,6 +779,22 @@ TEST_F(KnigaTest, ASoundNoteWhoseSumsTheTotalsCannotHoldIsInTheBook) {
   }
 }
 
+// A sound line near the top of the money range at a rate above 18 is split into its net
+// and its VAT like any other: the note is in the book, named nowhere.
+TEST_F(KnigaTest, ASoundLineNearTheTopAtAnUpperRateIsSplitLikeAnyOther) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(20)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 80, 900000000000000.0, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, 1, 80, 900000000000000.0, 1), noteLine(1, 1, 0, 1.01, 1)});
+  KnigaDamaged damaged;
+  const KnigaListing b = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds), damaged);
+  EXPECT_TRUE(damaged.headers.empty() && damaged.lines.empty());
+  ASSERT_EQ(b.lines.size(), 13u);
+  // 1.01 × 20 ÷ 120 = 0.168333… → 0.17 of VAT, 0.84 net.
+  EXPECT_EQ(cell(b.lines[9], 1, b.columns), "750000000000000.84");
+  EXPECT_EQ(cell(b.lines[9], 2, b.columns), "150000000000000.17");
+  EXPECT_FALSE(b.lines[9].ends_with(core::kTotalBeyondRange)) << b.lines[9];
+}
+
 // A note whose sound lines in one VAT group sum beyond the money range is sound: it stays
 // in the book and is named nowhere; that group's cell is blank with the words after the
 // row, and the book's total of the column is not shown. A note damaged as read beside it
