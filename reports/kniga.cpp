@@ -1,6 +1,8 @@
 #include "reports/kniga.h"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analysis/registry.h"
 #include "core/files.h"
@@ -229,11 +231,13 @@ void Kniga::start() {
     for (std::size_t i = 0; i < l.lines.size(); ++i) lines.push_back({std::move(l.lines[i]), l.itemData[i]});
     List1.addItems(std::move(lines));
     SumNakl = std::move(l.SumNakl);
+    BeyondNakl = std::move(l.beyondNakl);
     columns_ = l.columns;
     trailer_ = l.trailer;
   } catch (const fs::Unreadable& e) {
     List1.clear();
     SumNakl.assign(1, KnigaSums{});
+    BeyondNakl.assign(1, std::array<bool, 6>{});
     columns_ = KnigaColumns{};
     trailer_ = 3;
     ui::app().setMousePointer(ui::Pointer::Default);
@@ -278,15 +282,17 @@ void Kniga::recount(int index) {
   const int trailer = static_cast<int>(trailer_);
   if (!layout || List1.listCount() < kHeader + trailer) return;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  KnigaSums totals{};
-  std::array<bool, 6> beyond{};  // a total the kept notes would take out of the money range
+  // The totals of the kept notes: a total whose sum leaves the money range, or of a
+  // column where a kept note's own cell is beyond it, is not shown.
+  std::vector<std::optional<KnigaSums>> kept;
+  std::array<bool, 6> rowBeyond{};
   for (int line = kHeader; line <= List1.listCount() - 1 - trailer; ++line) {
     const std::int32_t n = List1.itemData(line);
     const std::size_t p = static_cast<std::size_t>(line - kHeader + 1);
     if (n < 1 || static_cast<std::size_t>(n) >= SumNakl.size()) continue;
-    const KnigaSums& row = SumNakl[static_cast<std::size_t>(n)];
-    for (std::size_t c = 0; c < totals.size(); ++c)
-      beyond[c] = beyond[c] || __builtin_add_overflow(totals[c].ticks, row[c].ticks, &totals[c].ticks);
+    kept.emplace_back(SumNakl[static_cast<std::size_t>(n)]);
+    if (static_cast<std::size_t>(n) < BeyondNakl.size())
+      for (std::size_t c = 0; c < rowBeyond.size(); ++c) rowBeyond[c] = rowBeyond[c] || BeyondNakl[static_cast<std::size_t>(n)][c];
     const KnigaColumns& w = columns_;
     const std::string& text = List1.list(line);
     std::string next = base::padLeft(std::to_string(p), w.nomPP) + base::mid(text, w.nomPP + 1);
@@ -298,6 +304,13 @@ void Kniga::recount(int index) {
       next = base::left(next, at) + base::padRight(std::to_string(p), width) + base::mid(next, at + width + 1);
     }
     List1.setList(line, std::move(next));
+  }
+  const core::RangedSums<6> summed = core::sumLeavingOut(kept);
+  KnigaSums totals = summed.sum;
+  std::array<bool, 6> beyond{};
+  for (std::size_t c = 0; c < beyond.size(); ++c) {
+    beyond[c] = summed.beyond[c] || rowBeyond[c];
+    if (beyond[c]) totals[c] = rec::Cy{};
   }
   // The totals line follows the rule after the last note.
   const int at = List1.listCount() - trailer + 1;

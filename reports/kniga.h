@@ -68,6 +68,7 @@ class Kniga : public ui::Form {
   std::string PeriodKnigi;
   std::string PathMes, PathTowar, PathKlient, PathPost;
   std::vector<KnigaSums> SumNakl;
+  std::vector<std::array<bool, 6>> BeyondNakl;  // of each row, its cells beyond the money range
 
   // The size stored in Font.dat for the print kind in List1's Tag, applied when stored.
   void LoadShrift();

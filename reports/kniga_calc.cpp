@@ -160,38 +160,56 @@ std::string noteDay(double date) {
 // OkrugCy(v, 2); a value already in whole cents is its own rounding.
 Cy okrug2(Cy v) { return v.ticks % 100 == 0 ? v : rec::OkrugCy(v, 2); }
 
-// The five accumulators of a note in the VAT layouts.
+// The five accumulators of a note in the VAT layouts, kept wider than the money range:
+// a sum of sound lines beyond it is no damage, only a figure the book cannot show.
 struct Acc {
-  Cy sum18, nds18, sum10, nds10, sum0;
+  __int128 sum18 = 0, nds18 = 0, sum10 = 0, nds10 = 0, sum0 = 0;
 };
+
+// S × r ÷ (100 + r) at four decimals, halves to even, for any S of the money range: S is
+// split as q × (100 + r) + rest with q even, so that q × r, a whole even number of ticks,
+// leaves the rounding of the rest's share as it would be of the whole, and no product
+// passes the range.
+Cy vatPart(Cy s, int r) {
+  const Cy rate = Cy::fromTicks(std::int64_t{r} * Cy::kScale), whole = Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale);
+  std::int64_t q = s.ticks / (100 + r);
+  q -= q % 2;
+  const Cy rest = Cy::fromTicks(s.ticks - q * (100 + r));
+  return Cy::fromTicks(q * r) + rec::divCy(rec::mulCy(rest, rate), whole);
+}
 
 // Adds one line of value S at rate r to the note's accumulators. Rates 10 and 18 split
 // S as the books always have (net from S ÷ (100 + r) × 100 at four decimals, the VAT as
 // the rest, each rounded to cents); any higher rate reckons the VAT first,
 // OkrugCy(S × r ÷ (100 + r), 2), and the net as S less it, so that a line always adds up.
-// A sum that leaves the money range throws base::VbError 6 and leaves `acc` as it was.
+// A line whose own split leaves the money range throws base::VbError 6 and leaves `acc`
+// as it was.
 void addLine(Acc& acc, Cy s, int r) {
-  Acc next = acc;
   if (r == 10 || r == 18) {
     const Cy n = Cy::fromDouble(s.toDouble() / (r + 100) * 100);
     const Cy net = okrug2(n);
     const Cy vat = okrug2(s - n);
     if (r == 10) {
-      next.sum10 += net;
-      next.nds10 += vat;
+      acc.sum10 += net.ticks;
+      acc.nds10 += vat.ticks;
     } else {
-      next.sum18 += net;
-      next.nds18 += vat;
+      acc.sum18 += net.ticks;
+      acc.nds18 += vat.ticks;
     }
   } else if (r > 18) {
-    const Cy vat = okrug2(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
-                                           Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)));
-    next.sum18 += s - vat;
-    next.nds18 += vat;
+    const Cy vat = okrug2(vatPart(s, r));
+    const Cy net = s - vat;
+    acc.sum18 += net.ticks;
+    acc.nds18 += vat.ticks;
   } else {
-    next.sum0 += s;
+    acc.sum0 += s.ticks;
   }
-  acc = next;
+}
+
+// A wide sum as a money value; none when it lies beyond the money range.
+std::optional<Cy> moneyOf(__int128 v) {
+  if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return Cy::fromTicks(static_cast<std::int64_t>(v));
 }
 
 // The third heading line with the upper VAT group named by the rates its lines were
@@ -351,7 +369,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   const std::size_t k = taken.size();
 
   // A note that cannot be reckoned with is left out of the book whole: its header or a
-  // line fails the record check, or its sums leave the money range.
+  // line fails the record check, or a line's own value leaves the money range.
   std::vector<bool> leftOut(k + 1, false);
   for (std::size_t i = 1; i <= k; ++i)
     if (const std::optional<core::Damage> d = core::damageOf(*taken[i - 1])) {
@@ -412,35 +430,63 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     }
   }
 
-  // Each note's row. A note whose row takes the book's totals out of the money range is
-  // left out too: a sound month is summed at once, and only when a sum leaves the range
-  // are the rows gathered and summed again without the notes that took it there.
-  const auto rowOf = [&](std::size_t i) -> KnigaSums {
+  // Each note's row: its money cells, and those whose sum leaves the money range (the
+  // note's sound lines in one VAT group, or its markup). Such a cell cannot be shown; the
+  // note is sound and stays in the book, and a total of its column is not shown either.
+  struct Row {
+    KnigaSums sums{};
+    std::array<bool, 6> beyond{};
+  };
+  const auto rowOf = [&](std::size_t i) -> Row {
     const rec::NaklSha& h = *taken[i - 1];
+    Row row;
+    const auto put = [&row](std::size_t c, __int128 v) {
+      const std::optional<Cy> m = moneyOf(v);
+      row.sums[c] = m.value_or(Cy{});
+      row.beyond[c] = !m;
+    };
     if (nds) {
       const Acc& a = acc[i];
-      return {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
+      row.sums[0] = prod ? h.SumDok : h.SumSeb;
+      put(1, a.sum18);
+      put(2, a.nds18);
+      put(3, a.sum10);
+      put(4, a.nds10);
+      put(5, a.sum0);
+    } else {
+      row.sums[0] = h.SumSeb;
+      row.sums[1] = h.SumDok;
+      put(2, static_cast<__int128>(h.SumDok.ticks) - h.SumSeb.ticks);
     }
-    return {h.SumSeb, h.SumDok, h.SumDok - h.SumSeb, Cy{}, Cy{}, Cy{}};
+    return row;
   };
+  // The book's totals: a sound month is summed at once; only when a sum leaves the range,
+  // or a row has a cell beyond it, are the rows summed over the one rule of such sums.
   KnigaSums totals{};
   std::array<bool, 6> beyond{};  // the totals the sound notes would take out of the money range
   bool spilled = false;
   for (std::size_t i = 1; i <= k && !spilled; ++i) {
     if (leftOut[i]) continue;
-    const KnigaSums row = rowOf(i);
-    for (std::size_t c = 0; c < row.size() && !spilled; ++c)
-      spilled = __builtin_add_overflow(totals[c].ticks, row[c].ticks, &totals[c].ticks);
+    const Row row = rowOf(i);
+    for (std::size_t c = 0; c < row.sums.size() && !spilled; ++c)
+      spilled = row.beyond[c] || __builtin_add_overflow(totals[c].ticks, row.sums[c].ticks, &totals[c].ticks);
   }
   if (spilled) {
-    std::vector<std::optional<KnigaSums>> rows(k);
+    std::vector<std::optional<KnigaSums>> rows;
+    rows.reserve(k);
+    std::array<bool, 6> rowBeyond{};
     for (std::size_t i = 1; i <= k; ++i)
-      if (!leftOut[i]) rows[i - 1] = rowOf(i);
+      if (!leftOut[i]) {
+        const Row row = rowOf(i);
+        rows.emplace_back(row.sums);
+        for (std::size_t c = 0; c < 6; ++c) rowBeyond[c] = rowBeyond[c] || row.beyond[c];
+      }
     const core::RangedSums<6> summed = core::sumLeavingOut(rows);
-    for (const std::size_t j : summed.leftOut)
-      if (rows[j]) noteOverflows(j + 1);
     totals = summed.sum;
-    beyond = summed.beyond;
+    for (std::size_t c = 0; c < 6; ++c) {
+      beyond[c] = summed.beyond[c] || rowBeyond[c];
+      if (beyond[c]) totals[c] = Cy{};
+    }
   }
   std::vector<std::string> leftOutRefs;
   std::size_t m = 0;  // the notes of the book
@@ -456,6 +502,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
 
   KnigaListing out;
   out.SumNakl.assign(m + 1, KnigaSums{});
+  out.beyondNakl.assign(m + 1, std::array<bool, 6>{});
 
   // The rows' fields and sums, and the widths of the columns that hold them.
   const std::size_t cells = nds ? 6 : 3;
@@ -480,8 +527,10 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     if (leftOut[i]) continue;
     ++p;
     const rec::NaklSha& h = *taken[i - 1];
+    const Row r = rowOf(i);
     KnigaSums& row = out.SumNakl[p];
-    row = rowOf(i);
+    row = r.sums;
+    out.beyondNakl[p] = r.beyond;
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
@@ -499,7 +548,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     cols.inn = std::max(cols.inn, cards[p]->innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       // In the VAT layouts a cell of the breakdown without an amount stays blank.
-      if (c == 0 || !nds || row[c] != Cy{}) {
+      // A cell beyond the money range stays blank, the row ending with the words.
+      if (!r.beyond[c] && (c == 0 || !nds || row[c] != Cy{})) {
         cellFormat().append(cellTexts, row[c]);
         // digits, point and sign: one byte each
         cols.money[c] = std::max(cols.money[c], cellTexts.size() - cellEnd.back() + 1);
@@ -552,6 +602,10 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       line.append(cellTexts, at, end - at);
     }
     if (!nds) line += "  ";
+    if (std::ranges::find(out.beyondNakl[i], true) != out.beyondNakl[i].end()) {
+      if (nds) line += "  ";
+      line += core::kTotalBeyondRange;
+    }
     out.lines.push_back(std::move(line));
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }

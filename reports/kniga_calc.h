@@ -65,6 +65,9 @@ struct KnigaListing {
   std::vector<std::string> lines;
   std::vector<std::int32_t> itemData;  // 0 for header and trailer lines, i for note i
   std::vector<KnigaSums> SumNakl;      // rows 0..k; row 0 stays zero
+  // Of each row, the cells whose sum leaves the money range (0 in SumNakl): not shown, the
+  // row ending with core::kTotalBeyondRange; a total of such a cell's column is not shown.
+  std::vector<std::array<bool, 6>> beyondNakl;
   KnigaColumns columns;                // the widths the lines were laid out in
   // The lines after the last note: the rule, the totals, the line naming the notes left
   // out (only when some were) and "Главный бухгалтер".
@@ -72,8 +75,9 @@ struct KnigaListing {
 };
 
 // The records a book could not reckon with, by file: a note whose header (the header
-// file) or a line (the lines file) fails core::damageOf, or whose sums leave the money
-// range, is left out of the book whole.
+// file) or a line (the lines file) fails core::damageOf, or a line whose own value leaves
+// the money range, is left out of the book whole. A note of sound lines whose sum leaves
+// the range is sound: it stays in the book, that sum not shown.
 struct KnigaDamaged {
   core::DamagedRecords headers, lines;
 };

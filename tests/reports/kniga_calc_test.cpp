@@ -779,5 +779,72 @@ TEST_F(KnigaTest, ASoundNoteWhoseSumsTheTotalsCannotHoldIsInTheBook) {
   }
 }
 
+// A sound line near the top of the money range at a rate above 18 is split into its net
+// and its VAT like any other: the note is in the book, named nowhere.
+TEST_F(KnigaTest, ASoundLineNearTheTopAtAnUpperRateIsSplitLikeAnyOther) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(20)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 80, 900000000000000.0, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, 1, 80, 900000000000000.0, 1), noteLine(1, 1, 0, 1.01, 1)});
+  KnigaDamaged damaged;
+  const KnigaListing b = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds), damaged);
+  EXPECT_TRUE(damaged.headers.empty() && damaged.lines.empty());
+  ASSERT_EQ(b.lines.size(), 13u);
+  // 1.01 × 20 ÷ 120 = 0.168333… → 0.17 of VAT, 0.84 net.
+  EXPECT_EQ(cell(b.lines[9], 1, b.columns), "750000000000000.84");
+  EXPECT_EQ(cell(b.lines[9], 2, b.columns), "150000000000000.17");
+  EXPECT_FALSE(b.lines[9].ends_with(core::kTotalBeyondRange)) << b.lines[9];
+}
+
+// A note whose sound lines in one VAT group sum beyond the money range is sound: it stays
+// in the book and is named nowhere; that group's cell is blank with the words after the
+// row, and the book's total of the column is not shown. A note damaged as read beside it
+// is still named and left out.
+TEST_F(KnigaTest, ANoteOfSoundLinesSummingBeyondTheRangeStaysInTheBookUnnamed) {
+  const rec::Cy kHalf = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2 + money(1).ticks);
+  db.put<rec::Towar>("\\Towar6.04", {goods(0)});
+  for (const bool thirdDamaged : {false, true}) {
+    SCOPED_TRACE(thirdDamaged ? "beside a damaged note" : "alone");
+    rec::NaklSha third = note(3, 0, feb(5), 1, "3", 8, 11, 1);
+    if (thirdDamaged) third.SumDok = money(-5);
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha",
+                         {note(1, 0, feb(3), 1, "1", 80, 110, 1), note(2, 0, feb(4), 1, "2", 40, 55, 1), third});
+    rec::NaklSod big = noteLine(2, 1, 40, 0, 1);
+    big.ZenOtp = kHalf;
+    db.put<rec::NaklSod>("\\022004\\Rasx5.Sod",
+                         {noteLine(1, 1, 80, 110, 1), big, big, noteLine(3, 1, 8, 11, 1)});
+    KnigaDamaged damaged;
+    const KnigaListing b = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds), damaged);
+    EXPECT_TRUE(damaged.lines.empty());
+    const std::size_t rows = thirdDamaged ? 2 : 3;
+    ASSERT_EQ(b.lines.size(), 9 + rows + (thirdDamaged ? 4 : 3));
+    ASSERT_EQ(b.SumNakl.size(), rows + 1);
+    ASSERT_EQ(b.beyondNakl.size(), rows + 1);
+    // The note's row: kept, numbered, its sum shown, its rate-0 cell blank and the words after.
+    const std::string& row = b.lines[10];
+    EXPECT_EQ(base::left(row, 15), "   2 04-02 2   ");
+    EXPECT_EQ(cell(row, 0, b.columns), "55.00");
+    EXPECT_EQ(cell(row, 5, b.columns), "");
+    EXPECT_TRUE(row.ends_with("  " + std::string(core::kTotalBeyondRange))) << row;
+    EXPECT_TRUE(b.beyondNakl[2][5]);
+    EXPECT_EQ(b.SumNakl[2][5], rec::Cy{});
+    // Its neighbours' rows are as ever.
+    EXPECT_FALSE(b.lines[9].ends_with(core::kTotalBeyondRange)) << b.lines[9];
+    EXPECT_EQ(cell(b.lines[9], 5, b.columns), "110.00");
+    // The totals: the rate-0 column not shown, the others summed with the note's.
+    const std::string& totals = b.lines[9 + rows + 1];
+    EXPECT_NE(totals.find("ВСЕГО"), std::string::npos) << totals;
+    EXPECT_EQ(cell(totals, 5, b.columns), "");
+    EXPECT_TRUE(totals.ends_with(core::kTotalBeyondRange)) << totals;
+    EXPECT_EQ(cell(totals, 0, b.columns), thirdDamaged ? "165.00" : "176.00");
+    if (thirdDamaged) {
+      EXPECT_EQ(b.lines[13], "Книга неполная: в нее не вошла накладная № 3 от 05.02.2004 — ее числа повреждены.");
+      EXPECT_EQ(damaged.headers.names(), std::vector<std::string>{"накладная № 3 от 05.02.2004"});
+    } else {
+      EXPECT_TRUE(damaged.headers.empty());
+      for (const std::string& line : b.lines) EXPECT_FALSE(line.starts_with("Книга неполная")) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace reports::test

@@ -1,8 +1,10 @@
 // The book window as its user drives it: the filter frame, the warehouse spin, removing
 // rows, the recount, the font size kept in Font.dat, printing, and the hub's buttons.
 #include <cstring>
+#include <limits>
 
 #include "analysis/prosm4.h"
+#include "core/damaged.h"
 #include "analysis/registry.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/recording.h"
@@ -430,6 +432,48 @@ TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
   EXPECT_EQ(year, "2004");
   EXPECT_FALSE(ui::isLoaded<Balans>());
   ui::unload<analysis::Prosm4>();
+}
+
+// The recount totals the kept notes over the book's one rule of sums: a total whose final
+// sum fits is shown even where a running sum would pass the end of the money range, and a
+// note's own cell beyond the range keeps its column's total not shown.
+TEST_F(KnigaWindowTest, TheRecountShowsATotalWhoseFinalSumFitsAndNotOneOfACellBeyond) {
+  const std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  rec::NaklSha a = note(101, 0, feb(1), 1, "501", 0, 0, 1);
+  a.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks);
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha",
+                       {a, note(102, 0, feb(2), 1, "502", 0, 200, 1), note(103, 0, feb(3), 1, "503", 300, 0, 1)});
+  Kniga& f = open();
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 15);
+  const std::string built = f.List1.list(13);
+  EXPECT_NE(built.find("922337203685277.58"), std::string::npos) << built;  // the markups' sum
+  EXPECT_TRUE(built.ends_with(core::kTotalBeyondRange)) << built;           // the sales' sum is not
+  u.menu(f.mnuPeresc[1]);
+  EXPECT_EQ(f.List1.list(13), built);
+  EXPECT_TRUE(h.journal().messages.empty());
+
+  // The VAT layout: a note of two sound lines beyond the range in the rate-0 group.
+  db.put<rec::Towar>("\\Towar6.04", {goods(0)});
+  rec::NaklSod big = noteLine(102, 1, 0, 0, 1);
+  big.ZenOtp = rec::Cy::fromTicks(kTop / 2 + money(1).ticks);
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(101, 1, 0, 7, 1), big, big});
+  u.menu(f.mnuFiltr);
+  u.click(f.optVid[0]);
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 15);
+  EXPECT_TRUE(f.List1.list(10).ends_with(core::kTotalBeyondRange)) << f.List1.list(10);
+  EXPECT_TRUE(f.List1.list(13).ends_with(core::kTotalBeyondRange)) << f.List1.list(13);
+  u.menu(f.mnuPeresc[1]);
+  EXPECT_TRUE(f.List1.list(13).ends_with(core::kTotalBeyondRange)) << f.List1.list(13);
+  // Without that note the rate-0 total is shown again.
+  u.select(f.List1, 10);
+  u.key(f.List1, ui::Key::Delete);
+  u.menu(f.mnuPeresc[1]);
+  ASSERT_EQ(f.List1.listCount(), 14);
+  EXPECT_FALSE(f.List1.list(12).ends_with(core::kTotalBeyondRange)) << f.List1.list(12);
+  EXPECT_TRUE(f.List1.list(12).ends_with(" 7.00")) << f.List1.list(12);
+  EXPECT_TRUE(h.journal().messages.empty());
 }
 
 }  // namespace
