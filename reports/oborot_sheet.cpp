@@ -177,12 +177,11 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   s.profit = base::format(profit, "#,##0.00");
   // The costs and the profit over them may leave the money range though every figure of
   // the row is in it: the profitability then shows the words of a total beyond the range.
-  const std::optional<rec::Cy> e44 = reckoned([&] { return o.Sch44[D] - o.Sch44[K]; });
-  const std::optional<rec::Cy> e80 = reckoned([&] { return o.Sch80[D] - o.Sch80[K]; });
-  if (!e44 || !e80) {
-    s.rentab = std::string(core::kTotalBeyondRange);
-  } else if (e44->ticks > 0 || e80->ticks > 0) {
-    const std::optional<rec::Cy> e = reckoned([&] { return *e44 + *e80; });
+  // It is shown when the costs of 44 or of 80 are above zero (debit over credit).
+  if (o.Sch44[D] > o.Sch44[K] || o.Sch80[D] > o.Sch80[K]) {
+    const std::optional<rec::Cy> e44 = reckoned([&] { return o.Sch44[D] - o.Sch44[K]; });
+    const std::optional<rec::Cy> e80 = reckoned([&] { return o.Sch80[D] - o.Sch80[K]; });
+    const std::optional<rec::Cy> e = e44 && e80 ? reckoned([&] { return *e44 + *e80; }) : std::nullopt;
     const std::optional<rec::Cy> over = e ? reckoned([&] { return c.SalKon46 - *e; }) : std::nullopt;
     if (!over)
       s.rentab = std::string(core::kTotalBeyondRange);
