@@ -182,10 +182,13 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
       return false;
     }
   };
-  // An order damaged before the change is named as such by its own check.
+  // An order damaged before the change is named as such by its own check. One whose sound
+  // lines already sum beyond the money range is no damaged order: its header cannot hold
+  // that sum, so a value with which the sum still leaves the range is refused like any
+  // other (nothing is stored that the header could not hold), and one that brings the sum
+  // back within the range is let through.
   for (const rec::ZakSod& l : lines)
     if (core::damageOf(l)) return std::nullopt;
-  if (!sums(lines)) return std::nullopt;
   rec::ZakSod& l = lines[place - 1];
   (what == TypedFigure::Quantity ? l.Kol : l.Zen) = value;
   // An order being formed has no number yet: it is the new order.

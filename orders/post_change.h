@@ -54,8 +54,10 @@ enum class TypedFigure { Quantity, Price };
 // числа записи файла …ZakPos3.Sod: строка 1 заказа № 1 вышли бы за допустимые пределы.
 // Изменения не сохранены." (core::outOfRangeText); an order being formed, not yet stored
 // (`nom` 0), is "нового заказа". None when it fits, and none of an
-// order that cannot be reckoned with before the change: the order's own check names its
-// damaged record.
+// order with a damaged line before the change: the order's own check names its damaged
+// record. An order whose sound lines already sum beyond the money range is not damaged:
+// a value with which its sum stays beyond the range is refused naming the order (its
+// header's sum could not be stored), one that brings the sum within the range fits.
 std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t nom, std::vector<rec::ZakSod> lines,
                                             std::size_t place, TypedFigure what, rec::Cy value);
 // Deletes client order `nom` of `party` (listed as cash when `listedFlag` is 1) with its

@@ -55,6 +55,27 @@ SheetCell marker(std::optional<double> percent = std::nullopt) {
   return c;
 }
 
+// A figure the sheet reckons of a sound row beyond what the row's declaration reckons (a
+// markup's base, the costs of the profitability); none when it would leave the money
+// range: the sheet shows it as a total beyond the range, the row is not damaged.
+template <class F>
+std::optional<rec::Cy> reckoned(F&& f) {
+  try {
+    return f();
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+}
+
+// The marker of a markup cell whose markup cannot be reckoned: the marker and, on the
+// line of the percent, the words of a total beyond the range.
+SheetCell markerBeyondRange() {
+  SheetCell c = marker();
+  c.text += "\r" + std::string(core::kTotalBeyondRange);
+  return c;
+}
+
 // a ÷ b × 100 − 100 on national amounts; none for a zero divisor.
 std::optional<double> markup(rec::Cy a, rec::Cy b) {
   if (b.ticks == 0) return std::nullopt;
@@ -111,15 +132,25 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   }
 
   // The markup of the goods at the start and at the end, and the realised markup.
+  // Their base, the goods at the purchase price, may leave the money range though every
+  // figure of the row is in it: that cell shows the words of a total beyond the range.
   if (o.Sch42[N].ticks > 0) {
-    const auto p = markup(o.Sch41[N], o.Sch41[N] - o.Sch42[N]);
-    if (p) s.cells[3][2] = marker(p);
-    else ++s.beeps;
+    if (const std::optional<rec::Cy> base = reckoned([&] { return o.Sch41[N] - o.Sch42[N]; })) {
+      const auto p = markup(o.Sch41[N], *base);
+      if (p) s.cells[3][2] = marker(p);
+      else ++s.beeps;
+    } else {
+      s.cells[3][2] = markerBeyondRange();
+    }
   }
   if (c.SalKon42.ticks > 0) {
-    const auto p = markup(c.SalKon41, c.SalKon41 - c.SalKon42);
-    if (p) s.cells[3][6] = marker(p);
-    else ++s.beeps;
+    if (const std::optional<rec::Cy> base = reckoned([&] { return c.SalKon41 - c.SalKon42; })) {
+      const auto p = markup(c.SalKon41, *base);
+      if (p) s.cells[3][6] = marker(p);
+      else ++s.beeps;
+    } else {
+      s.cells[3][6] = markerBeyondRange();
+    }
   }
   if (c.SalKon46.ticks > 0) {
     const auto p = markup(o.Sch46[K], o.Sch46[D]);
@@ -144,27 +175,25 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   const double profit = (div(o.Sch46[K]) - div(o.Sch46[D])) -
                         ((div(o.Sch44[D]) - div(o.Sch44[K])) + div(o.Sch80[D]) - div(o.Sch80[K]));
   s.profit = base::format(profit, "#,##0.00");
-  const rec::Cy e44 = o.Sch44[D] - o.Sch44[K], e80 = o.Sch80[D] - o.Sch80[K];
-  if (e44.ticks > 0 || e80.ticks > 0) {
-    const rec::Cy e = e44 + e80;
-    if (e.ticks != 0)
-      s.rentab = base::format(100.0 * (c.SalKon46 - e).toDouble() / e.toDouble(), "#,##0.00");
+  // The costs and the profit over them may leave the money range though every figure of
+  // the row is in it: the profitability then shows the words of a total beyond the range.
+  // It is shown when the costs of 44 or of 80 are above zero (debit over credit).
+  if (o.Sch44[D] > o.Sch44[K] || o.Sch80[D] > o.Sch80[K]) {
+    const std::optional<rec::Cy> e44 = reckoned([&] { return o.Sch44[D] - o.Sch44[K]; });
+    const std::optional<rec::Cy> e80 = reckoned([&] { return o.Sch80[D] - o.Sch80[K]; });
+    const std::optional<rec::Cy> e = e44 && e80 ? reckoned([&] { return *e44 + *e80; }) : std::nullopt;
+    const std::optional<rec::Cy> over = e ? reckoned([&] { return c.SalKon46 - *e; }) : std::nullopt;
+    if (!over)
+      s.rentab = std::string(core::kTotalBeyondRange);
+    else if (e->ticks != 0)
+      s.rentab = base::format(100.0 * over->toDouble() / e->toDouble(), "#,##0.00");
     else
       ++s.beeps;
   }
   return s;
 }
 
-bool rowReckons(const rec::Oborot& o) {
-  try {
-    (void)computeSheet(o, 1.0);
-    (void)core::CarryBalances(o);
-    return true;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
-}
+bool rowReckons(const rec::Oborot& o) { return core::reckons(o); }
 
 float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
               core::DamagedRecords* damaged, bool* usedCurrent) {

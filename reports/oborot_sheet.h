@@ -50,15 +50,17 @@ struct Sheet {
 
 // The sheet of row `o` shown with the display divisor k (1 in national currency, the
 // rate in conventional units; k > 0). Percents and profitability use the national
-// amounts whatever k is. Throws base::VbError(6) when a balance or total leaves the
-// money range (a torn file).
+// amounts whatever k is. Throws base::VbError(6) when the row is damaged (rowReckons
+// false); a markup or the profitability that cannot be reckoned of a sound row shows the
+// words of a total beyond the range instead.
 Sheet computeSheet(const rec::Oborot& o, double k);
 
-// Whether every figure the readers reckon of row `o` lies in the money range: the
-// sheet's balances, totals and markups, and the balance carry of the month and day
-// openings (core::CarryBalances, which also takes a cell at either end of the range for
-// damage). A row that does not is damaged: the sheet shows no figure of it, a correction
-// sets only its damaged cells.
+// Whether row `o` is sound by its declaration (core::damageOf): every balance and total
+// the sheet and the balance carry reckon lies in the money range and no cell stands at
+// either end of it. A row that is not is damaged: the sheet shows no figure of it, a
+// correction sets only its damaged cells. A figure the sheet alone reckons of a sound row
+// (a markup's base, the profitability) that leaves the range damages nothing: the sheet
+// shows it as a total beyond the range (core::kTotalBeyondRange).
 bool rowReckons(const rec::Oborot& o);
 
 // The rate of the conventional unit for the chosen date: the first record of

@@ -577,6 +577,74 @@ TEST_F(StoringWindowTest, AFigureTypedBeyondTheRangeIsRefusedByWhatWasTyped) {
   }
 }
 
+// A preliminary order whose sound lines already sum beyond the money range (its sum not
+// shown, no line named) takes no value with which its sum stays beyond the range: its
+// header could not hold that sum. The value is refused by what was typed, naming the
+// order, never "запись повреждена", and nothing is written; a value whose own line cannot
+// be reckoned is refused naming the line; one that brings the sum back within the range
+// is stored with the order's sum of its lines.
+TEST_F(StoringWindowTest, AnOrderSummingBeyondTheRangeTakesOnlyAValueThatBringsItBack) {
+  const std::string lineFile = db.path("ZakPos3.Sod"), headerFile = db.path("ZakazPos.Sha");
+  const std::string beyond = "     Сумма заказа: " + std::string(core::kTotalBeyondRange);
+  struct Case {
+    const char* name;
+    const char* item;
+    int row;
+    std::string typed;
+    std::string refusal;  // empty: stored
+  };
+  const Case cases[] = {
+      {"a price that leaves the sum beyond the range", "Изменить цену в заказе", 1, "450000000000000",
+       "Значение 450000000000000 не внесено в цену строки 1 заказа № 1. С этой операцией числа записи файла " +
+           headerFile + ": заказ № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+      {"a quantity that leaves the sum beyond the range", "Изменить кол-во в заказе", 2, "1.5",
+       "Значение 1.5 не внесено в количество строки 2 заказа № 1. С этой операцией числа записи файла " + headerFile +
+           ": заказ № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+      {"a quantity whose own line cannot be reckoned", "Изменить кол-во в заказе", 2, "2",
+       "Значение 2 не внесено в количество строки 2 заказа № 1. С этой операцией числа записи файла " + lineFile +
+           ": строка 2 заказа № 1 вышли бы за допустимые пределы. Изменения не сохранены."},
+      {"a price that brings the sum back", "Изменить цену в заказе", 1, "10", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(false, {header(1, 1, 0, 0, 0)},
+              {line(1, 1, 1, 1, 500000000000000, 0), line(1, 1, 2, 1, 500000000000000, 0)});
+    const auto before = db.snapshot();
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), beyond);
+      s.onPopup(c.item);
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, c.typed);
+        uu.click(w.Command1);
+      });
+      const std::size_t boxes = s.journal().messages.size();
+      if (!c.refusal.empty()) {
+        s.onMsgBox(ui::test::textIs(c.refusal) && ui::test::titleIs("Заказы"), MsgResult::Ok);
+        s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) { uu.click(w.Command2); });
+      }
+      u.gridDblClick(f.GridSodZak, c.row, 2);
+      if (!c.refusal.empty()) {
+        ASSERT_EQ(s.journal().messages.size(), boxes + 1);
+        EXPECT_EQ(s.journal().messages.back().text.find("повреждена"), std::string::npos);
+        EXPECT_EQ(f.GridSodZak.cell(3, 2), beyond);
+      } else {
+        EXPECT_EQ(s.journal().messages.size(), boxes);
+        EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 500000000000010.00");
+      }
+    });
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(db.snapshot(), before);
+    } else {
+      ASSERT_EQ(heads(false).size(), 2u);
+      EXPECT_EQ(heads(false)[1].Sum, rec::Cy::fromTicks(5000000000000100000));  // 500 000 000 000 010.00
+      EXPECT_EQ(lines(false)[0].Zen, money(10));
+    }
+  }
+}
+
 // The removal of a goods from a preliminary order holds the order to what the window
 // read: another workstation's change of a line, a line taken out and put back, or the
 // order deleted, between the window's reading and the removal's hold of the lock, refuses

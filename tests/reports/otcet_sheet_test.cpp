@@ -1,6 +1,7 @@
 // The turnover sheet as a pure computation: cells, markers and markup percents,
 // profit and profitability in both units, the rate of a day, the drill-down
 // selectors and hints, the printout lines and the price-regulation calculator.
+#include <functional>
 #include <limits>
 
 #include "platform/base/error.h"
@@ -216,6 +217,55 @@ TEST_F(SheetTest, FiguresBeyondTheMoneyRangeAreRefusedNotWrapped) {
   file[1] = rec::Oborot{};
   file.push_back(torn);
   EXPECT_THROW(sheetRow(file, 3), base::VbError);
+}
+
+// A row sound by its declaration whose markup base (the goods at the purchase price) or
+// costs leave the money range is no damaged row: the sheet shows it, with the words of a
+// total beyond the range in place of the figure it cannot reckon. A row damaged by its
+// declaration is still no sheet.
+TEST_F(SheetTest, AFigureOnlyTheSheetReckonsBeyondTheRangeDamagesNoRow) {
+  const rec::Cy half = money(500000000000000);
+  const std::string words = X + "\r" + std::string(core::kTotalBeyondRange);
+  struct Case {
+    const char* what;
+    std::function<void(rec::Oborot&)> fill;
+    std::string open41, close41;  // the markup cells of goods at the start and at the end
+    std::optional<std::string> rentab;
+  };
+  const Case cases[] = {
+      {"the markup base of the openings",
+       [&](rec::Oborot& o) {
+         o.Sch41[0] = rec::Cy{} - half;
+         o.Sch42[0] = half;
+       },
+       words, words, std::nullopt},
+      {"the costs",
+       [&](rec::Oborot& o) {
+         o.Sch44 = {rec::Cy{} - half, half, rec::Cy{} - half};
+         o.Sch80 = {rec::Cy{}, rec::Cy{} - half, rec::Cy{}};
+       },
+       X, X, std::string(core::kTotalBeyondRange)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::Oborot o;
+    c.fill(o);
+    EXPECT_FALSE(core::damageOf(o));
+    EXPECT_TRUE(rowReckons(o));
+    const Sheet s = computeSheet(o, 1);
+    EXPECT_EQ(s.cells[3][2].text, c.open41);
+    EXPECT_EQ(s.cells[3][6].text, c.close41);
+    EXPECT_EQ(s.rentab, c.rentab);
+    EXPECT_EQ(s.beeps, 0);
+    // The printout shows the marker alone in a markup cell, as it does of any sheet.
+    const std::vector<std::string> lines = sheetPrintout(s, "ВЕДОМОСТЬ", 38000);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("Итог не показан"), std::string::npos) << l;
+  }
+  rec::Oborot damaged;
+  damaged.Sch41[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  EXPECT_TRUE(core::damageOf(damaged));
+  EXPECT_FALSE(rowReckons(damaged));
+  EXPECT_THROW(computeSheet(damaged, 1), base::VbError);
 }
 
 }  // namespace

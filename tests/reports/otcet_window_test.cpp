@@ -409,6 +409,39 @@ TEST_F(OtcetWindowTest, ARowThatCannotBeReckonedWithShowsNoFigureAndIsNamed) {
   EXPECT_EQ(h.journal().beeps, beeps);
 }
 
+// A month row sound by its declaration whose goods at the purchase price leave the money
+// range (the markup base of 41 less 42) is shown and named nowhere: its amounts as they
+// are, the markup cells with the words of a total beyond the range. The correction takes
+// any of its cells, as of any sound row.
+TEST_F(OtcetWindowTest, ARowWhoseMarkupBaseLeavesTheRangeIsShownNotNamed) {
+  writeMarch();
+  fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+  std::vector<rec::Oborot> rows = dwig();
+  const rec::Cy half = money(500000000000000);
+  // Balanced: the openings of 60 and 00 take what 41 and 42 put on either side.
+  rows[0].Sch41[0] = rec::Cy{} - half;
+  rows[0].Sch42[0] = half;
+  rows[0].Sch60[0] = rec::Cy{} - half;
+  rows[0].Sch00[0] = rows[0].Sch00[0] - half;
+  ASSERT_FALSE(core::damageOf(rows[0]));
+  putDwig("032004", rows);
+  const std::string words = std::string(kMarker) + "\r" + std::string(core::kTotalBeyondRange);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.Grid.cell(3, 1), "-500 000 000 000 000.00");
+    EXPECT_EQ(f.Grid.cell(4, 2), "500 000 000 000 000.00");
+    EXPECT_EQ(f.Grid.cell(3, 2), words);
+    EXPECT_EQ(f.Grid.cell(3, 6), words);
+    EXPECT_EQ(f.Grid.cell(8, 1), "10.00");
+    correct(f, user, 10, 3, std::string("7.5"), nullptr, true);
+    user.menu(f.mnuEnd);
+  });
+  // The correction's confirmation and the balance message alone: nothing named.
+  ASSERT_EQ(h.journal().messages.size(), 2u);
+  for (const auto& m : h.journal().messages) EXPECT_EQ(m.text.find("повреждена"), std::string::npos) << m.text;
+  EXPECT_EQ(dwig()[0].Sch00[1], money(7.5));
+  ASSERT_EQ(vurn().size(), 1u);
+}
+
 // A month row with cells at either end of the money range that the sheet's own sums
 // happen to take (the bottom in both turnovers cancels in the balance) is as damaged to
 // the sheet as to the correction and the carry: it shows no figure of it, no total
