@@ -291,6 +291,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
           // What the posting will reckon of each line is reckoned too: its markup and
           // revaluation, what its batch takes of them, and the note's totals of them.
           core::DamagedRecords lines;
+          std::string beyond;  // the sound lines whose own figures or sale would leave the money range
           const std::vector<std::uint8_t> stock = core::readStockBytes();
           std::map<std::int16_t, rec::Partija> after;
           std::vector<std::optional<std::array<Cy, 7>>> amounts;
@@ -305,8 +306,9 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
               sound = lines.noteUnlessReckons(name, d);
             std::optional<std::array<Cy, 5>> own = sound ? lineAmounts(d) : std::nullopt;
             std::optional<std::array<Cy, 2>> sale = own ? saleAmounts(d, stock, after) : std::nullopt;
-            // A sound record whose own sums cannot be reckoned, or whose sale cannot, is named.
-            if ((sound && !own) || (own && !sale)) lines.note(name);
+            // A sound record whose own sums cannot be reckoned, or whose sale cannot, is named
+            // as one whose figures would leave the money range, not as damaged.
+            if ((sound && !own) || (own && !sale)) beyond += (beyond.empty() ? "" : ", ") + name;
             if (!sale) {
               amounts.emplace_back();
               continue;
@@ -315,10 +317,11 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
                                                 (*sale)[1]});
           }
           const core::RangedSums<7> sums = core::sumLeavingOut(amounts);
-          for (const std::size_t i : sums.leftOut)
-            if (amounts[i]) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
           if (!lines.empty())
             return core::Notice{lines.text(core::rasxTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+          if (!beyond.empty())
+            return core::Notice{core::outOfRangeText(core::rasxTmpSodFile(n), beyond) + " " + kept, ui::Icon::Warning,
+                                "Внимание!"};
           if (sums.anyBeyond()) return core::Notice{core::totalsBeyondText(kept), ui::Icon::Warning, "Внимание!"};
           if (std::optional<core::Notice> c = clearedOnCard(out.lines, stock, kept)) return c;
           out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};

@@ -46,12 +46,11 @@ rec::Partija batchOf(const rec::NaklSod& d) {
 
 // The warning naming the records of stored receipt n that the note cannot reckon: its
 // header, or its lines — a line that cannot be reckoned as a record (core::damageOf: a
-// negative quantity or price, or a sum beyond the money range), or whose sums at the
-// supplier's, the receipt and the sale price and its markup (the sale sum less the
-// receipt sum) take the note's totals out of the money range (the note's markup is the
-// total of its lines' markups), or whose figures the posting cannot reckon: the batch it
-// makes of the line (core::batchReckons: its markup in percent). Only a record damaged as
-// read is named: sound lines whose totals leave the money range are refused naming none
+// negative quantity or price, or a sum beyond the money range) is named damaged. A sound
+// line whose own figures the note or the posting cannot reckon (its sums rounded to
+// kopecks, or the batch the posting makes of it, core::batchReckons: its markup in
+// percent) is named as one whose figures would leave the money range, not as damaged.
+// Sound lines whose totals leave the money range are refused naming none
 // (core::totalsBeyondText), and what the posting adds to the month's turnover is the
 // posting's to reckon and tell. None when every record can be.
 std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header,
@@ -62,30 +61,32 @@ std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header
       return core::Notice{core::damagedText(core::prixTempFile(n), core::recordName(1), kept, *d), ui::Icon::Warning,
                           "Внимание!"};
   core::DamagedRecords named;
+  std::string beyond;  // the sound lines whose own figures would leave the money range
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const rec::NaklSod& d = lines[i];
     const std::string name = core::recordName(static_cast<std::int64_t>(i) + 1);
+    std::optional<std::array<Cy, 4>> a;
     if (!named.noteUnlessReckons(name, d)) {
       amounts.emplace_back();
-    } else if (!core::batchReckons(batchOf(d), core::g().TekKurs.Kurs.toDouble())) {
-      // The batch the posting makes of the line cannot be reckoned (its markup in percent).
-      named.note(name);
-      amounts.emplace_back();
-    } else if (std::optional<std::array<Cy, 4>> a = lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp)) {
-      amounts.push_back(*a);
-    } else {
-      // Its own sums cannot be reckoned (one rounded to kopecks leaves the money range).
-      named.note(name);
-      amounts.emplace_back();
+      continue;
     }
+    // The batch the posting makes of the line (its markup in percent), and the line's own
+    // sums rounded to kopecks.
+    if (core::batchReckons(batchOf(d), core::g().TekKurs.Kurs.toDouble()))
+      a = lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp);
+    if (!a) beyond += (beyond.empty() ? "" : ", ") + name;
+    amounts.push_back(a);
   }
-  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  if (named.empty() && sums.anyBeyond())
+  if (!named.empty())
+    return core::Notice{named.text(core::prixTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+  if (!beyond.empty())
+    return core::Notice{core::outOfRangeText(core::prixTmpSodFile(n), beyond) + " " + kept, ui::Icon::Warning,
+                        "Внимание!"};
+  if (core::sumLeavingOut(amounts).anyBeyond())
     return core::Notice{core::totalsBeyondText(kept), ui::Icon::Warning, "Внимание!"};
-  if (named.empty()) return std::nullopt;
-  return core::Notice{named.text(core::prixTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+  return std::nullopt;
 }
 
 // The stored header's 62 bytes; nullopt when the file is missing or holds no record.

@@ -1367,7 +1367,8 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
 // What the posting reckons of a stored line decides, not only the line's own figures: a
 // line at the very top of the money range, of quantity 1, whose sum its batch cannot take
 // on top of what it sold before, is named with the note's file and record before the note
-// is taken over, and the note stays stored byte for byte. A sound batch whose own sold sum
+// is taken over, as a sound line whose figures would leave the range (never as damaged),
+// and the note stays stored byte for byte. A sound batch whose own sold sum
 // the sale would take beyond the range is named by the stock file as the posting would
 // name it, by what the sale would do to it: the note is not taken over then either, and it
 // stays stored byte for byte.
@@ -1379,7 +1380,7 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
     std::string named;  // what the refusal says; empty: the note is taken over
   } cases[] = {
       {"a line at the top over a batch that sold before", top, money(100),
-       core::damagedText(baza("RasxTmp2.S4"), "запись № 1", {}, core::Damage::Range)},
+       core::outOfRangeText(baza("RasxTmp2.S4"), "запись № 1")},
       // Its sum at the top would take the month's turnover totals out of the money range.
       {"a line at the top over a batch that sold nothing", top, Cy{},
        fs::DamagedWrite(fs::RecordFile<rec::Oborot>(core::dwigFile()).path(), 1, "ItogDt", false).text()},

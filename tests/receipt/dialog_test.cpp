@@ -696,9 +696,11 @@ TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStay
     put(mes(), "Dwig.dwg", dwig);
     putStoredReceipt(baza(), receiptHeader(), {storedLine(1, money(1), c.zenPrix, c.zenOtp)});
     const Picture before = pic();
+    // A sound line is never called damaged: its figures would leave the range.
     if (c.named)
-      s.onMsgBox(textIs(core::damagedText(joined(baza(), "PrixTmp2.S6"), "запись № 1", {}, core::Damage::Range) +
-                        " Незаконченная накладная № 6 не продолжена, она сохранена без изменений.") &&
+      s.onMsgBox(textIs("С этой операцией числа записи файла " + joined(baza(), "PrixTmp2.S6") +
+                        ": запись № 1 вышли бы за допустимые пределы. Незаконченная накладная № 6 не продолжена, "
+                        "она сохранена без изменений.") &&
                      ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
     bool opened = false;
