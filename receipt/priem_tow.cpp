@@ -4,6 +4,7 @@
 #include "receipt/priem_tow_util.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -331,6 +332,7 @@ void PriemTow::ZagrTowMas() {
   });
   if (!unreadable.empty()) tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
+  OstTowBeyond.clear();
   TowDamaged.assign(Sp.TowMas.size() + 1, std::nullopt);
   checkGoods(1, KolTow());
 }
@@ -664,6 +666,10 @@ void PriemTow::ZagrOstatki() {
   } catch (const fs::Unreadable& e) {
     tellUnreadable(e.message());
   }
+  // Each goods item's stock is the sum of its sound batches' remainders: a damaged batch
+  // is a PartOst of no goods and adds nothing. A stock the sound batches would take out of
+  // the money range names none of them: it is not shown (OstTowBeyond).
+  std::vector<std::vector<std::optional<std::array<Cy, 1>>>> remainders(OstTow.size());
   for (std::size_t i = 0; i < PartMas.size(); ++i) {
     const PartOst& p = PartMas[i];
     // A batch of a goods code the catalogue does not hold is passed over.
@@ -673,13 +679,15 @@ void PriemTow::ZagrOstatki() {
     const bool priced = !towDamaged(p.Tow).has_value();
     if (priced && t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
-    Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];
-    // A remainder that would take the goods' stock out of the money range is damaged
-    // too (no real remainder comes near its end).
-    if (!core::reckonOrNote(DamagedBatches, core::batchName(static_cast<std::int64_t>(i + 1)),
-                            [&] { ost = ost + p.Ostatok; }))
-      continue;
+    remainders[static_cast<std::size_t>(p.Tow)].push_back(std::array<Cy, 1>{p.Ostatok});
     if (priced && t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
+  }
+  OstTowBeyond.clear();
+  for (std::size_t tow = 1; tow < remainders.size(); ++tow) {
+    if (remainders[tow].empty()) continue;
+    const std::optional<Cy> stock = core::sumLeavingOut(remainders[tow]).total(0);
+    OstTow[tow] = stock.value_or(Cy{});
+    if (!stock) OstTowBeyond.insert(static_cast<std::int32_t>(tow));
   }
   if (const std::optional<core::Notice> n = DamagedBatches.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
     tell(*n);
@@ -689,20 +697,25 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   const rec::Towar* t = Sp.tow(kod);
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
+  // A stock beyond the money range shows the total words in its column, cut and marked.
+  const bool beyond = OstTowBeyond.contains(kod);
+  const auto stock = [&](const char* pattern) {
+    return beyond ? std::string(core::kTotalBeyondRange) : rec::amountInPattern(ost, pattern);
+  };
   if (!postLayout && TekKat != 0) {
     std::string line = base::fitWidth(t->Naz, 40);
     base::appendFigure(line, towDamaged(kod) ? std::string() : rec::amountInPattern(t->ZenOtp, "0.##"), 6);
     line += ' ';
-    base::appendFigure(line, rec::amountInPattern(ost, "0"), 5);
+    base::appendFigure(line, stock("0"), 5);
     return line;
   }
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
   std::string line = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
   if (postLayout)
-    base::appendFigure(line, rec::amountInPattern(ost, "0.###"), 6);
+    base::appendFigure(line, stock("0.###"), 6);
   else
-    base::appendFigure(line, rec::amountInPattern(ost, "0"), 5);
+    base::appendFigure(line, stock("0"), 5);
   return line;
 }
 

@@ -9,6 +9,7 @@
 // them and never read back.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ class PriemTow : public ui::Form {
   };
   std::vector<PartOst> PartMas;        // the batches as read, code k at element k - 1
   std::vector<Cy> OstTow;              // stock by goods code, element 0 unused
+  // The goods codes whose sound batches' stock would leave the money range: not shown.
+  std::set<std::int32_t> OstTowBeyond;
   // The batches left out of the stock as damaged, each named once in an opening.
   core::DamagedRecords DamagedBatches;
   // The goods items whose figures cannot be reckoned with, each named once in an

@@ -5,6 +5,7 @@
 #include "receipt/priem_tow_util.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -237,13 +238,15 @@ void PriemTow::openNew() {
   } else if (card.Sost) {
     // A composite item is offered its ingredients' sale prices by their quantities. A
     // composition row or an ingredient that cannot be reckoned with is named, and no
-    // price is offered.
+    // price is offered; nor is one that the sound rows would take out of the money range,
+    // told in the total words with no row named.
     std::optional<std::string> damaged;
     trySilently([&] {
       std::vector<rec::Sostaw> rows;
       core::ZagrSostaw(TekTow, rows);
       core::DamagedRecords badRows, badGoods;
-      Cy sum;
+      std::vector<std::optional<std::array<Cy, 1>>> parts;
+      bool partBeyond = false;  // a row's part alone leaves the money range
       for (const rec::Sostaw& r : rows) {
         const std::string name = core::recordName(r.Nom);
         if (!badRows.noteUnlessReckons(name, r)) continue;
@@ -253,13 +256,20 @@ void PriemTow::openNew() {
           badGoods.note(goods::towarName(*ingr), *d);
           continue;
         }
-        core::reckonOrNote(badRows, name, [&] { sum = sum + Cy::fromDouble(ingr->ZenOtp.toDouble() * r.Kol); });
-      }
-      if (badRows.empty() && badGoods.empty()) {
-        deflt = rec::amountInPattern(sum, "0.00##");
-        return;
+        if (const std::optional<Cy> part = Cy::tryFromDouble(ingr->ZenOtp.toDouble() * r.Kol))
+          parts.push_back(std::array<Cy, 1>{*part});
+        else
+          partBeyond = true;
       }
       const std::string_view effect = "Цена поставщика составного товара не предложена.";
+      if (badRows.empty() && badGoods.empty()) {
+        const std::optional<Cy> sum = partBeyond ? std::nullopt : core::sumLeavingOut(parts).total(0);
+        if (sum)
+          deflt = rec::amountInPattern(*sum, "0.00##");
+        else
+          damaged = core::totalsBeyondText(effect);
+        return;
+      }
       std::string text;
       if (!badRows.empty()) text = badRows.text(core::sostawFile(), {badGoods.empty() ? effect : "", ""});
       if (!badRows.empty() && !badGoods.empty()) text += " ";

@@ -85,6 +85,16 @@ Divisors divisorsOf(const rec::Partija& p, float vidWal, float kurs) {
 
 std::string money4(std::optional<Cy> v) { return v ? rec::amountInPattern(*v, "0.00##") : std::string(); }
 
+// A figure the view reckons of a sound batch: none when it cannot be computed (a rate of
+// 0: it adds nothing, the cell beeps), beyond when it would leave the money range (the
+// cell and its column's total show core::kTotalBeyondRange; the batch is no damaged one).
+struct Figure {
+  std::optional<Cy> v;
+  bool beyond = false;
+};
+Figure figure(std::optional<Cy> v, bool computable) { return {v, !v && computable}; }
+Figure sumAt(Cy a, Cy b, double div) { return figure(rounded(product(a, b, div)), usable(div)); }
+
 }  // namespace
 
 Period periodOf(std::int16_t regim, int mes, int god, double workDate) {
@@ -168,22 +178,32 @@ bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
   }
 }
 
-bool totalsReckon(const rec::Partija& p, float kurs) {
-  return core::batchReckons(p, static_cast<double>(kurs)) && rounded(product(p.KolPrix, p.ZenPrix, 1)).has_value();
-}
+bool totalsReckon(const rec::Partija& p, float kurs) { return core::batchReckons(p, static_cast<double>(kurs)); }
 
 void sumTotals(StockState& s, float vidWal) {
   static_cast<Itogi&>(s) = Itogi{};
   s.Damaged.clear();
   // The columns: receipt sum, receipt quantity, remainder, remainder at the sale price,
   // markup held, remainder at the purchase price, sales, markup realised. A value the
-  // view cannot compute (a rate of 0) adds nothing.
-  const auto amountsOf = [](const rec::Partija& p, Divisors d) {
-    const auto v = [](std::optional<Cy> x) { return x.value_or(Cy{}); };
-    return std::array<Cy, 8>{v(rounded(product(p.KolPrix, p.ZenPrix, d.r1))), p.KolPrix, p.Ostatok,
-                             v(rounded(product(p.Ostatok, p.ZenOtp, d.r2))), v(markupHeld(p, d.r1, d.r2)),
-                             v(rounded(product(p.Ostatok, p.ZenPrix, d.r1))), v(quotient(p.SumOtp, d.r2)),
-                             v(quotient(p.NacenReal, d.r2))};
+  // view cannot compute (a rate of 0) adds nothing; one of a sound batch beyond the money
+  // range takes its column's total beyond it too.
+  std::array<bool, 8> figureBeyond{};
+  const auto amountsOf = [&](const rec::Partija& p, Divisors d) {
+    std::size_t k = 0;
+    const auto v = [&](Figure x) {
+      if (x.beyond) figureBeyond[k] = true;
+      ++k;
+      return x.v.value_or(Cy{});
+    };
+    const bool both = usable(d.r1) && usable(d.r2);
+    return std::array<Cy, 8>{v(sumAt(p.KolPrix, p.ZenPrix, d.r1)),
+                             v(figure(p.KolPrix, true)),
+                             v(figure(p.Ostatok, true)),
+                             v(sumAt(p.Ostatok, p.ZenOtp, d.r2)),
+                             v(figure(markupHeld(p, d.r1, d.r2), both)),
+                             v(sumAt(p.Ostatok, p.ZenPrix, d.r1)),
+                             v(figure(quotient(p.SumOtp, d.r2), usable(d.r2))),
+                             v(figure(quotient(p.NacenReal, d.r2), usable(d.r2)))};
   };
   std::vector<std::optional<std::array<Cy, 8>>> amounts;
   amounts.reserve(static_cast<std::size_t>(s.KolPart));
@@ -197,7 +217,12 @@ void sumTotals(StockState& s, float vidWal) {
   }
   // Only a batch that cannot be reckoned with is left out; a total that the sound batches
   // would take out of the money range is not shown (ItogBeyond), each batch listed.
-  const core::RangedSums<8> r = core::sumLeavingOut(amounts);
+  core::RangedSums<8> r = core::sumLeavingOut(amounts);
+  for (std::size_t k = 0; k < r.beyond.size(); ++k)
+    if (figureBeyond[k]) {
+      r.beyond[k] = true;
+      r.sum[k] = Cy{};
+    }
   s.ItogSumPrix = r.sum[Itogi::SumPrix];
   s.ItogKolPrix = r.sum[Itogi::KolPrix];
   s.ItogOst = r.sum[Itogi::Ost];
@@ -450,23 +475,34 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
   // A damaged batch (left out of the totals and named, sumTotals) shows its own figures
   // as stored, but nothing reckoned from them: its sums and markups stay empty, and so do
   // its prices and sums in the currency view, each its stored figure divided by a rate.
+  // A sum of a sound batch beyond the money range names nothing: the cell shows the total
+  // words, as its column's total does.
   const bool damaged = core::damageOf(p) || !totalsReckon(p, s.Kurs) || s.Damaged.has(core::batchName(p.Kod));
   const auto reckoned = [&](std::string& cell, std::optional<std::string> v) {
     if (!damaged) need(cell, std::move(v));
+  };
+  const auto reckonedSum = [&](std::string& cell, Figure f) {
+    if (damaged) return;
+    if (f.beyond) cell = core::kTotalBeyondRange;
+    else need(cell, money(f.v));
   };
   const auto divided = [&](std::string& cell, Cy v, double div) {
     if (div == 1) need(cell, money(v));
     else reckoned(cell, money(quotient(v, div)));
   };
+  const auto dividedSum = [&](std::string& cell, Cy v, double div) {
+    if (div == 1) need(cell, money(v));
+    else reckonedSum(cell, figure(quotient(v, div), usable(div)));
+  };
   divided(c[7], p.ZenPrix, d.r1);
-  reckoned(c[8], money(rounded(product(p.KolPrix, p.ZenPrix, d.r1))));
+  reckonedSum(c[8], sumAt(p.KolPrix, p.ZenPrix, d.r1));
   c[9] = core::forms::moneyText(p.Ostatok);
   c[10] = core::forms::moneyText(p.Rezerv);
   divided(c[11], p.ZenOtp, d.r2);
-  reckoned(c[12], money(rounded(product(p.Ostatok, p.ZenOtp, d.r2))));
+  reckonedSum(c[12], sumAt(p.Ostatok, p.ZenOtp, d.r2));
   c[13] = p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : std::string();
-  divided(c[14], p.SumOtp, d.r2);
-  divided(c[15], p.NacenReal, d.r2);
+  dividedSum(c[14], p.SumOtp, d.r2);
+  dividedSum(c[15], p.NacenReal, d.r2);
   {
     std::optional<std::string> v;
     if (p.ZenPrix.ticks != 0 && usable(d.r1) && usable(d.r2)) {
@@ -478,7 +514,7 @@ RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
   c[17] = std::to_string(p.Tow);
   c[18] = c[7];
   need(c[19], single(p.KursPrix));
-  reckoned(c[20], money(markupHeld(p, d.r1, d.r2)));
+  reckonedSum(c[20], figure(markupHeld(p, d.r1, d.r2), usable(d.r1) && usable(d.r2)));
   c[21] = std::to_string(row);
   need(c[22], std::isfinite(p.ZenOtpWal) ? std::optional<std::string>(base::format(p.ZenOtpWal, "0.00")) : std::nullopt);
   c[23] = p.SrokGodn > 0 ? base::formatDate(p.SrokGodn, "dd-mm-yyyy") : std::string();

@@ -104,10 +104,11 @@ float markupUe(const rec::Partija& p, float kurs);
 // for the window to tell. The display order is left to SortPart.
 int ZagrPart(StockState& s);
 
-// Whether the totals can take a batch: every figure of it the window reckons in the
-// national view (core::batchReckons at rate `kurs`, and the sum of its receipt at its
-// purchase price). One that fails is damaged: listed with its own figures, left out of
-// the totals and named.
+// Whether the totals can take a batch: it is sound by its own declaration
+// (core::batchReckons at rate `kurs`). One that fails is damaged: listed with its own
+// figures, left out of the totals and named. A sum the window reckons of a sound batch
+// beyond the money range (its receipt at its purchase price) names no batch: the cell
+// and its column's total show core::kTotalBeyondRange.
 bool totalsReckon(const rec::Partija& p, float kurs);
 
 // Adds (or sums again) the totals of every row in the currency view `vidWal`, leaving

@@ -811,8 +811,7 @@ TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
 }
 
 // A batch whose figures cannot be reckoned with gives its goods no stock and no price:
-// it is named once in an opening, the goods' stock is that of the other batches. A batch
-// that would take its goods' stock out of the money range is left out the same way.
+// it is named once in an opening, the goods' stock is that of the other batches.
 TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
   const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 7);
   struct Case {
@@ -825,13 +824,6 @@ TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
       {"a negative remainder", [](auto& b) { b[0].Ostatok = money(-4); }, "партия 1", core::Damage::Negative, 2},
       {"a sale price whose sum leaves the range", [&](auto& b) { b[0].ZenOtp = top; }, "партия 1",
        core::Damage::Range, 2},
-      {"two remainders whose stock leaves the range",
-       [](auto& b) {
-         for (rec::Partija& p : b) p.ZenPrix = p.ZenOtp = Cy{};
-         b[0].Ostatok = b[0].KolPrix = money(500000000000000);
-         b[1].Ostatok = b[1].KolPrix = money(450000000000000);
-       },
-       "партия 2", core::Damage::Range, 500000000000000},
       {"sound", [](auto&) {}, "", core::Damage::Range, 5},
   };
   for (const Case& c : cases) {
@@ -862,6 +854,51 @@ TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
     });
     s.forgetScripts();
     EXPECT_EQ(s.journal().messages.size(), c.named.empty() ? 0u : 1u);
+  }
+}
+
+// Sound batches whose remainders sum beyond the money range name none of them: the goods'
+// stock is not shown (its column holds the total words, cut and marked), and the price
+// the catalogue lacks comes from them as from any batch. A damaged batch beside them is
+// still named and left out.
+TEST_F(WindowTest, SoundBatchesWhoseStockLeavesTheRangeNameNoBatch) {
+  const std::string stockColumn = base::figureColumn(core::kTotalBeyondRange, 5);
+  for (const bool damagedBeside : {false, true}) {
+    SCOPED_TRACE(damagedBeside ? "and a damaged batch" : "two sound batches");
+    reset();
+    putCatalogue();
+    putGoods({tow(1, 1, "Вода"), tow(2, 1, "Сок")});
+    std::vector<rec::Partija> b{batch(1, 1, 0), batch(2, 1, 0), batch(3, 2, 4)};
+    for (std::size_t i = 0; i < 2; ++i) {
+      b[i].Ostatok = b[i].KolPrix = money(500000000000000);
+      b[i].ZenPrix = b[i].ZenOtp = money(1);
+    }
+    if (damagedBeside) {
+      b.push_back(batch(4, 1, 3));
+      b.back().Ostatok = money(-4);
+    }
+    put(baza(), "Sklad4.dat", b);
+    s.clearJournal();
+    if (damagedBeside)
+      s.onMsgBox(textIs(core::damagedText(core::skladFile(), "партия 4", core::kLeftOutOfStock.one,
+                                          core::Damage::Negative)),
+                 ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(w.OstTow[2], money(4));
+      EXPECT_EQ(w.Sp.TowMas[0].ZenOtp, money(1));
+      const std::string voda = base::padRight("Вода", 40) + "    1." + " " + stockColumn;
+      u.select(w.cboKat, "Напитки           ");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 1)), voda);
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 2)), base::padRight("Сок", 40) + "   12." + " " + "    4");
+      // The stock of one warehouse and of all again: nothing named, still not shown.
+      u.click(w.cmdSkl);
+      u.click(w.cmdSkl);
+      u.select(w.cboKat, "Напитки           ");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 1)), voda);
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), damagedBeside ? 1u : 0u);
   }
 }
 
@@ -962,7 +999,7 @@ TEST_F(WindowTest, TheWarningsOfTheOpeningAreToldOverTheShownWindow) {
 
 // A composite item is offered its ingredients' sale prices by their quantities; a
 // composition row or an ingredient that cannot be reckoned with is named and no price
-// is offered.
+// is offered, nor is a price its sound rows would take out of the money range.
 TEST_F(WindowTest, ACompositeItemOfADamagedRowOrIngredientIsOfferedNoPrice) {
   struct Case {
     const char* name;
@@ -975,6 +1012,16 @@ TEST_F(WindowTest, ACompositeItemOfADamagedRowOrIngredientIsOfferedNoPrice) {
       {"an ingredient of a negative price", [](auto&, auto& g) { g[4].ZenPrix = money(-1); },
        core::damagedText(goods::towarFile().path(), "товар № 5 «Сахар»",
                          "Цена поставщика составного товара не предложена.", core::Damage::Negative)},
+      // Sound rows whose parts sum beyond the money range name no row: the price is not
+      // offered, told in the total words.
+      {"sound rows whose parts sum beyond the range",
+       [](auto& r, auto&) {
+         r[0].Kol = 3e13;  // 600 000 000 000 000.00
+         r[1].Kol = 3e14;  // 375 000 000 000 000.00
+       },
+       core::totalsBeyondText("Цена поставщика составного товара не предложена.")},
+      {"a sound row whose part alone leaves the range", [](auto& r, auto&) { r[1].Kol = 1e15; },
+       core::totalsBeyondText("Цена поставщика составного товара не предложена.")},
       {"sound", [](auto&, auto&) {}, ""},
   };
   for (const Case& c : cases) {

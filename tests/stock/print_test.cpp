@@ -459,6 +459,31 @@ TEST_F(PrintTest, ADamagedBatchIsLeftOutOfThePrintedLists) {
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
+// A sound batch whose receipt at its purchase price would leave the money range (the
+// quantity received is 10 000 000 000 000) is printed as any other batch: both printed
+// lists are those of the same batches with a small receipt, line for line, with their
+// totals and no line naming a batch.
+TEST_F(PrintTest, ASoundBatchWhoseReceiptSumLeavesTheRangeIsPrintedAsAnyOther) {
+  Opts o;
+  o.prix = true;
+  o.dat = true;
+  const auto tabl = [&] { return preview([&](FrmPrais& f, User& fu) { fu.menu(f.mnuPrintOstTabl); }); };
+  const Printed alfBefore = ostAlf(o), tablBefore = tabl();
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rows[0].KolPrix = money(1e13);
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  s.clearJournal();
+  const Printed alf = ostAlf(o);
+  ASSERT_TRUE(alf.shown);
+  EXPECT_EQ(alf.lines, alfBefore.lines);
+  EXPECT_EQ(std::vector<std::string>(alf.lines.begin() + 5, alf.lines.end() - 3), kBody3);
+  EXPECT_EQ(alf.lines.back(), kPurchase);
+  const Printed t = tabl();
+  EXPECT_EQ(t.lines, tablBefore.lines);
+  EXPECT_EQ(t.lines.back(), kSale);
+  EXPECT_EQ(s.journal().messages.size(), 0u);
+}
+
 TEST_F(PrintTest, ConventionalUnitsAndTheTableOrder) {
   // Sale prices at the current rate 25, purchase prices at each batch's own rate; a
   // purchase rate of 0 leaves the field empty and adds nothing; totals in у.е.

@@ -379,10 +379,7 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesNothing) {
 // told twice. Each figure a batch is reckoned by in turn, beyond the money range or
 // negative where it may not be (told as such).
 TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
-  std::vector<fixtures::BatchDamage> cases(std::begin(fixtures::kBatchDamages), std::end(fixtures::kBatchDamages));
-  cases.push_back({"receipt quantity", [](rec::Partija& p) {
-                     p.KolPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 9);
-                   }});
+  const std::vector<fixtures::BatchDamage> cases(std::begin(fixtures::kBatchDamages), std::end(fixtures::kBatchDamages));
   for (const fixtures::BatchDamage& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<rec::Partija> b = {batch(1, 1, 2), batch(2, 1, 3), batch(3, 1, 4)};
@@ -454,6 +451,63 @@ TEST_F(StockTest, ATotalOfSoundBatchesBeyondTheRangeIsNotShownAndNamesNoBatch) {
     EXPECT_EQ(total[20], kSum(rec::Cy::fromTicks(2'000'000'000'000'000'000)));
     EXPECT_EQ(total[16], beyond);
     EXPECT_EQ(total[9], core::forms::moneyText(money(2)));
+  }
+}
+
+// A sound batch whose receipt at its purchase price (quantity received × purchase price)
+// would leave the money range is no damaged one: it is listed with its figures, named
+// nowhere, and its receipt sum and that column's total say they cannot be shown; every
+// other total counts it. So in the currency view and with many such batches.
+TEST_F(StockTest, ASoundBatchWhoseReceiptSumLeavesTheRangeIsListedAndNamedNowhere) {
+  const std::string beyond(core::kTotalBeyondRange);
+  static const rec::MoneyFormat kSum("0.00##");
+  struct Case {
+    const char* name;
+    int count;          // batches 2.. whose receipt leaves the range, besides batch 1
+    double kolPrix;     // each one's quantity received at the purchase price 100.00; 0: the top
+  };
+  for (const Case& c : {Case{"a quantity received at the top of the range", 1, 0},
+                        Case{"one received 10 000 000 000 000", 1, 1e13},
+                        Case{"twelve received 10 000 000 000 000 each", 12, 1e13}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Partija> b = {batch(1, 1, 2)};
+    for (int i = 0; i < c.count; ++i) {
+      rec::Partija p = batch(static_cast<std::int16_t>(i + 2), 1, 3);
+      p.KolPrix = c.kolPrix == 0 ? rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 9) : money(c.kolPrix);
+      b.push_back(p);
+    }
+    db.put<rec::Partija>("\\Sklad4.dat", b);
+    s.clearJournal();
+    std::vector<std::string> inDollars;
+    const Seen seen = openStock({}, [&](FrmPrais& f, User& fu) {
+      fu.menu(f.mnuDol);
+      inDollars = {f.Grid.cell(f.Grid.rows() - 1, 8), f.Grid.cell(2, 8)};
+      EXPECT_TRUE(f.Damaged.empty());
+      fu.menu(f.mnuRubl);
+    });
+    EXPECT_EQ(s.journal().messages.size(), 0u);
+    std::vector<int> codes;
+    for (int i = 1; i <= c.count + 1; ++i) codes.push_back(i);
+    EXPECT_EQ(shownCodes(seen.st), codes);
+    EXPECT_TRUE(seen.st.Damaged.empty());
+    ASSERT_EQ(seen.grid.size(), static_cast<std::size_t>(c.count) + 3);
+    EXPECT_EQ(seen.grid[1][8], kSum(money(200)));
+    for (int r = 2; r <= c.count + 1; ++r) {
+      EXPECT_EQ(seen.grid[static_cast<std::size_t>(r)][8], beyond) << "row " << r;
+      EXPECT_EQ(seen.grid[static_cast<std::size_t>(r)][12], kSum(money(330))) << "row " << r;
+      EXPECT_EQ(seen.grid[static_cast<std::size_t>(r)][20], kSum(money(30))) << "row " << r;
+    }
+    const std::vector<std::string>& total = seen.grid.back();
+    EXPECT_EQ(total[1], "      ВСЕГО: " + std::to_string(c.count + 1));
+    EXPECT_EQ(total[8], beyond);
+    EXPECT_EQ(total[9], core::forms::moneyText(money(2 + 3 * c.count)));
+    EXPECT_EQ(total[12], kSum(money(220 + 330 * c.count)) + "\r(" + kSum(money(200 + 300 * c.count)) + ")");
+    EXPECT_EQ(total[20], kSum(money(20 + 30 * c.count)));
+    // At the purchase rate of 25 only the receipt at the top still leaves the range.
+    if (c.kolPrix == 0)
+      EXPECT_EQ(inDollars, (std::vector<std::string>{beyond, beyond}));
+    else
+      EXPECT_EQ(inDollars[1], kSum(money(c.kolPrix * 4)));
   }
 }
 
