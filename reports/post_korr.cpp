@@ -297,10 +297,23 @@ std::optional<std::string> postCorrection(const std::string& pathOtc, const std:
     } else {
       const std::size_t d = static_cast<std::size_t>(g.TekDen);
       const std::int64_t record = static_cast<std::int64_t>(d) + 1;
-      const std::string row = core::dwigRowName(record);
-      const rec::Oborot before = core::reckonWith(out.path(), row, [&] {
-        return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-      });
+      // A working day without its row is carried from the month's opening and the earlier
+      // days' turnover: a cell carried at an end of the range names the row it comes from,
+      // damaged as read; a carry of sound rows beyond the money range names none of them.
+      rec::Oborot before;
+      if (d < file.size() && !allZero(file[d])) {
+        before = file[d];
+      } else {
+        std::size_t fault = 0;
+        try {
+          before = sheetRow(file, static_cast<int>(d), &fault);
+        } catch (const base::VbError& e) {
+          if (e.number() != 6) throw;
+          if (fault < file.size() && !rowReckons(file[fault]))
+            throw core::DamagedRecord(out.path(), core::dwigRowName(static_cast<std::int64_t>(fault) + 1));
+          throw core::Refused(refusal(core::totalsBeyondText(std::string_view(kNotDone).substr(1))));
+        }
+      }
       rec::Oborot day = before;
       // A damaged turnover cell of the working day is what the corrected month holds
       // beyond the other days' cells.

@@ -44,8 +44,8 @@ namespace {
 
 // The receipt lines the returned quantities go to, by month file: each changed line by
 // its record index, as stored with the returned quantities added. A line that cannot be
-// reckoned with, as stored or with the quantities added, throws core::DamagedRecord
-// naming it; so does a damaged line of the batch's own receipt note with the batch's
+// reckoned with as stored throws core::DamagedRecord naming it, a sound one the
+// quantities added would take out of the money range core::WouldLeaveRange; so does a damaged line of the batch's own receipt note with the batch's
 // goods and supplier met before the batch's line.
 std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozwChanges(
     const std::vector<PrixStr>& mas) {
@@ -85,7 +85,9 @@ std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozw
         core::requireReckons(path, name, it->second);
       }
       rec::NaklSod& l = it->second;
-      core::reckonWith(path, name, [&] { l.KolWozw = l.KolWozw + e->Kol; });
+      // The returned quantities summed on a sound line: beyond the money range, the return
+      // is refused by what it would do to the line, which is not called damaged.
+      core::reckonWith(path, name, l, [&] { l.KolWozw = l.KolWozw + e->Kol; });
       core::requireReckons(path, name, l);
     }
     if (!changed.empty()) out.emplace_back(path, std::move(changed));

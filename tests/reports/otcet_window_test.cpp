@@ -552,6 +552,48 @@ TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
   EXPECT_EQ(fixtures::Db::readBytes(path), before);
 }
 
+// A correction of the working day's turnover, whose day has no row yet, carries the day
+// from the month's opening and the earlier days: sound days whose debits carried leave
+// the money range name none of them (the total words), a day damaged in a cell carried is
+// named as that day, not as the working day; nothing is written either way.
+TEST_F(OtcetWindowTest, ACarryOfSoundDaysBeyondTheRangeNamesNoRow) {
+  const std::string path = core::dwigFile(core::monthFolderOf(3, 2004));
+  const struct {
+    const char* what;
+    double day2;  // day 2's debit of account 50 besides day 1's 500 000 000 000 000
+    bool atTheEnd;  // day 1's debit at the top of the range instead
+    std::string told;
+  } cases[] = {
+      {"two sound days whose debits carried leave the range", 5e14, false,
+       core::totalsBeyondText("Корректировка не проведена.")},
+      {"day 1's debit at the top", 7, true, "день 1 (запись № 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::Oborot> rows(3);
+    rows[0] = oborot({{50, 0, 1000}});
+    rows[1] = oborot({{50, 1, 5e14}});
+    rows[2] = oborot({{50, 1, c.day2}});
+    if (c.atTheEnd) rows[1].Sch50[1] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+    putDwig("032004", rows);
+    const std::string before = fixtures::Db::readBytes(path);
+    KorrDoc doc;
+    doc.pathOtc = core::monthFolderOf(3, 2004);
+    doc.schet = 50;
+    doc.kind = 1;
+    doc.shown = money(0);
+    const std::optional<core::Notice> told = postKorr(doc, money(10));
+    ASSERT_TRUE(told);
+    if (c.atTheEnd) {
+      EXPECT_NE(told->text.find(c.told), std::string::npos) << told->text;
+      EXPECT_EQ(told->text.find("запись № 10"), std::string::npos) << told->text;
+    } else {
+      EXPECT_EQ(told->text, c.told);
+    }
+    EXPECT_EQ(fixtures::Db::readBytes(path), before);
+  }
+}
+
 // A month row whose balances cannot be reckoned with is corrected only in its damaged
 // cell: the sheet names the row, and Enter on a sound cell names it again with the
 // damaged cell as the correction's refusal, asks for no value and writes nothing.

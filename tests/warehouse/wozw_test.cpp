@@ -484,15 +484,20 @@ TEST_F(WozwTest, TheReturnedQuantityGoesToTheBatchsReceiptLine) {
 // anything is written: one that cannot be reckoned with is named by its file and record,
 // the return is not posted and the window keeps its lines; so is a damaged line of the
 // batch's own receipt note with its goods, which may be the batch's line with its price
-// damaged. A damaged line the return does not touch changes nothing.
+// damaged. A damaged line the return does not touch changes nothing. A sound line whose
+// returned quantity the return would take out of the money range is told so, not named
+// damaged.
 TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
   const struct {
     const char* what;
     std::function<void(std::vector<rec::NaklSod>&)> damage;
     std::string named;  // "" : posted
     core::Damage how = core::Damage::Range;
+    bool sound = false;  // a sound line the return would take out of the range: told so, not damaged
   } cases[] = {
       {"a negative returned quantity", [](auto& l) { l[2].KolWozw = money(-1); }, "запись № 3", core::Damage::Negative},
+      {"a returned quantity the return takes out of the range",
+       [](auto& l) { l[2].KolWozw = rec::Cy::fromTicks(INT64_MAX - 7); }, "запись № 3", core::Damage::Range, true},
       {"a negative quantity", [](auto& l) { l[2].Kol = money(-10); }, "запись № 3", core::Damage::Negative},
       {"a price whose sum leaves the range", [](auto& l) { l[2].ZenOtp = rec::Cy::fromTicks(INT64_MAX - 7); },
        "запись № 3"},
@@ -522,7 +527,8 @@ TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
       const std::size_t msgs = h.journal().messages.size();
       h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
       if (!c.named.empty())
-        h.onMsgBox(textIs(core::damagedText(db.path("022024\\Prix5.Sod"), c.named, {}, c.how) +
+        h.onMsgBox(textIs((c.sound ? core::outOfRangeText(db.path("022024\\Prix5.Sod"), c.named)
+                                   : core::damagedText(db.path("022024\\Prix5.Sod"), c.named, {}, c.how)) +
                           " Возврат не проведен.") &&
                        ui::test::iconIs(ui::Icon::Warning),
                    ui::MsgResult::Ok);
