@@ -875,7 +875,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
     std::string named;  // the file and the record
     std::int16_t vid = 4;
     bool damagedAsRead = false;
-    std::string figure;  // the figure the return would take out of the range, by its name
+    std::string figure = {};  // the figure the return would take out of the range, by its name
   } cases[] = {
       {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 4, true},
       {"the client's card, a cash sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 5,
