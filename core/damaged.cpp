@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/files.h"
+#include "core/markup.h"
 #include "core/records/codec.h"
+#include "core/records/core01.h"
+#include "core/records/goods03.h"
 #include "core/records/money_text.h"
+#include "core/records/parties04.h"
+#include "core/turnover.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 
@@ -128,7 +134,9 @@ DamagedRecord::DamagedRecord(std::string text) : base::VbError(6, text), text_(s
 
 std::string outOfRangeText(const std::string& file, const std::string& name, std::string_view figure, bool negative) {
   const std::string record = "записи" + (file.empty() ? std::string() : " файла " + file) + ": " + name;
-  if (figure.empty()) return "С этой операцией числа " + record + " вышли бы за допустимые пределы.";
+  if (figure.empty())
+    return negative ? "С этой операцией одно из чисел " + record + " было бы отрицательным там, где его не может быть."
+                    : "С этой операцией числа " + record + " вышли бы за допустимые пределы.";
   return "С этой операцией число «" + std::string(figure) + "» " + record +
          (negative ? " было бы отрицательным там, где его не может быть." : " вышло бы за допустимые пределы.");
 }
@@ -141,9 +149,131 @@ std::string notEnteredText(rec::Cy value, std::string_view where) {
 WouldLeaveRange::WouldLeaveRange(const std::string& file, const std::string& name)
     : DamagedRecord(outOfRangeText(file, name)) {}
 
+SumBeyondRange::SumBeyondRange() : DamagedRecord(totalsBeyondText()) {}
+
+void addToSum(rec::Cy& sum, rec::Cy term) {
+  sum = reckonSum([&] { return sum + term; });
+}
+
+namespace {
+
+// The files whose records the user knows by a name of their own.
+enum class Kept : std::uint8_t { Other, Client, Supplier, Goods, Category, Group, Batch, Turnover };
+
+// The name of file `path` (after its last separator), in lower case.
+std::string fileNameOf(std::string_view path) {
+  const std::size_t at = path.find_last_of("\\/");
+  std::string n(at == std::string_view::npos ? path : path.substr(at + 1));
+  for (char& c : n)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return n;
+}
+
+// Which file `path` is, by its name as core/files.h names it: a year file by its stem
+// ("Klient2." and the year's two digits).
+Kept keptIn(const std::string& path) {
+  const std::string name = fileNameOf(path);
+  const auto stem = [&](const std::string& of) { return name.starts_with(fileNameOf(of)); };
+  if (stem(klientFile(""))) return Kept::Client;
+  if (stem(postFile(""))) return Kept::Supplier;
+  if (stem(towarFile(""))) return Kept::Goods;
+  if (stem(katFile(""))) return Kept::Category;
+  if (stem(grupFile(""))) return Kept::Group;
+  if (name == fileNameOf(skladFile())) return Kept::Batch;
+  if (name == fileNameOf(dwigFile())) return Kept::Turnover;
+  return Kept::Other;
+}
+
+// The record a write was refused for, as the other refusals name it.
+std::string keptName(Kept kept, const fs::DamagedWrite& e) {
+  const std::vector<std::uint8_t>& b = e.bytes();
+  const auto has = [&](std::size_t size) { return b.size() == size; };
+  switch (kept) {
+    case Kept::Client:
+      if (has(rec::Kontragent::kSize)) return clientCardName(rec::Kontragent::decode(b.data()), e.record());
+      break;
+    case Kept::Supplier:
+      if (has(rec::Kontragent::kSize)) return supplierCardName(rec::Kontragent::decode(b.data()), e.record());
+      break;
+    case Kept::Goods:
+      if (has(rec::Towar::kSize)) return goodsCardName(rec::Towar::decode(b.data()), e.record());
+      break;
+    case Kept::Category:
+      if (has(rec::TowKat::kSize)) return categoryCardName(rec::TowKat::decode(b.data()), e.record());
+      break;
+    case Kept::Group:
+      if (has(rec::TowGrup::kSize)) return groupCardName(rec::TowGrup::decode(b.data()), e.record());
+      break;
+    case Kept::Batch: return batchName(e.record());
+    case Kept::Turnover: return dwigRowName(e.record());
+    case Kept::Other: break;
+  }
+  return recordName(e.record());
+}
+
+// The accounts of the turnover row by the figure names of its balances ("SalKon50").
+std::string accountOf(std::string_view figure, std::string_view prefix) {
+  return std::string(figure.substr(prefix.size()));
+}
+
+// A figure by its name as the user knows it; empty for one the user knows by no name of
+// its own (told as the record's numbers).
+std::string figureLabel(Kept kept, const fs::DamagedWrite& e) {
+  const std::string_view f = e.figure();
+  struct Label {
+    std::string_view figure, label;
+  };
+  static constexpr Label kCard[] = {
+      {"Saldo", "сальдо"}, {"-Saldo", "сальдо"}, {"SumProd", "сумма к выплате за проданный товар"}};
+  static constexpr Label kBatch[] = {
+      {"Ostatok", "остаток"},
+      {"Rezerv", "отложено"},
+      {"KolPrix", "количество принятого"},
+      {"ZenPrix", "цена прихода"},
+      {"ZenOtp", "цена отпуска"},
+      {"SumOtp", "сумма продаж"},
+      {"Ostatok - Rezerv", "свободный остаток"},
+      {"Ostatok * ZenOtp", "сумма остатка в ценах отпуска"},
+      {"Ostatok * ZenPrix", "сумма остатка в ценах прихода"},
+      {"Ostatok * (ZenOtp - ZenPrix)", "наценка на остаток"},
+      {"ZenOtp / ZenPrix", "процент наценки"},
+  };
+  static constexpr Label kTurnover[] = {
+      {"ItogNachDt", "итог начального сальдо по дебету"}, {"ItogNachKt", "итог начального сальдо по кредиту"},
+      {"ItogDt", "итог оборота по дебету"},               {"ItogKt", "итог оборота по кредиту"},
+      {"ItogKonDt", "итог конечного сальдо по дебету"},   {"ItogKonKt", "итог конечного сальдо по кредиту"},
+  };
+  const auto find = [&](const auto& table) -> std::string {
+    for (const Label& l : table)
+      if (l.figure == f) return std::string(l.label);
+    return {};
+  };
+  switch (kept) {
+    case Kept::Client:
+    case Kept::Supplier: return find(kCard);
+    case Kept::Batch: return find(kBatch);
+    case Kept::Turnover: {
+      const std::string_view when = e.record() == 1 ? " на конец месяца" : " на конец дня";
+      if (f.starts_with("SalKon")) return "остаток счета " + accountOf(f, "SalKon") + std::string(when);
+      if (f == "Perenos80") return "остаток счета 80, переносимый на следующий месяц";
+      return find(kTurnover);
+    }
+    case Kept::Goods:
+    case Kept::Category:
+    case Kept::Group:
+    case Kept::Other: break;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string writeRefusalText(const fs::DamagedWrite& e) {
   switch (e.asRead()) {
-    case fs::DamagedWrite::AsRead::Sound: return e.text();
+    case fs::DamagedWrite::AsRead::Sound: {
+      const Kept kept = keptIn(e.path());
+      return outOfRangeText(e.path(), keptName(kept, e), figureLabel(kept, e), e.negative());
+    }
     case fs::DamagedWrite::AsRead::Negative: return damagedText(e.path(), recordName(e.record()), {}, Damage::Negative);
     case fs::DamagedWrite::AsRead::Range: break;
   }

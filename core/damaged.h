@@ -260,10 +260,11 @@ class DamagedRecord : public base::VbError {
 
 // The words of a change that would take a figure of record `name` of `file`, sound as
 // read, out of the money range: "С этой операцией числа записи файла <file>: <name>
-// вышли бы за допустимые пределы." With the figure's name: "… число «Saldo» записи
+// вышли бы за допустимые пределы." With the figure's name: "… число «сальдо» записи
 // файла <file>: <name> вышло бы за допустимые пределы." (negative where it may only be
-// zero or more: "было бы отрицательным там, где его не может быть"). Nothing calls the
-// record damaged: it is what the user typed or did that is refused.
+// zero or more: "было бы отрицательным там, где его не может быть"; without the figure's
+// name: "… одно из чисел записи … было бы отрицательным …"). Nothing calls the record
+// damaged: it is what the user typed or did that is refused.
 std::string outOfRangeText(const std::string& file, const std::string& name, std::string_view figure = {},
                            bool negative = false);
 
@@ -283,9 +284,44 @@ class WouldLeaveRange : public DamagedRecord {
 };
 
 // The words of a write refused by the write check (fs::DamagedWrite): of a record sound
-// as read, what the write would have done to it (DamagedWrite::text); of a record damaged
-// already as read, the record named as damaged (damagedText), as any reader names it.
+// as read, what the write would have done to it in the words of every refusal of what the
+// user did (outOfRangeText): the record as the user knows it ("клиент «Волков» (запись №
+// 1)", "партия 17", "итоги месяца (запись № 1)", else "запись № 3") and the figure by its
+// name ("сальдо", "остаток счета 50 на конец месяца"; a figure the user knows by no name
+// of its own is told as the record's numbers); of a record damaged already as read, the
+// record named as damaged (damagedText), as any reader names it.
 std::string writeRefusalText(const fs::DamagedWrite& e);
+
+// A sum a posting adds up of the figures of sound records (what its lines revalue, sell or
+// return, what it carries to a card or a turnover row) that would leave the money range:
+// no record is damaged, the posting is refused in the total words (totalsBeyondText),
+// naming none of them, wherever it is caught as DamagedRecord (the posting frame tells it
+// with " Операция не проведена.").
+class SumBeyondRange : public DamagedRecord {
+ public:
+  SumBeyondRange();
+};
+
+// The one rule of a posting's sums: `sum` += `term`, or SumBeyondRange when the sum would
+// leave the money range (nothing of it is kept then).
+void addToSum(rec::Cy& sum, rec::Cy term);
+
+// Runs `reckon`, which reckons a posting's sum of the figures of sound records; a result
+// outside the money range (base::VbError 6) is thrown on as SumBeyondRange. A record
+// named inside (a line's own figure, reckonWith) passes as it is.
+template <class F>
+decltype(auto) reckonSum(F&& reckon) {
+  try {
+    return reckon();
+  } catch (const DamagedRecord&) {
+    throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    throw SumBeyondRange();
+  }
+}
 
 // Throws DamagedRecord(file, name) naming how `r` is damaged when it cannot be reckoned
 // with (damageOf): a posting's pre-flight, a printout and a view call it on every record

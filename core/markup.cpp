@@ -72,17 +72,18 @@ void AddMarkup(const std::vector<GoodsMarkup>& lines) {
   const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg));
   const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup));
   std::map<std::int32_t, Cy> byTow;
-  for (const GoodsMarkup& l : lines) byTow[l.tow] += l.wal;
+  for (const GoodsMarkup& l : lines) addToSum(byTow[l.tow], l.wal);
   // The chain of each goods item as stored now: its category and that category's group.
+  // The sums of the lines' markups go through the one rule of sums.
   std::map<std::int32_t, Cy> towSums, katSums, grupSums;
   for (const auto& [code, sum] : byTow) {
     const std::optional<rec::Towar> t = tow.readIfHeld(code);
     if (!t) continue;
-    towSums[code] += sum;
+    addToSum(towSums[code], sum);
     const std::optional<rec::TowKat> k = kat.readIfHeld(t->Kat);
     if (!k) continue;
-    katSums[t->Kat] += sum;
-    if (grup.readIfHeld(k->Grup)) grupSums[k->Grup] += sum;
+    addToSum(katSums[t->Kat], sum);
+    if (grup.readIfHeld(k->Grup)) addToSum(grupSums[k->Grup], sum);
   }
   // Every card is reckoned before the first is written.
   const auto towCards = added(tow, towSums, &goodsCardName);

@@ -66,12 +66,14 @@ Cy lineAmount(Cy kol, Cy price) { return rec::round2(rec::mulCy(kol, price)); }
 
 SaleSums saleSums(const std::vector<rec::NaklSod>& lines) {
   SaleSums s;
+  // The note's totals of its lines' sums, through the one rule of sums.
+  const auto add = [](Cy& sum, Cy kol, Cy price) { addToSum(sum, reckonSum([&] { return lineAmount(kol, price); })); };
   for (const rec::NaklSod& l : lines) {
-    s.post += lineAmount(l.Kol, l.ZenPost);
-    s.seb += lineAmount(l.Kol, l.ZenPrix);
-    s.dok += lineAmount(l.Kol, l.ZenOtp);
-    s.skl += lineAmount(l.Kol, l.ZenSkl);
-    s.markup += lineAmount(l.Kol, l.ZenOtp - l.ZenPrix);
+    add(s.post, l.Kol, l.ZenPost);
+    add(s.seb, l.Kol, l.ZenPrix);
+    add(s.dok, l.Kol, l.ZenOtp);
+    add(s.skl, l.Kol, l.ZenSkl);
+    addToSum(s.markup, reckonSum([&] { return lineAmount(l.Kol, l.ZenOtp - l.ZenPrix); }));
   }
   return s;
 }
@@ -109,13 +111,13 @@ SaleWritten WriteSaleNote(const SaleNote& note) {
     for (rec::NaklSod d : note.lines) {
       d.NomDok = note.nom;
       f.write(++m, d);
-      const Cy wal = markupWal(d.ZenOtp, d.ZenPrix, d.Kol, rate);
+      const Cy wal = reckonSum([&] { return markupWal(d.ZenOtp, d.ZenPrix, d.Kol, rate); });
       markup.push_back({d.Tow, wal});
-      linesWal += wal;
+      addToSum(linesWal, wal);
       if (d.Post > 0) {
         SupplierSale& p = suppliers[d.Post];
-        p.sumProd += lineAmount(d.Kol, d.ZenPrix);
-        p.nacenWal += lineQuotients ? wal : rec::round2(wal);
+        addToSum(p.sumProd, reckonSum([&] { return lineAmount(d.Kol, d.ZenPrix); }));
+        addToSum(p.nacenWal, lineQuotients ? wal : rec::round2(wal));
       }
     }
   }

@@ -193,9 +193,10 @@ std::vector<VatPart> PaymentVat(Cy sum, std::span<const PaidLine> lines) {
   for (const PaidLine& l : lines) {
     const int r = std::max(l.rate, 0);
     const double s = l.kol.toDouble() * l.zen.toDouble();
-    total += kopecks(s);
-    byRate[r].vat += kopecks(vatIn(s, r));
-    byRate[r].value += kopecks(s);
+    // The sums of the lines a payment states, through the one rule of sums.
+    addToSum(total, reckonSum([&] { return kopecks(s); }));
+    addToSum(byRate[r].vat, reckonSum([&] { return kopecks(vatIn(s, r)); }));
+    addToSum(byRate[r].value, reckonSum([&] { return kopecks(s); }));
   }
   if (total.ticks <= 0) return {};
   // Goods without VAT add no part of their own beside goods with it.

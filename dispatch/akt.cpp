@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/globals.h"
 #include "core/notes.h"
@@ -29,7 +30,8 @@ rec::AktSod pereocLine(std::int16_t post, std::int16_t skl, std::int32_t tow, Cy
 
 Cy pereocSum(const std::vector<rec::AktSod>& lines) {
   Cy sum;
-  for (const rec::AktSod& a : lines) sum += rec::OkrugCy(rec::mulCy(a.ZenNow - a.ZenStar, a.Kol), 2);
+  for (const rec::AktSod& a : lines)
+    core::addToSum(sum, core::reckonSum([&] { return rec::OkrugCy(rec::mulCy(a.ZenNow - a.ZenStar, a.Kol), 2); }));
   return sum;
 }
 
@@ -72,7 +74,7 @@ std::int16_t writePereocAct(const std::vector<rec::AktSod>& lines, Cy sum, float
   }
   // 3. Journal, 4. turnover of the month and of the working day.
   const bool up = sum.ticks > 0;
-  const Cy abs = up ? sum : -sum;
+  const Cy abs = up ? sum : core::reckonSum([&] { return -sum; });
   const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
   const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
   core::PostEntries({core::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? texts.vurnUp : texts.vurnDown)});

@@ -202,10 +202,12 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
       d.TamDekl = b.TamDekl;
       sod.push_back(d);
       core::sellFromBatch(b, r.q, r.p);
-      M += core::lineAmount(r.q, r.p - b.ZenPrix);
+      // The markup and the act's sum of the lines go through the one rule of sums: beyond
+      // the range they refuse the sale naming no batch.
+      core::addToSum(M, core::reckonSum([&] { return core::lineAmount(r.q, r.p - b.ZenPrix); }));
       if (r.p != b.ZenOtp) {
         akt.push_back(pereocLine(b.Post, b.Skl, b.Tow, b.ZenOtp, r.p, r.q));
-        sumPereoc += core::lineAmount(r.q, r.p - b.ZenOtp);
+        core::addToSum(sumPereoc, core::reckonSum([&] { return core::lineAmount(r.q, r.p - b.ZenOtp); }));
       }
       sklad.write(r.b, b);
       if (b.Ostatok.ticks == 0) core::archiveSoldOut(b, told, lock);

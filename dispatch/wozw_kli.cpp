@@ -7,6 +7,7 @@
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/notice.h"
+#include "core/posting.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -486,6 +487,10 @@ void WozwKli::mnuEnd_Click() {
   std::array<Cy, 4> sum;
   try {
     sum = sumWozw(n);
+  } catch (const core::DamagedRecord& e) {
+    // Totals beyond the money range: told as the posting refuses them, the quantities kept.
+    core::show(core::Notice{e.text() + core::kNotPosted, ui::Icon::Warning, "Внимание!"});
+    return;
   } catch (const base::VbError& e) {
     // No amount to ask about: told as the posting tells a failure, the quantities kept.
     core::show(wozwNotSaved(e.what()));

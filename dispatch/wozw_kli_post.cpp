@@ -236,8 +236,8 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
 
       if (l.Post > 0) {
         Supplier& p = suppliers[l.Post];
-        p.sumProd += rec::mulCy(l.ZenPrix, q);
-        p.nacenWal += core::markupWal(l.ZenOtp, l.ZenPrix, q, kurs);
+        core::addToSum(p.sumProd, core::reckonSum([&] { return rec::mulCy(l.ZenPrix, q); }));
+        core::addToSum(p.nacenWal, core::reckonSum([&] { return core::markupWal(l.ZenOtp, l.ZenPrix, q, kurs); }));
       }
     }
   }
@@ -299,10 +299,11 @@ std::array<Cy, 4> sumWozw(const WozwNakl& n) {
     const Cy q = n.wozw[i];
     if (q.ticks <= 0) continue;
     const rec::NaklSod& l = n.sod[i];
-    s[0] += sum2(q, l.ZenPost);
-    s[1] += sum2(q, l.ZenPrix);
-    s[2] += sum2(q, l.ZenOtp);
-    s[3] += sum2(q, l.ZenSkl);
+    // Each line's sums, and the return's totals of them, through the one rule of sums.
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const Cy price = k == 0 ? l.ZenPost : k == 1 ? l.ZenPrix : k == 2 ? l.ZenOtp : l.ZenSkl;
+      core::addToSum(s[k], core::reckonSum([&] { return sum2(q, price); }));
+    }
   }
   return s;
 }

@@ -202,10 +202,11 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
           d.Mest = b.Mest;
           d.Stran = b.Stran;
           d.TamDekl = b.TamDekl;
-          itog[0] += sum2(d.Kol, d.ZenPost);
-          itog[1] += sum2(d.Kol, d.ZenPrix);
-          itog[2] += sum2(d.Kol, d.ZenOtp);
-          itog[3] += sum2(d.Kol, d.ZenSkl);
+          // The note's totals of its lines' sums, through the one rule of sums.
+          core::addToSum(itog[0], core::reckonSum([&] { return sum2(d.Kol, d.ZenPost); }));
+          core::addToSum(itog[1], core::reckonSum([&] { return sum2(d.Kol, d.ZenPrix); }));
+          core::addToSum(itog[2], core::reckonSum([&] { return sum2(d.Kol, d.ZenOtp); }));
+          core::addToSum(itog[3], core::reckonSum([&] { return sum2(d.Kol, d.ZenSkl); }));
           const std::size_t off = bytes.size();
           bytes.resize(off + rec::NaklSod::kSize);
           d.encode(bytes.data() + off);

@@ -141,7 +141,7 @@ void settle(const OrderDispatchDoc& doc, OrderDispatchPlan& w, Cy sumDok, const 
     if (delivered[i] >= w.zakStroki[i].Kol) continue;
     rec::ZakSod r = w.zakStroki[i];
     r.Kol = r.Kol - delivered[i];
-    sumOst += round2(rec::mulCy(r.Kol, r.Zen));
+    core::addToSum(sumOst, round2(rec::mulCy(r.Kol, r.Zen)));
     ost.push_back(r);
   }
   core::OrderFiles& f = w.files;
@@ -179,7 +179,10 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
     const std::string name = core::batchName(n.Part);
     if (zen != p.ZenOtp) {
       akt.push_back(dispatch::pereocLine(p.Post, p.Skl, p.Tow, p.ZenOtp, zen, q));
-      sumPereoc += core::reckonWith(sklad.path(), name, [&] { return core::lineAmount(q, zen - p.ZenOtp); });
+      // Each line's revaluation reckons with its batch; their sum, the act's, goes through
+      // the one rule of sums: beyond the range it refuses the dispatch naming no batch.
+      core::addToSum(sumPereoc,
+                     core::reckonWith(sklad.path(), name, [&] { return core::lineAmount(q, zen - p.ZenOtp); }));
     }
     // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
     core::takeStock(p, q, {});

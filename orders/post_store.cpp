@@ -430,7 +430,7 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
         l.Zen = f.Zen;
         l.Kontr = d.party;
         lines.push_back(l);
-        sum += lineSum(l);
+        core::addToSum(sum, core::reckonSum([&] { return lineSum(l); }));
       }
       rec::ZakSha hd;
       hd.Data = g.WorkDate;

@@ -286,7 +286,7 @@ OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
         if (doc.oper == 21 && lines.empty())
           return refusal(std::string("В партиях переоценки не осталось товара.") + kNotPosted);
         if (auto text = preflight(doc, lines, *sk)) return refusal(std::move(*text));
-        for (const StrOper& s : lines) sum += lineSum(doc.oper, s);
+        for (const StrOper& s : lines) core::addToSum(sum, core::reckonSum([&] { return lineSum(doc.oper, s); }));
         return std::nullopt;
       },
       [&] {

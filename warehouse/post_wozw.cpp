@@ -164,9 +164,9 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   // The sums as the lines give them now, each product in kopecks.
   Cy sPost, sPrix, sOtp;
   for (const rec::NaklSod& l : d.lines) {
-    sPost += round2(rec::mulCy(l.Kol, l.ZenPost));
-    sPrix += round2(rec::mulCy(l.Kol, l.ZenPrix));
-    sOtp += round2(rec::mulCy(l.Kol, l.ZenOtp));
+    core::addToSum(sPost, core::reckonSum([&] { return round2(rec::mulCy(l.Kol, l.ZenPost)); }));
+    core::addToSum(sPrix, core::reckonSum([&] { return round2(rec::mulCy(l.Kol, l.ZenPrix)); }));
+    core::addToSum(sOtp, core::reckonSum([&] { return round2(rec::mulCy(l.Kol, l.ZenOtp)); }));
   }
   // 1. Batches.
   std::vector<PrixStr> mas;

@@ -9,6 +9,7 @@
 // calls, so the difference is the work beyond the file I/O.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "dispatch/wozw_kli_post.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "tests/fixtures/db.h"
 
@@ -92,8 +94,10 @@ class Database : public bench_firm::PostingDb {
     n_.kli = 1;
     n_.nazKr = "Клиент";
     n_.papkaMes = s.PathMes;
-    n_.sha = sha;
-    n_.sod = lines;
+    // The note as the return window reads it from the files: the posting holds each line
+    // it returns to what was read (its stored bytes), as a window hands it what it read.
+    n_.sha = fs::RecordFile<rec::NaklSha>(core::rasx3File()).read(1);
+    n_.sod = fs::readList<rec::NaklSod>(core::rasx5File());
     for (int i = 1; i <= kLines; ++i) {
       n_.recNo.push_back(i);
       n_.wozw.push_back(money(2));
@@ -113,15 +117,38 @@ class Database : public bench_firm::PostingDb {
   dispatch::WozwNakl n_;
 };
 
+// Whether some benchmark of this program failed: it exits with 1 then, so that a run that
+// measured nothing is never taken for one that did.
+bool failed = false;
+
+// Marks the benchmark failed with `why` (shown by the library as its error, and on the
+// error stream); the caller leaves its loop at once.
+void fail(benchmark::State& state, const std::string& why) {
+  failed = true;
+  std::fprintf(stderr, "%s: %s\n", state.name().c_str(), why.c_str());
+  state.SkipWithError(why.c_str());
+}
+
 void BM_ReturnPosting200Lines(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   for (auto _ : state) {
     core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
+    if (!lock.take()) {
+      fail(state, "the lock was not taken");
+      break;
+    }
     dispatch::WozwProvod out;
-    if (dispatch::ZapWozw(lock, d.nakl(), out).what != dispatch::WozwResult::Posted) state.SkipWithError("not posted");
-    if (out.batches.size() != kLines) state.SkipWithError("unexpected batches");
+    const dispatch::WozwOutcome r = dispatch::ZapWozw(lock, d.nakl(), out);
+    if (r.what != dispatch::WozwResult::Posted) {
+      // The posting refused or failed: say what it told, measure nothing.
+      fail(state, "the return was not posted: " + (r.notice ? r.notice->text : std::string("no notice")));
+      break;
+    }
+    if (out.batches.size() != kLines) {
+      fail(state, "the return wrote " + std::to_string(out.batches.size()) + " batches");
+      break;
+    }
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -134,11 +161,20 @@ void BM_TypicalLoad200Goods(benchmark::State& state) {
   Database d;
   for (auto _ : state) {
     core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
+    if (!lock.take()) {
+      fail(state, "the lock was not taken");
+      break;
+    }
     core::DamagedRecords damaged;
     const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1), damaged), 1);
-    if (r.taken.size() < kLines) state.SkipWithError("not loaded");
-    if (!lock.release()) state.SkipWithError("commit");
+    if (r.taken.size() < kLines) {
+      fail(state, "the typical waybill loaded " + std::to_string(r.taken.size()) + " batches");
+      break;
+    }
+    if (!lock.release()) {
+      fail(state, "the load was not committed");
+      break;
+    }
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -161,7 +197,10 @@ void BM_ReturnSameFiles(benchmark::State& state) {
   std::uint8_t b[rec::Partija::kSize] = {};
   for (auto _ : state) {
     core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
+    if (!lock.take()) {
+      fail(state, "the lock was not taken");
+      break;
+    }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
     for (int i = 1; i <= kLines; ++i) {
@@ -169,7 +208,10 @@ void BM_ReturnSameFiles(benchmark::State& state) {
       for (int w = 0; w < 4; ++w) rasx.write(kLines + i * 4 + w, b);
       for (int w = 0; w < 4; ++w) sklad.write((i * 97 + w) % kBatches + 1, all.data());
     }
-    if (!lock.release()) state.SkipWithError("commit");
+    if (!lock.release()) {
+      fail(state, "the writes were not committed");
+      break;
+    }
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -185,7 +227,10 @@ void BM_TypicalLoadSameFiles(benchmark::State& state) {
   std::size_t takes = 0;
   {
     core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
+    if (!lock.take()) {
+      fail(state, "the lock was not taken");
+      return;
+    }
     core::DamagedRecords damaged;
     takes = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1), damaged), 1).taken.size();
     lock.abandon();
@@ -193,14 +238,20 @@ void BM_TypicalLoadSameFiles(benchmark::State& state) {
   }
   for (auto _ : state) {
     core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
+    if (!lock.take()) {
+      fail(state, "the lock was not taken");
+      break;
+    }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
     for (std::size_t i = 1; i <= takes; ++i) {
       sklad.write(static_cast<std::int64_t>(i * 37 % kBatches + 1), all.data());
       core::ZapWrem(static_cast<std::int32_t>(i), money(1));
     }
-    if (!lock.release()) state.SkipWithError("commit");
+    if (!lock.release()) {
+      fail(state, "the writes were not committed");
+      break;
+    }
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -211,4 +262,10 @@ BENCHMARK(BM_TypicalLoadSameFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return failed ? 1 : 0;
+}

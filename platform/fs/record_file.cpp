@@ -70,14 +70,16 @@ std::string damagedWriteText(const std::string& path, std::int64_t record, const
 
 }  // namespace
 
-DamagedWrite::DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative, AsRead asRead)
+DamagedWrite::DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative, AsRead asRead,
+                           std::vector<std::uint8_t> bytes)
     : base::VbError(6, damagedWriteText(path, record, figure, negative)),
       path_(std::move(path)),
       record_(record),
       figure_(std::move(figure)),
       negative_(negative),
       asRead_(asRead),
-      text_(damagedWriteText(path_, record_, figure_, negative_)) {}
+      text_(damagedWriteText(path_, record_, figure_, negative_)),
+      bytes_(std::move(bytes)) {}
 
 RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
     : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize) {}

@@ -46,12 +46,15 @@ class DamagedWrite : public base::VbError {
   // damage on (a figure out of the range, or negative where it may not be).
   enum class AsRead : std::uint8_t { Sound, Range, Negative };
   DamagedWrite(std::string path, std::int64_t record, std::string figure, bool negative,
-               AsRead asRead = AsRead::Sound);
+               AsRead asRead = AsRead::Sound, std::vector<std::uint8_t> bytes = {});
   const std::string& path() const { return path_; }
   std::int64_t record() const { return record_; }  // from 1
   const std::string& figure() const { return figure_; }
   bool negative() const { return negative_; }
   AsRead asRead() const { return asRead_; }
+  // The record as the write would have stored it (empty when not given): what names it
+  // to the user (its card's name) stays as it was read.
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   // What the write would have done to the record: "Запись № 3 файла <path> не записана:
   // число «Zena» в ней вышло бы за допустимые пределы, запись была бы повреждена." (for a
   // figure that may only be zero or more: "было бы отрицательным там, где его не может
@@ -66,6 +69,7 @@ class DamagedWrite : public base::VbError {
   bool negative_;
   AsRead asRead_;
   std::string text_;
+  std::vector<std::uint8_t> bytes_;
 };
 
 // How the number of records of a file is counted from its length: the floor of
@@ -199,7 +203,8 @@ class RecordFile {
         if (!neverRead)
           if (const auto was = T::decode(r.raw.data()).damagedFigure())
             asRead = was->negative ? DamagedWrite::AsRead::Negative : DamagedWrite::AsRead::Range;
-        throw DamagedWrite(raw_.path(), number(), std::string(f->name), f->negative, asRead);
+        throw DamagedWrite(raw_.path(), number(), std::string(f->name), f->negative, asRead,
+                           std::vector<std::uint8_t>(bytes, bytes + T::kSize));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/posting.h"
+#include "core/files.h"
 #include "core/records/core01.h"
+#include "core/records/receipt06.h"
 #include "core/records/parties04.h"
 #include "core/turnover.h"
 #include "platform/base/date.h"
@@ -108,9 +111,8 @@ TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
          fs::RecordFile<rec::Partija>(core::dbFile("\\Sklad4.dat")).write(1, b);
        },
        0, Kind::Refused,
-       "Запись № 1 файла " + core::dbFile("\\Sklad4.dat") +
-           " не записана: число «Ostatok» в ней было бы отрицательным там, где его не может быть, запись была бы "
-           "повреждена. Операция не проведена."},
+       "С этой операцией число «остаток» записи файла " + core::dbFile("\\Sklad4.dat") +
+           ": партия 1 было бы отрицательным там, где его не может быть. Операция не проведена."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,9 +232,8 @@ TEST_F(Posting, AWriteRefusalSaysWhetherTheRecordWasSoundAsRead) {
            "проведена."},
       {"a sound card the write would take to the bottom",
        [](rec::Kontragent& k) { k.Saldo = rec::Cy::fromTicks(INT64_MIN + 50000); }, money(-5),
-       "Запись № 2 файла " + post +
-           " не записана: число «-Saldo» в ней вышло бы за допустимые пределы, запись была бы повреждена. Операция "
-           "не проведена."},
+       "С этой операцией число «сальдо» записи файла " + post +
+           ": поставщик (запись № 2) вышло бы за допустимые пределы. Операция не проведена."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,6 +252,97 @@ TEST_F(Posting, AWriteRefusalSaysWhetherTheRecordWasSoundAsRead) {
     EXPECT_EQ(out.notice->text, c.text);
     EXPECT_EQ(db.snapshot(), before);
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+// A write the write check refuses of a record sound as read is told as every refusal of
+// what the user did is told: the record as the user knows it (the card by its name, the
+// batch, the turnover row by its day), the figure by its name, never by its code; a
+// record of a file the user knows by no name of its own by its number, and a figure with
+// no name of its own as the record's numbers. Nothing is written.
+TEST_F(Posting, AWriteRefusalNamesTheRecordAndTheFigureAsTheUserKnowsThem) {
+  const rec::Cy bottom = rec::Cy::fromTicks(INT64_MIN);
+  const std::string range = " вышло бы за допустимые пределы. Операция не проведена.";
+  const std::string negative = " было бы отрицательным там, где его не может быть. Операция не проведена.";
+  // The turnover rows of March with row `row` set so.
+  const auto turnover = [&](std::size_t row, const std::function<void(rec::Oborot&)>& set) {
+    std::vector<rec::Oborot> rows(kRows);
+    set(rows[row]);
+    db.put<rec::Oborot>("032024/Dwig.dwg", rows);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // the files as read
+    std::function<void()> writes;   // the posting's writes
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a client's saldo taken to the bottom of the range",
+       [&] {
+         rec::Kontragent k;
+         k.Kod = 1;
+         k.NazKr = "Волков";
+         k.Saldo = bottom + money(50);
+         db.put<rec::Kontragent>("Klient2.24", {k});
+       },
+       [] {
+         const fs::RecordFile<rec::Kontragent> f(core::klientFile("24"));
+         rec::Kontragent c = f.read(1);
+         c.Saldo -= money(50);
+         f.write(1, c);
+       },
+       "С этой операцией число «сальдо» записи файла " + db.path("Klient2.24") + ": клиент «Волков» (запись № 1)" +
+           range},
+      {"a batch's reservation taken below zero",
+       [&] {
+         std::vector<rec::Partija> b(3);
+         b[2].Kod = 3;
+         b[2].Ostatok = money(5);
+         db.put<rec::Partija>("Sklad4.dat", b);
+       },
+       [] {
+         const fs::RecordFile<rec::Partija> f(core::skladFile());
+         rec::Partija c = f.read(3);
+         c.Rezerv = money(-1);
+         f.write(3, c);
+       },
+       "С этой операцией число «отложено» записи файла " + db.path("Sklad4.dat") + ": партия 3" + negative},
+      {"the month's cash balance taken below the range",
+       [&] { turnover(0, [&](rec::Oborot& r) { r.Sch50[rec::OborotCell::Nach] = bottom + money(50); }); },
+       [] { core::PostTurnover(rec::Schet::Sch60, rec::Schet::Sch50, money(100)); },
+       "С этой операцией число «остаток счета 50 на конец месяца» записи файла " + db.path("032024/Dwig.dwg") +
+           ": итоги месяца (запись № 1)" + range},
+      {"a day's debit turnover taken beyond the range",
+       [&] {
+         turnover(15, [](rec::Oborot& r) {
+           r.Sch41[rec::OborotCell::Debet] = money(500000000000000);
+           r.Sch62[rec::OborotCell::Debet] = money(400000000000000);
+         });
+       },
+       [] { core::PostTurnover(rec::Schet::Sch62, rec::Schet::Sch46, money(30000000000000)); },
+       "С этой операцией число «итог оборота по дебету» записи файла " + db.path("032024/Dwig.dwg") +
+           ": день 15 (запись № 16)" + range},
+      {"a note's line of a negative quantity",
+       [&] { db.put<rec::NaklSod>("032024/Rasx5.Sod", {}); },
+       [] {
+         rec::NaklSod l;
+         l.Kol = money(-1);
+         fs::RecordFile<rec::NaklSod>(core::rasx5File()).write(1, l);
+       },
+       "С этой операцией одно из чисел записи файла " + db.path("032024/Rasx5.Sod") + ": запись № 1" + negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    const auto before = db.snapshot();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    const core::PostingOutcome out = core::runPosting(lock, "Проводка", [] { return std::nullopt; }, c.writes);
+    EXPECT_EQ(out.kind, Kind::Refused);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text, c.text);
+    EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(db.snapshot(), before);
   }
 }
 

@@ -430,9 +430,9 @@ TEST_F(SaleNote, NoWriterWritesOntoACardWhoseSaldoIsAtTheBottom) {
     const std::string path = db.path(c.file);
     EXPECT_EQ(out.notice ? out.notice->text : std::string(),
               c.refusal ? "Не удается вычислить числа записи файла " + path + c.refusal + range + "Операция не проведена."
-                        : "Запись № 1 файла " + path +
-                              " не записана: число «-Saldo» в ней вышло бы за допустимые пределы, запись была бы "
-                              "повреждена. Операция не проведена.");
+                        : "С этой операцией число «сальдо» записи файла " + path +
+                              ": клиент «Иванов И.И.» (запись № 1) вышло бы за допустимые пределы. Операция не "
+                              "проведена.");
     EXPECT_EQ(db.snapshot(), before);
     fixtures::Db::remove(db.path("032024"));
   }

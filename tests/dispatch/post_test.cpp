@@ -1383,7 +1383,9 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
        core::outOfRangeText(baza("RasxTmp2.S4"), "запись № 1")},
       // Its sum at the top would take the month's turnover totals out of the money range.
       {"a line at the top over a batch that sold nothing", top, Cy{},
-       fs::DamagedWrite(fs::RecordFile<rec::Oborot>(core::dwigFile()).path(), 1, "ItogDt", false).text()},
+       "С этой операцией число «итог оборота по дебету» записи файла " +
+           fs::RecordFile<rec::Oborot>(core::dwigFile()).path() +
+           ": итоги месяца (запись № 1) вышло бы за допустимые пределы."},
       {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1),
        core::lineText(1) + core::outOfRangeText(baza("Sklad4.dat"), "партия 1")},
       {"a sound line", money(10), money(100), {}},

@@ -793,10 +793,11 @@ TEST_F(WozwTest, ALineThatCannotBeReckonedIsNotOfferedForReturn) {
 }
 
 // Totals that leave the money range (the sum of two lines that can each be reckoned) are
-// told as a return that was not saved, in the window before its question and in the
-// posting's pre-flight; nothing is written and the window keeps its quantities. The
-// supplier's price is the one total the note's panel does not show.
-TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
+// told in the words of the totals, naming no line and no failed write, in the window
+// before its question and in the posting's pre-flight; nothing is written and the window
+// keeps its quantities. The supplier's price is the one total the note's panel does not
+// show.
+TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldInTheWordsOfTheTotals) {
   auto atSupplierPrice = [](rec::NaklSod l, double zenPost) {
     l.ZenPost = money(zenPost);
     return l;
@@ -811,7 +812,7 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
         atSupplierPrice(line(1, 0, 2, 8, 10, 10, 1), 500000000000000)},
        {money(1), money(1)}},
   };
-  const std::string notSaved = "Ошибка записи в базу данных! Изменения не сохранены.\rПереполнение: ";
+  const std::string told = "Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     notes("012024", {note(1, 5, 1, workDate())}, c.lines);
@@ -820,7 +821,7 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
       start(f);
       ASSERT_EQ(f.KolStr(), static_cast<int>(c.lines.size()));
       // "Вернуть весь товар": every line whole, then the end of the return.
-      s.onMsgBox(textHas(notSaved) && ui::test::titleIs("Ошибка!") && ui::test::iconIs(ui::Icon::Error),
+      s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.menu(f.mnuAll);
       EXPECT_TRUE(f.isShown());
@@ -841,11 +842,11 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
     dispatch::WozwProvod out;
     const auto r = dispatch::ZapWozw(lock, n, out);
     EXPECT_FALSE(lock.held());
-    EXPECT_EQ(r.what, dispatch::WozwResult::Failed);
+    EXPECT_EQ(r.what, dispatch::WozwResult::Refused);
     ASSERT_TRUE(r.notice);
-    EXPECT_EQ(r.notice->text.rfind(notSaved, 0), 0u) << r.notice->text;
-    EXPECT_EQ(r.notice->title, "Ошибка!");
-    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(r.notice->text, told);
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_FALSE(r.notice->beep);
     EXPECT_EQ(dataFiles(), before);
   }
 }
@@ -874,6 +875,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
     std::string named;  // the file and the record
     std::int16_t vid = 4;
     bool damagedAsRead = false;
+    std::string figure = {};  // the figure the return would take out of the range, by its name
   } cases[] = {
       {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 4, true},
       {"the client's card, a cash sale", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 5,
@@ -894,6 +896,14 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
          put<rec::Oborot>(file("012024/Dwig.dwg"), rows);
        },
        file("012024/Dwig.dwg") + ": итоги месяца (запись № 1)"},
+      // The return of 100.00 takes the saldo to the very bottom, which has no opposite.
+      {"the client's saldo 100.00 above the bottom",
+       [&] {
+         auto cards = get<rec::Kontragent>(file("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MIN) + money(100);
+         put<rec::Kontragent>(file("Klient2.24"), cards);
+       },
+       file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 4, false, "сальдо"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -907,8 +917,10 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
       s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
-      s.onMsgBox(textIs(c.damagedAsRead ? "Не удается вычислить числа записи файла " + c.named + damaged
-                                         : "С этой операцией числа записи файла " + c.named + range) &&
+      s.onMsgBox(textIs(c.damagedAsRead    ? "Не удается вычислить числа записи файла " + c.named + damaged
+                        : c.figure.empty() ? "С этой операцией числа записи файла " + c.named + range
+                                           : "С этой операцией число «" + c.figure + "» записи файла " + c.named +
+                                                 " вышло бы за допустимые пределы. Операция не проведена.") &&
                      ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       u.menu(f.mnuEnd);

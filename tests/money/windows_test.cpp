@@ -247,7 +247,8 @@ TEST_F(WindowsTest, TypedTakingsAreStoredAsTyped) {
       EXPECT_EQ(f.Label6.caption(), shown);
       s.onMsgBox(textIs("Сумма " + shown + " Записать приход?"), MsgResult::Ok);
       if (c.refused)
-        s.onMsgBox(textHas("Dwig.dwg не записана: число «") && textHas("вышло бы за допустимые пределы") &&
+        s.onMsgBox(textHas("С этой операцией число «") &&
+                       textHas("Dwig.dwg: итоги месяца (запись № 1) вышло бы за допустимые пределы") &&
                        textHas("Операция не проведена."),
                    MsgResult::Ok);
       else

@@ -447,6 +447,41 @@ TEST_F(DispatchTest, RevaluationActTable) {
   }
 }
 
+// Each line's revaluation reckons with its sound batch, but the act's sum of the two (the
+// batches at 300 and 450 thousand milliard, the order at 1.00) would leave the money
+// range: the dispatch is refused in the words of the totals, naming no batch and no write
+// error, before any byte stays written. With the second batch at 10 thousand milliard the
+// same dispatch is posted with the act's whole sum.
+TEST_F(DispatchTest, ARevaluationSumBeyondTheRangeRefusesTheDispatchInTheTotalWords) {
+  struct Case {
+    const char* name;
+    double second;  // the second batch's sale price
+    bool refused;
+  };
+  const Case cases[] = {{"beyond the range", 4.5e14, true}, {"within it", 1e13, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 2, 3e14, 1e13), batch(2, 2, 1, 2, c.second, 1e13)});
+    order(3, {{1, {4, 1}}}, true);
+    const auto before = files();
+    if (c.refused) {
+      const std::string told = "Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена.";
+      EXPECT_EQ(run({kPrice, kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Refused);
+      ASSERT_EQ(s.journal().messages.size(), 3u);
+      EXPECT_EQ(s.journal().messages[2].text, told);
+      EXPECT_EQ(s.journal().messages[2].title, orders::kDispatchTitle);
+      EXPECT_EQ(s.journal().messages[2].icon, ui::Icon::Warning);
+      EXPECT_EQ(files(), before);
+    } else {
+      EXPECT_EQ(run({kPrice, kConfirm}), DispatchOutcome::Posted);
+      const auto sha = month<rec::AktSha>("\\Ocen2.Sha");
+      ASSERT_EQ(sha.size(), 1u);
+      EXPECT_EQ(sha[0].Sum, money(-620000000000000) + money(4));
+    }
+  }
+}
+
 TEST_F(DispatchTest, SettlementTable) {
   struct Case {
     const char* name;

@@ -338,9 +338,10 @@ TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
     ASSERT_TRUE(r.notice);
     // A sound month row the posting's sums would take beyond the range: the write it would be.
     EXPECT_EQ(r.notice->text, c.named.empty()
-                                  ? "Запись № 1 файла " + joined(mes(), "Dwig.dwg") +
-                                        " не записана: число «ItogDt» в ней вышло бы за допустимые пределы, запись "
-                                        "была бы повреждена. Операция не проведена."
+                                  ? "С этой операцией число «итог оборота по дебету» записи файла " +
+                                        joined(mes(), "Dwig.dwg") +
+                                        ": итоги месяца (запись № 1) вышло бы за допустимые пределы. Операция не "
+                                        "проведена."
                                   : "С этой операцией числа записи файла " + c.named + range);
     EXPECT_EQ(r.notice->title, "Прием товаров");
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
