@@ -112,7 +112,7 @@ namespace {
 Found findReads(const Reader& r) {
   std::vector<Seen> seen;
   std::uint64_t soundTexts = 0;
-  std::map<std::string, std::uint64_t> soundFiles;
+  std::map<std::string, std::uint64_t> soundFiles, soundSettings;
   Numbers soundNumbers, soundCells;
   {
     Day day;
@@ -129,6 +129,7 @@ Found findReads(const Reader& r) {
     seen = std::move(l.seen);
     soundTexts = textsHash(day, shown);
     soundFiles = filesHash(day);
+    soundSettings = filesHash(day.settings());
     soundNumbers = numbersOf(day, shown);
     soundCells = cellNumbersOf(day, shown);
   }
@@ -139,6 +140,7 @@ Found findReads(const Reader& r) {
   Found out;
   out.texts = soundTexts;
   out.files = std::move(soundFiles);
+  out.settings = std::move(soundSettings);
   out.numbers = std::move(soundNumbers);
   out.cells = std::move(soundCells);
   std::vector<std::string> files;
@@ -186,8 +188,9 @@ std::string keptReadsPath() {
   return exe.empty() ? std::string() : exe + ".reads";
 }
 
-// The kept reads: "reader <id>", then "read <record> <window> <file>" and
-// "unknown <text>" lines of it.
+// The kept reads: "reader <id>", then "read <record> <window> <file>", "unknown <text>",
+// "texts <hash>", "file <hash> <name>", "setting <hash> <name>", "number <n> <value>" and
+// "cell <n> <value>" lines of it.
 std::map<std::string, Found> readKept(const std::string& path, const std::string& stamp) {
   std::map<std::string, Found> out;
   std::ifstream in(path);
@@ -236,6 +239,13 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string name;
       std::getline(l, name);
       f->files[name] = h;
+    } else if (what == "setting" && f) {
+      std::uint64_t h = 0;
+      l >> h;
+      l.get();
+      std::string name;
+      std::getline(l, name);
+      f->settings[name] = h;
     } else if (what == "end") {
       return out;
     }
@@ -254,6 +264,7 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
       for (const std::string& u : f.unknown) out << "unknown " << u << "\n";
       out << "texts " << f.texts << "\n";
       for (const auto& [name, h] : f.files) out << "file " << h << " " << name << "\n";
+      for (const auto& [name, h] : f.settings) out << "setting " << h << " " << name << "\n";
       for (const auto& [value, n] : f.numbers) out << "number " << n << " " << value << "\n";
       for (const auto& [value, n] : f.cells) out << "cell " << n << " " << value << "\n";
     }

@@ -23,9 +23,11 @@
 // joins the table by itself, and so does a file a reader starts to read. The readers are
 // listed in one array (readers.cpp).
 //
-// A damaged record is left out, not only named: what the reader shows is held to what
-// it shows with the record's figures all zero, the record left untouched otherwise (its
-// "left-out run", judge.h), and to the sound run.
+// A damaged record is named as the reader's words name records (its number or its name),
+// not only by its file, and left out, not only named: what the reader shows is held to
+// what it shows with the record's figures all zero, the record left untouched otherwise
+// (its "left-out run", judge.h), and to the sound run; every total it shows to the
+// left-out run's.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -136,6 +138,8 @@ struct Found {
   // run that changed nothing (see Sound).
   std::uint64_t texts = 0;
   std::map<std::string, std::uint64_t> files;
+  // The workstation's settings files the sound run left (Day::settings), by hashes.
+  std::map<std::string, std::uint64_t> settings;
   // The figures of every text the sound run showed (Numbers), and of its list lines and
   // grid cells alone.
   std::map<std::string, int> numbers, cells;
