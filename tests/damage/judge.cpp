@@ -363,11 +363,27 @@ int countOf(const Numbers& numbers, const std::set<std::string>& values) {
   return n;
 }
 
-const std::string kCell = "cell:", kFigure = "figure:";
+const std::string kCell = "cell:", kFigure = "figure:", kShape = "shape:";
 
 // Whether a value kept among a left-out run's figures is a figure of its texts, not one of
-// its cells' or figures' own count (kCell, kFigure).
-bool plain(const std::string& value) { return value.rfind(kCell, 0) != 0 && value.rfind(kFigure, 0) != 0; }
+// its cells' or figures' own (kCell, kFigure), nor the shape of its figures (kShape).
+bool plain(const std::string& value) {
+  return value.rfind(kCell, 0) != 0 && value.rfind(kFigure, 0) != 0 && value.rfind(kShape, 0) != 0;
+}
+
+// A figure's value (as Numbers keeps it) in ten-thousandths; figures of more places are
+// cut.
+std::int64_t ticksOf(const std::string& value) {
+  const bool negative = !value.empty() && value[0] == '-';
+  std::int64_t whole = 0, fraction = 0;
+  std::size_t i = negative ? 1 : 0, places = 0;
+  for (; i < value.size() && isDigit(value[i]) && whole < 100000000000000; ++i) whole = whole * 10 + (value[i] - '0');
+  if (i < value.size() && value[i] == '.')
+    for (++i; i < value.size() && isDigit(value[i]) && places < 4; ++i, ++places) fraction = fraction * 10 + (value[i] - '0');
+  for (; places < 4; ++places) fraction *= 10;
+  const std::int64_t t = whole * 10000 + fraction;
+  return negative ? -t : t;
+}
 
 // The figures that must be true among a run's texts (totals, printouts, amounts offered:
 // Shown::figures), each by its value.
@@ -423,6 +439,7 @@ Numbers leftOutRun(const Case& c, LeftOut how) {
   Numbers out = numbersOf(day, shown);
   for (const auto& [value, n] : cellNumbersOf(day, shown)) out[kCell + value] = n;
   for (const auto& [value, n] : figureNumbersOf(day, shown)) out[kFigure + value] = n;
+  out[kShape + std::to_string(figureShape(day, shown))] = 1;
   return out;
 }
 
@@ -816,20 +833,53 @@ std::vector<std::string> judge(const Case& c) {
     // And every total is the sound run's without the record left out, whether or not a
     // word was said: each figure that must be true (a total, a printed figure, an amount
     // offered, a text handed over) is one a run with the record left out shows among its
-    // own such figures, or one of the record's own as stored (its line), or nothing. A
-    // total that took the record in (its sum beside a damaged rate) or left a sound record
-    // out beside it, though that record's line is shown, is none of these, even where the
-    // same figure is shown elsewhere (a line's).
+    // own such figures, or one of the record's own as stored (its line), or nothing; or one
+    // the sound run shows where no left-out run went the sound run's way (showed the same
+    // texts, other figures in them) without it: a figure the user typed, which a left-out
+    // run never came to.
+    // A list that leaves out the record's document (its order) with the record may show
+    // the left-out total less that document's line, a line that names the record as the
+    // reader's words do. A total that took the record in (its sum beside a damaged rate)
+    // or left a sound record out beside it, though that record's line is shown, is none of
+    // these, even where the same figure is shown elsewhere (a line's). An opening carries
+    // the sound figures of the record it names, and a posting that puts the record right
+    // shows it on its card: neither is held to a left-out total.
+    const bool putsRightHere =
+        r.putsRight && (r.putsRightIn.empty() || std::find(r.putsRightIn.begin(), r.putsRightIn.end(),
+                                                           c.read->file) != r.putsRightIn.end());
+    // (A sound record named only in the words of what a posting would do with it, "… вышли
+    // бы за допустимые пределы", is not called damaged: what was shown of it before the
+    // refusal stands.)
+    const bool calledDamaged = damaged || has(shown.texts, "Не удается вычислить");
     std::vector<std::string> untrue;
     const Numbers zeroTotals = totalsOf(zero);
-    for (const auto& [value, n] : totals)
-      if (value != "0" && !own.count(value) && !zeroTotals.count(value)) untrue.push_back(value);
+    if (r.kind != Kind::Opening && !putsRightHere && calledDamaged)
+      for (const auto& [value, n] : totals)
+        if (value != "0" && !own.count(value) && !zeroTotals.count(value)) untrue.push_back(value);
     std::string notTotals;
     if (!untrue.empty()) {
-      const Numbers blankTotals = totalsOf(leftOutNumbers(c, LeftOut::Blank));
-      for (const std::string& value : untrue)
-        if (!blankTotals.count(value) && foreign.find(" «" + value + "»") == std::string::npos)
-          notTotals += " «" + value + "»";
+      const Numbers blank = leftOutNumbers(c, LeftOut::Blank), blankTotals = totalsOf(blank);
+      const auto sameWay = [&](const Numbers& run) {
+        return run.count(kShape + std::to_string(c.sound->figureShape)) > 0;
+      };
+      const bool soundWay = sameWay(zero) || sameWay(blank);
+      // The lines that name the record, by their figures, and the left-out totals.
+      std::vector<std::int64_t> lines, leftOutTotals;
+      const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
+      for (const std::string& line : shown.cells)
+        if (namesRecord(line, {}, identity))
+          for (const Number& n : numbersIn(line))
+            if (n.fraction && !n.date && !n.glued) lines.push_back(ticksOf(valueOf(n.text)));
+      for (const Numbers* run : {&zeroTotals, &blankTotals})
+        for (const auto& [value, n] : *run) leftOutTotals.push_back(ticksOf(value));
+      for (const std::string& value : untrue) {
+        if (blankTotals.count(value) || foreign.find(" «" + value + "»") != std::string::npos) continue;
+        if (c.sound->totals.count(value) && !soundWay) continue;
+        bool lessItsDocument = false;
+        for (const std::int64_t t : leftOutTotals)
+          for (const std::int64_t line : lines) lessItsDocument = lessItsDocument || t - line == ticksOf(value);
+        if (!lessItsDocument) notTotals += " «" + value + "»";
+      }
     }
     if (!notTotals.empty())
       fault("totals that are not the sound run's without the record left out:" + notTotals + "\nshown:" + told);

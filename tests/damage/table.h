@@ -143,6 +143,10 @@ struct Found {
   // The figures of every text the sound run showed (Numbers), and of its list lines and
   // grid cells alone.
   std::map<std::string, int> numbers, cells;
+  // The figures of the figures that must be true alone (Shown::figures), and the shape of
+  // those texts (figureShape).
+  std::map<std::string, int> totals;
+  std::uint64_t figureShape = 0;
 };
 Found readsOf(const Reader& r);
 
@@ -165,6 +169,9 @@ std::string programStamp();
 // The run's texts and the database folder's files after it, by hashes: the texts with
 // the day's temporary folder left out of them (each run has its own).
 std::uint64_t textsHash(const Day& day, const Shown& shown);
+// The figures that must be true by their words alone, each figure in them one mark, by a
+// hash: two runs that showed the same texts with other figures in them went one way.
+std::uint64_t figureShape(const Day& day, const Shown& shown);
 std::map<std::string, std::uint64_t> filesHash(const Day& day);
 std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data);  // Day::data's
 std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
