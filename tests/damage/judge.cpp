@@ -863,13 +863,15 @@ std::vector<std::string> judge(const Case& c) {
         return run.count(kShape + std::to_string(c.sound->figureShape)) > 0;
       };
       const bool soundWay = sameWay(zero) || sameWay(blank);
-      // The lines that name the record, by their figures, and the left-out totals.
+      // The lines that name the record, by their figures (not the record's own: its line),
+      // and the left-out totals.
       std::vector<std::int64_t> lines, leftOutTotals;
       const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
       for (const std::string& line : shown.cells)
         if (namesRecord(line, {}, identity))
           for (const Number& n : numbersIn(line))
-            if (n.fraction && !n.date && !n.glued) lines.push_back(ticksOf(valueOf(n.text)));
+            if (n.fraction && !n.date && !n.glued && !own.count(valueOf(n.text)))
+              lines.push_back(ticksOf(valueOf(n.text)));
       for (const Numbers* run : {&zeroTotals, &blankTotals})
         for (const auto& [value, n] : *run) leftOutTotals.push_back(ticksOf(value));
       for (const std::string& value : untrue) {
