@@ -8,15 +8,22 @@
 //     overflow nor window not opened is told without the damaged file's name;
 //   - no false figure: no total, printed figure or amount offered of ten digits or more
 //     before the point (the day's figures are all far below), and none below zero;
-//   - a record the one check of its declarations (core::damageOf) calls damaged is named,
-//     by its file (a book, which cannot name a record, says that it left one out), and
-//     nothing is written to the database folder or the program folder, byte for byte,
+//   - a record the one check of its declarations (core::damageOf) calls damaged is named:
+//     a text that holds its file names that record by its number or its name, as the
+//     reader's words name records (a book, which cannot name a record, says that it left
+//     one out); and nothing is written in the database folder, the program folder or
+//     beside them (a temporary file or a rollback journal left is written), byte for byte,
 //     but what the sound run writes there (a posting of another document), the damaged
-//     record untouched;
+//     record untouched; the workstation's settings are left as found or as the sound run
+//     leaves them;
 //   - a record damaged or named is left out, not only named: every figure shown is one
 //     the sound run shows, or the run with the record's figures all zero shows (its
 //     left-out run), or one of the record's own as stored; a sum that took the damaged
-//     figure in is none of these;
+//     figure in is none of these; and every figure that must be true (a total, a printed
+//     figure, an amount offered, a text handed over to an office companion) is one a
+//     left-out run shows among its own, whether or not a word was said: a total that
+//     took in a record damaged in another figure than the one summed (its rate) or left a
+//     sound record out beside it is none;
 //   - a list or a book, whether or not it names the record, and any reader that names
 //     nothing, goes on over the other records: every figure the sound and the left-out
 //     run both show, it shows as often (a reader that drops sound rows beside the record

@@ -359,14 +359,16 @@ namespace {
 // The program folder's files that keep the workstation's own settings, which any window
 // may write as the user leaves it: its options (Mem.dat), the printouts' font sizes and
 // layouts, the goods chooser's settings, the database folder's path, the backup's
-// settings; the texts handed over to an office companion (Sod.txt, Price.txt), which the
-// drives read where they are handed over; and the payment-order program's lock.
+// settings; and the payment-order program's lock.
 bool workstationSetting(const std::string& name) {
   for (const char* s : {"Mem.dat", "Font.dat", "PrintPri.con", "PrintRas.con", "WwodTow.cnf", "PathDire.dat",
-                        "CopyBaze.dat", "Sod.txt", "Price.txt", "Koltrin7.lck"})
+                        "CopyBaze.dat", "Koltrin7.lck"})
     if (name == s) return true;
   return false;
 }
+
+// The texts handed over to an office companion, in the program folder.
+bool handedOverText(const std::string& name) { return name == "Sod.txt" || name == "Price.txt"; }
 
 // A file's bytes, read whole in one go; "" for a file that cannot be read, as
 // fixtures::Db::readBytes.
@@ -388,25 +390,30 @@ std::string wholeFile(const std::string& path) {
   return out;
 }
 
-// Whether a file or folder of the root ("baza/…", "app/…") is data, by Day::data's rule.
+// Whether a file or folder under the root ("baza/…", "app/…", "root/…" beside the two
+// folders) is data, by Day::data's rule: everything but the program folder's settings
+// and handed-over texts and the database folder's counts of the workstations' committed
+// reservations (a folder of files named by each journal's own random identity, written
+// and removed with the journal's rows).
 bool isData(const std::string& name) {
-  if (name.rfind("app/", 0) == 0) return !workstationSetting(name.substr(4));
-  if (name.rfind("baza/", 0) != 0) return false;
-  const std::string file = name.substr(5);
-  return !(file == "basa.out" || file.rfind("basa.jrn", 0) == 0 || file.rfind("Rezerv", 0) == 0);
+  if (name.rfind("app/", 0) == 0) return !workstationSetting(name.substr(4)) && !handedOverText(name.substr(4));
+  return name != "baza/Rezerv";
 }
 
 // The data under `folder` (a full path), named as `rel` ("baza", "app/Wrem") and below:
 // a folder as "<dir>", a file by its bytes, as fixtures::Db::snapshot names them. What is
-// no data is passed over before it is read, a folder of no data with all it holds.
-void collect(const std::string& folder, const std::string& rel, std::map<std::string, std::string>& out) {
+// no data is passed over before it is read, a folder of no data with all it holds; with
+// `settings` only the program folder's settings are taken.
+void collect(const std::string& folder, const std::string& rel, std::map<std::string, std::string>& out,
+             bool settings = false) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string leaf = it->path().filename().string();
     const std::string name = rel + "/" + leaf;
-    if (!isData(name)) continue;
+    if (settings ? !workstationSetting(leaf) : !isData(name)) continue;
     const std::string full = folder + "/" + leaf;
     if (it->is_directory(ec)) {
+      if (settings) continue;
       out.emplace(name, "<dir>");
       if (!it->is_symlink(ec)) collect(full, name, out);
     } else {
@@ -420,10 +427,29 @@ void collect(const std::string& folder, const std::string& rel, std::map<std::st
 // The database and program folders walked by hand, each file read once in one go: the
 // table takes the data before and after every case, and a general snapshot (each path made
 // relative through the file system, each file read a character at a time) cost the table
-// a third of its time under the sanitizers.
+// a third of its time under the sanitizers. What a reader leaves beside the two folders
+// (a file of the root) is data too, as "root/<name>".
 std::map<std::string, std::string> Day::data() const {
   std::map<std::string, std::string> out;
-  for (const char* top : {"baza", "app"}) collect(db.root() + "/" + top, top, out);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(db.root(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string leaf = it->path().filename().string();
+    const std::string full = db.root() + "/" + leaf;
+    if (leaf == "baza" || leaf == "app") {
+      collect(full, leaf, out);
+    } else if (it->is_directory(ec)) {
+      out.emplace("root/" + leaf, "<dir>");
+      if (!it->is_symlink(ec)) collect(full, "root/" + leaf, out);
+    } else {
+      out.emplace("root/" + leaf, wholeFile(full));
+    }
+  }
+  return out;
+}
+
+std::map<std::string, std::string> Day::settings() const {
+  std::map<std::string, std::string> out;
+  collect(db.root() + "/app", "app", out, true);
   return out;
 }
 

@@ -42,13 +42,17 @@ class Day {
   std::string path(const std::string& name) const {
     return name.rfind("app/", 0) == 0 ? db.appPath(name.substr(4)) : db.path(name);
   }
-  // The files of the database folder ("baza/…") and of the program folder ("app/…": the
-  // workstation's journal of reservations and whatever else a reader leaves there) with
-  // their bytes. The lock file, a posting's kept copies and the workstations' counts of
-  // their reservations are no data (the reservations themselves are the batches' own,
-  // the journal's rows the program folder's), nor are the workstation's settings, which
-  // windows keep as the user leaves them.
+  // The files of the database folder ("baza/…"), of the program folder ("app/…": the
+  // workstation's journal of reservations and whatever else a reader leaves there) and
+  // beside the two ("root/…") with their bytes: a rollback journal or a temporary file a
+  // reader leaves is data. The workstations' counts of their reservations (named by each
+  // journal's random identity) are no data: the reservations themselves are the batches'
+  // own, the journal's rows the program folder's. Nor are the workstation's settings
+  // (settings()), which windows keep as the user leaves them, nor the texts handed over to
+  // an office companion (Sod.txt, Price.txt), whose figures are read as figures shown (run).
   std::map<std::string, std::string> data() const;
+  // The program folder's settings files with their bytes.
+  std::map<std::string, std::string> settings() const;
 
   core::ScopedGlobals globals;
   fixtures::Db db;

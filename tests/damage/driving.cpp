@@ -1,8 +1,10 @@
 #include "core/forms/wwod.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/text.h"
 #include "platform/ui/grid.h"
+#include "tests/fixtures/db.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -61,6 +63,10 @@ void run(const Reader& r, Driving& d) {
       pu.menu(p.mnuEnd);
     });
   }
+  // The texts handed over to an office companion as the run found them.
+  const std::string handed[] = {"Sod.txt", "Price.txt"};
+  std::string handedBefore[2];
+  for (int i = 0; i < 2; ++i) handedBefore[i] = fixtures::Db::readBytes(d.day.db.appPath(handed[i]));
   setPhase(Phase::Window);
   try {
     r.drive(d);
@@ -70,6 +76,21 @@ void run(const Reader& r, Driving& d) {
     d.shown.escaped = e.what();
   }
   h.forgetScripts();
+  // A text the run handed over (written, whether or not a companion was started to read
+  // it) is shown to the user through the companion: its lines are figures shown.
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = fixtures::Db::readBytes(d.day.db.appPath(handed[i]));
+    if (text == handedBefore[i]) continue;
+    std::size_t at = 0;
+    for (std::size_t nl; at < text.size(); at = nl + 1) {
+      nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      std::string line = base::cp1251ToUtf8(text.substr(at, nl - at));
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      d.shown.texts.push_back(line);
+      d.shown.figures.push_back(line);
+    }
+  }
   for (const ui::test::MsgRecord& m : h.journal().messages) {
     d.shown.texts.push_back(m.text);
     d.shown.messages.push_back(m.text);

@@ -24,6 +24,9 @@
 
 #include "core/globals.h"
 #include "core/records/codec.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "tests/fixtures/snapshot.h"
 
@@ -165,6 +168,97 @@ std::string slug(std::string_view s) {
   return out;
 }
 
+// ---- the record named ----
+
+// What a record is told by, as the reader's words name records: its number in its file
+// ("запись № 3"), a whole number of its own (an order's, a note's or a batch's number, a
+// goods card's code: "ордер № 1", "партия 2"), a text of its own (a name: "клиент
+// «Волков»"), or a date of its own ("курс от 10.01.2024").
+struct Identity {
+  std::int64_t number = 0;  // its number in the file, from 1
+  std::set<std::int64_t> numbers;
+  std::set<std::string> texts, dates;
+};
+
+Identity identityOf(const DataFile& type, const std::string& record, std::size_t index) {
+  Identity id;
+  id.number = static_cast<std::int64_t>(index) + 1;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(record.data());
+  for (const rec::FieldInfo& f : type.fields) {
+    if (f.offset + f.width > record.size()) continue;
+    const std::size_t w = f.kind == "u8" ? 1 : f.kind == "i16" ? 2 : f.kind == "i32" || f.kind == "f32" ? 4 : 8;
+    for (std::size_t e = 0; e + w <= f.width && f.kind != "text" && f.kind != "bytes"; e += w) {
+      const std::uint8_t* at = p + f.offset + e;
+      std::int64_t n = 0;
+      if (f.kind == "u8") n = at[0];
+      if (f.kind == "i16") n = rec::getI16(at);
+      if (f.kind == "i32") n = rec::getI32(at);
+      if (n != 0) id.numbers.insert(n);
+      if (f.kind == "f64" || f.kind == "f32") {
+        const double v = f.kind == "f64" ? rec::getF64(at) : static_cast<double>(rec::getF32(at));
+        if (std::isfinite(v) && v >= 1 && v < 2958466) {
+          try {
+            id.dates.insert(base::formatDate(v, "dd.mm.yyyy"));
+          } catch (const base::VbError&) {
+          }
+        }
+      }
+    }
+    if (f.kind == "text") {
+      std::string t = base::cp1251ToUtf8(record.substr(f.offset, f.width));
+      t.erase(std::find(t.begin(), t.end(), '\0'), t.end());
+      t = base::trim(t);
+      if (t.empty()) continue;
+      if (std::all_of(t.begin(), t.end(), isDigit) && t.size() < 18)
+        id.numbers.insert(std::stoll(t));
+      else
+        id.texts.insert(t);
+    }
+  }
+  id.numbers.erase(0);
+  return id;
+}
+
+// Whether `text`, which holds the record's file, names the record by what it is told by
+// (Identity): a number told as a record's number in its file ("запись № 3") names that
+// record alone; another whole number (not a figure's part, not a date's) names the record
+// that holds it; a text of the record quoted, or one of three letters or more as it is; a
+// date of it.
+bool namesRecord(std::string text, const std::string& path, const Identity& id) {
+  for (std::size_t at; !path.empty() && (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), " ");
+  for (const std::string& d : id.dates)
+    if (text.find(d) != std::string::npos) return true;
+  for (const std::string& t : id.texts) {
+    const bool letters = std::any_of(t.begin(), t.end(), [](char c) { return isLetter(c) || (c & 0x80) != 0; });
+    if (text.find("«" + t + "»") != std::string::npos || (letters && base::charCount(t) >= 3 && text.find(t) != std::string::npos))
+      return true;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isDigit(text[i]) || (i > 0 && (isDigit(text[i - 1]) || isLetter(text[i - 1]) || text[i - 1] == '.' ||
+                                        text[i - 1] == ','))) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) continue;  // a figure, a date
+    if (i - start > 17) continue;
+    const std::int64_t n = std::stoll(text.substr(start, i - start));
+    // Told as a record's number: "запись № 3", "(записи № 3)".
+    std::string before = text.substr(0, start);
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    const bool sign = before.size() >= 3 && before.compare(before.size() - 3, 3, "№") == 0;
+    if (sign) before.resize(before.size() - 3);
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    bool asRecord = false;
+    for (const char* w : {"запись", "записи", "Запись", "Записи", "записью"})
+      asRecord = asRecord || (sign && before.size() >= std::strlen(w) &&
+                              before.compare(before.size() - std::strlen(w), std::strlen(w), w) == 0);
+    if (asRecord ? n == id.number : id.numbers.count(n) > 0) return true;
+  }
+  return false;
+}
+
 // ---- the damage ----
 
 // Writes the figure into every element of the field of the record, in its bytes.
@@ -269,7 +363,35 @@ int countOf(const Numbers& numbers, const std::set<std::string>& values) {
   return n;
 }
 
-const std::string kCell = "cell:";
+const std::string kCell = "cell:", kFigure = "figure:", kShape = "shape:";
+
+// Whether a value kept among a left-out run's figures is a figure of its texts, not one of
+// its cells' or figures' own (kCell, kFigure), nor the shape of its figures (kShape).
+bool plain(const std::string& value) {
+  return value.rfind(kCell, 0) != 0 && value.rfind(kFigure, 0) != 0 && value.rfind(kShape, 0) != 0;
+}
+
+// A figure's value (as Numbers keeps it) in ten-thousandths; figures of more places are
+// cut.
+std::int64_t ticksOf(const std::string& value) {
+  const bool negative = !value.empty() && value[0] == '-';
+  std::int64_t whole = 0, fraction = 0;
+  std::size_t i = negative ? 1 : 0, places = 0;
+  for (; i < value.size() && isDigit(value[i]) && whole < 100000000000000; ++i) whole = whole * 10 + (value[i] - '0');
+  if (i < value.size() && value[i] == '.')
+    for (++i; i < value.size() && isDigit(value[i]) && places < 4; ++i, ++places) fraction = fraction * 10 + (value[i] - '0');
+  for (; places < 4; ++places) fraction *= 10;
+  const std::int64_t t = whole * 10000 + fraction;
+  return negative ? -t : t;
+}
+
+// The figures that must be true among a run's texts (totals, printouts, amounts offered:
+// Shown::figures), each by its value.
+Numbers figureNumbersOf(const Day& day, const Shown& shown) {
+  Shown figures;
+  figures.texts = shown.figures;
+  return numbersOf(day, figures);
+}
 
 // How the left-out run leaves the record out: its figures at nothing (it adds nothing to
 // any sum, its lines show nothing), or the whole record blank (no order, note or card
@@ -316,17 +438,21 @@ Numbers leftOutRun(const Case& c, LeftOut how) {
   }
   Numbers out = numbersOf(day, shown);
   for (const auto& [value, n] : cellNumbersOf(day, shown)) out[kCell + value] = n;
+  for (const auto& [value, n] : figureNumbersOf(day, shown)) out[kFigure + value] = n;
+  out[kShape + std::to_string(figureShape(day, shown))] = 1;
   return out;
 }
 
 // The figures of a left-out run's list lines and grid cells, kept among its figures by
-// their values after kCell.
-Numbers cellsOf(const Numbers& run) {
+// their values after kCell; and those of its figures that must be true, after kFigure.
+Numbers keptAfter(const Numbers& run, const std::string& prefix) {
   Numbers out;
   for (const auto& [value, n] : run)
-    if (value.rfind(kCell, 0) == 0) out[value.substr(kCell.size())] = n;
+    if (value.rfind(prefix, 0) == 0) out[value.substr(prefix.size())] = n;
   return out;
 }
+Numbers cellsOf(const Numbers& run) { return keptAfter(run, kCell); }
+Numbers totalsOf(const Numbers& run) { return keptAfter(run, kFigure); }
 
 // The left-out run of a reader and record is the same for every figure of every field
 // damaged in it: the first shard to need it drives it and keeps it beside the program
@@ -455,7 +581,7 @@ std::vector<std::string> judge(const Case& c) {
   // below drives a day of its own.
   Shown shown;
   std::string told;
-  Numbers numbers, figures;  // of every text; of the figures, boxes and list cells
+  Numbers numbers, figures, totals;  // of every text; of the figures, boxes and list cells; of the figures
   std::optional<core::Damage> damaged;
   std::string soundBytes, damagedBytes;  // the record's bytes as the sound day holds them and as damaged
   bool asSound = false, named = false;
@@ -478,6 +604,7 @@ std::vector<std::string> judge(const Case& c) {
     if (c.read && c.when == When::AtStart) damageNow();
     if (noDamage) return {*noDamage};
     std::map<std::string, std::string> before = day.data(), after;
+    const std::map<std::string, std::string> settingsBefore = day.settings();
     bool afterTaken = false;
     if (c.read && c.when == When::BeforeOk) {
       d.beforeOk = [&] {
@@ -512,8 +639,30 @@ std::vector<std::string> judge(const Case& c) {
     asFigures.texts.insert(asFigures.texts.end(), shown.messages.begin(), shown.messages.end());
     asFigures.texts.insert(asFigures.texts.end(), shown.cells.begin(), shown.cells.end());
     figures = numbersOf(day, asFigures);
+    totals = figureNumbersOf(day, shown);
 
     if (const auto e = unhandled(shown, path)) fault("an unhandled error: " + *e + "\nshown:" + told);
+    // The workstation's settings a window keeps as the user leaves it: as the run found
+    // them or as the sound run leaves them, never reckoned from the damaged record.
+    if (c.read && c.sound) {
+      const std::map<std::string, std::string> settingsAfter = day.settings();
+      std::set<std::string> names;
+      for (const auto* m : {&settingsBefore, &settingsAfter})
+        for (const auto& [name, bytes] : *m) names.insert(name);
+      std::string otherwise;
+      for (const std::string& name : names) {
+        const auto b = settingsBefore.find(name), a = settingsAfter.find(name);
+        const auto s = c.sound->settings.find(name);
+        const bool asFound = (b == settingsBefore.end()) == (a == settingsAfter.end()) &&
+                             (a == settingsAfter.end() || a->second == b->second);
+        const bool asSoundRun = (s == c.sound->settings.end()) == (a == settingsAfter.end()) &&
+                                (a == settingsAfter.end() || fnv(a->second) == s->second);
+        if (!asFound && !asSoundRun) otherwise += "\n  " + name;
+      }
+      if (!otherwise.empty())
+        fault("the workstation's settings left as neither the run found them nor the sound run leaves them:" +
+              otherwise + "\nshown:" + told);
+    }
     // What the run left in the database folder as the sound run leaves it: every file as
     // the sound run leaves it, the damaged one with its damaged record untouched (the
     // reader wrote other records of it, such as a note appended to the notes' file).
@@ -572,7 +721,11 @@ std::vector<std::string> judge(const Case& c) {
       return faults;
     }
     if (c.when == When::BeforeOk && !shown.reachedOk) fault("the drive did not reach the posting's Ok");
-    named = has(shown.texts, path);
+    // Named: a text that holds the record's file names that record, by its number or its
+    // name (namesRecord), not only its file.
+    const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
+    for (const std::string& t : shown.texts)
+      named = named || (t.find(path) != std::string::npos && namesRecord(t, path, identity));
     if (r.kind == Kind::Book && !named) named = has(shown.texts, "неполн") || has(shown.texts, "не вошл");
     // A record damaged after the window read it has changed since: a posting that refuses
     // at its "Ok" because the record changed on another workstation sends the user back to
@@ -677,6 +830,61 @@ std::vector<std::string> judge(const Case& c) {
     if (!foreign.empty())
       fault("figures neither the sound run nor the run with the record left out shows, nor the record's own as "
             "stored:" + foreign + "\nshown:" + told);
+    // And every total is the sound run's without the record left out, whether or not a
+    // word was said: each figure that must be true (a total, a printed figure, an amount
+    // offered, a text handed over) is one a run with the record left out shows among its
+    // own such figures, or one of the record's own as stored (its line), or nothing; or one
+    // the sound run shows where no left-out run went the sound run's way (showed the same
+    // texts, other figures in them) without it: a figure the user typed, which a left-out
+    // run never came to.
+    // A list that leaves out the record's document (its order) with the record may show
+    // the left-out total less that document's line, a line that names the record as the
+    // reader's words do. A total that took the record in (its sum beside a damaged rate)
+    // or left a sound record out beside it, though that record's line is shown, is none of
+    // these, even where the same figure is shown elsewhere (a line's). An opening carries
+    // the sound figures of the record it names, and a posting that puts the record right
+    // shows it on its card: neither is held to a left-out total.
+    const bool putsRightHere =
+        r.putsRight && (r.putsRightIn.empty() || std::find(r.putsRightIn.begin(), r.putsRightIn.end(),
+                                                           c.read->file) != r.putsRightIn.end());
+    // (A sound record named only in the words of what a posting would do with it, "… вышли
+    // бы за допустимые пределы", is not called damaged: what was shown of it before the
+    // refusal stands.)
+    const bool calledDamaged = damaged || has(shown.texts, "Не удается вычислить");
+    std::vector<std::string> untrue;
+    const Numbers zeroTotals = totalsOf(zero);
+    if (r.kind != Kind::Opening && !putsRightHere && calledDamaged)
+      for (const auto& [value, n] : totals)
+        if (value != "0" && !own.count(value) && !zeroTotals.count(value)) untrue.push_back(value);
+    std::string notTotals;
+    if (!untrue.empty()) {
+      const Numbers blank = leftOutNumbers(c, LeftOut::Blank), blankTotals = totalsOf(blank);
+      const auto sameWay = [&](const Numbers& run) {
+        return run.count(kShape + std::to_string(c.sound->figureShape)) > 0;
+      };
+      const bool soundWay = sameWay(zero) || sameWay(blank);
+      // The lines that name the record, by their figures (not the record's own: its line),
+      // and the left-out totals.
+      std::vector<std::int64_t> lines, leftOutTotals;
+      const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
+      for (const std::string& line : shown.cells)
+        if (namesRecord(line, {}, identity))
+          for (const Number& n : numbersIn(line))
+            if (n.fraction && !n.date && !n.glued && !own.count(valueOf(n.text)))
+              lines.push_back(ticksOf(valueOf(n.text)));
+      for (const Numbers* run : {&zeroTotals, &blankTotals})
+        for (const auto& [value, n] : *run) leftOutTotals.push_back(ticksOf(value));
+      for (const std::string& value : untrue) {
+        if (blankTotals.count(value) || foreign.find(" «" + value + "»") != std::string::npos) continue;
+        if (c.sound->totals.count(value) && !soundWay) continue;
+        bool lessItsDocument = false;
+        for (const std::int64_t t : leftOutTotals)
+          for (const std::int64_t line : lines) lessItsDocument = lessItsDocument || t - line == ticksOf(value);
+        if (!lessItsDocument) notTotals += " «" + value + "»";
+      }
+    }
+    if (!notTotals.empty())
+      fault("totals that are not the sound run's without the record left out:" + notTotals + "\nshown:" + told);
   }
   // A list or a book that names the record may leave it out with its figures at nothing
   // or whole (a note with its lines): it is held to either left-out run, in the figures of
@@ -685,7 +893,7 @@ std::vector<std::string> judge(const Case& c) {
   if (!word || list) {
     const std::set<std::string> own = storedFigures(*c.read->type, soundBytes);
     // A reader that says no word is held to every figure; one that names the record to
-    // the figures of the list's lines and cells (a total may then leave more out, and say so).
+    // the figures of the list's lines and cells (its totals are held above).
     const auto droppedOf = [&](const Numbers& run) {
       std::string out;
       const Numbers leftOut = word ? cellsOf(run) : run;
@@ -738,7 +946,7 @@ std::vector<std::string> judge(const Case& c) {
       for (const auto& [value, n] : c.sound->numbers)
         sumGone = sumGone || (value != "0" && !own.count(value) && !zero.count(value) && !numbers.count(value));
       for (const auto& [value, n] : zero)
-        othersGone = othersGone || (sumGone && value != "0" && value.rfind(kCell, 0) != 0 &&
+        othersGone = othersGone || (sumGone && value != "0" && plain(value) &&
                                     !c.sound->numbers.count(value) && !numbers.count(value) &&
                                     leftOutNumbers(c, LeftOut::Blank).count(value));
     }

@@ -3,9 +3,12 @@
 // it, shows an order at the top of the money range and drops the others with no word,
 // names a damaged order and leaves it out of its total but shows in its line a sum
 // reckoned with its figure, names it and drops a sound order beside it, names it and shows
-// nothing else, names it and journals a reservation in the workstation's folder, or shows
-// only a total that stops at the top of the range. The table fails each; it passes the
-// same list built right and the cash report itself.
+// nothing else, names it and journals a reservation in the workstation's folder, shows
+// only a total that stops at the top of the range, names a sound order in its place,
+// names it and leaves a sound order out of the total alone, names it and leaves a file
+// behind (a temporary file, a rollback journal, a copy beside both folders), hands over a
+// total that counts it, or names an order damaged in its rate and still adds its sum. The
+// table fails each; it passes the same list built right and the cash report itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/connect.h"
@@ -49,7 +54,14 @@ enum class Fault {
   NamesAndDropsNext,
   NamesOnly,
   NamesAndJournals,
-  TotalOnlyAtTop
+  TotalOnlyAtTop,
+  NamesASoundOne,
+  TotalLeavesOutASoundOne,
+  LeavesATemporaryFile,
+  LeavesARollbackJournal,
+  WritesBesideTheFolders,
+  HandsOverATotalWithIt,
+  NamesItsRateAndAddsIt
 };
 
 // The month's cash orders listed one a line with their total, as the cash report lists
@@ -83,10 +95,18 @@ Drive ordersList(Fault fault) {
     // order at the end of the range is named as damaged.
     core::DamagedRecords damaged;
     std::vector<rec::Cy> sums;
-    for (const rec::KasOrder& o : orders) sums.push_back(o.Sum);
     const auto nameOf = [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); };
+    // An order damaged in another figure than its sum (its rate) is named too and left out
+    // of the total; built to be wrong, its sum is still added.
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      const std::optional<core::Damage> other = core::damageOf(orders[i]);
+      const bool byItsSum = rec::wrongSign(orders[i].Sum, rec::Sign::NotNegative);
+      if (other && !byItsSum) damaged.note(nameOf(i), *other);
+      sums.push_back(other && !byItsSum && fault != Fault::NamesItsRateAndAddsIt ? rec::Cy{} : orders[i].Sum);
+    }
     std::optional<rec::Cy> summed = core::totalLeavingOut(sums, rec::Sign::NotNegative, nameOf, damaged);
-    if (!summed && (fault == Fault::None || fault == Fault::NoneLastFirst)) {
+    const bool right = fault == Fault::None || fault == Fault::NoneLastFirst;
+    if (!summed && right) {
       for (const rec::KasOrder& o : orders) d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
       d.figure("ИТОГО: " + std::string(core::kTotalBeyondRange));
       return;
@@ -105,22 +125,43 @@ Drive ordersList(Fault fault) {
       for (const std::string& name : damaged.names()) d.read("Не удается вычислить числа записи файла " + path + ": " + name);
       return;
     }
+    // The orders' total handed over to an office companion, every order's sum added, a sum
+    // beyond the range stopped at its end.
+    if (fault == Fault::HandsOverATotalWithIt) {
+      std::int64_t all = 0;
+      for (const rec::KasOrder& o : orders)
+        if (__builtin_add_overflow(all, o.Sum.ticks, &all))
+          all = o.Sum.ticks < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+      fixtures::Db::writeBytes(d.day.db.appPath("Sod.txt"), sumText(rec::Cy::fromTicks(all)) + "\r\n");
+    }
     for (const rec::KasOrder& o : orders) {
       const std::string name = "ордер № " + std::to_string(o.Nom);
       if (damaged.has(name)) {
-        d.read("Не удается вычислить числа записи файла " + path + ": " + name);
+        // Built to be wrong, a sound order is named in its place.
+        d.read("Не удается вычислить числа записи файла " + path + ": " +
+               (fault == Fault::NamesASoundOne ? std::string("ордер № 2") : name));
         if (fault == Fault::LineReckonsIt) d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(total + o.Sum));
         if (fault != Fault::NamesAndAdds) continue;
         total.ticks += o.Sum.ticks;
       }
-      // Order 2, sound, dropped from the list and the total beside the one named.
-      if (fault == Fault::NamesAndDropsNext && !damaged.empty() && o.Nom == 2) {
+      // Order 2, sound, dropped from the list and the total beside the one named; or
+      // listed and dropped from the total alone.
+      if ((fault == Fault::NamesAndDropsNext || fault == Fault::TotalLeavesOutASoundOne) && !damaged.empty() &&
+          o.Nom == 2) {
         total -= o.Sum;
-        continue;
+        if (fault == Fault::NamesAndDropsNext) continue;
       }
       d.cell("Ордер " + std::to_string(o.Nom) + ": " + sumText(o.Sum));
     }
     d.figure("ИТОГО: " + sumText(total));
+    // A file left where it was made while the order named was met: a temporary copy or a
+    // rollback journal in the database folder, a copy beside both folders.
+    if (!damaged.empty()) {
+      if (fault == Fault::LeavesATemporaryFile) fixtures::Db::writeBytes(d.day.db.path("Rezerv.tmp"), "1");
+      if (fault == Fault::LeavesARollbackJournal) fixtures::Db::writeBytes(d.day.db.path("basa.jrn"), "journal");
+      if (fault == Fault::WritesBesideTheFolders)
+        fixtures::Db::writeBytes(d.day.db.root() + "/Ord.bak", fixtures::Db::readBytes(path));
+    }
     // A reservation journalled in the workstation's folder for the order named, as a
     // window that reserves does.
     if (fault == Fault::NamesAndJournals && !damaged.empty()) {
@@ -143,6 +184,13 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListNamesOnly", "Кассовые ордера", Kind::List, ordersList(Fault::NamesOnly)},
       {"OrdersListNamesAndJournals", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndJournals)},
       {"OrdersListTotalOnlyAtTop", "Кассовые ордера", Kind::List, ordersList(Fault::TotalOnlyAtTop)},
+      {"OrdersListNamesASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::NamesASoundOne)},
+      {"OrdersListTotalLeavesOutASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::TotalLeavesOutASoundOne)},
+      {"OrdersListLeavesATemporaryFile", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesATemporaryFile)},
+      {"OrdersListLeavesARollbackJournal", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesARollbackJournal)},
+      {"OrdersListWritesBesideTheFolders", "Кассовые ордера", Kind::List, ordersList(Fault::WritesBesideTheFolders)},
+      {"OrdersListHandsOverATotalWithIt", "Кассовые ордера", Kind::List, ordersList(Fault::HandsOverATotalWithIt)},
+      {"OrdersListNamesItsRateAndAddsIt", "Кассовые ордера", Kind::List, ordersList(Fault::NamesItsRateAndAddsIt)},
   };
   return all[static_cast<std::size_t>(fault)];
 }
@@ -153,9 +201,9 @@ const Reader& theCashReport() {
   throw std::logic_error("no cash report among the readers");
 }
 
-// The judgement of the reader with order 1, the prepayment of 100.00, at `figure`; the
-// other orders make 230.00.
-std::vector<std::string> judgement(const Reader& r, Figure figure) {
+// The judgement of the reader with order 1, the prepayment of 100.00, at `figure` in its
+// field `field` (its sum, or its rate); the other orders make 230.00.
+std::vector<std::string> judgement(const Reader& r, Figure figure, std::string_view field = "Sum") {
   static std::deque<Found> found;  // kept for the cases' lifetime
   found.push_back(readsOf(r));
   Case c{&r, std::nullopt, {}, &found.back()};
@@ -164,7 +212,7 @@ std::vector<std::string> judgement(const Reader& r, Figure figure) {
   if (!c.read) return {"Ord.Dat not read"};
   EXPECT_EQ(c.read->record, 0u);
   for (const rec::FieldInfo& f : c.read->type->fields)
-    if (f.name == "Sum") c.field = f;
+    if (f.name == field) c.field = f;
   c.figure = figure;
   return judge(c);
 }
@@ -205,9 +253,71 @@ TEST(DamageTableJudgement, FailsAListThatShowsAnOrderAtTheTopAndDropsTheOthersWi
 TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndDropsASoundOneBesideIt) {
   for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesAndDropsNext), f);
+    ASSERT_EQ(faults.size(), 2u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"dropped beside the record named", "«190» 0 of 1", "ИТОГО: 40.00"}), "")
+        << faultsText(faults);
+    // Its total is no total of the orders without order 1.
+    EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «40»"}), "")
+        << faultsText(faults);
+  }
+}
+
+// Named means that record, by its number or its name, not its file: a list that names
+// sound order 2 in order 1's place has not named order 1.
+TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) {
+  for (const Figure f : {Figure::Minus5, Figure::Bottom}) {
+    const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesASoundOne), f);
     ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
-    EXPECT_NE(faultWith(faults, {"dropped beside the record named", "«190» 0 of 1"}), "") << faults[0];
-    EXPECT_NE(faults[0].find("ИТОГО: 40.00"), std::string::npos) << faults[0];
+    EXPECT_NE(faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
+              "")
+        << faults[0];
+  }
+}
+
+// Every total is the sound run's without the order left out, whether or not a word was
+// said: a list that names order 1, lists orders 2 and 3 and totals order 3 alone fails.
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesASoundOneOutOfItsTotalOnly) {
+  for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom}) {
+    const std::vector<std::string> faults = judgement(wrongReader(Fault::TotalLeavesOutASoundOne), f);
+    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «40»",
+                                 "Ордер 2: 190.00", "ИТОГО: 40.00"}),
+              "")
+        << faults[0];
+  }
+}
+
+// Every file a reader leaves in either folder or beside them is compared: a temporary file
+// or a rollback journal left in the database folder, a copy beside both folders.
+TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesAFileBehind) {
+  const std::pair<Fault, const char*> left[] = {{Fault::LeavesATemporaryFile, "baza/Rezerv.tmp"},
+                                                {Fault::LeavesARollbackJournal, "baza/basa.jrn"},
+                                                {Fault::WritesBesideTheFolders, "root/Ord.bak"}};
+  for (const auto& [fault, file] : left) {
+    const std::vector<std::string> faults = judgement(wrongReader(fault), Figure::Minus5);
+    ASSERT_EQ(faults.size(), 1u) << file << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"written over a damaged record", file}), "") << faults[0];
+  }
+}
+
+// A text handed over to an office companion is shown through it: a total there that counts
+// the damaged order is a false figure as one shown on screen.
+TEST(DamageTableJudgement, FailsAListThatHandsOverATotalCountingADamagedOrder) {
+  const std::vector<std::string> faults = judgement(wrongReader(Fault::HandsOverATotalWithIt), Figure::Minus5);
+  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faultWith(faults, {"nor the record's own as stored: «225»", "«225.00»"}), "") << faults[0];
+}
+
+// An order damaged in its rate alone is left out of every sum: a list that names it and
+// still adds its sum shows the total of the sound day, which no run without it shows.
+TEST(DamageTableJudgement, FailsAListThatNamesAnOrderDamagedInItsRateAndStillAddsItsSum) {
+  for (const Figure f : {Figure::Minus5, Figure::NaN, Figure::Inf, Figure::Huge}) {
+    const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesItsRateAndAddsIt), f, "Kurs");
+    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «330»",
+                                 "ИТОГО: 330.00"}),
+              "")
+        << faults[0];
   }
 }
 
@@ -247,6 +357,9 @@ TEST(DamageTableJudgement, PassesTheListBuiltRight) {
   for (const Fault list : {Fault::None, Fault::NoneLastFirst})
     for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
       EXPECT_EQ(judgement(wrongReader(list), f), std::vector<std::string>{}) << wrongReader(list).id << " " << nameOf(f);
+  // An order damaged in its rate named and left out of the list and its total.
+  for (const Figure f : {Figure::Minus5, Figure::NaN, Figure::Inf, Figure::Huge})
+    EXPECT_EQ(judgement(wrongReader(Fault::None), f, "Kurs"), std::vector<std::string>{}) << "Kurs " << nameOf(f);
 }
 
 TEST(DamageTableJudgement, PassesTheCashReport) {

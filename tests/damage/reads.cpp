@@ -99,6 +99,35 @@ std::uint64_t textsHash(const Day& day, const Shown& shown) {
   return h;
 }
 
+std::uint64_t figureShape(const Day& day, const Shown& shown) {
+  std::uint64_t h = fnv("");
+  const std::string& root = day.db.root();
+  for (std::string t : shown.figures) {
+    for (std::size_t at; !root.empty() && (at = t.find(root)) != std::string::npos;) t.replace(at, root.size(), "<>");
+    // Each run of digits, points, minuses and blanks that holds a digit as one mark.
+    std::string words, run;
+    bool digit = false;
+    const auto endRun = [&] {
+      words += digit ? std::string("#") : run;
+      run.clear();
+      digit = false;
+    };
+    for (const char c : t) {
+      const bool isDigit = c >= '0' && c <= '9';
+      if (isDigit || c == '.' || c == ',' || c == '-' || c == ' ' || c == '\xA0' || c == '\xC2') {
+        run += c;
+        digit = digit || isDigit;
+      } else {
+        endRun();
+        words += c;
+      }
+    }
+    endRun();
+    h = fnv(words, fnv("\n", h));
+  }
+  return h;
+}
+
 std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data) {
   std::map<std::string, std::uint64_t> out;
   for (const auto& [name, bytes] : data) out.emplace(name, fnv(bytes));
@@ -112,8 +141,9 @@ namespace {
 Found findReads(const Reader& r) {
   std::vector<Seen> seen;
   std::uint64_t soundTexts = 0;
-  std::map<std::string, std::uint64_t> soundFiles;
-  Numbers soundNumbers, soundCells;
+  std::map<std::string, std::uint64_t> soundFiles, soundSettings;
+  Numbers soundNumbers, soundCells, soundTotals;
+  std::uint64_t shape = 0;
   {
     Day day;
     if (r.prepare) r.prepare(day);
@@ -129,8 +159,13 @@ Found findReads(const Reader& r) {
     seen = std::move(l.seen);
     soundTexts = textsHash(day, shown);
     soundFiles = filesHash(day);
+    soundSettings = filesHash(day.settings());
     soundNumbers = numbersOf(day, shown);
     soundCells = cellNumbersOf(day, shown);
+    Shown figures;
+    figures.texts = shown.figures;
+    soundTotals = numbersOf(day, figures);
+    shape = figureShape(day, shown);
   }
   // The files as the sound day holds them before the reader runs.
   Day fresh;
@@ -139,8 +174,11 @@ Found findReads(const Reader& r) {
   Found out;
   out.texts = soundTexts;
   out.files = std::move(soundFiles);
+  out.settings = std::move(soundSettings);
   out.numbers = std::move(soundNumbers);
   out.cells = std::move(soundCells);
+  out.totals = std::move(soundTotals);
+  out.figureShape = shape;
   std::vector<std::string> files;
   for (const Seen& s : seen)
     if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
@@ -186,8 +224,9 @@ std::string keptReadsPath() {
   return exe.empty() ? std::string() : exe + ".reads";
 }
 
-// The kept reads: "reader <id>", then "read <record> <window> <file>" and
-// "unknown <text>" lines of it.
+// The kept reads: "reader <id>", then "read <record> <window> <file>", "unknown <text>",
+// "texts <hash>", "file <hash> <name>", "setting <hash> <name>", "number <n> <value>",
+// "cell <n> <value>", "total <n> <value>" and "shape <hash>" lines of it.
 std::map<std::string, Found> readKept(const std::string& path, const std::string& stamp) {
   std::map<std::string, Found> out;
   std::ifstream in(path);
@@ -227,6 +266,13 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string value;
       l >> n >> value;
       f->cells[value] = n;
+    } else if (what == "total" && f) {
+      int n = 0;
+      std::string value;
+      l >> n >> value;
+      f->totals[value] = n;
+    } else if (what == "shape" && f) {
+      l >> f->figureShape;
     } else if (what == "texts" && f) {
       l >> f->texts;
     } else if (what == "file" && f) {
@@ -236,6 +282,13 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string name;
       std::getline(l, name);
       f->files[name] = h;
+    } else if (what == "setting" && f) {
+      std::uint64_t h = 0;
+      l >> h;
+      l.get();
+      std::string name;
+      std::getline(l, name);
+      f->settings[name] = h;
     } else if (what == "end") {
       return out;
     }
@@ -254,8 +307,11 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
       for (const std::string& u : f.unknown) out << "unknown " << u << "\n";
       out << "texts " << f.texts << "\n";
       for (const auto& [name, h] : f.files) out << "file " << h << " " << name << "\n";
+      for (const auto& [name, h] : f.settings) out << "setting " << h << " " << name << "\n";
       for (const auto& [value, n] : f.numbers) out << "number " << n << " " << value << "\n";
       for (const auto& [value, n] : f.cells) out << "cell " << n << " " << value << "\n";
+      for (const auto& [value, n] : f.totals) out << "total " << n << " " << value << "\n";
+      out << "shape " << f.figureShape << "\n";
     }
     out << "end\n";
   }

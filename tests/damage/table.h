@@ -23,9 +23,11 @@
 // joins the table by itself, and so does a file a reader starts to read. The readers are
 // listed in one array (readers.cpp).
 //
-// A damaged record is left out, not only named: what the reader shows is held to what
-// it shows with the record's figures all zero, the record left untouched otherwise (its
-// "left-out run", judge.h), and to the sound run.
+// A damaged record is named as the reader's words name records (its number or its name),
+// not only by its file, and left out, not only named: what the reader shows is held to
+// what it shows with the record's figures all zero, the record left untouched otherwise
+// (its "left-out run", judge.h), and to the sound run; every total it shows to the
+// left-out run's.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -136,9 +138,15 @@ struct Found {
   // run that changed nothing (see Sound).
   std::uint64_t texts = 0;
   std::map<std::string, std::uint64_t> files;
+  // The workstation's settings files the sound run left (Day::settings), by hashes.
+  std::map<std::string, std::uint64_t> settings;
   // The figures of every text the sound run showed (Numbers), and of its list lines and
   // grid cells alone.
   std::map<std::string, int> numbers, cells;
+  // The figures of the figures that must be true alone (Shown::figures), and the shape of
+  // those texts (figureShape).
+  std::map<std::string, int> totals;
+  std::uint64_t figureShape = 0;
 };
 Found readsOf(const Reader& r);
 
@@ -161,6 +169,9 @@ std::string programStamp();
 // The run's texts and the database folder's files after it, by hashes: the texts with
 // the day's temporary folder left out of them (each run has its own).
 std::uint64_t textsHash(const Day& day, const Shown& shown);
+// The figures that must be true by their words alone, each figure in them one mark, by a
+// hash: two runs that showed the same texts with other figures in them went one way.
+std::uint64_t figureShape(const Day& day, const Shown& shown);
 std::map<std::string, std::uint64_t> filesHash(const Day& day);
 std::map<std::string, std::uint64_t> filesHash(const std::map<std::string, std::string>& data);  // Day::data's
 std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
