@@ -130,7 +130,7 @@ void XozOper::ZagrRasc(bool clients) {
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
   });
   trySilently([&] {
     if (cboPost.listCount() > 0) {
@@ -262,7 +262,7 @@ void XozOper::ZagrOtlNakl() {
     cmdWwodPost.setVisible(any);
     cmdPrintScet.setVisible(any);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     if (any) {
       cboPost.setListIndex(0);
       cmdPrintScet.setEnabled(true);
@@ -418,7 +418,7 @@ void XozOper::ZagrZakKli() {
     Label1.setVisible(true);
     labPostSaldo.setVisible(true);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
@@ -458,7 +458,7 @@ void XozOper::ZagrZakPos() {
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
