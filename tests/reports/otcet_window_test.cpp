@@ -9,6 +9,7 @@
 
 #include "core/as_read.h"
 #include "core/damaged.h"
+#include "core/records/money_text.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -661,7 +662,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
     std::string deflt;
     const bool nothing = std::string(c.typed) == "-";
     const std::string putRight = "Запись файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
-                                 ": итоги месяца (запись № 1) исправлена: записано новое значение 290 в дебет счета "
+                                 ": итоги месяца (запись № 1) исправлена: записано новое значение 290.00 в дебет счета "
                                  "(50) Касса; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
     open([&](FrmOtcet& f, ui::test::User& user) {
       correct(f, user, 8, 3, std::string(c.typed), &deflt, !c.refused && !nothing,
@@ -709,7 +710,7 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
   open([&](FrmOtcet& f, ui::test::User& user) {
     correct(f, user, 8, 3, std::string("290"), nullptr, false,
-            "Записано новое значение 290 в дебет счета (50) Касса; изменение от прежнего значения вычислить "
+            "Записано новое значение 290.00 в дебет счета (50) Касса; изменение от прежнего значения вычислить "
             "нельзя, и оно не проведено.\r" +
                 named + "Исправить в ней можно только поврежденную ячейку: кредит счета (00) Выравнивающий счет.");
     EXPECT_EQ(f.Grid.cell(8, 3), "");  // the row is still damaged: no figure of it shown
@@ -724,7 +725,7 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   open([&](FrmOtcet& f, ui::test::User& user) {
     correct(f, user, 10, 4, std::string("0"), nullptr, true,
             "Запись файла " + dwigPath +
-                ": итоги месяца (запись № 1) исправлена: записано новое значение 0 в кредит счета (00) "
+                ": итоги месяца (запись № 1) исправлена: записано новое значение 0.00 в кредит счета (00) "
                 "Выравнивающий счет; изменение от прежнего значения вычислить нельзя, и оно не проведено.");
     EXPECT_EQ(f.Grid.cell(8, 3), "290.00");
     user.menu(f.mnuEnd);
@@ -773,7 +774,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfTheWorkingDaysRowIsCorrected) {
                   : "Запись файла " + dwigPath +
                         ": день 9 (запись № 10) исправлена: в ней заново вычислена по итогам месяца ячейка дебет счета "
                         "(50) Касса — " +
-                        core::forms::moneyText(money(c.debit)) + ".";
+                        rec::amountInPattern(money(c.debit), "#,##0.00##") + ".";
     open([&](FrmOtcet& f, ui::test::User& user) {
       correct(f, user, c.row, c.col, std::string(c.typed), nullptr, c.debit != 0, told);
       user.menu(f.mnuEnd);
