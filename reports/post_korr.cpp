@@ -216,6 +216,22 @@ void moveDay(const std::string& dwig, std::int64_t record, const rec::Oborot& be
 
 }  // namespace
 
+std::string dayRowRemedy(const std::vector<rec::Oborot>& file, std::int64_t record, bool workingMonth) {
+  const std::size_t d = record >= 2 ? static_cast<std::size_t>(record - 1) : 0;
+  if (d == 0 || d >= file.size() || rowReckons(file[d])) return {};
+  const std::vector<Cell> cells = damagedCells(file[d]);
+  const bool workingDay = workingMonth && static_cast<std::int64_t>(d) == core::g().TekDen;
+  const bool reached = workingMonth && !cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const Cell& c) {
+    return c.kind == 0 || workingDay;
+  });
+  if (!reached)
+    return "Исправить ее корректировкой счета нельзя; верные итоги дня можно взять из резервной копии базы данных.";
+  const bool one = cells.size() == 1;
+  return std::string("Исправить ее можно корректировкой счета в оборотной ведомости за месяц: введите значение ") +
+         (one ? "ячейки " : "ячеек ") + cellList(cells) + " итогов месяца (можно прежнее), и " +
+         (one ? "ячейка дня будет вычислена" : "ячейки дня будут вычислены") + " заново по итогам месяца.";
+}
+
 bool putsDayRight(const KorrDoc& doc) {
   std::vector<rec::Oborot> file;
   try {
