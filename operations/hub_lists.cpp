@@ -275,7 +275,8 @@ void XozOper::ZagrOtlNakl() {
 // Deletes the chosen unfinished note. A dispatch note gives back the quantities it
 // holds reserved in its batches; the releases and the deletion of both files are one
 // posting, so a note is never left listed with its reservations gone. A damaged note is
-// deleted taking nothing from its damaged records, which are named (PostDelOtlNakl). Under
+// deleted giving back only what is reckoned from sound figures; its damaged records are
+// named, a reserve left with where to clear it (PostDelOtlNakl). Under
 // the lock the note must still be the one listed, header and lines: it may have been
 // continued and stored again, or another note saved under its number since.
 void XozOper::DelOtlNakl() {
