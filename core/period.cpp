@@ -433,7 +433,9 @@ std::vector<std::int16_t> fitCarried(rec::Oborot& c) {
 }
 
 // What the month opening says of the accounts whose sound balances it carried from row 1
-// of `dwig` but could not open the new month with (fitCarried).
+// of `dwig` but could not open the new month with (fitCarried). It gives no advice to
+// enter them by a correction: a correction would take the same totals out of the range
+// while the other openings stand, and be refused.
 std::string notFittedText(const std::string& dwig, const std::vector<std::int16_t>& left) {
   std::string names;
   for (const std::int16_t a : left) names += (names.empty() ? "" : ", ") + schetName(a);
@@ -442,8 +444,7 @@ std::string notFittedText(const std::string& dwig, const std::vector<std::int16_
               : "Остатки на начало месяца по счетам " + names + " не перенесены") +
          " из строки " + dwigRowName(1) + " файла " + dwig + ": " + (one ? "с ним" : "с ними") +
          " итоги оборотной ведомости нового месяца вышли бы за допустимые пределы. " +
-         (one ? "Он открыт нулевым" : "Они открыты нулевыми") + ", остальные остатки перенесены. " +
-         (one ? "Введите его" : "Введите их") + " корректировкой счета в оборотной ведомости нового месяца.";
+         (one ? "Он открыт нулевым" : "Они открыты нулевыми") + ", остальные остатки перенесены.";
 }
 
 // The month row carried from `from` (the balance carry, CarryBalances), with 80 closed

@@ -329,21 +329,21 @@ void frmOtpuskTow::showDetails(std::int32_t kod) {
     Label2[8].setCaption(base::trim(k ? k->Naz : std::string()) + "\r" + base::trim(t ? t->Naz : std::string()));
     Label2[11].setCaption(std::to_string(p->Tow));
     Label2[10].setCaption(std::to_string(p->Kod));
-    Label2[4].setCaption(rec::amountInPattern(p->Rezerv, "0.###"));
+    core::forms::showFigure(Label2[4], rec::amountInPattern(p->Rezerv, "0.###"));
     const rec::Kontragent* post =
         p->Post >= 0 && static_cast<std::size_t>(p->Post) < MasPost.size() ? &MasPost[static_cast<std::size_t>(p->Post)]
                                                                           : nullptr;
-    Label2[5].setCaption(" " + base::trim(post ? post->NazKr : std::string()));
+    core::forms::showFigure(Label2[5], " " + base::trim(post ? post->NazKr : std::string()));
     core::forms::showFigure(Label2[2], rec::amountInPattern(p->ZenPrix, "0.00##"));
     if (p->KursPrix != 0) core::forms::showFigure(labZenPrixWal, base::format(p->ZenPrix.toDouble() / p->KursPrix, "0.00"));
-    Label2[3].setCaption(rec::amountInPattern(p->KolPrix, "0.###"));
+    core::forms::showFigure(Label2[3], rec::amountInPattern(p->KolPrix, "0.###"));
     Label2[1].setCaption(base::formatDate(p->DataPrix, "dd-mm-yyyy"));
     core::forms::showFigure(Label2[12], core::forms::moneyText(p->ZenOtp));
-    labZenOtpWal.setCaption(base::format(p->ZenOtpWal, "0.00"));
-    Label2[7].setCaption(rec::amountInPattern(p->Ostatok, "0.###"));
+    core::forms::showFigure(labZenOtpWal, base::format(p->ZenOtpWal, "0.00"));
+    core::forms::showFigure(Label2[7], rec::amountInPattern(p->Ostatok, "0.###"));
     Label2[6].setCaption(p->DataOtp > 0 ? base::formatDate(p->DataOtp, "dd-mm-yyyy") : std::string());
     const Cy kurs = round2(Cy::tryFromDouble(static_cast<double>(p->ZenOtpWal) * rate()).value_or(Cy{}));
-    labZenKurs.setCaption(rec::amountInPattern(kurs, "0.00"));
+    core::forms::showFigure(labZenKurs, rec::amountInPattern(kurs, "0.00"));
     labStel.setCaption(std::to_string(p->Stel));
     labPol.setCaption(std::to_string(p->Pol));
     labMest.setCaption(std::to_string(p->Mest));
@@ -361,7 +361,7 @@ void frmOtpuskTow::chkPoKursu_Click() {
   if (!v) return;
   const Cy proc = rec::OkrugCy(*v, 1);
   procNac_ = proc.toDouble();
-  labProc.setCaption(rec::amountInPattern(proc, "0.0"));
+  core::forms::showFigure(labProc, rec::amountInPattern(proc, "0.0"));
 }
 
 void frmOtpuskTow::List1_Click() {

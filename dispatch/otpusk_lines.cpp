@@ -68,7 +68,7 @@ void frmOtpuskTow::PokazPart() {
   const Cy upak = t ? t->KolUpak : Cy{};
   // 3. The panel's labels.
   step([&] {
-    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
+    core::forms::showFigure(Label2[4], rec::amountInPattern(fresh.Rezerv, "0.###"));
     panOtpusk.setCaption(lineName(fresh));
     Label2[14].setCaption(rec::amountInPattern(fresh.ZenOtp, "0.00##"));
     Label2[15].setCaption(core::forms::moneyText(upak));
@@ -489,8 +489,8 @@ bool frmOtpuskTow::OtlogTow() {
   showItog();
   step([&] {
     Label2[6].setCaption(fresh.DataOtp > 0 ? base::formatDate(fresh.DataOtp, "dd-mm-yyyy") : std::string());
-    Label2[7].setCaption(rec::amountInPattern(fresh.Ostatok, "0.###"));
-    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
+    core::forms::showFigure(Label2[7], rec::amountInPattern(fresh.Ostatok, "0.###"));
+    core::forms::showFigure(Label2[4], rec::amountInPattern(fresh.Rezerv, "0.###"));
   });
   refreshSelectedRow(b);
   cmdEndOtp.setEnabled(true);
@@ -537,8 +537,8 @@ bool frmOtpuskTow::EditLine(int row) {
   renderGrid();
   showItog();
   step([&] {
-    Label2[7].setCaption(rec::amountInPattern(fresh.Ostatok, "0.###"));
-    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
+    core::forms::showFigure(Label2[7], rec::amountInPattern(fresh.Ostatok, "0.###"));
+    core::forms::showFigure(Label2[4], rec::amountInPattern(fresh.Rezerv, "0.###"));
   });
   refreshSelectedRow(b);
   return true;

@@ -496,6 +496,12 @@ void WozwKli::mnuEnd_Click() {
     core::show(wozwNotSaved(e.what()));
     return;
   }
+  // A client's card that cannot take the return is told before the question: the
+  // window stays with its quantities.
+  if (const std::optional<core::Notice> refused = wozwCardRefusal(n, sum[2])) {
+    core::show(*refused);
+    return;
+  }
   const auto& firm = core::g().FirmRekw;
   const std::string walRub = firm.size() > 1 ? firm[1].WalRub : std::string();
   const std::string question = wozwQuestion(VidNaklOtp, sum[2], walRub);

@@ -150,6 +150,23 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   return std::nullopt;
 }
 
+// Throws as the posting would when the client's card cannot take the return of `sum` at
+// client prices: a card that cannot be reckoned with (core::DamagedRecord naming it) and,
+// for a consignment sale, a saldo the return would take out of the money range
+// (core::WouldLeaveRange naming the card, or fs::DamagedWrite as the write check would
+// refuse the card). Reads the card as stored now and writes nothing; production, and a
+// code without a card (the pre-flight names it), pass.
+void requireCardTakes(const WozwNakl& n, Cy sum) {
+  if (n.kli <= 0) return;
+  const std::optional<rec::Kontragent> card = parties::readReckonedKontr(parties::Party::Client, n.kli);
+  if (!card || n.sha.Vid != 4) return;
+  const std::string file = parties::kontrFile(parties::Party::Client).path();
+  rec::Kontragent after = *card;
+  core::reckonWith(file, core::clientCardName(*card, n.kli), *card, [&] { after.Saldo -= sum; });
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(after))
+    throw fs::DamagedWrite(file, n.kli, std::string(w->name), w->negative);
+}
+
 void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
   const core::Globals& s = core::g();
   const Cy kurs = s.TekKurs.Kurs;
@@ -310,6 +327,19 @@ std::array<Cy, 4> sumWozw(const WozwNakl& n) {
 
 core::Notice wozwNotSaved(const std::string& reason) { return notSavedAfterBeep(kWozwTitle)(reason); }
 
+std::optional<core::Notice> wozwCardRefusal(const WozwNakl& n, Cy sum) {
+  try {
+    requireCardTakes(n, sum);
+  } catch (const core::DamagedRecord& e) {
+    return core::damagedRefusal(e, kWozwTitle);
+  } catch (const fs::DamagedWrite& e) {
+    return core::damagedRefusal(e, kWozwTitle);
+  } catch (const base::VbError&) {
+    // A card file that cannot be read now: the posting reads it again and tells it.
+  }
+  return std::nullopt;
+}
+
 std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
   const char* pre = nullptr;
   const char* suf = " для возврата покупателю. Закончить операцию?";
@@ -340,6 +370,9 @@ WozwOutcome ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out)
           return core::Notice{*why, ui::Icon::Warning, "Внимание!"};
         // Totals out of the money range fail here, before anything is written.
         work.SumWozw = sumWozw(n);
+        // A card that cannot take the return is refused before anything is written, as
+        // the window refuses it before its question.
+        requireCardTakes(n, work.SumWozw[2]);
         return std::nullopt;
       },
       [&] { writeAll(n, plan, work); }, notSavedAfterBeep(kWozwTitle));

@@ -77,6 +77,14 @@ std::array<rec::Cy, 4> sumWozw(const WozwNakl& n);
 // quantities entered leave the money range before its question can be asked.
 core::Notice wozwNotSaved(const std::string& reason);
 
+// The refusal of the return by the client's card, which the window tells before it asks
+// its question: a card that cannot be reckoned with, or, for a consignment sale, a saldo
+// that the return of `sum` (the total at client prices) would take out of the money
+// range. In the words the posting refuses it in (its pre-flight checks the same under the
+// lock); none when the card takes it, for production and when the card cannot be read
+// now (the posting tells that).
+std::optional<core::Notice> wozwCardRefusal(const WozwNakl& n, rec::Cy sum);
+
 // The question asked before the posting; empty for a kind other than 4, 5 and 6.
 std::string wozwQuestion(std::int16_t vid, rec::Cy sum, const std::string& walRub);
 

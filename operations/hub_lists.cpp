@@ -130,7 +130,7 @@ void XozOper::ZagrRasc(bool clients) {
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
   });
   trySilently([&] {
     if (cboPost.listCount() > 0) {
@@ -262,7 +262,7 @@ void XozOper::ZagrOtlNakl() {
     cmdWwodPost.setVisible(any);
     cmdPrintScet.setVisible(any);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     if (any) {
       cboPost.setListIndex(0);
       cmdPrintScet.setEnabled(true);
@@ -275,7 +275,8 @@ void XozOper::ZagrOtlNakl() {
 // Deletes the chosen unfinished note. A dispatch note gives back the quantities it
 // holds reserved in its batches; the releases and the deletion of both files are one
 // posting, so a note is never left listed with its reservations gone. A damaged note is
-// deleted taking nothing from its damaged records, which are named (PostDelOtlNakl). Under
+// deleted giving back only what is reckoned from sound figures; its damaged records are
+// named, a reserve left with where to clear it (PostDelOtlNakl). Under
 // the lock the note must still be the one listed, header and lines: it may have been
 // continued and stored again, or another note saved under its number since.
 void XozOper::DelOtlNakl() {
@@ -418,7 +419,7 @@ void XozOper::ZagrZakKli() {
     Label1.setVisible(true);
     labPostSaldo.setVisible(true);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
@@ -458,7 +459,7 @@ void XozOper::ZagrZakPos() {
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {

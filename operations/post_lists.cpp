@@ -19,11 +19,20 @@
 namespace operations {
 namespace {
 
-// What the deletion of a stored note says of the damaged records it took nothing from.
-constexpr core::DamagedRecords::Effect kLineLeft{"Резерв по этой строке не снят.", "Резерв по этим строкам не снят."};
+// What the deletion of a stored note says of the damaged records it took nothing from,
+// with what to do: a reserve left on a batch is cleared on the batch's card.
+constexpr core::DamagedRecords::Effect kLineLeft{
+    "Резерв по этой строке не снят: снимите его на карточке партии («Отложено»).",
+    "Резерв по этим строкам не снят: снимите его на карточках партий («Отложено»)."};
 constexpr core::DamagedRecords::Effect kReceiptLineLeft{"Строка удалена вместе с накладной.",
                                                         "Строки удалены вместе с накладной."};
-constexpr core::DamagedRecords::Effect kBatchLeft{"Резерв в этой партии не снят.", "Резерв в этих партиях не снят."};
+constexpr core::DamagedRecords::Effect kBatchLeft{
+    "Резерв в этой партии не снят: снимите его на карточке партии («Отложено»).",
+    "Резерв в этих партиях не снят: снимите его на карточках партий («Отложено»)."};
+// What it says of a damaged line whose reserve it gave back from the line's sound
+// quantity (the line is damaged in a price only).
+constexpr core::DamagedRecords::Effect kLineGiven{"Строка удалена вместе с накладной, резерв по ней снят.",
+                                                  "Строки удалены вместе с накладной, резерв по ним снят."};
 
 // Runs a deletion in the posting frame under `lock`, while every record of `read` reads
 // as the list read it (core::changedMeanwhile): a refusal wrote nothing and the list is
@@ -71,16 +80,20 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
   std::vector<std::int32_t> cleared;  // batches whose reservation was lowered on their card
   std::vector<std::string> left;      // the damaged records the deletion took nothing from
   ListPostResult r = deletion(lock, read, [&] {
-    // The note is deleted whole. A damaged header goes with it; a damaged line gives
-    // nothing back, nor a line of a damaged batch, nor one its batch cannot give back
-    // (a negative quantity: ReserveRows::refusal): what they hold stays where it is,
-    // and each is named. The other lines give their reservations back, two lines of
-    // one batch in turn; a batch whose reservation was lowered on its card below what
-    // a line holds gives back what it still holds, never below 0, and is told.
+    // The note is deleted whole. A damaged header goes with it. A line's reserve is
+    // reckoned from its batch, goods and quantity alone: a line damaged in a price only
+    // gives its reserve back as a sound one does, and is named. A line of a negative
+    // quantity gives nothing back (ReserveRows::refusal), nor a line of a damaged batch:
+    // what they hold stays where it is, and each is named with where to clear it. The
+    // lines give their reservations back, two lines of one batch in turn; a batch whose
+    // reservation was lowered on its card below what a line holds gives back what it
+    // still holds, never below 0, and is told.
     const rec::NaklSha h = fs::RecordFile<rec::NaklSha>(head).read(1);
     if (const std::optional<core::Damage> d = core::damageOf(h))
       left.push_back(core::damagedText(head, core::recordName(1), {}, *d));
-    core::DamagedRecords damagedLines;    // in the lines file
+    core::DamagedRecords damagedLines;    // in the lines file, their reserve left
+    core::DamagedRecords givenLines;      // in the lines file, their reserve given back
+    core::DamagedRecords goneLines;       // in the lines file, of no batch of the stock
     core::DamagedRecords damagedBatches;  // their batches, in the stock file
     core::ReserveRows rows;
     std::map<std::int32_t, rec::Partija> batches;
@@ -91,28 +104,42 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       const bool ours = !receipt && l.Part >= 1 && l.Part <= count;
       const std::string name =
           core::recordName(nom) + (ours ? " (" + core::batchName(l.Part) + ")" : std::string());
-      if (const std::optional<core::Damage> d = core::damageOf(l)) {
-        damagedLines.note(name, *d);
+      const std::optional<core::Damage> lineDamage = core::damageOf(l);
+      if (receipt && lineDamage) {
+        damagedLines.note(name, *lineDamage);
         continue;
       }
-      if (!ours) continue;
+      const auto held = [&] {  // nothing was taken of a batch for it: it goes with the note
+        if (lineDamage) goneLines.note(name, *lineDamage);
+      };
+      if (!ours) {
+        held();
+        continue;
+      }
       auto it = batches.find(l.Part);
       if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
       rec::Partija& b = it->second;
-      if (b.Tow != l.Tow) continue;
+      if (b.Tow != l.Tow) {
+        held();
+        continue;
+      }
       if (const std::optional<core::Damage> d = core::damageOf(b)) {
         damagedBatches.note(core::batchName(l.Part), *d);
+        if (lineDamage) damagedLines.note(name, *lineDamage);
         continue;
       }
       if (const std::optional<core::Damage> d = core::ReserveRows::refusal(b, l.Kol)) {
-        damagedLines.note(name, *d);
+        damagedLines.note(name, lineDamage.value_or(*d));
         continue;
       }
       if (core::ReserveRows::clearedOnCard(b, l.Kol) &&
           std::find(cleared.begin(), cleared.end(), l.Part) == cleared.end())
         cleared.push_back(l.Part);
       rows.give(l.Part, b, l.Kol);
+      if (lineDamage) givenLines.note(name, *lineDamage);
     }
+    if (!givenLines.empty()) left.push_back(givenLines.text(lines, kLineGiven));
+    if (!goneLines.empty()) left.push_back(goneLines.text(lines, kReceiptLineLeft));
     if (!damagedLines.empty()) left.push_back(damagedLines.text(lines, receipt ? kReceiptLineLeft : kLineLeft));
     if (!damagedBatches.empty()) left.push_back(damagedBatches.text(core::skladFile(), kBatchLeft));
     fs::removeFile(head);

@@ -45,9 +45,10 @@ ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k
 // changed, deleted or stored anew under the number since is left as it is and the user
 // told in the one wording of a change made meanwhile (core::changedMeanwhile). `title` is
 // the title of its other messages. A damaged note is deleted too: a damaged header goes
-// with it, a damaged line, a line of a damaged batch and one its batch cannot give back
-// give nothing back, and the deletion names each, with what it left ("Накладная
-// удалена." and the records on lines of their own). A batch whose reservation was lowered
+// with it; a line damaged only in a price gives back the reserve of its sound quantity;
+// a line of a damaged batch and one its batch cannot give back (a negative quantity)
+// give nothing back; the deletion names each, with what it did and, for a reserve left,
+// where to clear it ("Накладная удалена." and the records on lines of their own). A batch whose reservation was lowered
 // on its card gives back what it still holds, and the deletion tells it
 // (core::clearedOnCardText).
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,

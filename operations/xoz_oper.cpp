@@ -218,8 +218,10 @@ XozOper::XozOper() : ui::Form("XozOper") {
   cboPost.move(60, 300, 5610, 3300);
   cboPost.setSorted(true);
   cboPost.setTabIndex(tab++);
-  labListCount.move(60, 4080, 1500, 255);
-  labSum.move(1800, 4080, 3870, 255);
+  // The count of the list beside its total, which takes the rest of the row: the words
+  // of a total beyond the money range are read whole.
+  labListCount.move(60, 4080, 780, 255);
+  labSum.move(900, 4080, 4770, 255);
   labSum.setAlignment(ui::Align::Right);
   Label1.move(60, 4410, 2700, 255);
   Label1.setCaption("Конечное сальдо");
@@ -350,7 +352,7 @@ void XozOper::formLoad() {
     core::DamagedRecords& damaged = damaged_[parties::kontrFile(parties::Party::Client).path()];
     damaged.clear();
     DolgKli = detail::saldoTotal(SpisKli, false, damaged);
-    labSum.setCaption(core::shownTotal(DolgKli, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(DolgKli, detail::kSumText));
     SpisPost = parties::loadKontr(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
     loading_ = false;

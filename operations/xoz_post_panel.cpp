@@ -144,7 +144,7 @@ void XozOper::ZagrSpisKli() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(DolgKli, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(DolgKli, detail::kSumText));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
   tellDamaged(cardFile(Party::Client), cardFile(Party::Client));
@@ -180,7 +180,7 @@ void XozOper::ZagrSpisPost() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(core::shownTotal(total, detail::kSumText));
+    core::forms::showFigure(labSum, core::shownTotal(total, detail::kSumText));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
   tellDamaged(file, file);

@@ -710,6 +710,9 @@ void Klient3::ChangeClientSaldo() {
     if (reply == "..") return;
     const auto saldo = replySaldo(reply);
     if (!saldo) return;
+    // A saldo typed as it stands changes nothing: nothing is asked or written, as the
+    // account correction writes nothing for a value unchanged.
+    if (core::reckons(shown) && *saldo == shown.Saldo) return;
     if (ui::msgBox("Новое сальдо " + money(*saldo) + "\rЗаписать?", ui::Buttons::OkCancel, ui::Icon::Question,
                    "Изменение сальдо") != ui::MsgResult::Ok)
       return;
@@ -803,6 +806,8 @@ bool Klient3::ChangeSupplierSaldo(int index) {
       if (reply == "..") return false;
       value = replySaldo(reply);
       if (!value) return false;
+      // A saldo typed as it stands changes nothing (see the client's correction).
+      if (core::reckons(*fresh) && *value == fresh->Saldo) return false;
       // No difference is reckoned from a card that cannot be reckoned with (see the
       // client's correction).
       if (core::reckons(*fresh) && !difference(*value, fresh->Saldo)) return false;

@@ -152,6 +152,7 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   // The window's lists go with it: nothing of them waits for the object to be collected.
   Unload = [this](bool&) {
     shown_ = Shown{};
+    noRateTold_.clear();
     ++lists_;
     std::vector<VurnEntry>().swap(MasVurn);
     std::vector<std::string>().swap(MasUser);
@@ -354,10 +355,20 @@ void FrmVurn1::PokazVurn() {
 
 void FrmVurn1::tellDamaged(const VurnTotal& t) {
   damaged_.clear();
-  for (const std::uint32_t k : t.unsummed) damaged_.note(core::recordName(MasVurn[k].nomZap));
+  // Each named as its declarations call it damaged: a rate below zero by its sign.
+  for (const std::uint32_t k : t.unsummed)
+    damaged_.note(core::recordName(MasVurn[k].nomZap), core::damageOf(MasVurn[k].op).value_or(core::Damage::Range));
   if (const std::optional<core::Notice> n =
           damaged_.news(core::vurnFile(PathMesVurn), core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
+  // The entries of no rate the conventional total left out, named once in this opening.
+  std::vector<std::string> fresh;
+  for (const std::uint32_t k : t.noRate) {
+    const std::string name = core::recordName(MasVurn[k].nomZap);
+    if (noRateTold_.insert(name).second) fresh.push_back(name);
+  }
+  if (!fresh.empty())
+    core::show(core::Notice{noRateText(core::vurnFile(PathMesVurn), fresh), ui::Icon::Warning, "Внимание!"});
 }
 
 void FrmVurn1::setWal(int w) {

@@ -7,6 +7,7 @@
 // creates no file.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ class FrmVurn1 : public ui::Form {
   void tellDamaged(const VurnTotal& t);
   core::DamagedRecords damaged_;
   core::DamagedRecords damagedLines_;  // the lines of the documents opened, named once in this opening
+  std::set<std::string> noRateTold_;   // the entries of no rate named in this opening
   void formLoad();
   void load(const Otbor* otbor);
   void gridDblClick();

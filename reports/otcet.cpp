@@ -22,6 +22,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
@@ -312,8 +313,21 @@ void FrmOtcet::ZapolnVedom() {
                                                             "Оборотная ведомость по ним не показана."};
     damaged_.clear();
     damaged_.note(core::dwigRowName(oborRecord_));
-    if (const std::optional<core::Notice> n = damaged_.news(core::dwigFile(PathOtc), kNotShown, "Внимание!"))
+    if (std::optional<core::Notice> n = damaged_.news(core::dwigFile(PathOtc), kNotShown, "Внимание!")) {
+      // A day row is told with how it is put right, as the correction of the month row
+      // tells the cells it may set.
+      if (oborRecord_ > 1) {
+        const core::Globals& g = core::g();
+        std::string remedy;
+        try {
+          remedy = dayRowRemedy(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), oborRecord_,
+                                base::year(g.WorkDate) == god && base::month(g.WorkDate) == mes);
+        } catch (const fs::Unreadable&) {
+        }
+        if (!remedy.empty()) n->text += " " + remedy;
+      }
       core::show(*n);
+    }
     return;
   }
   if (!sheet.c.balanced() && cboDen.listIndex() == 0)

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/posting.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "core/vurn.h"
 #include "platform/base/error.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr char kNotDone[] = " Корректировка не проведена.";
 
 core::Notice refusal(std::string text) { return core::Notice{std::move(text), ui::Icon::Warning, kKorrTitle}; }
+
+// A figure written in the correction's boxes, as every box writes money ("182 571.43").
+std::string boxFigure(rec::Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
 
 // A cell of the month row: an account and its cell (0 opening, 1 debit, 2 credit).
 struct Cell {
@@ -202,7 +206,7 @@ void moveDay(const std::string& dwig, std::int64_t record, const rec::Oborot& be
     if (c != Cell{schet, kind}) (*rest.sch(c.schet))[c.kind] = rec::Cy{};
   if (!rowReckons(rest)) refuseRow();
   const std::string reckoned = ": в ней заново вычислена по итогам месяца ячейка " + cellName({schet, kind}) + " — " +
-                               core::forms::moneyText(v) + ".";
+                               boxFigure(v) + ".";
   if (rowReckons(day))
     told.push_back("Запись файла " + dwig + ": " + core::dwigRowName(record) + " исправлена" + reckoned);
   else
@@ -211,6 +215,22 @@ void moveDay(const std::string& dwig, std::int64_t record, const rec::Oborot& be
 }
 
 }  // namespace
+
+std::string dayRowRemedy(const std::vector<rec::Oborot>& file, std::int64_t record, bool workingMonth) {
+  const std::size_t d = record >= 2 ? static_cast<std::size_t>(record - 1) : 0;
+  if (d == 0 || d >= file.size() || rowReckons(file[d])) return {};
+  const std::vector<Cell> cells = damagedCells(file[d]);
+  const bool workingDay = workingMonth && static_cast<std::int64_t>(d) == core::g().TekDen;
+  const bool reached = workingMonth && !cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const Cell& c) {
+    return c.kind == 0 || workingDay;
+  });
+  if (!reached)
+    return "Исправить ее корректировкой счета нельзя; верные итоги дня можно взять из резервной копии базы данных.";
+  const bool one = cells.size() == 1;
+  return std::string("Исправить ее можно корректировкой счета в оборотной ведомости за месяц: введите значение ") +
+         (one ? "ячейки " : "ячеек ") + cellList(cells) + " итогов месяца (можно прежнее), и " +
+         (one ? "ячейка дня будет вычислена" : "ячейки дня будут вычислены") + " заново по итогам месяца.";
+}
 
 bool putsDayRight(const KorrDoc& doc) {
   std::vector<rec::Oborot> file;
@@ -333,7 +353,7 @@ std::optional<std::string> postCorrection(const std::string& pathOtc, const std:
   out.writeDamagedAsRead(1, month);
   if (damagedCell) {
     // What was written, that no difference was posted, and whether the row is sound now.
-    const std::string written = "новое значение " + core::forms::moneyText(value) + " в " + cellName({schet, kind}) +
+    const std::string written = "новое значение " + boxFigure(value) + " в " + cellName({schet, kind}) +
                                 "; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
     if (rowReckons(month))
       return "Запись файла " + out.path() + ": " + core::dwigRowName(1) + " исправлена: записано " + written;

@@ -39,6 +39,14 @@ std::optional<core::Notice> checkKorr(const KorrDoc& doc);
 // working day's for a debit or credit, any stored day's for an opening): the month's
 // value typed unchanged then still corrects it.
 bool putsDayRight(const KorrDoc& doc);
+// What the turnover sheet adds to the words naming day row `record` (from 2) of the month
+// whose rows are `file` (element 0 the month row), damaged as read: how it is put right.
+// Its damaged cells are reckoned anew from the month by the correction of the same cells
+// of the month (any day's opening; the working day's debit and credit, in the working
+// month), the value typed unchanged if need be; a row with a cell the correction does
+// not reach cannot be put right here, and its true figures are in a copy of the
+// database. Empty for the month row and a row that reckons.
+std::string dayRowRemedy(const std::vector<rec::Oborot>& file, std::int64_t record, bool workingMonth);
 // Posts `value` as the cell's new value (postCorrection) in one posting; a notice when the
 // correction was refused or not saved, or when a damaged cell was corrected (what
 // postCorrection tells); nullopt when it was saved otherwise or the user gave up waiting

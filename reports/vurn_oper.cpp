@@ -391,6 +391,8 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
       amounts[i] = std::array<rec::Cy, 1>{*a};
     else if (w.converts(e))
       outOfRange.push_back(static_cast<std::uint32_t>(i));
+    else
+      t.noRate.push_back(static_cast<std::uint32_t>(i));  // a rate of 0 in conventional units
   }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
   t.total = sums.total(0);
@@ -398,6 +400,15 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
     if (amounts[i] || std::binary_search(outOfRange.begin(), outOfRange.end(), static_cast<std::uint32_t>(i)))
       t.unsummed.push_back(static_cast<std::uint32_t>(i));
   return t;
+}
+
+std::string noRateText(const std::string& file, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  const bool one = names.size() == 1;
+  return std::string("Не удается пересчитать в у.е. ") + (one ? "сумму записи" : "суммы записей") + " файла " + file +
+         ": " + list + (one ? " — в ней нет курса условной единицы (0). " : " — в них нет курса условной единицы (0). ") +
+         std::string(one ? core::kLeftOutOfTotal.one : core::kLeftOutOfTotal.many);
 }
 
 void VurnRowWriter::totalRow(CellTexts& out, std::optional<rec::Cy> total, bool complete) {

@@ -152,17 +152,24 @@ class VurnRowWriter {
 
 // The total of a list in one view and the positions (from 0) of the entries that cannot
 // be reckoned with: an entry its declarations call damaged (core::reckons), an amount that
-// leaves the money range in the view (a rate of 0, none, only leaves the amount out). A
-// total the others would take out of the money range is none (core::sumLeavingOut).
-// Their amount cells hold the word "повреждена"; the total, without them, says it is
-// incomplete.
+// leaves the money range in the view. A total the others would take out of the money
+// range is none (core::sumLeavingOut). Their amount cells hold the word "повреждена"; the
+// total, without them, says it is incomplete. An entry of a rate of 0 (none set: sound by
+// its declaration) has no amount in conventional units: its cell stays empty, and the
+// conventional total, without it, says it is incomplete too.
 struct VurnTotal {
   std::optional<rec::Cy> total = rec::Cy{};  // none beyond the money range (core::kTotalBeyondRange)
   std::vector<std::uint32_t> unsummed;  // ascending
+  std::vector<std::uint32_t> noRate;    // ascending: the entries of no rate the conventional view left out
   // Whether the amount of entry k shows (given that it converts).
   bool summed(std::size_t k) const;
-  bool complete() const { return unsummed.empty(); }
+  bool complete() const { return unsummed.empty() && noRate.empty(); }
 };
+// What a list says of the entries of no rate it left out of its conventional total:
+// "Не удается пересчитать в у.е. суммы записей файла <file>: запись № 3 — в ней нет курса
+// условной единицы (0). Она показана в списке, но не вошла в итог: итог неполный." The
+// entries are named, not called damaged.
+std::string noRateText(const std::string& file, const std::vector<std::string>& names);
 // The word in place of a damaged entry's amount.
 inline constexpr char kVurnDamaged[] = "повреждена";
 VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional);

@@ -214,7 +214,7 @@ void FrmVievCurs::NewRate() {
           n = cursFile().count();
         });
     if (out.kind == core::PostingOutcome::Kind::Refused) {
-      ui::msgBox("Курс " + moneyText(*rate) + " не установлен: с ним цена в у.е. (" + *batch + " файла " +
+      ui::msgBox("Курс " + rec::amountInPattern(*rate, "#,##0.00##") + " не установлен: с ним цена в у.е. (" + *batch + " файла " +
                      core::skladFile() + ") вышла бы за допустимые пределы. Введите другой курс.",
                  ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
       continue;

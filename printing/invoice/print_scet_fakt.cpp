@@ -275,8 +275,9 @@ void PrintScetFakt(const ScetFaktArgs& a) {
   }
   if (!doc.missingGoods.empty())
     ui::msgBox(missingGoodsMessage(doc.missingGoods), ui::Buttons::Ok, ui::Icon::Warning, "Проверьте!");
+  // Its 149 columns are wider than a portrait page at its size: it opens landscape.
   showTextPreview(rec::VidPech::ScetFakt, print::documentTitle("Счет-фактура", invoiceNumber(a.header), a.header.Data), text,
-                  7);
+                  7, false, {}, print::Orientation::Landscape);
 }
 
 }  // namespace printing

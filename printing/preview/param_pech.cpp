@@ -28,7 +28,7 @@ void setContractEditor(ContractEditor editor) { editorSlot() = std::move(editor)
 const ContractEditor& contractEditor() { return editorSlot(); }
 
 bool showTextPreview(std::int16_t kind, const std::string& name, const std::string& text, double size, bool underline,
-                     const std::string& contractClient) {
+                     const std::string& contractClient, print::Orientation orientation) {
   if (base::charCount(text) > kTextPreviewCapacity) return false;
   // Every showing is a fresh window.
   ui::unload<FrmPrNak>();
@@ -38,6 +38,7 @@ bool showTextPreview(std::int16_t kind, const std::string& name, const std::stri
   w.Text1.setFont(documentFont(size, underline));
   w.tag = contractClient;
   w.printName = name;
+  if (orientation == print::Orientation::Landscape) w.optOrient[2].setValue(true);
   try {
     w.Text1.setText(text);
   } catch (const ui::UiError&) {

@@ -23,9 +23,13 @@ inline constexpr std::size_t kTextPreviewCapacity = 65000;
 // when asked. `contractClient` (the client's full name, trimmed) is given by the
 // contract printout only: it makes "Редактировать" available. Returns false, showing
 // nothing, when the text is longer than the preview holds (kTextPreviewCapacity
-// characters): the producer then tells the user, never printing a cut document.
+// characters): the producer then tells the user, never printing a cut document. The
+// print panel offers `orientation` chosen: a document laid out wider than a portrait page
+// (the VAT invoice) opens with "Ландшафт", so that it prints within its page as the
+// preview shows it; the user may choose the other.
 bool showTextPreview(std::int16_t kind, const std::string& name, const std::string& text, double size, bool underline = false,
-                     const std::string& contractClient = {});
+                     const std::string& contractClient = {},
+                     print::Orientation orientation = print::Orientation::Portrait);
 
 // Shows `lines` (one printed line each, without line breaks) in the list preview as a
 // document of print kind `kind` named `name`, as showTextPreview does.

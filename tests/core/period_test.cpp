@@ -361,8 +361,9 @@ TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
 
 // Last month's row reckons, but the new month's totals cannot take every balance it
 // carries (44's negative result no longer stands beside the cash): the month and the year
-// still open, without the largest opening, which is named with what to do; the start goes
-// on and stores its date.
+// still open, without the largest opening, which is named; no correction is offered, since
+// one would take the same totals out of the range again; the start goes on and stores its
+// date.
 TEST_F(Period, ASoundRowWhoseCarryTheNewTotalsCannotTakeOpensWithoutThatBalance) {
   const struct {
     const char* name;
@@ -388,8 +389,7 @@ TEST_F(Period, ASoundRowWhoseCarryTheNewTotalsCannotTakeOpensWithoutThatBalance)
                                 "(запись № 1) файла " +
                                 d.path(std::string(c.from) + "/Dwig.dwg") +
                                 ": с ним итоги оборотной ведомости нового месяца вышли бы за допустимые пределы. Он "
-                                "открыт нулевым, остальные остатки перенесены. Введите его корректировкой счета в "
-                                "оборотной ведомости нового месяца.") &&
+                                "открыт нулевым, остальные остатки перенесены.") &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     start(d, c.today);

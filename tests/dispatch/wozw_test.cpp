@@ -874,7 +874,7 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
     std::function<void()> damage;
     std::string named;  // the file and the record
     std::int16_t vid = 4;
-    bool damagedAsRead = false;
+    bool damagedAsRead = false;  // the client's card: refused before the question
     std::string figure = {};  // the figure the return would take out of the range, by its name
   } cases[] = {
       {"the client's card", clientAtBottom, file("Klient2.24") + ": клиент «Клиент» (запись № 1)", 4, true},
@@ -916,7 +916,8 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       start(f);
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
-      s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
+      // A client's card that cannot take the return is refused before the question.
+      if (!c.damagedAsRead && c.figure.empty()) s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
       s.onMsgBox(textIs(c.damagedAsRead    ? "Не удается вычислить числа записи файла " + c.named + damaged
                         : c.figure.empty() ? "С этой операцией числа записи файла " + c.named + range
                                            : "С этой операцией число «" + c.figure + "» записи файла " + c.named +
@@ -927,6 +928,55 @@ TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
       s.forgetScripts();
       EXPECT_TRUE(f.isShown());
       EXPECT_EQ(f.MasWozw, wozw);
+    });
+    EXPECT_EQ(dataFiles(), before);
+  }
+}
+
+// A client's card that cannot take the return is refused before the question "Закончить
+// операцию?", in the posting's words: a consignment return that would take the saldo
+// below the bottom of the money range (by the difference itself, or to the one figure
+// that has no opposite), whatever the kind a card that cannot be reckoned with. The
+// window stays with its quantities; nothing is written. A card that takes it is asked.
+TEST_F(WozwTest, ACardThatCannotTakeTheReturnIsRefusedBeforeTheQuestion) {
+  const struct {
+    const char* name;
+    std::int16_t vid;
+    std::int64_t saldo;  // ticks
+    bool refused;
+  } cases[] = {
+      {"consignment, the bottom + 50.00 less 100.00", 4, INT64_MIN + 1 + 500000, true},
+      {"consignment, to the bottom's end", 4, INT64_MIN + 1000000, true},
+      {"cash, the saldo at the bottom's end", 5, INT64_MIN, true},
+      {"cash, the bottom + 50.00 (the saldo is not moved)", 5, INT64_MIN + 1 + 500000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeDatabase(db.baza());
+    preparePosting(db.baza());
+    notes("012024", {note(1, c.vid, 1, workDate())}, {line(1, 1, 1, 80, 100, 100, 3)});
+    auto cards = get<rec::Kontragent>(file("Klient2.24"));
+    cards.at(0).Saldo = Cy::fromTicks(c.saldo);
+    put<rec::Kontragent>(file("Klient2.24"), cards);
+    const auto before = dataFiles();
+    s.clearJournal();
+    window([&](WozwKli& f, User&) {
+      start(f);
+      qty(f, 0, "1");
+      const std::vector<Cy> wozw = f.MasWozw;
+      if (c.refused) {
+        s.onMsgBox(textHas(file("Klient2.24")) && textHas("Операция не проведена.") &&
+                       ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      } else {
+        s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Cancel);
+      }
+      u.menu(f.mnuEnd);
+      EXPECT_EQ(s.journal().messages.size(), 1u);
+      EXPECT_TRUE(f.isShown());
+      if (c.refused) {
+        EXPECT_EQ(f.MasWozw, wozw);
+      }
     });
     EXPECT_EQ(dataFiles(), before);
   }

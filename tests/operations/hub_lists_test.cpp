@@ -339,7 +339,9 @@ TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackIsDeletedLeavingTh
     const std::string title = "Незакрытая накладная " + base::left(rows(h)[0], 30);
     s.onMsgBox(textIs("Удалить накладную?") && titleIs(title), ui::MsgResult::Yes);
     s.onMsgBox(textIs("Накладная удалена.\rНе удается вычислить числа записи файла " + db.path("RasxTmp2.S4") +
-                      ": запись № 2 (партия 2) — " + c.why + ", запись повреждена. Резерв по этой строке не снят.") &&
+                      ": запись № 2 (партия 2) — " + c.why +
+                      ", запись повреждена. Резерв по этой строке не снят: снимите его на карточке партии "
+                      "(«Отложено»).") &&
                    titleIs(title),
                ui::MsgResult::Ok);
     u.click(h.cmdWwodPost);
@@ -405,12 +407,16 @@ TEST_F(ListsTest, ADispatchNoteWhoseReserveWasClearedOnTheBatchCardIsDeleted) {
   }
 }
 
-// A damaged note is deleted: its damaged header goes with it; a damaged line, a line of a
-// damaged batch (a damaged reservation) and a line of a negative quantity give nothing
-// back, and what they hold stays where it is; every sound line gives its reservation
-// back. The deletion names each damaged record by its file, with what it left.
-TEST_F(ListsTest, ADamagedNoteIsDeletedTakingNothingFromItsDamagedRecords) {
+// A damaged note is deleted: its damaged header goes with it. A line damaged only in a
+// price (negative, or its sum beyond the money range) still holds a sound quantity and
+// gives its reservation back; a line of a damaged batch (a damaged reservation) and a
+// line of a negative quantity give nothing back, and what they hold stays where it is,
+// named with where to clear it (the batch's card); every sound line gives its
+// reservation back. The deletion names each damaged record by its file, with what it did.
+TEST_F(ListsTest, ADamagedNoteIsDeletedGivingBackEveryReserveOfSoundFigures) {
   const std::string negative = "в ней отрицательное число там, где его не может быть, запись повреждена.";
+  const std::string range = "они выходят за допустимые пределы, запись повреждена.";
+  const std::string onCard = " Резерв по этой строке не снят: снимите его на карточке партии («Отложено»).";
   struct Case {
     const char* name;
     bool receipt;
@@ -426,15 +432,33 @@ TEST_F(ListsTest, ADamagedNoteIsDeletedTakingNothingFromItsDamagedRecords) {
        {money(5), money(0)}, true},
       {"a dispatch note's line price", false, [](auto&, auto& l, auto&) { l[1].ZenOtp = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 2 (партия 2) — " +
-           negative + " Резерв по этой строке не снят.",
-       {money(5), money(1)}},
+           negative + " Строка удалена вместе с накладной, резерв по ней снят.",
+       {money(5), money(0)}},
+      {"a dispatch note's line price whose sum leaves the range", false,
+       [](auto&, auto& l, auto& b) {
+         l[1].Kol = money(2);
+         l[1].ZenSkl = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+         b[1].Rezerv = money(2);
+       },
+       "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 2 (партия 2) — " + range +
+           " Строка удалена вместе с накладной, резерв по ней снят.",
+       {money(5), money(0)}},
+      {"two lines' prices", false,
+       [](auto&, auto& l, auto&) {
+         l[0].ZenPrix = money(-5);
+         l[1].ZenOtp = money(-5);
+       },
+       "Не удается вычислить числа записей файла " + db.path("RasxTmp2.S4") +
+           ": запись № 1 (партия 1), запись № 2 (партия 2) — в них отрицательные числа там, где их не может быть, "
+           "записи повреждены. Строки удалены вместе с накладной, резерв по ним снят.",
+       {money(5), money(0)}},
       {"a dispatch note's line quantity", false, [](auto&, auto& l, auto&) { l[0].Kol = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 1 (партия 1) — " +
-           negative + " Резерв по этой строке не снят.",
+           negative + onCard,
        {money(7), money(0)}},
       {"the batch of a line", false, [&](auto&, auto&, auto& b) { b[1].Rezerv = damagedRezerv; },
        "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") + ": партия 2 — " + negative +
-           " Резерв в этой партии не снят.",
+           " Резерв в этой партии не снят: снимите его на карточке партии («Отложено»).",
        {money(5), damagedRezerv}},
       {"a receipt's header", true, [](auto& h, auto&, auto&) { h.SumSeb = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("PrixTemp.h4") + ": запись № 1 — " + negative,

@@ -737,11 +737,43 @@ INSTANTIATE_TEST_SUITE_P(
     Accounts, CorrectionTest,
     ::testing::Values(CorrectionCase{"ClientLowered", Party::Client, 1000, 400, 6, 600, 80, 62, 80, 62, 19},
                       CorrectionCase{"ClientRaised", Party::Client, 100, 250.5, 5, 150.5, 62, 80, 62, 80, 19},
-                      CorrectionCase{"ClientSameSaldo", Party::Client, 1000, 1000, 6, 0, 80, 62, 62, 80, 19},
                       CorrectionCase{"SupplierRaised", Party::Supplier, 500, 800, 5, 300, 80, 60, 80, 60, 18},
-                      CorrectionCase{"SupplierLowered", Party::Supplier, 500, 120, 6, 380, 60, 80, 60, 80, 18},
-                      CorrectionCase{"SupplierSameSaldo", Party::Supplier, 500, 500, 6, 0, 80, 60, 60, 80, 18}),
+                      CorrectionCase{"SupplierLowered", Party::Supplier, 500, 120, 6, 380, 60, 80, 60, 80, 18}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A saldo typed as it stands changes nothing: neither the client's nor the supplier's
+// change asks to write it, and nothing is written (no account-card or journal entry of
+// 0.00, no turnover, the card as it was), as the account correction writes nothing for a
+// value unchanged.
+TEST_F(AccountsTest, ASaldoTypedUnchangedWritesNothing) {
+  for (const Party party : {Party::Client, Party::Supplier}) {
+    SCOPED_TRACE(party == Party::Client ? "client" : "supplier");
+    SetUp();
+    work(2024, 7, 18);
+    folder(7, 2024);
+    putCards(party, 2024, {cardSaldo(1, "Первый", 1000)});
+    putKrt(party, 7, 2024, {krt(1, 0, 1000)});
+    const auto before = db.snapshot();
+    s.clearJournal();
+    accounts(party, 7, 2024, [&](Klient3& w, User& u) {
+      if (party == Party::Client) {
+        s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+        answer("1000", "1000");
+        u.click(w.cmdSaldo);
+      } else {
+        u.click(w.cmdSaldo);
+        ASSERT_TRUE(w.panSaldo.visible());
+        answer("1000", "1000");
+        u.dblClick(w.Label2[0]);
+      }
+      EXPECT_EQ(w.labSaldo.caption(), "1 000.00");
+      u.closeBox(w);
+    });
+    EXPECT_EQ(s.journal().messages.size(), party == Party::Client ? 1u : 0u);  // no "Записать?"
+    EXPECT_EQ(db.snapshot(), before);
+    TearDown();
+  }
+}
 
 // The saldo change of a card another workstation deleted, or replaced by another card
 // under its number, while the user typed the new saldo (the saldo left as shown): refused

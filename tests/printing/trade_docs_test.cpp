@@ -338,6 +338,28 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   PrintScetFakt(args());
 }
 
+// The invoice printed as the preview opens it, its print panel left as offered, lies
+// within its page: its 149 columns at 7 points are wider than a portrait page, and it
+// opens landscape ("Ландшафт" chosen), which the user may change.
+TEST_F(ScetFaktTest, PrintedAsOfferedItLiesWithinItsPage) {
+  line(1, 2, 59);
+  line(2, 1, 11);
+  s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User& u) {
+    u.menu(f.mnuPrint);
+    EXPECT_TRUE(f.optOrient[2].value());
+    EXPECT_TRUE(f.optOrient[1].enabled());
+    u.click(f.cmdPrint);
+    u.menu(f.mnuEnd);
+  });
+  PrintScetFakt(args());
+  ASSERT_EQ(printer.documents().size(), 1u);
+  const print::PrintedDocument& d = printer.documents().back();
+  EXPECT_EQ(d.orientation, print::Orientation::Landscape);
+  const std::vector<print::DrawOp> runs = print::textRuns(d.ops);
+  ASSERT_FALSE(runs.empty());
+  for (const print::DrawOp& r : runs) EXPECT_LE(r.x2, 15000) << r.text;
+}
+
 // A note one of whose lines cannot be reckoned with is refused, the line named, and no
 // preview is shown.
 // The invoice as printed before its figure columns took the figure rule: byte for byte

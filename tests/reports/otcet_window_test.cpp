@@ -9,6 +9,7 @@
 
 #include "core/as_read.h"
 #include "core/damaged.h"
+#include "core/records/money_text.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -527,6 +528,47 @@ TEST_F(OtcetWindowTest, ADayCarriedFromADamagedRowShowsNoFigureAndNamesThatRow) 
   }
 }
 
+// A damaged day row is named with how it is put right: a cell of the working day's
+// turnover or any day's opening by the correction of the month's same cell (the value
+// typed unchanged if need be), which reckons the day's cell anew; another day's turnover
+// cell by no correction, its true figures being in a copy of the database.
+TEST_F(OtcetWindowTest, ADamagedDayRowIsNamedWithHowToPutItRight) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const std::string remedy =
+      "Исправить ее можно корректировкой счета в оборотной ведомости за месяц: введите значение ячейки ";
+  const std::string reckoned = " итогов месяца (можно прежнее), и ячейка дня будет вычислена заново по итогам месяца.";
+  const struct {
+    const char* what;
+    int day, kind;
+    std::string told;
+  } cases[] = {
+      {"the working day's debit", 9, 1, remedy + "дебет счета (50) Касса" + reckoned},
+      {"another day's opening", 4, 0, remedy + "начальное сальдо счета (50) Касса" + reckoned},
+      {"another day's debit", 4, 1,
+       "Исправить ее корректировкой счета нельзя; верные итоги дня можно взять из резервной копии базы данных."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    std::vector<rec::Oborot> rows = dwig();
+    rows[static_cast<std::size_t>(c.day)].Sch50[static_cast<std::size_t>(c.kind)] = top;
+    putDwig("032004", rows);
+    h.clearJournal();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                        ": день " + std::to_string(c.day) + " (запись № " + std::to_string(c.day + 1) +
+                        ") — они выходят за допустимые пределы, запись повреждена. Оборотная ведомость по ней не "
+                        "показана. " +
+                        c.told) &&
+                     titleIs("Внимание!"),
+                 MsgResult::Ok);
+      user.select(f.cboDen, c.day);
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
+}
+
 // ---- the correction ----
 
 // A correction that would take a stored sound row's figure out of the money range is
@@ -703,7 +745,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfAMonthRowIsCorrected) {
     std::string deflt;
     const bool nothing = std::string(c.typed) == "-";
     const std::string putRight = "Запись файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
-                                 ": итоги месяца (запись № 1) исправлена: записано новое значение 290 в дебет счета "
+                                 ": итоги месяца (запись № 1) исправлена: записано новое значение 290.00 в дебет счета "
                                  "(50) Касса; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
     open([&](FrmOtcet& f, ui::test::User& user) {
       correct(f, user, 8, 3, std::string(c.typed), &deflt, !c.refused && !nothing,
@@ -751,7 +793,7 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
   open([&](FrmOtcet& f, ui::test::User& user) {
     correct(f, user, 8, 3, std::string("290"), nullptr, false,
-            "Записано новое значение 290 в дебет счета (50) Касса; изменение от прежнего значения вычислить "
+            "Записано новое значение 290.00 в дебет счета (50) Касса; изменение от прежнего значения вычислить "
             "нельзя, и оно не проведено.\r" +
                 named + "Исправить в ней можно только поврежденную ячейку: кредит счета (00) Выравнивающий счет.");
     EXPECT_EQ(f.Grid.cell(8, 3), "");  // the row is still damaged: no figure of it shown
@@ -766,7 +808,7 @@ TEST_F(OtcetWindowTest, AMonthRowDamagedInTwoCellsIsCorrectedOneCellAtATime) {
   open([&](FrmOtcet& f, ui::test::User& user) {
     correct(f, user, 10, 4, std::string("0"), nullptr, true,
             "Запись файла " + dwigPath +
-                ": итоги месяца (запись № 1) исправлена: записано новое значение 0 в кредит счета (00) "
+                ": итоги месяца (запись № 1) исправлена: записано новое значение 0.00 в кредит счета (00) "
                 "Выравнивающий счет; изменение от прежнего значения вычислить нельзя, и оно не проведено.");
     EXPECT_EQ(f.Grid.cell(8, 3), "290.00");
     user.menu(f.mnuEnd);
@@ -815,7 +857,7 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfTheWorkingDaysRowIsCorrected) {
                   : "Запись файла " + dwigPath +
                         ": день 9 (запись № 10) исправлена: в ней заново вычислена по итогам месяца ячейка дебет счета "
                         "(50) Касса — " +
-                        core::forms::moneyText(money(c.debit)) + ".";
+                        rec::amountInPattern(money(c.debit), "#,##0.00##") + ".";
     open([&](FrmOtcet& f, ui::test::User& user) {
       correct(f, user, c.row, c.col, std::string(c.typed), nullptr, c.debit != 0, told);
       user.menu(f.mnuEnd);

@@ -134,7 +134,7 @@ TEST(VurnList, NamesAmountsAndTotalsInBothViews) {
   }
 
   // Amounts: 2 800 at 28 is 100; three 1.00 at 3 are 0.3333 each and 0.9999 in all; a
-  // rate of 0 cannot convert: an empty cell that adds nothing.
+  // rate of 0 cannot convert: an empty cell that adds nothing, the total incomplete.
   const std::vector<VurnEntry> money = {{op(30, 2, 50, 62, 2800, "", 0, 28), 1},
                                         {op(30, 2, 50, 62, 1, "", 0, 3), 2},
                                         {op(30, 2, 50, 62, 1, "", 0, 3), 3},
@@ -158,7 +158,9 @@ TEST(VurnList, NamesAmountsAndTotalsInBothViews) {
     if (c != 3 && c != 7) {
       EXPECT_EQ(dol.rows[5][c], "  ") << c;
     }
-  EXPECT_EQ(dol.rows[5][3], "                   ИТОГО:");
+  EXPECT_EQ(dol.rows[5][3], "        ИТОГО (неполный):");
+  EXPECT_FALSE(dol.complete);
+  EXPECT_EQ(rub.rows[5][3], "                   ИТОГО:");
   EXPECT_EQ(vurnList({}, {}, false).rows[0][7], "0.00");
 }
 
@@ -319,21 +321,22 @@ TEST(VurnList, AnEntryTheNationalTotalCannotHoldIsSummedInTheConventionalView) {
 // An entry whose stored rate is damaged (below zero, not a number, infinite, beyond the
 // money range: the rate's declaration) is left out of the total and marked in both views,
 // whichever figure of it the view takes. A rate of 0, none set, only leaves its amount in
-// conventional units out.
+// conventional units out, and that total says it is incomplete.
 TEST(VurnList, AnEntryOfADamagedRateIsLeftOutOfBothViews) {
   const struct {
     const char* what;
     float rate;
     const char* amount[2];  // the entry's amount: national, conventional
     const char* total[2];
-    bool complete;
+    bool complete[2];
   } cases[] = {
-      {"below zero", -5, {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
+      {"below zero", -5, {"повреждена", "повреждена"}, {"210.00", "7.00"}, {false, false}},
       {"not a number", std::numeric_limits<float>::quiet_NaN(), {"повреждена", "повреждена"}, {"210.00", "7.00"},
-       false},
-      {"infinite", std::numeric_limits<float>::infinity(), {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
-      {"beyond the money range", 1e30f, {"повреждена", "повреждена"}, {"210.00", "7.00"}, false},
-      {"none set (0)", 0, {"175.00", ""}, {"385.00", "7.00"}, true},
+       {false, false}},
+      {"infinite", std::numeric_limits<float>::infinity(), {"повреждена", "повреждена"}, {"210.00", "7.00"},
+       {false, false}},
+      {"beyond the money range", 1e30f, {"повреждена", "повреждена"}, {"210.00", "7.00"}, {false, false}},
+      {"none set (0)", 0, {"175.00", ""}, {"385.00", "7.00"}, {true, false}},
   };
   for (const auto& c : cases) {
     for (const bool conventional : {false, true}) {
@@ -343,7 +346,7 @@ TEST(VurnList, AnEntryOfADamagedRateIsLeftOutOfBothViews) {
       const VurnList l = vurnList(entries, {}, conventional);
       EXPECT_EQ(l.rows[1][7], c.amount[conventional]);
       EXPECT_EQ(l.rows[2][7], c.total[conventional]);
-      EXPECT_EQ(l.complete, c.complete);
+      EXPECT_EQ(l.complete, c.complete[conventional]);
     }
   }
 }

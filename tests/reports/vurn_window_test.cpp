@@ -242,12 +242,14 @@ TEST_F(VurnTest, TheCurrencySwitchRedrawsFromMemory) {
     const std::string first = h.dump(j);
     // The file is gone: the view is drawn from the entries already read.
     fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    h.onMsgBox(ui::test::textHas(": запись № 5 — в ней нет курса условной единицы (0)."), ui::MsgResult::Ok);
     ju.menu(j.mnuDol);
     EXPECT_TRUE(j.mnuDol.checked());
     EXPECT_FALSE(j.mnuRub.checked());
     EXPECT_EQ(column(j.Grid1, 7), (std::vector<std::string>{"100.00", "0.3333", "0.3333", "0.3333", "", "100.9999"}));
     ju.menu(j.mnuDol);
     EXPECT_EQ(j.Grid1.cell(6, 7), "100.9999");
+    EXPECT_EQ(base::trim(j.Grid1.cell(6, 3)), "ИТОГО (неполный):");
     ju.menu(j.mnuRub);
     EXPECT_EQ(h.dump(j), first);
     EXPECT_EQ(j.Grid1.cell(6, 7), "2 810.00");
@@ -289,6 +291,8 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
     EXPECT_EQ(j.Grid1.cell(2, 3), " Торговая наценка");
     EXPECT_GT(j.Grid1.waitingRows(), n - 5);
     // The view switched with some rows made: those made and those still waiting alike.
+    // The entry of no rate, left out of the total in у.е., is named once.
+    h.onMsgBox(textHas("в ней нет курса условной единицы (0)."), ui::MsgResult::Ok);
     ju.menu(j.mnuDol);
     EXPECT_EQ(j.Grid1.cell(1, 7), "35.7143");
     EXPECT_EQ(j.Grid1.cell(8, 7), "");
@@ -313,7 +317,42 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
     EXPECT_EQ(printed, vurnPrintout(j.caption(), mar(9) + 0.5, vurnList(j.MasVurn, j.MasUser, true)));
     ju.menu(j.mnuEnd);
   });
-  EXPECT_TRUE(h.journal().messages.empty());
+  // Only the entry of no rate, left out of the total in у.е., is named, once.
+  ASSERT_EQ(h.journal().messages.size(), 1u);
+  EXPECT_EQ(h.journal().messages[0].text,
+            "Не удается пересчитать в у.е. сумму записи файла " + db.path("032004\\Vurn.vur") + ": запись № " +
+                std::to_string(month().size() + 1) +
+                " — в ней нет курса условной единицы (0). Она показана в списке, но не вошла в итог: итог неполный.");
+}
+
+// Every entry left out of a total is named, once in an opening, in the words of why: one
+// whose rate is below zero (damaged by its sign) in the negative-figure words, in either
+// view; one of no rate (0, none set: sound) in conventional units only, as an amount that
+// could not be converted, never as damaged. The total says it is incomplete.
+TEST_F(VurnTest, EveryEntryLeftOutOfATotalIsNamedInTheWordsOfWhy) {
+  putVurn({op(30, 1, 50, 62, 2800, "", 0, 28), op(30, 1, 50, 62, 1.82, "", 0, 0), op(30, 1, 50, 62, 10, "", 0, -5),
+           op(30, 2, 50, 62, 28, "", 0, 28)});
+  const std::string file = db.path("032004\\Vurn.vur");
+  h.clearJournal();
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + file +
+                              ": запись № 3 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                              "Она показана в списке, но не вошла в итог: итог неполный."),
+             ui::MsgResult::Ok);
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    EXPECT_EQ(j.Grid1.cell(5, 7), "2 829.82");
+    EXPECT_EQ(base::trim(j.Grid1.cell(5, 3)), "ИТОГО (неполный):");
+    h.onMsgBox(ui::test::textIs("Не удается пересчитать в у.е. сумму записи файла " + file +
+                                ": запись № 2 — в ней нет курса условной единицы (0). Она показана в списке, но не "
+                                "вошла в итог: итог неполный."),
+               ui::MsgResult::Ok);
+    ju.menu(j.mnuDol);
+    EXPECT_EQ(column(j.Grid1, 7), (std::vector<std::string>{"100.00", "", "повреждена", "1.00", "101.00"}));
+    EXPECT_EQ(base::trim(j.Grid1.cell(5, 3)), "ИТОГО (неполный):");
+    ju.menu(j.mnuRub);
+    ju.menu(j.mnuDol);
+    ju.menu(j.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 2u);
 }
 
 // ---- the lines of a document ----

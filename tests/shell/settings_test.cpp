@@ -835,7 +835,7 @@ TEST_F(ShellTest, TheRateWindowRefusesARateASoundBatchCannotBeReckonedAt) {
     user.click(f.Command3D2);
   });
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], "Курс 922337203685476,58 не установлен: с ним цена в у.е. (партия 3 файла " +
+  EXPECT_EQ(told[0], "Курс 922 337 203 685 476,58 не установлен: с ним цена в у.е. (партия 3 файла " +
                          db.path("Sklad4.dat") + ") вышла бы за допустимые пределы. Введите другой курс.");
   const auto rows = db.get<rec::Kurs>("\\Curs.dat");
   ASSERT_EQ(rows.size(), 2u);

@@ -118,6 +118,24 @@ TEST_F(DispatchCaptions, TheQuantityPanelSaysWhyOkIsGreyed) {
   ui::unload<dispatch::frmOtpuskTow>();
 }
 
+// The batch card opened wide shows a batch's prices and quantities whole: a price of
+// seven characters and more ("2528.18", "12345.67"), a remainder of nine ("12345.678").
+TEST_F(DispatchCaptions, TheBatchCardShowsItsFiguresWhole) {
+  dispatch_test::putBatches(db.baza(), {dispatch_test::batch(1, 1, 1, 12345.678, 1000.5, 2528.18, 12345.67)});
+  fixtures::qt::BoxWatch watch;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  auto& f = ui::form<dispatch::frmOtpuskTow>();
+  f.Nakl.lines.clear();
+  f.show();
+  fixtures::qt::userClick(f.List1, 0);
+  if (f.cmdPanTow.caption() == "<>") fixtures::qt::userClick(f.cmdPanTow);
+  ASSERT_EQ(f.cmdPanTow.caption(), "><");
+  checkShown(f, {"2528.18", "12345.67", "12345.678", "1000.5", "Цена прихода", "Цена отпуска", "Остаток"});
+  fixtures::qt::shot(f, "otpusk-batch-card");
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
+  ui::unload<dispatch::frmOtpuskTow>();
+}
+
 TEST_F(DispatchCaptions, ClientReturn) {
   check<dispatch::WozwKli>({"Месяц", "Год", "Загрузить накладные", "Начать", "Отказаться"});
 }
