@@ -131,8 +131,12 @@ TEST_F(StranTest, ANameTheFileCannotStoreIsRefused) {
   const std::string before = readBytes(joined(baza(), "Stran.dat"));
   const receipt::StranOtvet o = receipt::addStran("Страна ☕");
   EXPECT_EQ(o.itog, receipt::StranItog::BadText);
-  EXPECT_EQ(receipt::renameStran(1, "Китай ☕").itog, receipt::StranItog::BadText);
-  EXPECT_EQ(receipt::renameStran(40, "Китай").itog, receipt::StranItog::NotFound);
+  EXPECT_EQ(receipt::renameStran(1, countries().at(0), "Китай ☕").itog, receipt::StranItog::BadText);
+  // A country the file no longer holds is refused as changed meanwhile.
+  rec::SprNaz gone;
+  gone.Kod = 40;
+  gone.Naz = "Атлантида";
+  EXPECT_EQ(receipt::renameStran(40, gone, "Китай").itog, receipt::StranItog::Changed);
   EXPECT_EQ(readBytes(joined(baza(), "Stran.dat")), before);
 }
 
