@@ -2,9 +2,11 @@
 // origin, driven through the window as its user does.
 #include <gtest/gtest.h>
 
+#include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
 #include "receipt/stran.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/receipt/window_fixture.h"
 
 namespace receipt_test {
@@ -122,6 +124,31 @@ TEST_F(StranTest, ACountryAddedElsewhereKeepsItsCode) {
     EXPECT_EQ(after[13].Kod, 14);
     EXPECT_EQ(after[13].Naz, "Бразилия");
     EXPECT_EQ(w.cboStran.itemData(w.cboStran.listIndex()), 14);
+    leave(w, u);
+  });
+}
+
+// Another workstation renames the country between this window's reading of the list and
+// its rename: refused in the one wording, the other's name kept byte for byte and shown.
+TEST_F(StranTest, ACountryRenamedOnAnotherWorkstationIsNotWrittenOver) {
+  open([&](PriemTow& w, User& u) {
+    openPanel(w, u);
+    u.select(w.cboStran, "Китай");
+    std::string afterOther;
+    fixtures::Meanwhile other([&] {
+      std::vector<rec::SprNaz> rows = countries();
+      rows[0].Naz = "КНР";
+      put(baza(), "Stran.dat", rows);
+      afterOther = readBytes(joined(baza(), "Stran.dat"));
+    });
+    answer("Китай (КНР)");
+    s.onMsgBox(textIs(core::changedMeanwhileText("страна «Китай»")) && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(w.cmdEditStr);
+    EXPECT_TRUE(other.done());
+    EXPECT_EQ(readBytes(joined(baza(), "Stran.dat")), afterOther);
+    EXPECT_EQ(selected(w), "КНР");
+    EXPECT_EQ(w.cboStran.itemData(w.cboStran.listIndex()), 1);
     leave(w, u);
   });
 }
