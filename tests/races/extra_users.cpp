@@ -1,13 +1,14 @@
 // The table of races (races.h) over the users window and the small shared lists the windows
 // keep by hand: a user's rights stored and a user deleted, a typical waybill renamed,
 // deleted and filled from the dispatch waybill, an income and an expense article renamed,
-// and an entry of the certificates' suppliers renamed. Each writes in a later hold what its
-// window read when it listed them, which no reader of the table of damages reaches; each is
-// driven as its user does, the table judges each case as it judges every reader's, and each
-// drive must find a race point.
+// an entry of the certificates' suppliers renamed, and a country renamed on a batch's
+// card. Each writes in a later hold what its window read when it listed them, which no
+// reader of the table of damages reaches; each is driven as its user does, the table
+// judges each case as it judges every reader's, and each drive must find a race point.
 #include <string>
 #include <vector>
 
+#include "analysis/prosm4.h"
 #include "certificates/spr_sert.h"
 #include "core/forms/passwords.h"
 #include "core/forms/user1.h"
@@ -18,6 +19,7 @@
 #include "money/rasx_sr.h"
 #include "operations/xoz_oper.h"
 #include "platform/ui/controls.h"
+#include "stock/frm_prais.h"
 #include "tests/damage/day.h"
 #include "tests/damage/drive_tools.h"
 #include "tests/damage/drives.h"
@@ -203,6 +205,50 @@ void certificateSupplierRename(Driving& d) {
   ui::unload<certificates::SprSert>();
 }
 
+// ---- the countries ----
+
+// Country 1 "Китай", the country of batch 1.
+void batchOfACountry(damage_test::Day& day) {
+  rec::SprNaz china;
+  china.Kod = 1;
+  china.Naz = "Китай";
+  day.db.put<rec::SprNaz>("Stran.dat", {china});
+  std::vector<rec::Partija> batches = day.db.get<rec::Partija>("Sklad4.dat");
+  if (batches.empty()) return;
+  batches[0].Stran = 1;
+  day.db.put<rec::Partija>("Sklad4.dat", batches);
+}
+
+// The stock window of the hub's goods tab, batch 1 opened on its card, its country
+// renamed in the card's list ("Записать изменения в справочник стран-производителей?"
+// answered "OK" as the list is left), the window then left.
+void countryRename(Driving& d) {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
+    d.readGrid(f.Grid);
+    for (int r = 1; r < f.Grid.rows() - 1; ++r) {
+      if (f.MasPart[static_cast<std::size_t>(f.PageRows[static_cast<std::size_t>(r)])].Kod != 1) continue;
+      if (!reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
+      u.gridClick(f.Grid, r, 3);
+      u.gridDblClick(f.Grid, r, 3);
+      readList(d, f.cboStran1);
+      if (f.cboStran1.listIndex() == 1 && reachable(d, f.cboStran1)) {
+        u.click(f.cboStran1);
+        f.cboStran1.selectAll();
+        u.type(f.cboStran1, "КНР");
+        d.ok([&] { u.key(f.cboStran1, ui::Key::Tab); });
+        readList(d, f.cboStran1);
+      }
+      break;
+    }
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdPrais);
+  ui::unload<analysis::Prosm4>();
+}
+
 }  // namespace
 
 const std::vector<Reader>& userListReaders() {
@@ -222,6 +268,8 @@ const std::vector<Reader>& userListReaders() {
        false, {}, damage_test::drives::moneyArticles},
       {"CertificateSupplierRename", "Сертификаты: переименование поставщика", Kind::Posting,
        certificateSupplierRename, false, {}, damage_test::drives::certificates},
+      {"CountryRename", "Остатки товаров: переименование страны на карточке партии", Kind::Posting, countryRename,
+       false, {}, batchOfACountry},
   };
   return all;
 }
