@@ -773,6 +773,12 @@ void SprSert::cmdRed_Click(int i) {
   const Result res = renameSpr(i, kod, masSpr(i)[static_cast<std::size_t>(kod)], name);
   if (res.notice) core::show(*res.notice);
   if (res.itog == Itog::Missing) ui::app().beep();
+  if (res.itog == Itog::Stale) {
+    // The dictionary as it is now, the entry chosen again, to be renamed anew.
+    std::vector<rec::SprNaz> rows;
+    if (tryOrTell([&] { rows = loadSpr(i); })) fillSpr(i, rows, kod);
+    return;
+  }
   if (res.itog != Itog::Saved || res.spr.empty()) return;
   const rec::SprNaz& stored = res.spr.front();
   masSpr(i)[static_cast<std::size_t>(kod)] = stored;

@@ -108,12 +108,16 @@ void frmOtpuskTow::reloadTipow(std::int32_t code) {
 }
 
 // Typical waybill `code` as the window read it: its record as listed, and its contents as
-// shown when `withContents` and it is the one shown. None when the list holds no record of it.
+// shown when `withContents` and it is the one shown.
 core::AsRead frmOtpuskTow::tipRead(std::int32_t code, bool withContents) const {
   if (withContents && code == tipShownCode_ && !tipShown_.empty()) return tipShown_;
   const auto it = tipListed_.find(code);
-  if (it == tipListed_.end()) return {};
-  return tipAsRead(it->second);
+  if (it != tipListed_.end()) return tipAsRead(it->second);
+  // Not listed here: held as not there, so a record there now is not written over.
+  core::AsRead read;
+  read.record(core::tipNaklFile(), rec::SprNaz::kSize, code, std::nullopt,
+              "типовая накладная № " + std::to_string(code));
+  return read;
 }
 
 void frmOtpuskTow::cmdTipow_Click() {

@@ -455,7 +455,7 @@ TEST_F(Card, RenameKeepsThePlaceInTheList) {
 }
 
 // Another workstation renames the entry between this window's reading of the dictionary
-// and its rename: refused in the one wording, the other's name kept byte for byte.
+// and its rename: refused in the one wording, the other's name kept byte for byte and shown.
 TEST_F(Card, AnEntryRenamedOnAnotherWorkstationIsNotWrittenOver) {
   putSpr(0, {naz(1, "Бета"), naz(2, "Альфа")});
   putSert({sert(1, "A", "", 1, 0, 0)});
@@ -474,7 +474,9 @@ TEST_F(Card, AnEntryRenamedOnAnotherWorkstationIsNotWrittenOver) {
   u.click(w.cmdRed[0]);
   EXPECT_TRUE(other.done());
   EXPECT_EQ(bytes("Post.ser"), afterOther);
-  EXPECT_EQ(w.cboSpr[0].list(1), base::padRight("Бета", 30));
+  // The dictionary is shown as the other left it, the entry chosen again.
+  EXPECT_EQ(base::rtrim(w.cboSpr[0].text()), "Бета-2");
+  EXPECT_EQ(w.cboSpr[0].itemData(w.cboSpr[0].listIndex()), 1);
 }
 
 TEST_F(Card, EntryStoringAnotherCodeIsChosenAndRenamedByItsRecord) {

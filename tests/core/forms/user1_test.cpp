@@ -578,4 +578,29 @@ TEST_F(UsersWindow, AUserChangedOnAnotherWorkstationIsNotWrittenOver) {
   }
 }
 
+// A password B sets while A's window is open is kept: A's store of a right, with no
+// password typed, writes the right and leaves B's password as B stored it.
+TEST_F(UsersWindow, APasswordSetOnAnotherWorkstationIsKeptByAStoreOfRights) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "старый")});
+  std::string passwordsAfterB;
+  fixtures::Meanwhile other([&] {
+    auto all = users();
+    core::storePassword(db.baza(), 2, "777", all[1]);
+    putUsers(all);
+    passwordsAfterB = fixtures::Db::readBytes(db.path("User2.pwd"));
+  });
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    u.select(f.cboUser, "Петров");
+    u.click(f.PrOtc[0]);
+    u.click(f.cmdSave);
+    EXPECT_FALSE(f.cmdSave.enabled());
+    u.click(f.cmdClose);
+  });
+  EXPECT_TRUE(other.done());
+  EXPECT_TRUE(static_cast<bool>(users()[1].PrOtc[0]));
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), passwordsAfterB);
+  EXPECT_TRUE(passwordIs(2, "777"));
+  EXPECT_FALSE(passwordIs(2, "старый"));
+}
+
 }  // namespace
