@@ -23,6 +23,9 @@ void blankText(T& r, std::string_view field) {
   for (std::size_t k = 0; k < f.width; ++k) r.raw[f.offset + k] = ' ';
 }
 
+// What the refusal of a dictionary's entry calls its dictionary.
+constexpr const char* kSprNames[] = {"поставщик", "завод-изготовитель", "организация по стандартизации"};
+
 Result with(Itog itog, std::int32_t kod = 0) {
   Result r;
   r.itog = itog;
@@ -215,13 +218,21 @@ Result addSpr(int i, const std::string& name) {
       out);
 }
 
-Result renameSpr(int i, std::int32_t kod, const std::string& name) {
+Result renameSpr(int i, std::int32_t kod, const rec::SprNaz& loaded, const std::string& name) {
   Result out = with(Itog::Cancelled);
   const auto f = sprFile(i);
   const SertChecks checks = [&]() -> std::optional<Itog> {
-    if (kod < 1 || kod > f.count()) {
+    if (kod < 1) {
       out.kod = kod;
       return Itog::Missing;
+    }
+    // An entry renamed, or its file cut, on another workstation since the window read it
+    // is not written over.
+    core::AsRead read;
+    read.record(f.path(), kod, loaded, std::string(kSprNames[i]) + " «" + base::trim(loaded.Naz) + "»");
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
+      out.notice = std::move(changed);
+      return Itog::Stale;
     }
     return std::nullopt;
   };
@@ -233,6 +244,7 @@ Result renameSpr(int i, std::int32_t kod, const std::string& name) {
         e.Naz = name;
         f.write(kod, e);
         out = with(Itog::Saved, kod);
+        out.spr = {f.read(kod)};
       },
       out);
 }

@@ -122,8 +122,9 @@ Result deletSert(std::int32_t nom, const rec::Sertif& loaded);
 // Saved: kod is the new code and spr the whole dictionary read then, the new entry last.
 Result addSpr(int i, const std::string& name);
 
-// Renames entry `kod` of dictionary i under the lock (Missing when the file has no such
-// entry).
-Result renameSpr(int i, std::int32_t kod, const std::string& name);
+// Renames entry `kod` of dictionary i under the lock, only while it reads as `loaded`, the
+// entry as the window read it: otherwise Stale with the refusal of core::changedMeanwhile
+// naming it in the notice. Saved: spr holds the entry as written.
+Result renameSpr(int i, std::int32_t kod, const rec::SprNaz& loaded, const std::string& name);
 
 }  // namespace certificates

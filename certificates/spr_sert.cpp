@@ -769,17 +769,19 @@ void SprSert::cmdRed_Click(int i) {
   const std::string name =
       core::WwodText("Редактирование информации", kRedPrompts[i], base::rtrim(c.list(j)), 0, 30);
   if (cancelled(name) || !core::forms::storableOrWarn(name)) return;
-  const Result res = renameSpr(i, kod, name);
+  if (kod < 1 || kod > kolSpr(i)) return;
+  const Result res = renameSpr(i, kod, masSpr(i)[static_cast<std::size_t>(kod)], name);
   if (res.notice) core::show(*res.notice);
   if (res.itog == Itog::Missing) ui::app().beep();
-  if (res.itog != Itog::Saved) return;
-  rec::SprNaz stored;
-  stored.Naz = name;
-  stored.Kod = static_cast<std::int16_t>(kod);
-  std::uint8_t b[rec::SprNaz::kSize];
-  stored.encode(b);
-  stored = rec::SprNaz::decode(b);
-  if (kod >= 1 && kod <= kolSpr(i)) masSpr(i)[static_cast<std::size_t>(kod)].Naz = stored.Naz;
+  if (res.itog == Itog::Stale) {
+    // The dictionary as it is now, the entry chosen again, to be renamed anew.
+    std::vector<rec::SprNaz> rows;
+    if (tryOrTell([&] { rows = loadSpr(i); })) fillSpr(i, rows, kod);
+    return;
+  }
+  if (res.itog != Itog::Saved || res.spr.empty()) return;
+  const rec::SprNaz& stored = res.spr.front();
+  masSpr(i)[static_cast<std::size_t>(kod)] = stored;
   RedCboSpr(i, stored.Naz);
 }
 

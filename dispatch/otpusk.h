@@ -17,14 +17,17 @@
 // FlagNacen is FlagNacen.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/records/goods03.h"
+#include "core/records/core01.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "dispatch/waybill_line.h"
@@ -200,6 +203,18 @@ class frmOtpuskTow : public ui::Form {
   void cmdSaveTipow_Click();
   void closeTipow();
   std::string lastTipName_;  // the reply of the last "Ввод новой"
+  // The typical waybills as the list read them, by code; the one shown (its code, 0 for
+  // none) with its record and contents as read when they were shown, for the one check
+  // of a write that changes it.
+  std::map<std::int32_t, rec::SprNaz> tipListed_;
+  std::int32_t tipShownCode_ = 0;
+  core::AsRead tipShown_;
+  // Keeps typical waybill `code` as it reads now, before its contents are shown.
+  void holdTipShown(std::int32_t code);
+  // After a write refused: the list read again, typical waybill `code` chosen where it
+  // is still listed.
+  void reloadTipow(std::int32_t code);
+  core::AsRead tipRead(std::int32_t code, bool withContents) const;
   void queryUnload(bool& cancel, ui::CloseReason reason);
   void formKeyDown(int& keyCode, int shift);
 

@@ -15,6 +15,7 @@
 #include "core/reserve.h"
 #include "goods/towar.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
@@ -159,6 +160,14 @@ std::vector<std::optional<Cy>> stockByGoods(std::int16_t skl, std::size_t minSiz
   return out;
 }
 
+namespace {
+
+core::FailureNotice tipFailure() {
+  return [](const std::string& reason) { return core::saveFailure(kTipWhat, reason); };
+}
+
+}  // namespace
+
 TipAdded addTipNakl(const std::string& naz) {
   TipAdded out;
   const core::PostingOutcome r = core::runPosting(
@@ -175,33 +184,65 @@ TipAdded addTipNakl(const std::string& naz) {
         rec::SprNaz r;
         r.Kod = static_cast<std::int16_t>(k);
         r.Naz = naz;
-        fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(k, r);
+        const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
+        f.write(k, r);
         // A freed code starts without contents.
         if (fs::exists(tipSodFile(r.Kod))) fs::removeFile(tipSodFile(r.Kod));
         out.code = r.Kod;
+        out.stored = f.read(k);
       },
-      [](const std::string& reason) { return core::saveFailure(kTipWhat, reason); });
+      tipFailure());
   if (!r.stored()) out.code = 0;
   out.notice = r.notice;
   return out;
 }
 
-void renameTipNakl(std::int16_t code, const std::string& naz) {
-  rec::SprNaz r;
-  r.Kod = code;
-  r.Naz = naz;
-  fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(code, r);
+namespace {
+
+std::string tipName(const rec::SprNaz& listed) { return "типовая накладная «" + base::trim(listed.Naz) + "»"; }
+
+}  // namespace
+
+core::AsRead tipAsRead(const rec::SprNaz& listed) {
+  core::AsRead read;
+  read.record(core::tipNaklFile(), listed.Kod, listed, tipName(listed));
+  return read;
 }
 
-void deleteTipNakl(std::int16_t code) {
-  if (fs::exists(tipSodFile(code))) fs::removeFile(tipSodFile(code));
-  rec::SprNaz r;
-  r.Kod = 0;
-  r.Naz = " ";
-  fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(code, r);
+void readTipSodAsShown(core::AsRead& read, const rec::SprNaz& listed) {
+  read.readFile(tipSodFile(listed.Kod), tipName(listed));
 }
 
-void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items) {
+TipRenamed renameTipNakl(std::int16_t code, const core::AsRead& read, const std::string& naz) {
+  TipRenamed out;
+  out.posting = core::runPosting(
+      "Внимание!", [&] { return core::changedMeanwhile(read); },
+      [&] {
+        rec::SprNaz r;
+        r.Kod = code;
+        r.Naz = naz;
+        const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
+        f.write(code, r);
+        out.stored = f.read(code);
+      },
+      tipFailure());
+  return out;
+}
+
+core::PostingOutcome deleteTipNakl(std::int16_t code, const core::AsRead& read) {
+  return core::runPosting(
+      "Внимание!", [&] { return core::changedMeanwhile(read); },
+      [&] {
+        if (fs::exists(tipSodFile(code))) fs::removeFile(tipSodFile(code));
+        rec::SprNaz r;
+        r.Kod = 0;
+        r.Naz = " ";
+        fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(code, r);
+      },
+      tipFailure());
+}
+
+core::PostingOutcome saveTipSod(std::int16_t code, const core::AsRead& read, const std::vector<rec::TipNaklSod>& items) {
   std::vector<rec::TipNaklSod> merged;
   for (const rec::TipNaklSod& it : items) {
     if (it.Tow <= 0) continue;
@@ -212,8 +253,13 @@ void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items) {
       m->Kol += it.Kol;
   }
   std::erase_if(merged, [](const rec::TipNaklSod& r) { return r.Kol.ticks <= 0; });
-  const fs::RecordFile<rec::TipNaklSod> f(tipSodFile(code), fs::Count::Floor);
-  f.rewrite(merged);
+  return core::runPosting(
+      "Внимание!", [&] { return core::changedMeanwhile(read); },
+      [&] {
+        const fs::RecordFile<rec::TipNaklSod> f(tipSodFile(code), fs::Count::Floor);
+        f.rewrite(merged);
+      },
+      tipFailure());
 }
 
 }  // namespace dispatch

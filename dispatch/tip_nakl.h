@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
+#include "core/posting.h"
 #include "core/notice.h"
+#include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
 
@@ -66,21 +69,43 @@ std::string tipNoGoodsText(const std::string& file, const std::vector<std::strin
 inline constexpr char kTipWhat[] = "типовая накладная";
 
 // Adding a typical waybill: its code, 0 when nothing was added (the lock was refused,
-// or the write failed and `notice` tells why).
+// or the write failed and `notice` tells why), and its record as stored.
 struct TipAdded {
   std::int16_t code = 0;
   std::optional<core::Notice> notice;
+  rec::SprNaz stored;
 };
 // Adds a typical waybill named `naz` in a posting of its own: it takes the first free
 // record, else the one after the last; its contents file is removed.
 TipAdded addTipNakl(const std::string& naz);
-// Renames typical waybill `code`. Throws base::VbError when the write fails.
-void renameTipNakl(std::int16_t code, const std::string& naz);
-// Deletes typical waybill `code`: its contents file and its name (the record becomes free).
-void deleteTipNakl(std::int16_t code);
+
+// A typical waybill as the window read it, for the one check under the hold of a write
+// that changes it: its record of the list as listed (`listed`, its code = record number)
+// and, for a write that takes the contents as shown, its contents file as read when the
+// window showed them (heldContents).
+core::AsRead tipAsRead(const rec::SprNaz& listed);
+// Keeps the contents file of typical waybill `listed` as it reads now in `read` (nullopt
+// for a missing file), before the window reads its lines to show them. A file that
+// cannot be read throws base::VbError.
+void readTipSodAsShown(core::AsRead& read, const rec::SprNaz& listed);
+
+// Each write below is one posting (core::runPosting) with the lock taken there: while
+// everything of `read` reads as the window read it, it writes; otherwise it is refused
+// in the one wording naming the waybill (core::changedMeanwhile) and nothing is written.
+// A failure is told by `notice` as "Не удалось записать типовая накладная." with its reason.
+
+// Renames typical waybill `code`; `stored` gets its record as written.
+struct TipRenamed {
+  core::PostingOutcome posting;
+  rec::SprNaz stored;
+};
+TipRenamed renameTipNakl(std::int16_t code, const core::AsRead& read, const std::string& naz);
+// Deletes typical waybill `code`: its contents file and its name (the record becomes
+// free), both or neither.
+core::PostingOutcome deleteTipNakl(std::int16_t code, const core::AsRead& read);
 // Replaces the contents of typical waybill `code` with `items` (goods code, quantity):
 // one record per goods, in the order of their first line, quantities summed; records
 // with no quantity left out.
-void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items);
+core::PostingOutcome saveTipSod(std::int16_t code, const core::AsRead& read, const std::vector<rec::TipNaklSod>& items);
 
 }  // namespace dispatch

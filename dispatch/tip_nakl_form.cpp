@@ -24,13 +24,6 @@ namespace dispatch {
 
 using rec::Cy;
 
-namespace {
-
-void failed(const std::string& reason) { core::forms::reportSaveFailure(kTipWhat, reason); }
-// A typical waybill file that is there and cannot be read.
-
-}  // namespace
-
 void frmOtpuskTow::setupTipow() {
   // control             caption                         left   top  width height
   core::forms::layOut({
@@ -53,7 +46,9 @@ void frmOtpuskTow::setupTipow() {
   cmdTipow.Click = [this] { cmdTipow_Click(); };
   cboTipow.Click = [this] {
     const int i = cboTipow.listIndex();
-    PokazTipow(tipSodFile(i >= 0 ? cboTipow.itemData(i) : 0));
+    const std::int32_t code = i >= 0 ? cboTipow.itemData(i) : 0;
+    holdTipShown(code);
+    PokazTipow(tipSodFile(code));
   };
   cmdAddTipow.Click = [this] { cmdAddTipow_Click(); };
   cmdEditTipow.Click = [this] { cmdEditTipow_Click(); };
@@ -74,11 +69,55 @@ void frmOtpuskTow::loadTipowList() {
   if (!core::forms::trySilently([&] {
         for (const rec::SprNaz& s : all) {
           if (s.Kod <= 0) continue;
+          // Held at its code, the number a write takes: a record that names another
+          // number than its own is refused by the check rather than written elsewhere.
+          tipListed_[s.Kod] = s;
           const int i = cboTipow.addItem(base::trim(s.Naz));
           cboTipow.setItemData(i, s.Kod);
         }
       }))
     ui::app().beep();
+}
+
+void frmOtpuskTow::holdTipShown(std::int32_t code) {
+  tipShownCode_ = code;
+  tipShown_.clear();
+  const auto it = tipListed_.find(code);
+  if (it == tipListed_.end()) return;
+  tipShown_ = tipAsRead(it->second);
+  try {
+    readTipSodAsShown(tipShown_, it->second);
+  } catch (const base::VbError&) {
+    // The contents cannot be read: showing them tells it.
+  }
+}
+
+void frmOtpuskTow::reloadTipow(std::int32_t code) {
+  cboTipow.clear();
+  tipListed_.clear();
+  tipShownCode_ = 0;
+  tipShown_.clear();
+  loadTipowList();
+  int row = cboTipow.listCount() > 0 ? 0 : -1;
+  for (int i = 0; i < cboTipow.listCount(); ++i)
+    if (cboTipow.itemData(i) == code) row = i;
+  if (row >= 0)
+    cboTipow.setListIndex(row);
+  else
+    lstSodTipow.clear();
+}
+
+// Typical waybill `code` as the window read it: its record as listed, and its contents as
+// shown when `withContents` and it is the one shown.
+core::AsRead frmOtpuskTow::tipRead(std::int32_t code, bool withContents) const {
+  if (withContents && code == tipShownCode_ && !tipShown_.empty()) return tipShown_;
+  const auto it = tipListed_.find(code);
+  if (it != tipListed_.end()) return tipAsRead(it->second);
+  // Not listed here: held as not there, so a record there now is not written over.
+  core::AsRead read;
+  read.record(core::tipNaklFile(), rec::SprNaz::kSize, code, std::nullopt,
+              "типовая накладная № " + std::to_string(code));
+  return read;
 }
 
 void frmOtpuskTow::cmdTipow_Click() {
@@ -212,6 +251,7 @@ void frmOtpuskTow::cmdAddTipow_Click() {
     if (added.notice) core::show(*added.notice);
     const std::int16_t code = added.code;
     if (code == 0) return;
+    tipListed_[code] = added.stored;
     const int i = cboTipow.addItem(reply);
     cboTipow.setItemData(i, code);
     cboTipow.setListIndex(cboTipow.listCount() - 1);
@@ -225,12 +265,13 @@ void frmOtpuskTow::cmdEditTipow_Click() {
   const std::string reply =
       core::WwodText("Редактирование типовой накладной", "Введите наименование накладной:", cboTipow.list(i), 0, 30);
   if (reply == "..") return;
-  try {
-    renameTipNakl(static_cast<std::int16_t>(cboTipow.itemData(i)), reply);
-  } catch (const base::VbError& e) {
-    failed(e.what());
-    return;
-  }
+  const std::int32_t code = cboTipow.itemData(i);
+  const TipRenamed r = renameTipNakl(static_cast<std::int16_t>(code), tipRead(code, false), reply);
+  if (r.posting.notice) core::show(*r.posting.notice);
+  if (r.posting.kind == core::PostingOutcome::Kind::Refused) reloadTipow(code);
+  if (!r.posting.stored()) return;
+  tipListed_[code] = r.stored;
+  if (code == tipShownCode_) holdTipShown(code);
   cboTipow.setList(i, reply);
 }
 
@@ -240,12 +281,12 @@ void frmOtpuskTow::cmdDelTipow_Click() {
   if (ui::msgBox("Удалить типовую накладную?", ui::Buttons::YesNo, ui::Icon::Question, cboTipow.list(i)) !=
       ui::MsgResult::Yes)
     return;
-  try {
-    deleteTipNakl(static_cast<std::int16_t>(cboTipow.itemData(i)));
-  } catch (const base::VbError& e) {
-    failed(e.what());
-    return;
-  }
+  const std::int32_t code = cboTipow.itemData(i);
+  const core::PostingOutcome r = deleteTipNakl(static_cast<std::int16_t>(code), tipRead(code, true));
+  if (r.notice) core::show(*r.notice);
+  if (r.kind == core::PostingOutcome::Kind::Refused) reloadTipow(code);
+  if (!r.stored()) return;
+  tipListed_.erase(code);
   cboTipow.removeItem(i);
   if (cboTipow.listCount() > 0)
     cboTipow.setListIndex(0);
@@ -271,13 +312,13 @@ void frmOtpuskTow::cmdSaveTipow_Click() {
     r.Kol = l.Kol;
     items.push_back(r);
   }
-  try {
-    saveTipSod(static_cast<std::int16_t>(cboTipow.itemData(i)), items);
-  } catch (const base::VbError& e) {
-    failed(e.what());
-    return;
-  }
-  PokazTipow(tipSodFile(cboTipow.itemData(i)));
+  const std::int32_t code = cboTipow.itemData(i);
+  const core::PostingOutcome r = saveTipSod(static_cast<std::int16_t>(code), tipRead(code, true), items);
+  if (r.notice) core::show(*r.notice);
+  if (r.kind == core::PostingOutcome::Kind::Refused) reloadTipow(code);
+  if (!r.stored()) return;
+  holdTipShown(code);
+  PokazTipow(tipSodFile(code));
 }
 
 }  // namespace dispatch

@@ -140,8 +140,9 @@ Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>
   std::string changed;
   const Otvet o = posted(
       [&]() -> std::optional<Itog> {
-        if (kod < 1 || kod > f.count()) return Itog::NotFound;
-        if (static_cast<std::size_t>(kod) < spis.size()) {
+        // A record the window holds is checked first: cut from the file meanwhile, it is
+        // named as changed, in the one wording.
+        if (kod >= 1 && static_cast<std::size_t>(kod) < spis.size()) {
           const T& shown = spis[static_cast<std::size_t>(kod)];
           core::AsRead::Fields held;
           for (const rec::FieldInfo& fi : rec::fieldTable<T>())
@@ -154,6 +155,7 @@ Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>
             return Itog::Changed;
           }
         }
+        if (kod < 1 || kod > f.count()) return Itog::NotFound;
         return std::nullopt;
       },
       [&] {

@@ -1,5 +1,6 @@
 #include "goods/stran.h"
 
+#include "core/as_read.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/notes.h"
@@ -28,11 +29,19 @@ StranOtvet posted(const std::string& naz, const std::function<std::optional<Stra
     return o;
   }
   std::optional<StranItog> refused;
-  const core::PostingOutcome p = core::runStore<StranItog>("Внимание!", checks, [&] { writes(cut, kod); }, refused);
+  rec::SprNaz stored;
+  const core::PostingOutcome p = core::runStore<StranItog>(
+      "Внимание!", checks,
+      [&] {
+        writes(cut, kod);
+        stored = fs::RecordFile<rec::SprNaz>(core::stranFile()).read(kod);
+      },
+      refused);
   switch (p.kind) {
     case core::PostingOutcome::Kind::Stored:
       o.itog = StranItog::Done;
       o.Kod = kod;
+      o.stored = stored;
       break;
     case core::PostingOutcome::Kind::NoLock: o.itog = StranItog::LockRefused; break;
     case core::PostingOutcome::Kind::Refused: o.itog = *refused; break;
@@ -66,13 +75,19 @@ StranOtvet addStran(const std::string& naz) {
       });
 }
 
-StranOtvet renameStran(std::int16_t kod, const std::string& naz) {
+StranOtvet renameStran(std::int16_t kod, const rec::SprNaz& asRead, const std::string& naz) {
   const fs::RecordFile<rec::SprNaz> f(core::stranFile());
   std::int16_t at = kod;
-  return posted(
+  std::optional<core::Notice> changed;
+  StranOtvet o = posted(
       naz,
       [&]() -> std::optional<StranItog> {
-        if (kod < 1 || kod > f.count()) return StranItog::NotFound;
+        // A country renamed, or the file cut, on another workstation since the window
+        // read it is not written over.
+        core::AsRead read;
+        read.record(f.path(), kod, asRead, "страна «" + base::trim(asRead.Naz) + "»");
+        changed = core::changedMeanwhile(read);
+        if (changed) return StranItog::Changed;
         return std::nullopt;
       },
       at,
@@ -81,6 +96,8 @@ StranOtvet renameStran(std::int16_t kod, const std::string& naz) {
         r.Naz = cut;
         f.write(k, r);
       });
+  if (o.itog == StranItog::Changed) o.notice = changed;
+  return o;
 }
 
 void tellStran(const StranOtvet& o) {
@@ -92,9 +109,8 @@ void tellStran(const StranOtvet& o) {
       ui::msgBox("Справочник стран заполнен: в нём не может быть больше 32767 записей.", ui::Buttons::Ok,
                  ui::Icon::Error, "Внимание!");
       break;
-    case StranItog::NotFound:
-      ui::msgBox("Страна не найдена в справочнике. Ничего не записано.", ui::Buttons::Ok, ui::Icon::Error,
-                 "Внимание!");
+    case StranItog::Changed:
+      if (o.notice) core::show(*o.notice);
       break;
     case StranItog::Failed:
       core::forms::reportSaveFailure("справочник стран", o.message);

@@ -6,9 +6,12 @@
 // whole records + 1 read there, so two workstations adding at once take two codes and
 // both names stay.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/files.h"
+#include "core/notice.h"
+#include "core/records/core01.h"
 
 namespace goods {
 
@@ -18,7 +21,8 @@ enum class StranItog {
   LockRefused,  // the user gave up waiting for the lock; nothing written
   BadText,      // the name holds characters the file cannot store; nothing written
   Full,         // the dictionary holds 32 767 countries; nothing written
-  NotFound,     // no such country in the file; nothing written
+  Changed,      // the country is no longer as the window read it: renamed, or the file
+                // cut, on another workstation meanwhile (told by `notice`); nothing written
   Failed,       // the file could not be written; nothing written
 };
 
@@ -26,12 +30,15 @@ struct StranOtvet {
   StranItog itog = StranItog::Failed;
   std::int16_t Kod = 0;  // the country written
   std::string message;   // the failure's text for Failed
+  std::optional<core::Notice> notice;  // the refusal of Changed (core::changedMeanwhile)
+  rec::SprNaz stored;    // the country as written
 };
 
 // A new country named `naz` (cut to 30 characters).
 StranOtvet addStran(const std::string& naz);
-// Country `kod` renamed to `naz` (cut to 30 characters).
-StranOtvet renameStran(std::int16_t kod, const std::string& naz);
+// Country `kod` renamed to `naz` (cut to 30 characters), only while its record reads as
+// `asRead`, the country as the window read it.
+StranOtvet renameStran(std::int16_t kod, const rec::SprNaz& asRead, const std::string& naz);
 // Tells the user why nothing was written (silent for Done and LockRefused).
 void tellStran(const StranOtvet& o);
 

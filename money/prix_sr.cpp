@@ -151,9 +151,7 @@ void FrmPrixSr::addArticle() {
   const ArticleOutcome added = AddArticle(core::sredsPriFile(), reply, "статью дохода");
   if (added.posting.notice) core::show(*added.posting.notice);
   if (!added.posting.stored()) return;
-  rec::SprNaz r;
-  r.Kod = added.kod;
-  r.Naz = base::left(reply, kArticleNazLen);
+  const rec::SprNaz& r = added.stored;
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboDoxod, r.Naz, r.Kod);
@@ -170,11 +168,13 @@ void FrmPrixSr::renameArticle() {
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
   const std::string naz = base::left(cboDoxod.text(), kArticleNazLen);
-  const ArticleOutcome renamed = RenameArticle(core::sredsPriFile(), TekStat, naz, "статью дохода");
+  const rec::SprNaz* asRead = chosen();
+  if (asRead == nullptr) return;
+  const ArticleOutcome renamed = RenameArticle(core::sredsPriFile(), *asRead, naz, "статью дохода");
   if (renamed.posting.notice) core::show(*renamed.posting.notice);
   if (!renamed.posting.stored()) return;
   for (rec::SprNaz& r : Stat)
-    if (r.Kod == TekStat) r.Naz = naz;
+    if (r.Kod == TekStat) r = renamed.stored;
   selecting_ = true;
   cboDoxod.removeItem(TekPoz);
   chooseArticleLine(cboDoxod, naz, TekStat);

@@ -203,9 +203,7 @@ void FrmRasxSr::addArticle() {
   const ArticleOutcome added = AddArticle(core::sredsRasFile(), reply, "статью расхода");
   if (added.posting.notice) core::show(*added.posting.notice);
   if (!added.posting.stored()) return;
-  rec::SprNaz r;
-  r.Kod = added.kod;
-  r.Naz = base::left(reply, kArticleNazLen);
+  const rec::SprNaz& r = added.stored;
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboRasx, r.Naz, r.Kod);
@@ -219,11 +217,13 @@ void FrmRasxSr::renameArticle() {
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboRasx.listCount()) return;
   const std::string naz = base::left(cboRasx.text(), kArticleNazLen);
-  const ArticleOutcome renamed = RenameArticle(core::sredsRasFile(), TekStat, naz, "статью расхода");
+  const rec::SprNaz* asRead = chosen();
+  if (asRead == nullptr) return;
+  const ArticleOutcome renamed = RenameArticle(core::sredsRasFile(), *asRead, naz, "статью расхода");
   if (renamed.posting.notice) core::show(*renamed.posting.notice);
   if (!renamed.posting.stored()) return;
   for (rec::SprNaz& r : Stat)
-    if (r.Kod == TekStat) r.Naz = naz;
+    if (r.Kod == TekStat) r = renamed.stored;
   selecting_ = true;
   cboRasx.removeItem(TekPoz);
   chooseArticleLine(cboRasx, naz, TekStat);

@@ -250,8 +250,7 @@ void PriemTow::cmdAddStr_Click() {
     return;
   }
   if (StranMas.size() <= static_cast<std::size_t>(o.Kod)) StranMas.resize(static_cast<std::size_t>(o.Kod) + 1);
-  StranMas[static_cast<std::size_t>(o.Kod)].Kod = o.Kod;
-  StranMas[static_cast<std::size_t>(o.Kod)].Naz = base::left(naz, 30);
+  StranMas[static_cast<std::size_t>(o.Kod)] = o.stored;
   cboStran.addItem(base::trim(base::left(naz, 30)));
   cboStran.setItemData(cboStran.newIndex(), o.Kod);
   cboStran.setListIndex(stranRow(o.Kod));
@@ -272,13 +271,25 @@ void PriemTow::cmdEditStr_Click() {
       cboStran.setListIndex(i);
       return;
     }
-  const StranOtvet o = renameStran(kod, reply);
+  if (kod < 1 || static_cast<std::size_t>(kod) >= StranMas.size()) return;
+  const StranOtvet o = renameStran(kod, StranMas[static_cast<std::size_t>(kod)], reply);
   if (o.itog != StranItog::Done) {
     tellStran(o);
+    // Changed meanwhile: the row shows the country as it is now, to be renamed anew.
+    if (o.itog == StranItog::Changed)
+      trySilently([&] {
+        const fs::RecordFile<rec::SprNaz> f(core::stranFile());
+        if (kod > f.count()) return;
+        StranMas[static_cast<std::size_t>(kod)] = f.read(kod);
+        cboStran.removeItem(sel);
+        cboStran.addItem(base::trim(StranMas[static_cast<std::size_t>(kod)].Naz));
+        cboStran.setItemData(cboStran.newIndex(), kod);
+        cboStran.setListIndex(stranRow(kod));
+      });
     return;
   }
   const std::string stored = base::left(reply, 30);
-  if (static_cast<std::size_t>(kod) < StranMas.size()) StranMas[static_cast<std::size_t>(kod)].Naz = stored;
+  StranMas[static_cast<std::size_t>(kod)] = o.stored;
   cboStran.removeItem(sel);
   cboStran.addItem(base::trim(stored));
   cboStran.setItemData(cboStran.newIndex(), kod);

@@ -399,7 +399,8 @@ void FrmPrais::renameCountry() {
   if (ui::msgBox("Записать изменения в справочник стран-производителей?", ui::Buttons::OkCancel,
                  ui::Icon::Question, "Внимание!") != ui::MsgResult::Ok)
     return;
-  const goods::StranOtvet o = goods::renameStran(TekStran, text);
+  if (TekStran < 1 || static_cast<std::size_t>(TekStran) >= MasStran.size()) return;
+  const goods::StranOtvet o = goods::renameStran(TekStran, MasStran[static_cast<std::size_t>(TekStran)], text);
   goods::tellStran(o);
   const std::int16_t keep = TekStran;
   reloadCountries();

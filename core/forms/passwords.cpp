@@ -181,16 +181,6 @@ std::optional<std::string> storePassword(const std::string& folder, std::int16_t
   return replaced;
 }
 
-void putBackPassword(const std::string& folder, std::int16_t kod, const std::optional<std::string>& replaced) {
-  auto hashes = readHashes(folder);
-  if (!hashes) throw base::VbError(70, passwordFile(folder));
-  if (replaced)
-    (*hashes)[kod] = *replaced;
-  else
-    hashes->erase(kod);
-  writeHashes(folder, *hashes);
-}
-
 bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel& u, std::string_view typed) {
   if (kod < 1) return false;
   if (markedHashed(u)) {

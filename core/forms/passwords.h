@@ -7,7 +7,9 @@
 // record's password field then holds only a mark saying so. A password still stored
 // the old way (scrambled in the record) is accepted once and converted at that login.
 // Writers of User2.pwd hold the short user-file lock (User2.lck) for the
-// read-modify-write, so two workstations never lose each other's changes.
+// read-modify-write, so two workstations never lose each other's changes: the users
+// window takes it inside its hold of the posting lock and gives it back after the commit;
+// the login's conversion of an old password takes it alone.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,17 +65,13 @@ void resetPasswordCost();
 
 // Stores a new password for user `kod` of `folder`: its hash replaces the user's line
 // of the password file, and `u`'s password field gets the mark. The caller holds the
-// user-file lock and writes `u` afterwards. Answers the line replaced (nullopt when the
-// user had none), for putBackPassword when `u` cannot be written. Throws base::VbError
-// when the password file cannot be read (the other users' passwords would be lost) or
-// written (u is then unchanged).
+// user-file lock and writes `u` afterwards (the users window in the same hold of the
+// posting lock, so a record that cannot be written undoes the password too). Answers the
+// line replaced (nullopt when the user had none). Throws base::VbError when the password
+// file cannot be read (the other users' passwords would be lost) or written (u is then
+// unchanged).
 std::optional<std::string> storePassword(const std::string& folder, std::int16_t kod, std::string_view password,
                                          rec::Polzovatel& u);
-// Puts back the user's line of the password file that storePassword replaced (none:
-// the user's line goes). The caller holds the user-file lock. Throws base::VbError when
-// the password file cannot be read or written.
-void putBackPassword(const std::string& folder, std::int16_t kod, const std::optional<std::string>& replaced);
-
 // The password file of `folder` when it cannot check the password of user `kod` (record
 // `u`, stored with the mark of a hashed password): the file is missing, cannot be read,
 // or holds no well-formed hash for the user. Empty when it can (or the user's password

@@ -3,12 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "core/as_read.h"
 #include "core/forms/common.h"
 #include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/wwod.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/notice.h"
 #include "core/shared.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -298,6 +301,13 @@ void User1::ZagrUser() {
   Text3.setText("");
 }
 
+AsRead User1::asRead(int kod) const {
+  AsRead read;
+  read.record(userFile(), kod, SpisUser[static_cast<std::size_t>(kod)],
+              "пользователь «" + userName(SpisUser[static_cast<std::size_t>(kod)]) + "»");
+  return read;
+}
+
 void User1::newUser() {
   const std::string reply = WwodText("Ввод нового пользователя", "Введите имя пользователя:", "", 0, 15);
   const std::string name = base::trim(reply);
@@ -366,15 +376,34 @@ void User1::deleteUser() {
   const int kod = cboUser.itemData(i);
   growTo(kod);
   if (!isNew_[kod]) {
-    // The record as it is on disk now loses its code; name, password and rights stay.
+    // The record as it is on disk loses its code (name, password and rights stay), only
+    // while it reads as this window read it.
+    std::string failure;
+    std::optional<Notice> refusal;
     try {
-      const fs::RecordFile<rec::Polzovatel> file(userFile());
-      rec::Polzovatel current = file.read(kod);
-      current.Kod = 0;
-      file.write(kod, current);
+      UserFileLock userLock(g().PathBaza);
+      PostingLock lock;
+      if (!lock.take()) return;
+      if (!userLock.take()) throw base::VbError(70, "файл пользователей занят");
+      refusal = changedMeanwhile(asRead(kod));
+      if (refusal) {
+        lock.abandon();
+      } else {
+        const fs::RecordFile<rec::Polzovatel> file(userFile());
+        rec::Polzovatel current = file.read(kod);
+        current.Kod = 0;
+        file.write(kod, current);
+        if (!lock.release()) failure = lock.error();
+      }
     } catch (const base::VbError& e) {
-      ui::msgBox("Не удается удалить пользователя: " + base::errorText(e.number()), ui::Buttons::Ok, ui::Icon::Error,
-                 "Внимание!");
+      failure = base::errorText(e.number());
+    }
+    if (refusal) {
+      core::show(*refusal);
+      return;
+    }
+    if (!failure.empty()) {
+      ui::msgBox("Не удается удалить пользователя: " + failure, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       return;
     }
   }
@@ -406,10 +435,19 @@ bool User1::saveUser() {
 
   const std::string folder = g().PathBaza;
   std::string failure;
-  bool passwordChanged = false;  // the new password stays although the save failed
+  std::optional<Notice> refusal;
+  std::optional<rec::Polzovatel> stored;  // the record as written
   try {
-    UserFileLock lock(folder);
-    if (!lock.take()) throw base::VbError(70, "файл пользователей занят");
+    // The posting lock makes the record and the password one write, all or nothing, and
+    // holds it to what this window read; the user-file lock, taken inside it and given
+    // back after the commit, keeps out the login's conversion of an old password.
+    UserFileLock userLock(folder);
+    PostingLock lock;
+    if (!lock.take()) {
+      cmdSave.setEnabled(true);
+      return false;
+    }
+    if (!userLock.take()) throw base::VbError(70, "файл пользователей занят");
     const fs::RecordFile<rec::Polzovatel> file(userFile());
     if (isNew_[kod]) {
       // Another workstation may have taken this slot meanwhile: then take the lowest
@@ -426,35 +464,34 @@ bool User1::saveUser() {
         if (free > 32767) throw base::VbError(6, "нет свободного кода пользователя");
         kod = free;
       }
+    } else {
+      // A user changed, deleted or put in its place on another workstation since this
+      // window read it is not written over.
+      refusal = changedMeanwhile(asRead(kod));
     }
-    u.Kod = static_cast<std::int16_t>(kod);
-    // An empty name or password is stored as blanks, as every typed text is.
-    rec::blankEmptyTexts(u);
-    std::optional<std::optional<std::string>> replaced;  // set once the password file holds the new one
-    if (!password.empty()) replaced = storePassword(folder, static_cast<std::int16_t>(kod), password, u);
-    try {
+    if (refusal) {
+      lock.abandon();
+    } else {
+      u.Kod = static_cast<std::int16_t>(kod);
+      // An empty name or password is stored as blanks, as every typed text is.
+      rec::blankEmptyTexts(u);
+      if (!password.empty()) storePassword(folder, static_cast<std::int16_t>(kod), password, u);
       file.write(kod, u);
-    } catch (const base::VbError&) {
-      // A save that fails changes nothing: the password replaced holds again.
-      if (replaced) {
-        try {
-          putBackPassword(folder, static_cast<std::int16_t>(kod), *replaced);
-        } catch (const base::VbError&) {
-          passwordChanged = true;
-        }
-      }
-      throw;
+      stored = file.read(kod);
+      if (!lock.release()) failure = lock.error();
     }
   } catch (const base::VbError& e) {
     failure = base::errorText(e.number());
   }
+  if (refusal) {
+    cmdSave.setEnabled(true);
+    core::show(*refusal);
+    return false;
+  }
   if (!failure.empty()) {
     cmdSave.setEnabled(true);
-    std::string text = "Не удается записать пользователя в " + userFile() + ": " + failure;
-    if (passwordChanged)
-      text += "\rНовый пароль пользователя уже записан в " + passwordFile(folder) +
-              ": войти можно только с ним.";
-    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    ui::msgBox("Не удается записать пользователя в " + userFile() + ": " + failure, ui::Buttons::Ok,
+               ui::Icon::Error, "Внимание!");
     return false;
   }
   if (kod != TekKod) {
@@ -466,7 +503,7 @@ bool User1::saveUser() {
     cboUser.setItemData(i, kod);
     labUser.setCaption(std::to_string(kod));
   }
-  SpisUser[kod] = u;
+  SpisUser[kod] = stored.value_or(u);
   isNew_[kod] = false;
   return true;
 }

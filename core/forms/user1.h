@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
 
@@ -62,6 +63,9 @@ class User1 : public ui::Form {
   // Writes the selected user; false (after a message) when the write failed.
   bool saveUser();
   void growTo(int kod);
+  // User `kod` as this window read it (SpisUser), for the check under the hold that
+  // writes it.
+  AsRead asRead(int kod) const;
 
   std::vector<bool> isNew_;  // by code: a slot taken here and not yet written
   bool loadingUser_ = false;

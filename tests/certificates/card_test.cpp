@@ -3,6 +3,8 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/text.h"
 #include "tests/certificates/cert_fixture.h"
+#include "tests/fixtures/meanwhile.h"
+#include "core/as_read.h"
 
 namespace certificates::test {
 namespace {
@@ -450,6 +452,31 @@ TEST_F(Card, RenameKeepsThePlaceInTheList) {
   w.cboSpr[0].setListIndex(-1);
   u.click(w.cmdRed[0]);
   EXPECT_EQ(bytes("Post.ser"), stored);
+}
+
+// Another workstation renames the entry between this window's reading of the dictionary
+// and its rename: refused in the one wording, the other's name kept byte for byte and shown.
+TEST_F(Card, AnEntryRenamedOnAnotherWorkstationIsNotWrittenOver) {
+  putSpr(0, {naz(1, "Бета"), naz(2, "Альфа")});
+  putSert({sert(1, "A", "", 1, 0, 0)});
+  SprSert& w = open();
+  u.click(w.cmdNewSert);
+  u.select(w.cboSpr[0], 1);  // "Бета", code 1
+  ASSERT_EQ(w.cboSpr[0].itemData(1), 1);
+  std::string afterOther;
+  fixtures::Meanwhile other([&] {
+    putSpr(0, {naz(1, "Бета-2"), naz(2, "Альфа")});
+    afterOther = bytes("Post.ser");
+  });
+  answerWwod("Яблоко");
+  s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("поставщик «Бета»")) && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  u.click(w.cmdRed[0]);
+  EXPECT_TRUE(other.done());
+  EXPECT_EQ(bytes("Post.ser"), afterOther);
+  // The dictionary is shown as the other left it, the entry chosen again.
+  EXPECT_EQ(base::rtrim(w.cboSpr[0].text()), "Бета-2");
+  EXPECT_EQ(w.cboSpr[0].itemData(w.cboSpr[0].listIndex()), 1);
 }
 
 TEST_F(Card, EntryStoringAnotherCodeIsChosenAndRenamedByItsRecord) {

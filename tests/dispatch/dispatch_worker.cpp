@@ -18,7 +18,9 @@
 //       opens the client return of client 1, loads the latest note of the working
 //       month, returns <quantity> of its first line and finishes the return;
 //   dispatch_worker tip <db> <program folder> none|kill <k>
-//       opens the dispatch window and loads typical waybill 1 into it.
+//       opens the dispatch window and loads typical waybill 1 into it;
+//   dispatch_worker tipdel <db> <program folder> none|kill <k>
+//       opens the dispatch window and deletes typical waybill 1 ("Да").
 //
 // The busy question is answered Retry, every other box OK. The program folder receives
 // messages.txt (title and text of each box) and result.txt: "<lines> <quantity of line
@@ -139,6 +141,13 @@ int run(int argc, char** argv) {
       f.cboTipow.setListIndex(0);
       arm(argv[4], std::atol(argv[5]));
       f.cmdZagrTipow.press();
+      writes = fs::fault::writes();
+      fs::fault::reset();
+    } else if (scenario == "tipdel") {
+      f.cmdTipow.press();
+      f.cboTipow.setListIndex(0);
+      arm(argv[4], std::atol(argv[5]));
+      f.cmdDelTipow.press();
       writes = fs::fault::writes();
       fs::fault::reset();
     } else if (scenario == "post" || scenario == "store") {

@@ -6,7 +6,9 @@
 
 #include "core/forms/wwod.h"
 #include "core/records/dispatch07.h"
+#include "core/as_read.h"
 #include "dispatch/tip_nakl.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace dispatch_test {
@@ -372,6 +374,83 @@ TEST_F(TipTest, UpkeepAddRenameDeleteSave) {
     u.click(f.cmdCancelOtp);
     s.forgetScripts();
   });
+}
+
+// Another workstation changes a typical waybill between this window's listing of it and
+// its "Удалить", "Редактировать" or "Сохранить": deleted and its code taken by a new one,
+// its contents replaced, or renamed. The write is refused in the one wording naming the
+// waybill as listed, both files stay as the other left them byte for byte, and the list
+// is read again, showing what the other stored.
+TEST_F(TipTest, AWaybillChangedOnAnotherWorkstationIsNotWrittenOver) {
+  enum class Act { Delete, Rename, Save };
+  struct Case {
+    const char* name;
+    Act act;
+    std::vector<rec::SprNaz> list;        // as the other workstation leaves it
+    std::vector<rec::TipNaklSod> contents;  // of waybill 1, as it leaves them
+    const char* listed;                   // the name the list shows after the refusal
+  };
+  const std::vector<rec::SprNaz> replaced = {naz(1, "Новогодний"), naz(2, "Хлеб")};
+  const std::vector<rec::SprNaz> renamed = {naz(1, "Сюрприз"), naz(2, "Хлеб")};
+  const std::vector<rec::SprNaz> same = {naz(1, "Подарок"), naz(2, "Хлеб")};
+  const Case cases[] = {
+      {"deleted, its code taken; A deletes", Act::Delete, replaced, {tip(2, 1)}, "Новогодний"},
+      {"deleted, its code taken; A renames", Act::Rename, replaced, {tip(2, 1)}, "Новогодний"},
+      {"deleted, its code taken; A saves", Act::Save, replaced, {tip(2, 1)}, "Новогодний"},
+      {"its contents replaced; A deletes", Act::Delete, same, {tip(2, 7)}, "Подарок"},
+      {"its contents replaced; A saves", Act::Save, same, {tip(2, 7)}, "Подарок"},
+      {"renamed; A renames", Act::Rename, renamed, {tip(1, 2)}, "Сюрприз"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 8), batch(2, 1, 2, 8)});
+    putRows<rec::SprNaz>("TipNakl.dat", same);
+    putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 2)});
+    std::string listAfter, contentsAfter;
+    window([&](frmOtpuskTow& f, User&) {
+      if (c.act == Act::Save) take(f, 1, "3");
+      u.click(f.cmdTipow);
+      ASSERT_EQ(f.cboTipow.text(), "Подарок");
+      ASSERT_EQ(f.lstSodTipow.listCount(), 1);
+      fixtures::Meanwhile other([&] {
+        putRows<rec::SprNaz>("TipNakl.dat", c.list);
+        putRows<rec::TipNaklSod>("TipNakl.1", c.contents);
+        listAfter = readBytes(db.path("TipNakl.dat"));
+        contentsAfter = readBytes(db.path("TipNakl.1"));
+      });
+      const auto told = textIs(core::changedMeanwhileText("типовая накладная «Подарок»")) && titleIs("Внимание!");
+      switch (c.act) {
+        case Act::Delete:
+          s.onMsgBox(textHas("Удалить типовую накладную?"), ui::MsgResult::Yes);
+          s.onMsgBox(told, ui::MsgResult::Ok);
+          u.click(f.cmdDelTipow);
+          break;
+        case Act::Rename:
+          reply("Праздничный");
+          s.onMsgBox(told, ui::MsgResult::Ok);
+          u.click(f.cmdEditTipow);
+          break;
+        case Act::Save:
+          s.onMsgBox(textHas("Типовая накладная не пустая, заменить содержание?"), ui::MsgResult::Yes);
+          s.onMsgBox(told, ui::MsgResult::Ok);
+          u.click(f.cmdSaveTipow);
+          break;
+      }
+      EXPECT_TRUE(other.done());
+      EXPECT_EQ(readBytes(db.path("TipNakl.dat")), listAfter);
+      EXPECT_EQ(readBytes(db.path("TipNakl.1")), contentsAfter);
+      // The list read again: the waybill as the other stored it, its contents shown.
+      EXPECT_EQ(items(f.cboTipow), (std::vector<std::int32_t>{1, 2}));
+      EXPECT_EQ(f.cboTipow.text(), c.listed);
+      EXPECT_EQ(f.lstSodTipow.listCount(), 1);
+      // The dispatch waybill keeps its lines.
+      EXPECT_EQ(f.Nakl.KolStrok(), c.act == Act::Save ? 1 : 0);
+      u.click(f.cmdCloseTipow);
+      s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+      s.forgetScripts();
+    });
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
 #include "platform/base/date.h"
@@ -170,6 +171,43 @@ TEST_F(WozwWorkerTest, ALoadEndedAtAnyWriteIsGivenBackByTheNextStart) {
     EXPECT_EQ(p.at(2).Rezerv, money(1));
   }
   EXPECT_TRUE(finished) << "the load never ran to its end";
+}
+
+// A typical waybill's deletion ended at any write is whole or not at all once the next
+// taker of the lock has undone what it left: never listed with its contents gone.
+TEST_F(WozwWorkerTest, ATypicalWaybillsDeletionEndedAtAnyWriteIsWholeOrNothing) {
+  bool finished = false;
+  int kills = 0;
+  for (long k = 1; k < 100 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    tipDatabase();
+    const std::string listBefore = readBytes(joined(baza, "TipNakl.dat"));
+    const std::string contentsBefore = readBytes(joined(baza, "TipNakl.1"));
+    const std::string prog = program("prog");
+    const Outcome o = runWorker({"tipdel", baza, prog, "kill", std::to_string(k)});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+    } else {
+      ++kills;
+    }
+    startUp(prog);
+    const std::string list = readBytes(joined(baza, "TipNakl.dat"));
+    ASSERT_EQ(list.size(), rec::SprNaz::kSize);
+    const rec::SprNaz name = rec::SprNaz::decode(reinterpret_cast<const std::uint8_t*>(list.data()));
+    if (name.Kod == 1) {
+      EXPECT_FALSE(finished);
+      EXPECT_EQ(readBytes(joined(baza, "TipNakl.dat")), listBefore);
+      ASSERT_TRUE(stdfs::exists(joined(baza, "TipNakl.1")));
+      EXPECT_EQ(readBytes(joined(baza, "TipNakl.1")), contentsBefore);
+    } else {
+      EXPECT_EQ(name.Kod, 0);
+      EXPECT_FALSE(stdfs::exists(joined(baza, "TipNakl.1")));
+    }
+    EXPECT_FALSE(stdfs::exists(baza + "/basa.jrn"));
+  }
+  EXPECT_TRUE(finished) << "the deletion never ran to its end";
+  EXPECT_GE(kills, 2);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Other income by article: the article dictionary kept by the window, and the posting.
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
 #include "money/prix_sr.h"
 #include "printing/preview/frm_pr_nak.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -110,6 +112,31 @@ TEST_F(PrixSrTest, RenamingTheChosenArticleAsksFirst) {
     EXPECT_EQ(a[1].Naz, answer == MsgResult::Yes ? "Аренда склада" : "Аренда");
     EXPECT_EQ(a[0].Naz, "Штраф");
   }
+}
+
+// Another workstation renames the article between this window's reading of it and its
+// rename: refused in the one wording, the other's name kept byte for byte, the name typed
+// left in the box.
+TEST_F(PrixSrTest, AnArticleRenamedOnAnotherWorkstationIsNotWrittenOver) {
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф"), article(2, "Аренда")});
+  std::string afterOther;
+  open(true, [&](FrmPrixSr& f, User& u) {
+    u.select(f.cboDoxod, 1);
+    fixtures::Meanwhile other([&] {
+      db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф"), article(2, "Аренда офиса")});
+      afterOther = fixtures::Db::readBytes(db.path("SredsPri.Dat"));
+    });
+    u.type(f.cboDoxod, "Аренда склада");
+    s.onMsgBox(textIs("Записать изменения в справочнике?"), MsgResult::Yes);
+    s.onMsgBox(textIs(core::changedMeanwhileText("статья «Аренда»")) && ui::test::titleIs("Внимание!"),
+               MsgResult::Ok);
+    u.click(f.Text1);  // leaves the box
+    EXPECT_TRUE(other.done());
+    EXPECT_EQ(f.cboDoxod.text(), "Аренда склада");
+    u.click(f.Command3D2);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("SredsPri.Dat")), afterOther);
+  EXPECT_EQ(articles().at(1).Naz, "Аренда офиса");
 }
 
 TEST_F(PrixSrTest, AFailedArticleWriteIsToldAndTheListStays) {

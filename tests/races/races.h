@@ -122,6 +122,9 @@ const std::vector<Reader>& extraReaders();
 // The accounts window's deletion and restoration of a counterpart (extra_parties.cpp),
 // drives made for a write in a later hold: each must find a race point.
 const std::vector<Reader>& partyReaders();
+// The users window, the typical waybills and the dictionaries kept by hand
+// (extra_users.cpp), drives made for a write in a later hold as those above.
+const std::vector<Reader>& userListReaders();
 // The certificate window's goods linked through its chooser and removed
 // (extra_certificates.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& certificateLinkReaders();

@@ -2,9 +2,11 @@
 // origin, driven through the window as its user does.
 #include <gtest/gtest.h>
 
+#include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
 #include "receipt/stran.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/receipt/window_fixture.h"
 
 namespace receipt_test {
@@ -126,13 +128,42 @@ TEST_F(StranTest, ACountryAddedElsewhereKeepsItsCode) {
   });
 }
 
+// Another workstation renames the country between this window's reading of the list and
+// its rename: refused in the one wording, the other's name kept byte for byte and shown.
+TEST_F(StranTest, ACountryRenamedOnAnotherWorkstationIsNotWrittenOver) {
+  open([&](PriemTow& w, User& u) {
+    openPanel(w, u);
+    u.select(w.cboStran, "Китай");
+    std::string afterOther;
+    fixtures::Meanwhile other([&] {
+      std::vector<rec::SprNaz> rows = countries();
+      rows[0].Naz = "КНР";
+      put(baza(), "Stran.dat", rows);
+      afterOther = readBytes(joined(baza(), "Stran.dat"));
+    });
+    answer("Китай (КНР)");
+    s.onMsgBox(textIs(core::changedMeanwhileText("страна «Китай»")) && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(w.cmdEditStr);
+    EXPECT_TRUE(other.done());
+    EXPECT_EQ(readBytes(joined(baza(), "Stran.dat")), afterOther);
+    EXPECT_EQ(selected(w), "КНР");
+    EXPECT_EQ(w.cboStran.itemData(w.cboStran.listIndex()), 1);
+    leave(w, u);
+  });
+}
+
 TEST_F(StranTest, ANameTheFileCannotStoreIsRefused) {
   // The text boxes take no such character; the dictionary refuses it all the same.
   const std::string before = readBytes(joined(baza(), "Stran.dat"));
   const receipt::StranOtvet o = receipt::addStran("Страна ☕");
   EXPECT_EQ(o.itog, receipt::StranItog::BadText);
-  EXPECT_EQ(receipt::renameStran(1, "Китай ☕").itog, receipt::StranItog::BadText);
-  EXPECT_EQ(receipt::renameStran(40, "Китай").itog, receipt::StranItog::NotFound);
+  EXPECT_EQ(receipt::renameStran(1, countries().at(0), "Китай ☕").itog, receipt::StranItog::BadText);
+  // A country the file no longer holds is refused as changed meanwhile.
+  rec::SprNaz gone;
+  gone.Kod = 40;
+  gone.Naz = "Атлантида";
+  EXPECT_EQ(receipt::renameStran(40, gone, "Китай").itog, receipt::StranItog::Changed);
   EXPECT_EQ(readBytes(joined(baza(), "Stran.dat")), before);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/user1.h"
@@ -12,6 +14,7 @@
 #include "platform/base/cp1251.h"
 #include "platform/fs/fault.h"
 #include "tests/core/forms/support.h"
+#include "tests/fixtures/meanwhile.h"
 
 namespace {
 
@@ -484,6 +487,120 @@ TEST_F(UsersWindow, AnEmptyNameIsStoredAsBlanks) {
   EXPECT_EQ(name, std::string(15, ' '));
   EXPECT_EQ(core::userName(users().at(1)), "");
   EXPECT_TRUE(passwordIs(2, "п"));
+}
+
+}  // namespace
+
+namespace {
+
+// Two administrators edit user 2 at once: this one (A) has the window open with the user
+// chosen and a right unticked; the other (B) stores a change of the same user between A's
+// reading and A's "Записать" or "Удалить". A's write is refused in the one wording, the
+// files stay as B left them byte for byte, and A's window keeps what A typed.
+TEST_F(UsersWindow, AUserChangedOnAnotherWorkstationIsNotWrittenOver) {
+  const std::string refusal = core::changedMeanwhileText("пользователь «Петров»");
+  struct Case {
+    const char* name;
+    bool legacyPassword;  // user 2's password stored the old way, in the record
+    bool aDeletes;        // A presses "Удалить" rather than "Записать"
+    std::function<void()> b;
+    std::function<void()> check;  // after A's try, over B's files
+  };
+  const auto bUntick = [this] {
+    auto all = users();
+    all[1].prava(5) = false;
+    putUsers(all);
+  };
+  const auto bDelete = [this] {
+    auto all = users();
+    all[1].Kod = 0;
+    putUsers(all);
+  };
+  const auto bPassword = [this] {
+    auto all = users();
+    core::storePassword(db.baza(), 2, "777", all[1]);
+    putUsers(all);
+  };
+  const auto rightKept = [this] {
+    EXPECT_EQ(users()[1].Kod, 2);
+    EXPECT_FALSE(static_cast<bool>(users()[1].prava(5)));
+    EXPECT_TRUE(static_cast<bool>(users()[1].prava(0)));
+  };
+  const auto deletionKept = [this] { EXPECT_EQ(users()[1].Kod, 0); };
+  const auto passwordKept = [this] {
+    EXPECT_TRUE(passwordIs(2, "777"));
+    EXPECT_FALSE(passwordIs(2, "старый"));
+  };
+  const Case cases[] = {
+      {"B unticks the sixth right", false, false, bUntick, rightKept},
+      {"B deletes the user", false, false, bDelete, deletionKept},
+      {"B sets a new password", true, false, bPassword, passwordKept},
+      {"B unticks the sixth right, A deletes", false, true, bUntick, rightKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("User2.pwd"));
+    rec::Polzovatel petrov = c.legacyPassword ? formtest::user(2, "Петров", "старый")
+                                              : hashedUser(db.baza(), 2, "Петров", "старый");
+    for (std::size_t k = 0; k < 42; ++k) petrov.prava(k) = true;
+    putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), petrov});
+    std::string usersAfterB, passwordsAfterB;
+    fixtures::Meanwhile other([&] {
+      c.b();
+      usersAfterB = fixtures::Db::readBytes(db.path("User2.dat"));
+      passwordsAfterB = fixtures::Db::readBytes(db.path("User2.pwd"));
+    });
+    h.showModal<core::User1>([&](core::User1& f, User& u) {
+      u.select(f.cboUser, "Петров");
+      u.click(f.TPrix[0]);
+      EXPECT_FALSE(f.TPrix[0].checked());
+      const auto told = ui::test::textIs(refusal) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning);
+      if (c.aDeletes) {
+        h.onMsgBox(textHas("Удалить этого пользователя?"), ui::MsgResult::Yes);
+        h.onMsgBox(told, ui::MsgResult::Ok);
+        u.click(f.cmdDel);
+      } else {
+        h.onMsgBox(told, ui::MsgResult::Ok);
+        u.click(f.cmdSave);
+        EXPECT_TRUE(f.cmdSave.enabled());
+      }
+      // A's window keeps what A did: the user listed, the right unticked.
+      EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров"}));
+      EXPECT_FALSE(f.TPrix[0].checked());
+      u.click(f.cmdClose);
+    });
+    ui::unload<core::User1>();
+    EXPECT_TRUE(other.done());
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), usersAfterB);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), passwordsAfterB);
+    c.check();
+    h.forgetScripts();
+  }
+}
+
+// A password B sets while A's window is open is kept: A's store of a right, with no
+// password typed, writes the right and leaves B's password as B stored it.
+TEST_F(UsersWindow, APasswordSetOnAnotherWorkstationIsKeptByAStoreOfRights) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "старый")});
+  std::string passwordsAfterB;
+  fixtures::Meanwhile other([&] {
+    auto all = users();
+    core::storePassword(db.baza(), 2, "777", all[1]);
+    putUsers(all);
+    passwordsAfterB = fixtures::Db::readBytes(db.path("User2.pwd"));
+  });
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    u.select(f.cboUser, "Петров");
+    u.click(f.PrOtc[0]);
+    u.click(f.cmdSave);
+    EXPECT_FALSE(f.cmdSave.enabled());
+    u.click(f.cmdClose);
+  });
+  EXPECT_TRUE(other.done());
+  EXPECT_TRUE(static_cast<bool>(users()[1].PrOtc[0]));
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), passwordsAfterB);
+  EXPECT_TRUE(passwordIs(2, "777"));
+  EXPECT_FALSE(passwordIs(2, "старый"));
 }
 
 }  // namespace

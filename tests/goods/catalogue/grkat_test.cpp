@@ -1,4 +1,5 @@
 // Groups and categories: the upkeep operations and their dialogs.
+#include "core/as_read.h"
 #include "goods/grkat.h"
 
 #include "tests/goods/catalogue/catalogue_fixture.h"
@@ -61,6 +62,22 @@ TEST_F(GrKatTest, NewCodeComesFromTheFileNotFromTheWindowsCopy) {
   EXPECT_EQ(gk.KolGrup, 3);
   EXPECT_EQ(gk.grupNaz(2), "Другой workstation");
   EXPECT_EQ(grupFile().size(), 3u);
+}
+
+// A group the window lists that another workstation's file no longer holds (cut short
+// meanwhile) is refused as changed meanwhile, in the one wording, the file left as it is.
+TEST_F(GrKatTest, AGroupGoneFromTheFileMeanwhileIsToldInTheOneWording) {
+  putGrup({grup(1, "А"), grup(2, "Б")});
+  GrKat gk;
+  gk.load();
+  putGrup({grup(1, "А")});
+  const auto before = grupFile();
+  const Otvet o = renameGrup(gk, 2, "В");
+  EXPECT_EQ(o.itog, Itog::Changed);
+  EXPECT_EQ(o.message, core::changedMeanwhileText("товарная группа «Б»"));
+  EXPECT_EQ(grupFile().size(), 1u);
+  EXPECT_EQ(grupFile()[0].raw, before[0].raw);
+  EXPECT_EQ(gk.grupNaz(2), "Б");
 }
 
 TEST_F(GrKatTest, DuplicateCategoryNameIgnoresCaseAndBlanksButNotDeletedNames) {
