@@ -26,17 +26,24 @@ std::optional<AsRead::Bytes> fileNow(const std::string& file) {
   return f.readAll();
 }
 
-// Whether a record reads as it was read: every byte, or only the fields `held`.
-bool sameRecord(const std::optional<AsRead::Bytes>& now, const std::optional<AsRead::Bytes>& as,
-                const std::vector<std::pair<std::size_t, std::size_t>>& held) {
-  if (held.empty() || !now || !as) return now == as;
+// Whether the bytes of a record read as they were read: every byte, or only the fields `held`.
+bool sameBytes(const AsRead::Bytes& now, const AsRead::Bytes& as,
+               const std::vector<std::pair<std::size_t, std::size_t>>& held) {
+  if (held.empty()) return now == as;
   for (const auto& [offset, width] : held)
-    if (offset + width > now->size() || offset + width > as->size() ||
-        !std::equal(now->begin() + static_cast<std::ptrdiff_t>(offset),
-                    now->begin() + static_cast<std::ptrdiff_t>(offset + width),
-                    as->begin() + static_cast<std::ptrdiff_t>(offset)))
+    if (offset + width > now.size() || offset + width > as.size() ||
+        !std::equal(now.begin() + static_cast<std::ptrdiff_t>(offset),
+                    now.begin() + static_cast<std::ptrdiff_t>(offset + width),
+                    as.begin() + static_cast<std::ptrdiff_t>(offset)))
       return false;
   return true;
+}
+
+// Whether a record reads as it was read (both missing, or both there and sameBytes).
+bool sameRecord(const std::optional<AsRead::Bytes>& now, const std::optional<AsRead::Bytes>& as,
+                const std::vector<std::pair<std::size_t, std::size_t>>& held) {
+  if (!now || !as) return now == as;
+  return sameBytes(*now, *as, held);
 }
 
 // The records of `file` `pick` takes, in file order, as they read now (none of a missing file).
@@ -125,6 +132,12 @@ void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::ve
   entries_.push_back(std::move(e));
 }
 
+void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
+                    std::function<std::string(std::size_t n)> name, Fields held) {
+  picked(std::move(file), recordSize, std::move(pick), std::move(bytes), std::move(name));
+  entries_.back().held = std::move(held);
+}
+
 std::vector<AsRead::Bytes> AsRead::readPicked(std::string file, std::size_t recordSize, Pick pick,
                                               std::function<std::string(std::size_t n)> name) {
   std::vector<Bytes> bytes = pickedNow(file, recordSize, pick);
@@ -154,7 +167,8 @@ std::optional<std::string> AsRead::firstChanged() const {
       case Kind::Picked: {
         const std::vector<Bytes> now = pickedNow(e.path, e.recordSize, e.pick);
         for (std::size_t i = 0; i < std::max(now.size(), e.picked.size()); ++i)
-          if (i >= now.size() || i >= e.picked.size() || now[i] != e.picked[i]) return e.name(i + 1);
+          if (i >= now.size() || i >= e.picked.size() || !sameBytes(now[i], e.picked[i], e.held))
+            return e.name(i + 1);
         break;
       }
       case Kind::Note: {

@@ -71,6 +71,13 @@ class AsRead {
   using Pick = std::function<bool(std::int64_t nom, const std::uint8_t* bytes)>;
   void picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
               std::function<std::string(std::size_t n)> name);
+  // The same, of which only some fields of each record are held to what was read (`held`
+  // as for fields()): records whose figures postings move under their own hold while what
+  // they are and what the window shows of them must stay (a supplier's preliminary order's
+  // lines, whose quantities client orders add to). A record taken or left since is named
+  // as above; a figure moved is not.
+  void picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
+              std::function<std::string(std::size_t n)> name, Fields held);
   // Reads them now, keeps them as read and answers them. A file that cannot be read
   // throws base::VbError.
   std::vector<Bytes> readPicked(std::string file, std::size_t recordSize, Pick pick,
@@ -97,7 +104,7 @@ class AsRead {
     std::size_t recordSize = 0;
     std::int64_t nom = 0;
     std::optional<Bytes> bytes;
-    Fields held;  // a Record entry: only these fields are compared (none: every byte)
+    Fields held;  // a Record or Picked entry: only these fields are compared (none: every byte)
     bool receipt = false;
     StoredNote note;
     Pick pick;

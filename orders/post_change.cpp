@@ -61,8 +61,8 @@ ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bo
     head = partyHeader(own, p.nom, p.party);
     if (head == nullptr) return core::orderRefusal(core::orderNotFoundText(p.nom));
     if (p.flag && head->Flag != *p.flag)
-      return core::orderRefusal(p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom)
-                                                                                       : orderChangedText(p.nom));
+      return p.kind == core::OrderKind::Supplier && head->Flag == 1 ? core::orderRefusal(orderSentText(p.nom))
+                                                                     : core::changedMeanwhileNotice(core::orderName(p.nom));
     if (p.read) return core::changedMeanwhile(*p.read);
     return std::nullopt;
   };
@@ -241,7 +241,7 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                     resumOrder(sup, nom, party, sound);
                     return std::nullopt;
                   }
-                  return orderChangedText(nom);
+                  throw core::Refused(core::changedMeanwhileNotice(core::orderName(nom)));
                 });
 }
 
@@ -255,7 +255,7 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
         requireStoredReckons(sup, nom, party);
         bool found = false, others = false;
         for (const std::size_t i : sup.linesOf(nom, party)) (sup.lines[i].Tow == tow ? found : others) = true;
-        if (!found) return orderChangedText(nom);
+        if (!found) throw core::Refused(core::changedMeanwhileNotice(core::orderName(nom)));
         if (!others) {
           only = true;
           return std::nullopt;

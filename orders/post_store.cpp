@@ -212,6 +212,25 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
   return read;
 }
 
+void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines) {
+  constexpr rec::FieldInfo kol = rec::fieldOf<rec::ZakSod>("Kol");
+  static_assert(kol.kind == "cy" && rec::layoutIsContiguous<rec::ZakSod>());
+  std::vector<core::AsRead::Bytes> loaded;
+  for (rec::ZakSod l : lines) {
+    // Every byte of a line is one of its fields: encoded as loaded, it is the line as read.
+    l.encode(l.raw.data());
+    loaded.emplace_back(l.raw.begin(), l.raw.end());
+  }
+  read.picked(
+      core::lineFile(core::OrderKind::Supplier), rec::ZakSod::kSize,
+      [=](std::int64_t, const std::uint8_t* p) {
+        const rec::ZakSod l = rec::ZakSod::decode(p);
+        return l.NomZak == nom && l.Kontr == party;
+      },
+      std::move(loaded), [nom](std::size_t i) { return core::orderLineName(i, nom); },
+      {{0, kol.offset}, {kol.offset + kol.width, rec::ZakSod::kSize - kol.offset - kol.width}});
+}
+
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
                     const std::vector<rec::ZakSod>& lines) {
   std::vector<core::AsRead::Bytes> readLines;
@@ -223,11 +242,6 @@ void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, 
         return l.NomZak == nom && l.Kontr == party;
       },
       std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
-}
-
-std::string orderChangedText(std::int32_t nom) {
-  return "Заказ № " + std::to_string(nom) +
-         " изменен на другом рабочем месте. Изменения не сохранены: выберите заказ снова.";
 }
 
 rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
@@ -417,6 +431,13 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
     } catch (const core::DamagedRecord& e) {
       return orderRefusal(e.text() + kNotStored);
     }
+    // Its lines as they were loaded: a line changed, taken out or put in meanwhile refuses
+    // the store; a quantity a client order moved is taken as it is now.
+    if (d.baseNom > 0) {
+      core::AsRead read;
+      keepLoadedLines(read, d.baseNom, d.party, d.baseLines);
+      return core::changedMeanwhile(read);
+    }
     return std::nullopt;
   };
   const auto store = [&] {
@@ -463,12 +484,12 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return f.Kol - base->Kol; }) : f.Kol;
-        if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
+        // A goods the screen added: every loaded line is still in the order (held above).
+        if (f.Kol.ticks <= 0) continue;
         rec::ZakSod l;
         l.NomZak = *m;
         l.Tow = f.Tow;
-        l.Kol = kol;
+        l.Kol = f.Kol;
         l.Zen = f.Zen;
         l.Kontr = d.party;
         sup.lines.push_back(l);

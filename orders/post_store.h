@@ -72,7 +72,8 @@ rec::Cy defaultSupplierPrice(rec::Cy clientPrice);
 // lines were loaded onto the screen when the forming began (0 for none) and `baseLines`
 // those lines as loaded; a formed goods that was loaded from the preliminary order it is
 // saved into changes the stored quantity by what the user changed on the screen, so that
-// quantities added meanwhile by other workstations stay.
+// quantities added meanwhile by client orders stay. The loaded lines are held to what was
+// read (keepLoadedLines): one repriced, taken out or put in meanwhile refuses the store.
 struct SupplierOrderDraft {
   std::int16_t party = 0;
   std::vector<rec::ZakSod> lines;
@@ -121,8 +122,13 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
                     const std::vector<rec::ZakSod>& lines);
 
+// Keeps in `read` the lines of supplier `party`'s preliminary order `nom` as the forming
+// screen loaded them, found as keepOrderLines finds them and held to every field but the
+// quantity, which client orders' postings move under their own hold: a line repriced,
+// taken out or put in meanwhile is named by its place.
+void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines);
+
 // Texts.
 using core::kOrdersTitle;
-std::string orderChangedText(std::int32_t nom);  // stored lines changed meanwhile
 
 }  // namespace orders

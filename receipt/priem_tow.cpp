@@ -96,8 +96,8 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
       cmdEndPriem.setEnabled(Nakl.KolStr() > 0);
       if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
     });
-    // A stored receipt whose lines cannot be reckoned is named and stays as it is: the
-    // window does not open.
+    // A stored receipt whose lines cannot be reckoned is named and stays as it is, and one
+    // gone meanwhile is told: the window does not open (the hub lists its receipts again).
     if (refused) {
       ui::app().setMousePointer(ui::Pointer::Default);
       tellOpeningNotices();

@@ -248,6 +248,14 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
       ui::app().beep();
     }
   }
+  // A receipt the hub listed and another workstation posted or deleted since: nothing to
+  // continue. Told in the one wording; the window does not open, so that the goods are
+  // not typed in a second time as a new receipt.
+  if (whole && !read.exists) {
+    nakl.Wrem = WremIstok{};
+    out.refused = core::changedMeanwhileNotice(core::storedNoteName(n, true));
+    return out;
+  }
   // A receipt loaded without its header, or from a file that could not be read, was not
   // read whole: no file reads as it, and its posting or store is refused.
   if (!whole || !header) read.headLength = -1;

@@ -50,8 +50,9 @@ struct WremLoad {
   std::vector<std::string> ListPrin;  // one row per line added, in file order
   std::string labSumPrix_;
   std::string labSumProd_;
-  // A receipt whose lines cannot be reckoned: the warning naming them; nothing was
-  // loaded and the window does not open.
+  // A receipt whose lines cannot be reckoned: the warning naming them; a receipt gone
+  // (posted or deleted on another workstation since the hub listed it): the one wording
+  // of what changed meanwhile. Nothing was loaded and the window does not open.
   std::optional<core::Notice> refused;
 };
 
@@ -62,7 +63,7 @@ struct WremLoad {
 // remembers its files whole as it read them, so that the posting and the store write
 // only while they are unchanged.
 // Takes no lock and creates nothing; a missing or unreadable file beeps and the load
-// goes on. The "+НДС" state and the dialog's values are not taken from the header.
+// goes on, but a receipt whose header file is gone loads nothing and is `refused`. The "+НДС" state and the dialog's values are not taken from the header.
 // Every figure the note makes of the stored lines is reckoned before one is added (each
 // line's sums, the note's totals and their markup): a line that cannot be reckoned is
 // damaged; then nothing is loaded, the note is no continued receipt, and `refused` names

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/as_read.h"
 #include "core/connect.h"
 #include "core/damaged.h"
 #include "core/entries.h"
@@ -213,6 +214,38 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, core::St
   return nom;
 }
 
+// The prices of each line's batch as the window read them, which the act or note states: a
+// revaluation's old sale price (what the act revalues from), a transfer's purchase and
+// sale prices, a write-off's. Another workstation's price set on the batch meanwhile
+// refuses the operation: its act would state, and a revaluation book, a price the batch
+// no longer had. What the posting reckons anew (the remainder, the reservations) is not
+// held.
+core::AsRead pricesAsRead(std::int16_t oper, const std::vector<StrOper>& lines) {
+  constexpr rec::FieldInfo zenPrix = rec::fieldOf<rec::Partija>("ZenPrix");
+  constexpr rec::FieldInfo zenOtp = rec::fieldOf<rec::Partija>("ZenOtp");
+  static_assert(zenPrix.kind == "cy" && zenOtp.kind == "cy");
+  const core::AsRead::Fields both = {{zenPrix.offset, zenPrix.width}, {zenOtp.offset, zenOtp.width}};
+  const std::string file = core::skladFile();
+  core::AsRead read;
+  for (const StrOper& s : lines) {
+    // Only the held fields are compared: the batch is the line's prices in its place.
+    rec::Partija shown;
+    if (oper == 21) {
+      shown.ZenOtp = s.akt.ZenStar;
+    } else if (oper == 20) {
+      shown.ZenPrix = s.akt.ZenStar;
+      shown.ZenOtp = s.akt.ZenNow;
+    } else {
+      shown.ZenPrix = s.spis.ZenPrix;
+      shown.ZenOtp = s.spis.ZenOtp;
+    }
+    shown.encode(shown.raw.data());
+    read.fields(file, rec::Partija::kSize, s.batch(), core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
+                oper == 21 ? core::AsRead::Fields{{zenOtp.offset, zenOtp.width}} : both, core::batchName(s.batch()));
+  }
+  return read;
+}
+
 // The lines of the revaluation of all listed goods take the remainder their batch holds
 // now (others' reservations stay in it); a batch emptied since drops out. A batch that
 // no longer holds the line's goods or warehouse is left to the pre-flight, which
@@ -286,6 +319,8 @@ OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
         if (doc.oper == 21 && lines.empty())
           return refusal(std::string("В партиях переоценки не осталось товара.") + kNotPosted);
         if (auto text = preflight(doc, lines, *sk)) return refusal(std::move(*text));
+        if (std::optional<core::Notice> changed = core::changedMeanwhile(pricesAsRead(doc.oper, lines)))
+          return changed;
         for (const StrOper& s : lines) core::addToSum(sum, core::reckonSum([&] { return lineSum(doc.oper, s); }));
         return std::nullopt;
       },

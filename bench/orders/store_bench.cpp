@@ -11,6 +11,8 @@
 // and lines held to the window's copy), and a row deleted from a supplier's statistics of
 // 5 000 rows in a PosSta2.dat of 100 000 (the row and the two beside it in the chain held
 // to the window's copy), each against the same files read and written by plain record calls.
+// And the supplier's preliminary order stored again from the forming screen, its loaded
+// lines held to what the window read.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -250,6 +252,47 @@ void BM_RemoveSupplierOrderLineFileIo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RemoveSupplierOrderLineFileIo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The supplier's preliminary order stored again from the forming screen as "Закончить"
+// stores it: the order's three lines as the window loaded them (the base of the change),
+// their quantities raised on the screen and 97 goods added. Under the lock the store reads
+// the supplier order files, holds each loaded line to what was read, applies the screen's
+// changes, sums the order anew and writes the files whole, then commits. Against it
+// BM_RemoveSupplierOrderLineFileIo: the same files read and written whole.
+void BM_StoreSupplierOrderFromItsLines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  ui::test::Harness h;
+  Database db;
+  const core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
+  orders::SupplierOrderDraft d;
+  d.party = kItsSupplier;
+  d.baseNom = kPreliminary;
+  for (const std::size_t i : sup.linesOf(kPreliminary, kItsSupplier)) d.baseLines.push_back(sup.lines[i]);
+  if (d.baseLines.size() != 3) state.SkipWithError("no such order");
+  for (rec::ZakSod l : d.baseLines) {
+    l.Kol += money(1);
+    d.lines.push_back(l);
+  }
+  for (int i = 1; d.lines.size() < static_cast<std::size_t>(kLines); ++i) {
+    rec::ZakSod l;
+    l.Tow = kGoods + i;
+    l.Kol = money(2);
+    l.Zen = money(9);
+    d.lines.push_back(l);
+  }
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take() || orders::StoreSupplierOrder(lock, d).outcome != orders::StoreOutcome::Stored)
+      state.SkipWithError("not stored");
+    state.PauseTiming();
+    if (core::OrderFiles::read(core::OrderKind::Supplier).linesOf(kPreliminary, kItsSupplier).size() !=
+        static_cast<std::size_t>(kLines))
+      state.SkipWithError("lines not stored");
+    db.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreSupplierOrderFromItsLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A PosSta2.dat of 100 000 rows in chains of 5 000, one chain per supplier 1 to 20 (each
 // row linked to the rows before and after it), the supplier cards holding their heads.

@@ -188,7 +188,9 @@ TEST_F(StoreTest, DeletingAClientOrder) {
     const char* message;
   };
   for (const Case& c : std::vector<Case>{{"paid", 10, 1, "Внимание! Заказ оплачен."},
-                                         {"another flag", 0, 0, "изменен на другом рабочем месте"}}) {
+                                         {"another flag", 0, 0,
+                                          "Тем временем на другом рабочем месте изменено или удалено: заказ № 7. "
+                                          "Здесь ничего не записано: откройте снова и повторите изменение."}}) {
     SCOPED_TRACE(c.name);
     prepare(c.opl);
     const std::string b = orderBytes();

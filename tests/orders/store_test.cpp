@@ -400,10 +400,24 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   orders::SupplierOrderDraft supplier;
   supplier.party = 2;
   supplier.lines = {formed(2, 3, 4)};
-  orders::SupplierOrderDraft supplierFromBase = supplier;
-  supplierFromBase.baseNom = 21;
-  supplierFromBase.baseLines = {line(21, 2, 2, 1, 4, 0)};
-  orders::SupplierOrderDraft supplierPriced = supplierFromBase;
+  // Two sound lines whose sum as read is beyond the range: the order is damaged as read.
+  const std::vector<rec::ZakSod> overSum = {line(21, 2, 1, 1, 500000000000000, 0),
+                                            line(21, 2, 3, 1, 500000000000000, 0)};
+  rec::ZakSod top = line(21, 2, 2, 0, 0, 0);
+  top.Kol = nearTop;
+  // The supplier's lines formed from preliminary order 21 loaded onto the screen: its lines
+  // as they stand are the base of the change.
+  const auto fromBase = [](orders::SupplierOrderDraft d, std::vector<rec::ZakSod> loaded) {
+    d.baseNom = 21;
+    d.baseLines = std::move(loaded);
+    return d;
+  };
+  rec::ZakSod topAsLoaded = top;
+  topAsLoaded.Kol = money(1);
+  const orders::SupplierOrderDraft supplierFromTop = fromBase(supplier, {topAsLoaded});
+  const orders::SupplierOrderDraft supplierFromOverSum = fromBase(supplier, overSum);
+  orders::SupplierOrderDraft supplierPriced =
+      fromBase(supplier, {line(21, 2, 1, 1, 900000000000000, 0), line(21, 2, 2, 1, 4, 0)});
   supplierPriced.lines = {formed(2, 1, 100000000000000)};
   struct Case {
     const char* name;
@@ -417,13 +431,9 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   const auto storeClient = [&] { return underLock(orders::StoreClientOrder, client); };
   const auto storeEdited = [&] { return underLock(orders::StoreClientOrder, edited); };
   const auto storeSupplier = [&] { return underLock(orders::StoreSupplierOrder, supplier); };
-  const auto storeFromBase = [&] { return underLock(orders::StoreSupplierOrder, supplierFromBase); };
+  const auto storeFromTop = [&] { return underLock(orders::StoreSupplierOrder, supplierFromTop); };
+  const auto storeFromOverSum = [&] { return underLock(orders::StoreSupplierOrder, supplierFromOverSum); };
   const auto storePriced = [&] { return underLock(orders::StoreSupplierOrder, supplierPriced); };
-  // Two sound lines whose sum as read is beyond the range: the order is damaged as read.
-  const std::vector<rec::ZakSod> overSum = {line(21, 2, 1, 1, 500000000000000, 0),
-                                            line(21, 2, 3, 1, 500000000000000, 0)};
-  rec::ZakSod top = line(21, 2, 2, 0, 0, 0);
-  top.Kol = nearTop;
   rec::ZakSha negativeSum = header(21, 2, -8, 0, 0);
   rec::ZakSha paidBelowZero = header(7, 3, 20, -5, 1);
   const Case cases[] = {
@@ -442,12 +452,12 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
        {line(21, 2, 2, 2, -4, 0)}, header(7, 3, 20, 0, 1), storeSupplier,
        "ZakPos3.Sod: строка 1 заказа № 21" + negative},
       {"the supplier's change would take a stored quantity out of the range", {header(21, 2, 0, 0, 0)}, {top},
-       header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
+       header(7, 3, 20, 0, 1), storeFromTop, "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
       {"the supplier's price would take a sound order's sum out of the range", {header(21, 2, 900000000000004, 0, 0)},
        {line(21, 2, 1, 1, 900000000000000, 0), line(21, 2, 2, 1, 4, 0)}, header(7, 3, 20, 0, 1), storePriced,
        "ZakazPos.Sha: заказ № 21" + wouldLeave, true},
       {"the supplier's lines go into a preliminary order whose lines' sum as read is beyond the range",
-       {header(21, 2, 0, 0, 0)}, overSum, header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + range},
+       {header(21, 2, 0, 0, 0)}, overSum, header(7, 3, 20, 0, 1), storeFromOverSum, "ZakazPos.Sha: заказ № 21" + range},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "platform/fs/lock.h"
 #include "platform/fs/path.h"
 #include "printing/preview/frm_pr_nak.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/orders/window_fixture.h"
 
 namespace orders_test {
@@ -22,6 +23,7 @@ namespace {
 using rec::Cy;
 using ui::MsgResult;
 using ui::test::textHas;
+using ui::test::textIs;
 
 class StoringWindowTest : public WindowTest {
  public:
@@ -453,6 +455,71 @@ TEST_F(StoringWindowTest, FinishingASupplierOrder) {
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].Kol, money(3));
   EXPECT_EQ(heads(false)[1].Sum, money(35));
+}
+
+// "Закончить" of the supplier's preliminary order loaded onto the forming screen holds each
+// loaded line to what the window read, wherever the line stands in the file: a line another
+// workstation repriced or took out meanwhile refuses the store in the one wording, its write
+// kept and the forming screen left with its lines; a quantity a client order added to a line
+// meanwhile is kept beside what the screen changed, as before.
+TEST_F(StoringWindowTest, ASupplierOrderStoredAgainIsHeldToItsLinesAsLoaded) {
+  const auto meanwhileText = [](const std::string& what) {
+    return "Тем временем на другом рабочем месте изменено или удалено: " + what +
+           ". Здесь ничего не записано: откройте снова и повторите изменение.";
+  };
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSha> heads;  // what the other workstation left
+    std::vector<rec::ZakSod> lines;
+    std::string told;                // empty: stored
+  };
+  const std::vector<Case> cases = {
+      {"goods 2 repriced to 65.00", {header(1, 1, 295, 0, 0)}, {line(1, 1, 1, 2, 50, 0), line(1, 1, 2, 3, 65, 0)},
+       meanwhileText("строка 2 заказа № 1")},
+      {"goods 1 taken out", {header(1, 1, 180, 0, 0)}, {line(1, 1, 2, 3, 60, 0)}, meanwhileText("строка 1 заказа № 1")},
+      {"goods 3 put in", {header(1, 1, 300, 0, 0)},
+       {line(1, 1, 1, 2, 50, 0), line(1, 1, 2, 3, 60, 0), line(1, 1, 3, 1, 20, 0)}, meanwhileText("строка 3 заказа № 1")},
+      {"another order stored before it", {header(2, 1, 10, 0, 1), header(1, 1, 280, 0, 0)},
+       {line(2, 1, 3, 1, 10, 1), line(1, 1, 1, 2, 50, 0), line(1, 1, 2, 3, 60, 0)}, ""},
+      {"a client order's 4 of goods 2 added", {header(1, 1, 520, 0, 0)},
+       {line(1, 1, 1, 2, 50, 0), line(1, 1, 2, 7, 60, 0)}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(false, {header(1, 1, 280, 0, 0)}, {line(1, 1, 1, 2, 50, 0), line(1, 1, 2, 3, 60, 0)});
+    std::map<std::string, std::string> left;
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      u.menu(f.mnuZakaz);
+      ASSERT_TRUE(f.panelGrid.visible());
+      ASSERT_EQ(f.FormingLineCount, 2);
+      fixtures::Meanwhile other([&] {
+        putOrders(false, c.heads, c.lines);
+        left = db.snapshot();
+      });
+      if (!c.told.empty()) s.onMsgBox(textIs(c.told), MsgResult::Ok);
+      u.click(f.cmdEndPriem);
+      EXPECT_TRUE(other.done());
+      EXPECT_EQ(f.panelGrid.visible(), !c.told.empty());
+      if (f.panelGrid.visible()) {
+        EXPECT_EQ(f.FormingLineCount, 2);
+        s.onMsgBox(textHas("отказаться"), MsgResult::Yes);
+        u.click(f.cmdOtkazPriem);
+      }
+    });
+    if (!c.told.empty()) {
+      EXPECT_EQ(db.snapshot(), left);
+      continue;
+    }
+    // Stored: every line of the order as the other left it, the screen changing nothing.
+    std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>> stored;
+    for (const rec::ZakSod& l : lines(false)) stored.emplace_back(l.NomZak, l.Tow, l.Kol, l.Zen);
+    std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>> expected;
+    for (const rec::ZakSod& l : c.lines) expected.emplace_back(l.NomZak, l.Tow, l.Kol, l.Zen);
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(heads(false).back().Sum, c.heads.back().Sum);
+  }
 }
 
 // The line menu of a line that cannot be reckoned with (a price of -5.00) names the line

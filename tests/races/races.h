@@ -125,6 +125,10 @@ const std::vector<Reader>& partyReaders();
 // The users window, the typical waybills and the dictionaries kept by hand
 // (extra_users.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& userListReaders();
+// The supplier's preliminary order stored again from the forming screen with a loaded line
+// changed, and the revaluation with the price it revalues from raced (extra_orders.cpp):
+// writes of a figure the window stores from what it showed; each must find a race point.
+const std::vector<Reader>& orderPriceReaders();
 // The certificate window's goods linked through its chooser and removed
 // (extra_certificates.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& certificateLinkReaders();

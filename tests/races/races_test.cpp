@@ -22,6 +22,7 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : extraReaders()) out.push_back(&r);
   for (const Reader& r : partyReaders()) out.push_back(&r);
   for (const Reader& r : userListReaders()) out.push_back(&r);
+  for (const Reader& r : orderPriceReaders()) out.push_back(&r);
   for (const Reader& r : certificateLinkReaders()) out.push_back(&r);
   return out;
 }
@@ -41,7 +42,8 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   const auto madeForARace = [&](const std::vector<Reader>& drives) {
     return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
   };
-  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) || madeForARace(userListReaders())) {
+  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) || madeForARace(userListReaders()) ||
+      madeForARace(orderPriceReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
   // A drive named for a figure of its own must have the other workstation change it.

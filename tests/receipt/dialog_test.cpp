@@ -9,6 +9,8 @@
 #include "core/oper_windows.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
+#include "operations/post_lists.h"
+#include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "platform/base/date.h"
 #include "platform/fs/fault.h"
@@ -410,6 +412,70 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
 
 // A line written keeps its prices in the goods card; a failed write of the card is undone
 // and told, and the line stays in the note.
+// A stored receipt that another workstation posted or deleted while the hub listed it is
+// never opened empty: continuing it ("Начать", the dialog confirmed) tells so in the one
+// wording, opens no receipt window, and the hub lists the stored receipts again without it.
+TEST_F(EndToEndTest, AStoredReceiptGoneMeanwhileIsToldAndTheHubListsItsReceiptsAgain) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  const auto storeOne = [&] {
+    start(begin, [&](PriemTow& w, User& u) {
+      twoLines(w, u);
+      s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::No);
+      u.click(w.cmdEndPriem);
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;  // the other workstation's act
+  };
+  const Case cases[] = {
+      {"posted: its files gone",
+       [] {
+         fixtures::Db::remove(core::prixTempFile(1));
+         fixtures::Db::remove(core::prixTmpSodFile(1));
+       }},
+      {"deleted from the other's hub",
+       [] {
+         core::PostingLock lock;
+         ASSERT_TRUE(lock.take());
+         const core::StoredNote listed = core::readStoredNote(1, true);
+         const rec::NaklSha shown = rec::NaklSha::decode(listed.head.data());
+         EXPECT_FALSE(operations::PostDelOtlNakl(lock, true, 1, shown, listed, "Незакрытая накладная").notice);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    SetUpCatalogue();
+    core::g().TekOper = rec::KodOper::PriemPost;
+    storeOne();
+    storeOne();
+    ASSERT_TRUE(fixtures::Db::exists(core::prixTempFile(2)));
+    for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+    operations::XozOper& hub = ui::form<operations::XozOper>();
+    hub.show();
+    User& u = s.user();
+    u.click(hub.Label4[0]);
+    u.click(hub.optPrixTow[4]);
+    ASSERT_EQ(hub.cboPost.listCount(), 2);
+    for (int i = 0; i < hub.cboPost.listCount(); ++i)
+      if (hub.cboPost.itemData(i) == 1) u.select(hub.cboPost, i);
+    c.meanwhile();
+    const Picture before = pic();
+    s.onModal<NastrPri>(begin);
+    s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: незаконченная приходная "
+                      "накладная № 1. Здесь ничего не записано: откройте снова и повторите изменение."),
+               ui::MsgResult::Ok);
+    u.click(hub.cmdOper);
+    EXPECT_FALSE(ui::isLoaded<PriemTow>());
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    ASSERT_EQ(hub.cboPost.listCount(), 1);
+    EXPECT_EQ(hub.cboPost.itemData(0), 2);
+    hub.unload();
+  }
+}
+
 TEST_F(EndToEndTest, AFailedWriteOfTheCardsPricesIsToldAndUndone) {
   start(begin, [&](PriemTow& w, User& u) {
     const Picture before = pic();

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "core/records/dispatch07.h"
@@ -6,6 +8,7 @@
 #include "core/notice.h"
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/post_oper.h"
 
@@ -186,6 +189,69 @@ TEST_F(WarehousePostingTest, Revaluations) {
       EXPECT_EQ(n.Ostatok, money(3));
       EXPECT_EQ(db.get<rec::Towar>("Towar6.24")[1].ZenOtp, money(10));  // goods 2 unchanged
     }
+  }
+}
+
+// The prices an act or a write-off note states are the batch's as the window read them when
+// it took the line. A price another workstation set on the batch meanwhile (between the
+// line's reservation and the posting) refuses the operation in the one wording: nothing is
+// written, the other's price stays and the window keeps its lines. A remainder sold
+// meanwhile is the posting's to reckon anew: the operation is posted, the sale kept.
+TEST_F(WarehousePostingTest, APriceSetOnTheBatchMeanwhileRefusesTheOperation) {
+  const std::string told = "Тем временем на другом рабочем месте изменено или удалено: партия 1. "
+                           "Здесь ничего не записано: откройте снова и повторите изменение.";
+  struct Case {
+    const char* what;
+    std::int16_t oper;
+    std::function<void(rec::Partija&)> change;
+    bool refused;
+  } cases[] = {
+      {"revaluation, the sale price set to 12.00", 21,
+       [](rec::Partija& p) {
+         p.ZenOtp = money(12);
+         p.ZenOtpWal = 6;
+       },
+       true},
+      {"transfer, the sale price set to 12.00", 20, [](rec::Partija& p) { p.ZenOtp = money(12); }, true},
+      {"transfer, the purchase price set to 9.00", 20, [](rec::Partija& p) { p.ZenPrix = money(9); }, true},
+      {"write-off, the sale price set to 12.00", 22, [](rec::Partija& p) { p.ZenOtp = money(12); }, true},
+      {"revaluation, 1 sold", 21,
+       [](rec::Partija& p) {
+         p.Ostatok = money(9);
+         p.SumOtp += money(10);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    std::map<std::string, std::string> left;
+    open(c.oper, [&](Pereocen& f) {
+      line(f, 1, "2", "15");
+      ASSERT_EQ(f.KolStr(), 1);
+      fixtures::Meanwhile other([&] {
+        std::vector<rec::Partija> b = stock();
+        c.change(b[0]);
+        putStock(b);
+        left = db.snapshot();
+      });
+      h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+      if (c.refused) h.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+      u.click(f.cmdEnd);
+      EXPECT_TRUE(other.done());
+      if (!c.refused) return;
+      EXPECT_EQ(db.snapshot(), left);
+      EXPECT_EQ(f.KolStr(), 1);
+      leave(f);
+    });
+    if (c.refused) continue;
+    // The act revalues from the price shown, which the batch still had.
+    const auto sod = month<rec::AktSod>("Ocen3.Sod");
+    ASSERT_EQ(sod.size(), 1u);
+    EXPECT_EQ(sod[0].ZenStar, money(10));
+    EXPECT_EQ(sod[0].ZenNow, money(15));
+    EXPECT_EQ(month<rec::AktSha>("Ocen2.Sha").at(0).Sum, money(10));
+    EXPECT_EQ(stock(1).Ostatok, money(7));
   }
 }
 
