@@ -1,6 +1,7 @@
 #include "core/as_read.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/posting.h"
@@ -118,6 +119,21 @@ void AsRead::fields(std::string file, std::size_t recordSize, std::int64_t nom, 
                     std::string what) {
   record(std::move(file), recordSize, nom, std::move(bytes), std::move(what));
   entries_.back().held = std::move(held);
+}
+
+AsRead::Fields AsRead::heldFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& writes) {
+  for (const std::string_view name : writes)
+    if (std::none_of(table.begin(), table.end(), [&](const rec::FieldInfo& f) { return f.name == name; }))
+      throw std::logic_error("no field " + std::string(name) + " to hold");
+  Fields out;
+  for (const rec::FieldInfo& f : table) {
+    if (f.ownHold && std::find(writes.begin(), writes.end(), f.name) == writes.end()) continue;
+    if (!out.empty() && out.back().first + out.back().second == f.offset)
+      out.back().second += f.width;
+    else
+      out.emplace_back(f.offset, f.width);
+  }
+  return out;
 }
 
 void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@
 
 #include "core/notes.h"
 #include "core/notice.h"
+#include "core/records/layout.h"
 
 namespace core {
 
@@ -53,6 +55,23 @@ class AsRead {
   // a record freed, cut off or another put in its place is named, a figure moved is not.
   using Fields = std::vector<std::pair<std::size_t, std::size_t>>;
   void fields(std::string file, std::size_t recordSize, std::int64_t nom, Bytes bytes, Fields held, std::string what);
+  // Record `nom` of the record file `file` as a window read it (`r`, its bytes as read in
+  // r.raw), held to what was read but for the figures its declaration writes under a hold
+  // of their own (rec::ownHold: a batch's remainder and sum sold, a card's saldo, a goods
+  // item's purchase price): postings move those, and the write reads them again as they
+  // are then. A window that itself writes such a figure from what it showed names it in
+  // `writes` (the field's declared name), and it is held as well. The record gone, cut
+  // off or another put under its number is named by `what`. A name that is no field of T
+  // is a programming error (std::logic_error).
+  template <class T>
+  void held(std::string file, std::int64_t nom, const T& r, std::string what,
+            const std::vector<std::string_view>& writes = {}) {
+    fields(std::move(file), T::kSize, nom, Bytes(r.raw.begin(), r.raw.end()), heldFields(rec::fieldTable<T>(), writes),
+           std::move(what));
+  }
+  // The fields of a record of `table` that AsRead::held holds: every one but those declared
+  // rec::ownHold and not named in `writes`, adjacent ones joined.
+  static Fields heldFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& writes);
   // Reads record `nom` now, keeps it as read and answers its bytes (nullopt when the file
   // does not hold it). A file that cannot be read throws base::VbError.
   std::optional<Bytes> readRecord(std::string file, std::size_t recordSize, std::int64_t nom, std::string what);

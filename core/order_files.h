@@ -125,7 +125,10 @@ void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::option
 // base::VbError.
 void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header);
 
-// "Заказ № N не найден (уже отпущен или удален)."
+// "Заказ № N не найден (уже отпущен или удален)." The words of an order a window chose
+// in its list and no longer finds when it shows or prints it: nothing is written. A write
+// refused because the order it read is gone says so in the one wording
+// (core::changedMeanwhileNotice naming orderName).
 std::string orderNotFoundText(std::int32_t nom);
 
 // The name an order is told by: "заказ № 5".

@@ -28,11 +28,6 @@ using rec::Cy;
 
 namespace {
 
-std::function<void()>& betweenHolds() {
-  static std::function<void()> hook;
-  return hook;
-}
-
 std::string wremError(const std::string& err) {
   return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";
 }
@@ -129,16 +124,11 @@ std::optional<core::Notice> clearedOnCard(const std::vector<rec::NaklSod>& lines
   return std::nullopt;
 }
 
-// What a takeover tells when the note is no longer stored under its number.
-core::Notice goneNotice(int n) {
-  return core::Notice{"Временная накладная № " + std::to_string(n) +
-                          " тем временем продолжена или удалена на другом рабочем месте. Она не продолжена здесь.",
-                      ui::Icon::Warning, "Внимание!"};
-}
+// What a takeover tells when the note the hub listed is no longer stored under its
+// number: continued or deleted on another workstation meanwhile.
+core::Notice goneNotice(int n) { return core::changedMeanwhileNotice(core::storedNoteName(n)); }
 
 }  // namespace
-
-void setBetweenHoldsHook(std::function<void()> hook) { betweenHolds() = std::move(hook); }
 
 int freeWremOtpNom() {
   for (int n = 1; n <= kMaxWremOtp; ++n) {
@@ -376,7 +366,6 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   // number since, is left as it is.
   core::AsRead read;
   read.note(n, false, std::move(reckoned), core::storedNoteName(n));
-  if (betweenHolds()) betweenHolds()();
   core::PostingLock again;
   if (!again.take()) {
     out = WremOtp{};

@@ -76,7 +76,8 @@ struct ZagrWremOutcome {
 // it; then, under the lock taken again and only while the note reads byte for byte as
 // that first hold read it, journals every line and deletes both files. A note taken
 // over or deleted elsewhere meanwhile is gone: nothing is taken, and the notice says so
-// (the window opens no waybill for it); another note stored under its number since is
+// in the one wording of core::changedMeanwhileNotice (the window opens no waybill for it,
+// and the hub lists its stored notes again); another note stored under its number since is
 // left as it is and the user told. A batch that holds less in reserve
 // than the note's lines on it (its reservation lowered on its card) is told plainly:
 // the note cannot be continued, and may be deleted from the hub's list. A header or a line that cannot be reckoned (core::damageOf: a
@@ -90,9 +91,5 @@ struct ZagrWremOutcome {
 // Either way the note stays stored as it is, with its reservations: leaving the window
 // would delete a note taken over. The lock is given back in every case. Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
-
-// Called by ZagrWrem between its two holds, while it holds no lock: tests make another
-// workstation act there. An empty function (the default) does nothing.
-void setBetweenHoldsHook(std::function<void()> hook);
 
 }  // namespace dispatch

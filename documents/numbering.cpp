@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -134,16 +135,40 @@ WriteResult writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored
   return r;
 }
 
-WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen) {
+std::string invoiceNumberName(const NoteRef& n) {
+  return "номер счет-фактуры накладной № " + std::to_string(n.number());
+}
+
+WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen, std::int16_t shown) {
   const std::string counter = counterFile(n.vidJurn, n.god);
-  return changeHeader(
+  std::optional<core::Notice> changed;
+  std::int16_t now = 0;
+  WriteResult r = changeHeader(
       n,
-      [&](const rec::NaklSha&) -> std::optional<WriteOutcome> {
+      [&](const rec::NaklSha& h) -> std::optional<WriteOutcome> {
+        // The number the window showed is held to what it read: the header's number field
+        // as it read it (the rest of the header is read again here and kept).
+        constexpr rec::FieldInfo field = rec::fieldOf<rec::NaklSha>("NomFaktur");
+        static_assert(field.kind == "i16");
+        core::AsRead::Bytes asRead(h.raw.begin(), h.raw.end());
+        rec::putI16(asRead.data() + field.offset, shown);
+        core::AsRead read;
+        read.fields(headerFile(n), rec::NaklSha::kSize, n.number(), std::move(asRead), {{field.offset, field.width}},
+                    invoiceNumberName(n));
+        if ((changed = core::changedMeanwhile(read))) {
+          now = h.NomFaktur;
+          return WriteOutcome::Changed;
+        }
         // A counter that cannot be read fails the numbering (the frame tells why).
         if (core::lastInvoiceNom(counter) != counterSeen && nom == proposal(counterSeen)) return WriteOutcome::Moved;
         return std::nullopt;
       },
       [&](rec::NaklSha& h) { h.NomFaktur = nom; }, [&] { core::storeInvoiceNom(counter, nom); });
+  if (r == WriteOutcome::Changed) {
+    r.notice = changed;
+    r.now = now;
+  }
+  return r;
 }
 
 namespace {
@@ -197,9 +222,17 @@ void numberClicked(FrmDoc5& f) {
         core::WwodText("Присвоение номера счет-фактуре", "Введите номер:", std::to_string(prop), 1, 0);
     const std::optional<std::int16_t> nom = replyNumber(reply, prop);
     if (!nom) return;
-    const WriteResult r = writeInvoiceNumber(ref, *nom, seen);
+    NaklSpis& note = f.MasNakl[static_cast<std::size_t>(f.TekNakl)];
+    const WriteResult r = writeInvoiceNumber(ref, *nom, seen, note.NomFaktur);
     if (r == WriteOutcome::Moved) continue;  // another workstation numbered meanwhile
     tell(r);
+    if (r == WriteOutcome::Changed) {
+      // The note shows the number given it elsewhere.
+      note.NomFaktur = r.now;
+      f.labNomF.setCaption(r.now >= 1 ? std::to_string(r.now) : std::string());
+      refreshListLine(f);
+      return;
+    }
     if (r != WriteOutcome::Written) return;
     f.MasNakl[static_cast<std::size_t>(f.TekNakl)].NomFaktur = *nom;
     f.labNomF.setCaption(*nom >= 1 ? std::to_string(*nom) : std::string());

@@ -46,15 +46,18 @@ enum class WriteOutcome {
   Unchanged,   // the header already held it: nothing written
   NoRecord,    // the header is not in the file or holds another note: nothing written
   Moved,       // the counter moved since the proposal: nothing written, ask again
+  Changed,     // the note's number changed since the window read it: nothing written, told
   Refused,     // the lock was not taken (the user cancelled): nothing written
   Failed,      // a write failed: everything undone
 };
 
-// How a write ended, and what the window tells: kNoHeader for NoRecord, the not-saved
-// message with its reason for Failed; nothing otherwise.
+// How a write ended, and what the window tells: kNoHeader for NoRecord, the one wording of
+// core::changedMeanwhile for Changed, the not-saved message with its reason for Failed;
+// nothing otherwise.
 struct WriteResult {
   WriteOutcome what = WriteOutcome::Failed;
   std::optional<core::Notice> notice;
+  std::int16_t now = 0;  // Changed: the number the note's header holds now
   bool operator==(WriteOutcome o) const { return what == o; }
 };
 
@@ -63,8 +66,12 @@ struct WriteResult {
 WriteResult writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored);
 
 // Gives the note number `nom` and writes it as the counter, unless the counter no
-// longer holds `counterSeen` while `nom` is the proposal made from it (Moved).
-WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen);
+// longer holds `counterSeen` while `nom` is the proposal made from it (Moved). The note's
+// number must still be `shown`, the one the window read and showed: another workstation
+// that numbered the note meanwhile keeps its number (Changed, nothing written).
+WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen, std::int16_t shown);
+// The name the note's number is told by: "номер счет-фактуры накладной № 2".
+std::string invoiceNumberName(const NoteRef& n);
 
 // The window's commands: "Непроводная" and "№ счет-фактуры >" (frmDoc5 calls this
 // once from its constructor), enabled while a note is current.

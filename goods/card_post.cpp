@@ -64,23 +64,14 @@ bool onCard(std::string_view name) {
 }
 
 // Item `kod` as the card read it (`asRead`, none when the card could not read it), for
-// the check under the write's hold: the purchase price and the markup that receipts and
-// sales write are taken as they are now; everything else the card showed is held to what
-// was read.
+// the check under the write's hold: what receipts and sales move of it (rec::ownHold) is
+// taken as it is now; everything else the card showed is held to what was read.
 void refuseIfChanged(const fs::RecordFile<rec::Towar>& f, std::int32_t kod, const std::optional<rec::Towar>& asRead) {
   core::AsRead read;
-  if (!asRead) {
+  if (!asRead)
     read.record(f.path(), rec::Towar::kSize, kod, std::nullopt, "товар № " + std::to_string(kod));
-  } else {
-    rec::Towar held = rec::Towar::decode(asRead->raw.data());
-    if (const std::optional<rec::Towar> now = f.readIfHeld(kod)) {
-      held.ZenPrix = now->ZenPrix;
-      held.NacenWal = now->NacenWal;
-    }
-    core::AsRead::Bytes bytes(rec::Towar::kSize);
-    held.encode(bytes.data());
-    read.record(f.path(), rec::Towar::kSize, kod, std::move(bytes), towarName(*asRead));
-  }
+  else
+    read.held(f.path(), kod, *asRead, towarName(*asRead));
   core::refuseIfChangedMeanwhile(read);
 }
 

@@ -135,11 +135,8 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
     if (std::optional<core::Notice> n = core::changedMeanwhile(d.zakRead))
       return Refusal{plan.zakRec == 0 ? Outcome::Gone : Outcome::Changed, std::move(n)};
   }
-  if (plan.zakRec == 0)
-    return Refusal{Outcome::Gone,
-                   core::Notice{"Заказ № " + std::to_string(d.zakNom) +
-                                    " не найден! Возможно, он удален на другом рабочем месте.",
-                                ui::Icon::Error, zakTitle(row)}};
+  // The order chosen in the hub's list is gone: paid off, dispatched or deleted meanwhile.
+  if (plan.zakRec == 0) return Refusal{Outcome::Gone, core::changedMeanwhileNotice(core::orderName(d.zakNom))};
   plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
   // A payment is held to what the order owes as it is now, and asked again for what is
   // left when it no longer fits.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,24 +47,34 @@ struct Plan {
   std::int16_t party = 0;
   std::optional<std::int16_t> flag;  // the flag the order must still have
   bool clientFilesToo = false;       // the supplier files also change with a client order
-  const core::AsRead* read = nullptr;  // what the window read, held to it
+  const core::AsRead& read;          // what the window read, held to it
 };
+
+// The refusal of a change of order `nom` that is gone or changed since the window read it.
+[[noreturn]] void refuseChanged(std::int16_t nom) { throw core::Refused(core::changedMeanwhileNotice(core::orderName(nom))); }
 
 // One change in the posting frame under `lock`: the pre-flight finds the order as the list
 // showed it; the writes make the change and write the order files. A goods that is its
 // order's only one (`onlyGoods` set by the change) writes nothing.
 ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bool* onlyGoods = nullptr) {
+  // Every change writes over what its window read: with nothing read there is nothing to
+  // hold it to.
+  if (p.read.empty()) throw std::logic_error("изменение заказа без заказа, каким его прочитало окно");
   core::OrderFiles own, other;
   rec::ZakSha* head = nullptr;
   const auto preflight = [&]() -> std::optional<core::Notice> {
     own = core::OrderFiles::read(p.kind);
     if (p.clientFilesToo) other = core::OrderFiles::read(core::OrderKind::Supplier);
+    // What the window read is checked first: an order changed, sent, dispatched or deleted
+    // meanwhile is refused in the one wording.
+    if (std::optional<core::Notice> changed = core::changedMeanwhile(p.read)) return changed;
     head = partyHeader(own, p.nom, p.party);
-    if (head == nullptr) return core::orderRefusal(core::orderNotFoundText(p.nom));
-    if (p.flag && head->Flag != *p.flag)
-      return p.kind == core::OrderKind::Supplier && head->Flag == 1 ? core::orderRefusal(orderSentText(p.nom))
-                                                                     : core::changedMeanwhileNotice(core::orderName(p.nom));
-    if (p.read) return core::changedMeanwhile(*p.read);
+    if (head == nullptr) return core::changedMeanwhileNotice(core::orderName(p.nom));
+    // An order the window read already sent is not changed (its list showed it otherwise).
+    if (p.flag && head->Flag != *p.flag) {
+      if (p.kind == core::OrderKind::Supplier && head->Flag == 1) return core::orderRefusal(orderSentText(p.nom));
+      return core::changedMeanwhileNotice(core::orderName(p.nom));
+    }
     return std::nullopt;
   };
   const auto writes = [&] {
@@ -211,7 +222,7 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
 
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,
                              const core::AsRead& read) {
-  return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
+  return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, read},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
                   // The order as it is stored: a damaged header or line is named and kept,
                   // not written over; the order's sum is reckoned from lines that can be.
@@ -241,7 +252,7 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                     resumOrder(sup, nom, party, sound);
                     return std::nullopt;
                   }
-                  throw core::Refused(core::changedMeanwhileNotice(core::orderName(nom)));
+                  refuseChanged(nom);  // the goods taken out of the order meanwhile
                 });
 }
 
@@ -249,13 +260,13 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
                                      const core::AsRead& read) {
   bool only = false;
   return change(
-      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
         // A damaged order is named and kept: its sum is reckoned from its lines.
         requireStoredReckons(sup, nom, party);
         bool found = false, others = false;
         for (const std::size_t i : sup.linesOf(nom, party)) (sup.lines[i].Tow == tow ? found : others) = true;
-        if (!found) throw core::Refused(core::changedMeanwhileNotice(core::orderName(nom)));
+        if (!found) refuseChanged(nom);  // taken out meanwhile
         if (!others) {
           only = true;
           return std::nullopt;
@@ -275,7 +286,7 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
                                const core::AsRead& read) {
   std::vector<std::string> left;
   ChangeResult r = change(
-      lock, {core::OrderKind::Client, nom, party, listedFlag, true, &read},
+      lock, {core::OrderKind::Client, nom, party, listedFlag, true, read},
       [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
         if (head.Opl.ticks > 0) return std::string(kPaidText);
@@ -305,7 +316,7 @@ ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std:
                                  const core::AsRead& read) {
   std::vector<std::string> left;
   ChangeResult r = change(
-      lock, {core::OrderKind::Supplier, nom, party, listedFlag, false, &read},
+      lock, {core::OrderKind::Supplier, nom, party, listedFlag, false, read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         left.clear();
         leftHeader(head, core::OrderKind::Supplier, left);
@@ -332,7 +343,7 @@ ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16
   const core::Globals& g = core::g();
   std::optional<rec::Kontragent> fresh;
   const ChangeResult o = change(
-      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, &read},
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, read},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         // A damaged order is not sent: its quantities would go into the statistics.
         requireStoredReckons(sup, nom, party);

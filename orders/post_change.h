@@ -37,13 +37,15 @@ struct ChangeResult {
 };
 
 // New quantity and price of goods `tow` in the preliminary order `nom` of supplier `party`.
-// Each change below is also refused, in the one wording of core::changedMeanwhile, when
-// the order as the window read it (`read`, orders::orderAsRead) no longer reads so.
+// Each change below holds the order to what its window read (`read`, orders::orderAsRead):
+// when it no longer reads so, or the order or the goods is gone, the change is refused in
+// the one wording of core::changedMeanwhile naming the order. A `read` that holds nothing
+// is a programming error (std::logic_error): no change is made unchecked.
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol,
-                             rec::Cy zen, const core::AsRead& read = core::AsRead{});
+                             rec::Cy zen, const core::AsRead& read);
 // Takes goods `tow` out of the preliminary order `nom` of supplier `party`.
 ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
-                                     const core::AsRead& read = core::AsRead{});
+                                     const core::AsRead& read);
 
 // The figure of a stored order's line the user typed anew.
 enum class TypedFigure { Quantity, Price };
@@ -64,7 +66,7 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
 // statistics and its quantities in the suppliers' unsent preliminary orders. A paid order
 // is refused.
 ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
-                               const core::AsRead& read = core::AsRead{});
+                               const core::AsRead& read);
 // Deletes supplier order `nom` of `party` (listed as sent when `listedFlag` is 1); a sent
 // order's quantities leave the supplier's quantities on order.
 //
@@ -74,12 +76,12 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
 // deletion (Done) then says the order was deleted and names each record left; a sound
 // deletion tells nothing.
 ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag,
-                                 const core::AsRead& read = core::AsRead{});
+                                 const core::AsRead& read);
 // Sends the preliminary order `nom` of `party`: date of sending and flag, and its
 // quantities on order in the supplier's statistics. `card` receives the supplier's card as
 // the statistics left it. A line without a price refuses the sending.
 ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card,
-                           const core::AsRead& read = core::AsRead{});
+                           const core::AsRead& read);
 
 // "Внимание!\rВ заказе не должно быть нулевых цен. ..."
 extern const char kZeroPriceText[];

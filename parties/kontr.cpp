@@ -117,19 +117,10 @@ std::optional<core::Notice> cardChangedMeanwhile(Party p, std::int32_t kod, cons
     read.record(f.path(), rec::Kontragent::kSize, kod, std::nullopt,
                 (p == Party::Client ? "клиент" : "поставщик") + std::string(" (запись № ") + std::to_string(kod) + ")");
   } else {
-    rec::Kontragent held = rec::Kontragent::decode(asRead->raw.data());
-    if (const std::optional<rec::Kontragent> now = f.readIfHeld(kod)) {
-      held.DataOper = now->DataOper;
-      held.Sum359 = now->Sum359;
-      held.SumProd = now->SumProd;
-      held.Saldo = now->Saldo;
-      held.NacenWal = now->NacenWal;
-      held.StatHead = now->StatHead;
-    }
-    core::AsRead::Bytes bytes(rec::Kontragent::kSize);
-    held.encode(bytes.data());
-    read.record(f.path(), rec::Kontragent::kSize, kod, std::move(bytes),
-                p == Party::Client ? core::clientCardName(*asRead, kod) : core::supplierCardName(*asRead, kod));
+    // What postings move of the card (its saldo, sums, markup, date of the last operation,
+    // head of its statistics: rec::ownHold) is taken as it is now.
+    read.held(f.path(), kod, *asRead,
+              p == Party::Client ? core::clientCardName(*asRead, kod) : core::supplierCardName(*asRead, kod));
   }
   return core::changedMeanwhile(read);
 }

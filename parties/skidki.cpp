@@ -93,7 +93,8 @@ std::string walRub() {
 constexpr core::DamagedRecords::Effect kReckonedWithout{
     "Накопительная скидка клиента вычислена без нее.", "Накопительная скидка клиента вычислена без них."};
 
-const char kStale[] = "Строка изменена или удалена на другом рабочем месте. Список обновлен.";
+// The name a row of a table is told by.
+std::string rowName(std::int32_t nom) { return "строка " + std::to_string(nom) + " таблицы скидок"; }
 
 // The refusal of a posting of the tables: the row was changed or deleted elsewhere since
 // the list was read (the window tells it: staleRow).
@@ -303,14 +304,16 @@ void Skidki::editRow(SkidTable t) {
   const std::vector<rec::SkidPorog>& r = rows(t);
   if (nom < 1 || static_cast<std::size_t>(nom) >= r.size()) return;
   // The row must still hold what the list shows: another workstation may have
-  // changed or deleted (and so renumbered) the table since it was read.
-  std::optional<rec::SkidPorog> now;
+  // changed or deleted (and so renumbered) the table since it was read. A table that
+  // cannot be read is told so too: the list is read again.
+  std::optional<core::Notice> told = core::changedMeanwhileNotice(rowName(nom));
   core::forms::trySilently([&] {
-    const auto f = tableFile(t);
-    if (nom <= f.count()) now = f.read(nom);
+    core::AsRead read;
+    read.record(tableFile(t).path(), nom, r[static_cast<std::size_t>(nom)], rowName(nom));
+    told = core::changedMeanwhile(read);
   });
-  if (!now || now->raw != r[static_cast<std::size_t>(nom)].raw) {
-    staleRow();
+  if (told) {
+    staleRow(*told);
     return;
   }
   panWwod.tag = t == SkidTable::G ? "EditG" : "EditR";
@@ -331,11 +334,8 @@ void Skidki::closePanel() {
   panWwod.zorder(1);
 }
 
-void Skidki::staleRow(const std::optional<core::Notice>& told) {
-  if (told)
-    core::show(*told);
-  else
-    ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+void Skidki::staleRow(const core::Notice& told) {
+  core::show(told);
   closePanel();
   ZagrSkid();
 }
@@ -365,7 +365,7 @@ void Skidki::saveRow() {
     if (edit) {
       // The row as the list read it, or nothing is written over it.
       core::AsRead read;
-      read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+      read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], rowName(nom));
       if ((told = core::changedMeanwhile(read))) return StaleRow{};
       slot = nom;
       return std::nullopt;
@@ -389,7 +389,7 @@ void Skidki::saveRow() {
       },
       stale, core::saveFailureOf("строку скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow(told);
+    staleRow(told.value_or(core::changedMeanwhileNotice(rowName(nom))));
     return;
   }
   if (out.notice) core::show(*out.notice);
@@ -424,7 +424,7 @@ void Skidki::deleteRow() {
   const RowChecks checks = [&]() -> std::optional<StaleRow> {
     // The row as the list read it, or nothing is deleted.
     core::AsRead read;
-    read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], "строка " + std::to_string(nom) + " таблицы скидок");
+    read.record(f.path(), nom, r[static_cast<std::size_t>(nom)], rowName(nom));
     if ((told = core::changedMeanwhile(read))) return StaleRow{};
     all = fs::readList<rec::SkidPorog>(f.path());
     return std::nullopt;
@@ -445,7 +445,7 @@ void Skidki::deleteRow() {
       },
       stale, core::saveFailureOf("таблицу скидок"));
   if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
-    staleRow(told);
+    staleRow(told.value_or(core::changedMeanwhileNotice(rowName(nom))));
     return;
   }
   if (out.notice) core::show(*out.notice);

@@ -85,9 +85,9 @@ class Skidki : public ui::Form {
   void saveRow();
   void deleteRow();
   void closePanel();
-  // Tells that the row changed meanwhile (`told`, the refusal of a store; the list's own
-  // words when none) and shows the tables afresh.
-  void staleRow(const std::optional<core::Notice>& told = std::nullopt);
+  // Tells that the row changed meanwhile (`told`, in the one wording of
+  // core::changedMeanwhile) and shows the tables afresh.
+  void staleRow(const core::Notice& told);
   void minProcLostFocus();
   void help();
   void numericBox(ui::TextBox& box, ui::Control& next);

@@ -327,8 +327,9 @@ void FrmRekvisit::save() {
       [&] {
         const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
         // The records the save writes into read as the window read them, but for the
-        // fields it does not show (the minimum markup, the reserved word): those keep what
-        // another window stored meanwhile, read again here.
+        // fields written under a hold of their own (rec::ownHold: the minimum markup, the
+        // reserved word), which the window neither shows nor writes: those keep what another
+        // window stored meanwhile, read again here.
         core::AsRead read;
         for (const int n : tek == 1 ? std::vector<int>{1} : std::vector<int>{1, 2}) {
           const std::string what = "реквизиты предприятия (запись № " + std::to_string(n) + ")";
@@ -337,14 +338,7 @@ void FrmRekvisit::save() {
             read.record(file.path(), rec::Rekvisit::kSize, n, std::nullopt, what);
             continue;
           }
-          rec::Rekvisit held = rec::Rekvisit::decode(was->raw.data());
-          if (const std::optional<rec::Rekvisit> now = file.readIfHeld(n)) {
-            held.ProcMin = now->ProcMin;
-            held.Rezerv = now->Rezerv;
-          }
-          core::AsRead::Bytes bytes(rec::Rekvisit::kSize);
-          held.encode(bytes.data());
-          read.record(file.path(), rec::Rekvisit::kSize, n, std::move(bytes), what);
+          read.held(file.path(), n, *was, what);
         }
         core::refuseIfChangedMeanwhile(read);
         rows = fs::readList<rec::Rekvisit>(file.path());

@@ -7,6 +7,7 @@
 #include "core/as_read.h"
 #include "core/damaged_fields.h"
 #include "core/store_posting.h"
+#include "goods/towar.h"
 #include "platform/base/error.h"
 #include "platform/fs/record_file.h"
 #include "stock/stock_list.h"
@@ -51,29 +52,21 @@ std::optional<rec::Partija> reserveOnly(const rec::Partija& p, const BatchCard& 
   return q;
 }
 
-// The batch as the card read it, for the check under the save's hold: the figures
-// postings reckon anew (the remainder, what was sold of it and when, and the reserve
-// unless the user typed it) taken as they are now, when the file holds the batch now;
-// everything else the card showed held to what was read.
-void heldAsRead(const BatchCard& c, const std::optional<rec::Partija>& now, core::AsRead& read) {
-  rec::Partija held = rec::Partija::decode(c.filled.raw.data());
-  if (now) {
-    held.Ostatok = now->Ostatok;
-    held.DataOtp = now->DataOtp;
-    held.SumOtp = now->SumOtp;
-    held.NacenReal = now->NacenReal;
-    if (!c.rezerv) held.Rezerv = now->Rezerv;
-  }
-  core::AsRead::Bytes bytes(rec::Partija::kSize);
-  held.encode(bytes.data());
-  read.record(c.sklad, rec::Partija::kSize, c.filled.Kod, std::move(bytes), core::batchName(c.filled.Kod));
+// The batch as the card read it, for the check under the save's hold: what postings move
+// of it (rec::ownHold) is read as it is now, but for the reserve when the user typed it;
+// everything else the card showed is held to what was read.
+void heldAsRead(const BatchCard& c, core::AsRead& read) {
+  std::vector<std::string_view> writes;
+  if (c.rezerv) writes.push_back("Rezerv");
+  read.held(c.sklad, c.filled.Kod, c.filled, core::batchName(c.filled.Kod), writes);
 }
 
 // A record as it reads back once written (its bytes as read refreshed).
-rec::Partija asStored(const rec::Partija& p) {
-  std::uint8_t b[rec::Partija::kSize];
-  p.encode(b);
-  return rec::Partija::decode(b);
+template <class T>
+T asStored(const T& r) {
+  std::uint8_t b[T::kSize];
+  r.encode(b);
+  return T::decode(b);
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ BatchSave SaveBatchCard(const BatchCard& c) {
     std::optional<rec::Partija> now;
     if (kod >= 1 && kod <= f.count()) now = f.read(kod);
     core::AsRead read;
-    heldAsRead(c, now, read);
+    heldAsRead(c, read);
     if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
       o.refusal = BatchSave::Refusal::Changed;
       if (now) p = *now;
@@ -170,13 +163,26 @@ BatchSave SaveBatchCard(const BatchCard& c) {
   return o;
 }
 
-PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch) {
+PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch, const std::optional<rec::Towar>& asRead) {
   PlaceSave o;
   const fs::RecordFile<rec::Towar> f(towar);
   const auto preflight = [&]() -> std::optional<core::Notice> {
-    if (batch.Tow >= 1 && batch.Tow <= f.count()) return std::nullopt;
-    return core::Notice{"Товар " + std::to_string(batch.Tow) + " не найден в справочнике товаров. Ничего не записано.",
-                        ui::Icon::Error, kTitle};
+    if (batch.Tow < 1 || batch.Tow > f.count())
+      return core::Notice{"Товар " + std::to_string(batch.Tow) + " не найден в справочнике товаров. Ничего не записано.",
+                          ui::Icon::Error, kTitle};
+    // The item reads as the window read it (what postings move of it aside), or its place
+    // set meanwhile elsewhere, or the item changed or replaced, is not written over.
+    core::AsRead read;
+    if (asRead)
+      read.held(towar, batch.Tow, *asRead, goods::towarName(*asRead));
+    else
+      read.record(towar, rec::Towar::kSize, batch.Tow, std::nullopt, "товар № " + std::to_string(batch.Tow));
+    std::optional<core::Notice> changed = core::changedMeanwhile(read);
+    if (changed) {
+      o.changed = true;
+      o.goods = f.read(batch.Tow);
+    }
+    return changed;
   };
   const auto writes = [&] {
     o.goods = f.read(batch.Tow);
@@ -184,6 +190,7 @@ PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch) {
     o.goods.Pol = batch.Pol;
     o.goods.Mest = batch.Mest;
     f.write(batch.Tow, o.goods);
+    o.goods = asStored(o.goods);
   };
   o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("место хранения товара"));
   return o;

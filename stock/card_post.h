@@ -89,14 +89,21 @@ bool putsRight(const rec::Partija& p, const BatchCard& card);
 bool cardMayPutRight(const rec::Partija& p, float kurs);
 
 struct PlaceSave {
-  // Stored; NoLock; Refused when the goods file holds no such item; Failed ("Не удалось
+  // Stored; NoLock; Refused when the goods file holds no such item or it changed since the
+  // window read it; Failed ("Не удалось
   // записать место хранения товара." with the reason).
   core::PostingOutcome posting;
-  rec::Towar goods;  // the goods item as written
+  // The goods item as written (its bytes as stored); when it changed since the window read
+  // it (`changed`), the item as it is now.
+  rec::Towar goods;
+  bool changed = false;
 };
 
 // Writes the storage place of `batch` into its goods item of the goods file `towar` (read
-// again under the lock; no other field changes).
-PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch);
+// again under the lock; no other field changes). The item must read as the window read it
+// (`asRead`; none when the window did not hold it), but for what postings move of it
+// (core::AsRead::held): changed, deleted or replaced meanwhile, the save is refused by
+// core::changedMeanwhile naming the item and nothing is written.
+PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch, const std::optional<rec::Towar>& asRead);
 
 }  // namespace stock

@@ -321,9 +321,11 @@ void FrmPrais::saveMainPlace(const rec::Partija& p) {
   if (ui::msgBox("Записать в справочник товаров это место хранения как основное?", ui::Buttons::YesNo,
                  ui::Icon::Question, "Редактирование") != ui::MsgResult::Yes)
     return;
-  const PlaceSave o = SaveMainPlace(PathTowar1, p);
+  std::optional<rec::Towar> asRead;
+  if (p.Tow >= 1 && static_cast<std::size_t>(p.Tow) < MasTow.size()) asRead = MasTow[static_cast<std::size_t>(p.Tow)];
+  const PlaceSave o = SaveMainPlace(PathTowar1, p, asRead);
   if (o.posting.notice) core::show(*o.posting.notice);
-  if (o.posting.stored() && static_cast<std::size_t>(p.Tow) < MasTow.size())
+  if ((o.posting.stored() || o.changed) && static_cast<std::size_t>(p.Tow) < MasTow.size())
     MasTow[static_cast<std::size_t>(p.Tow)] = o.goods;
 }
 

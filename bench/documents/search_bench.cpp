@@ -116,10 +116,13 @@ void BM_InvoiceNumber(benchmark::State& st) {
   ref.vidJurn = 1;
   ref.god = 2005;
   ref.key = 101500;
+  std::int16_t shown = 0;  // the note's number as the window shows it: the one it gave last
   for (auto _ : st) {
     const std::int16_t seen = documents::readCounter(1, 2005);
     const std::int16_t nom = seen >= 30000 ? 1 : documents::proposal(seen);
-    benchmark::DoNotOptimize(documents::writeInvoiceNumber(ref, nom, seen));
+    if (documents::writeInvoiceNumber(ref, nom, seen, shown) != documents::WriteOutcome::Written)
+      st.SkipWithError("not numbered");
+    shown = nom;
   }
 }
 BENCHMARK(BM_InvoiceNumber)->Unit(benchmark::kMillisecond);

@@ -66,8 +66,8 @@ struct Towar {
   static constexpr auto layout() {
     return std::tuple{num("Kod", 0, &Towar::Kod),        num("EdIzm", 4, &Towar::EdIzm),
                       num("Kat", 6, &Towar::Kat),        text("Naz", 8, 40, &Towar::Naz),
-                      num("NacenWal", 48, &Towar::NacenWal), num("KolUpak", 56, &Towar::KolUpak, Sign::NotNegative),
-                      reserved(64, 4),                   num("ZenPrix", 68, &Towar::ZenPrix, Sign::NotNegative),
+                      ownHold(num("NacenWal", 48, &Towar::NacenWal)), num("KolUpak", 56, &Towar::KolUpak, Sign::NotNegative),
+                      reserved(64, 4),                   ownHold(num("ZenPrix", 68, &Towar::ZenPrix, Sign::NotNegative)),
                       num("ZenOtp", 76, &Towar::ZenOtp, Sign::NotNegative), num("Limit", 84, &Towar::Limit),
                       num("Otxod", 86, &Towar::Otxod),   num("Nds", 88, &Towar::Nds),
                       num("Price", 90, &Towar::Price),   num("Stel", 92, &Towar::Stel),

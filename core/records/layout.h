@@ -80,6 +80,9 @@ struct FieldInfo {
   std::string_view kind;  // "u8", "i16", "i32", "f32", "f64", "cy", "b16", "text", "bytes",
                           // "" for a reserved area; of the elements for an array field
   Sign sign = Sign::Either;  // the sign a number field's figures may take
+  // A figure written under a hold of its own (rec::ownHold): postings move it, reckoning it
+  // anew from what it is then, so a window that showed it does not hold it to what it read.
+  bool ownHold = false;
 };
 
 namespace detail {
@@ -144,7 +147,8 @@ struct NumField {
   std::size_t offset;
   M T::*member;
   Sign sign = Sign::Either;
-  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
+  bool ownHold = false;
+  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind, sign, ownHold}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
   void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
   void blankIfEmpty(T&) const {}
@@ -189,7 +193,10 @@ struct ArrayField {
   std::array<M, N> T::*member;
   std::size_t first;
   Sign sign = Sign::Either;
-  constexpr FieldInfo info() const { return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
+  bool ownHold = false;
+  constexpr FieldInfo info() const {
+    return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind, sign, ownHold};
+  }
   std::optional<WrongFigure> wrong(const T& r) const {
     for (std::size_t i = first; i < N; ++i)
       if (wrongSign((r.*member)[i], sign)) return WrongFigure{name, true};
@@ -327,6 +334,20 @@ constexpr detail::BytesField<T> bytes(std::string_view name, std::size_t offset,
   return {name, offset, width, member};
 }
 constexpr detail::Reserved reserved(std::size_t offset, std::size_t width) { return {offset, width}; }
+
+// A number field (num, rate, arr) written under a hold of its own: postings move it (a
+// batch's remainder and what was sold of it, a card's saldo, a goods item's purchase
+// price), each reading it again under its hold and reckoning it anew from what it is
+// then; or the one window that sets it does so holding it alone (the requisites'
+// minimum markup). A window that showed the record leaves it out of what it holds to
+// what it read (core::AsRead::held), unless the window itself writes it. Declared once,
+// with the field, as its sign is:
+//   ownHold(num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative))
+template <class D>
+constexpr D ownHold(D d) {
+  d.ownHold = true;
+  return d;
+}
 
 template <class T>
 inline constexpr auto kLayout = T::layout();

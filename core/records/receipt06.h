@@ -44,10 +44,10 @@ struct Partija {
                       num("NomDok", 14, &Partija::NomDok),   num("DataPrix", 18, &Partija::DataPrix),
                       reserved(26, 8),                       num("ZenPrix", 34, &Partija::ZenPrix, Sign::NotNegative),
                       num("ZenOtp", 42, &Partija::ZenOtp, Sign::NotNegative),   num("KolPrix", 50, &Partija::KolPrix, Sign::NotNegative),
-                      num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative), num("DataOtp", 66, &Partija::DataOtp),
-                      num("NacenReal", 74, &Partija::NacenReal), num("SumOtp", 82, &Partija::SumOtp, Sign::NotNegative),
+                      ownHold(num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative)), ownHold(num("DataOtp", 66, &Partija::DataOtp)),
+                      ownHold(num("NacenReal", 74, &Partija::NacenReal)), ownHold(num("SumOtp", 82, &Partija::SumOtp, Sign::NotNegative)),
                       num("Pol", 90, &Partija::Pol),         rate("KursPrix", 92, &Partija::KursPrix, ZeroRate::None),
-                      num("Rezerv", 96, &Partija::Rezerv, Sign::NotNegative),   num("ZenOtpWal", 104, &Partija::ZenOtpWal, Sign::NotNegative),
+                      ownHold(num("Rezerv", 96, &Partija::Rezerv, Sign::NotNegative)),   num("ZenOtpWal", 104, &Partija::ZenOtpWal, Sign::NotNegative),
                       num("Mest", 108, &Partija::Mest),      num("SrokGodn", 110, &Partija::SrokGodn),
                       text("TamDekl", 118, 25, &Partija::TamDekl), reserved(143, 2)};
   }

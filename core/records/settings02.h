@@ -30,6 +30,8 @@ struct Rekvisit {
   std::string KorSchet;  // 20
   std::string NazPodr;   // 100
   std::int16_t RegZakr = 0;  // 0 automatic month closing, 1 with a prompt
+  // Neither is the requisites window's: the reserved word is kept as read, the minimum
+  // markup is set by the discounts window under a hold of its own (rec::ownHold).
   std::int16_t Rezerv = 0;
   std::int16_t ProcMin = 0;
   std::string AdresPodr;  // 100
@@ -54,8 +56,8 @@ struct Rekvisit {
                       text("KorSchet", 400, 20, &Rekvisit::KorSchet),
                       text("NazPodr", 420, 100, &Rekvisit::NazPodr),
                       num("RegZakr", 520, &Rekvisit::RegZakr),
-                      num("Rezerv", 522, &Rekvisit::Rezerv),
-                      num("ProcMin", 524, &Rekvisit::ProcMin),
+                      ownHold(num("Rezerv", 522, &Rekvisit::Rezerv)),
+                      ownHold(num("ProcMin", 524, &Rekvisit::ProcMin)),
                       text("AdresPodr", 526, 100, &Rekvisit::AdresPodr),
                       text("Kassir", 626, 20, &Rekvisit::Kassir),
                       text("Kpp", 646, 13, &Rekvisit::Kpp)};

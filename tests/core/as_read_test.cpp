@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -365,6 +367,63 @@ TEST_F(AsReadTest, OnlyTheHeldFieldsOfARecordAreComparedAndAFreedRecordIsNamed) 
       EXPECT_EQ(told->text, core::changedMeanwhileText(kCard));
     }
   }
+}
+
+// A record held as read but for what postings move of it (rec::ownHold, declared with the
+// record's fields): those figures moved elsewhere leave it as read, unless the window
+// writes one of them itself and asks to hold it; every other field, and the record
+// gone, is named.
+TEST_F(AsReadTest, AHeldRecordLeavesOutWhatPostingsMoveUnlessTheWindowWritesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Kontragent&)> meanwhile;
+    std::vector<std::string_view> writes;
+    bool named;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](rec::Kontragent&) {}, {}, false},
+      {"the saldo moved", [](rec::Kontragent& k) { k.Saldo = money(250); }, {}, false},
+      {"every figure postings move", [](rec::Kontragent& k) {
+         k.DataOper = 45000;
+         k.Sum359 = money(3);
+         k.SumProd = money(4);
+         k.Saldo = money(5);
+         k.NacenWal = money(6);
+         k.StatHead = 7;
+       }, {}, false},
+      {"the saldo moved, the window writes it", [](rec::Kontragent& k) { k.Saldo = money(250); }, {"Saldo"}, true},
+      {"the sum sold moved, the window writes the saldo", [](rec::Kontragent& k) { k.SumProd = money(1); }, {"Saldo"},
+       false},
+      {"another name", [](rec::Kontragent& k) { k.NazKr = "Иной"; }, {}, true},
+      {"deleted", [](rec::Kontragent& k) { k.DataUdal = 45000; }, {}, true},
+      {"a reserved byte", [](rec::Kontragent& k) { k.Rez441 = 1; }, {}, true},
+      {"freed", [](rec::Kontragent& k) { k = rec::Kontragent{}; }, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putCards(2);
+    const rec::Kontragent asRead = db.get<rec::Kontragent>(kCards)[1];
+    core::AsRead read;
+    read.held(cards(), 2, asRead, kCard, c.writes);
+    std::vector<rec::Kontragent> cs = db.get<rec::Kontragent>(kCards);
+    c.meanwhile(cs[1]);
+    db.put<rec::Kontragent>(kCards, cs);
+    const std::optional<core::Notice> told = core::changedMeanwhile(read);
+    EXPECT_EQ(told.has_value(), c.named);
+    if (told) {
+      EXPECT_EQ(told->text, core::changedMeanwhileText(kCard));
+    }
+  }
+  // The card cut off the file is named too; a name that is no field is a programming error.
+  {
+    putCards(2);
+    core::AsRead read;
+    read.held(cards(), 2, db.get<rec::Kontragent>(kCards)[1], kCard);
+    putCards(1);
+    EXPECT_TRUE(core::changedMeanwhile(read));
+  }
+  core::AsRead read;
+  EXPECT_THROW(read.held(cards(), 2, db.get<rec::Kontragent>(kCards)[0], kCard, {"Сальдо"}), std::logic_error);
 }
 
 }  // namespace

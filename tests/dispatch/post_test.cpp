@@ -22,6 +22,7 @@
 #include "platform/fs/record_file.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/fixtures/counter_cases.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/fixtures/snapshot.h"
 
 namespace dispatch_test {
@@ -939,8 +940,8 @@ TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
   {
     core::g().TekKli = 2;
     const auto before = snapshot(db.baza());
-    s.onMsgBox(textIs("Временная накладная № 7 тем временем продолжена или удалена на другом рабочем месте. Она не "
-                      "продолжена здесь.") &&
+    s.onMsgBox(textIs("Тем временем на другом рабочем месте изменено или удалено: временная накладная № 7. Здесь "
+                      "ничего не записано: откройте снова и повторите изменение.") &&
                    titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                ui::MsgResult::Ok);
     const std::size_t shown = s.journal().messages.size();
@@ -1054,8 +1055,8 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
   const std::string changedLine =
       "Тем временем на другом рабочем месте изменено или удалено: временная накладная № 1, строка 1. Здесь ничего не "
       "записано: откройте снова и повторите изменение.";
-  const std::string gone =
-      "Временная накладная № 1 тем временем продолжена или удалена на другом рабочем месте. Она не продолжена здесь.";
+  // A note gone is told in the same words as one changed.
+  const std::string gone = changed;
   enum class Then { Left, LeftLine, Gone, Resumed };
   struct Case {
     const char* name;
@@ -1067,9 +1068,9 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       {"taken over and not stored again", true, false, Then::Gone},
       {"left alone", false, false, Then::Resumed},
   };
-  struct NoHook {
-    ~NoHook() { dispatch::setBetweenHoldsHook({}); }
-  } noHook;
+  // The other workstation acts between the takeover's two holds: just before the second
+  // take of the lock of the resume (the first reads and reckons the note).
+  fixtures::Meanwhile meanwhile;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     core::g().TekKli = 1;  // the client chosen before the takeover was asked
@@ -1083,7 +1084,7 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
     // What the other workstation leaves: its own note № 1 of 2 of batch 2, the line of
     // batch 1 given back.
     std::map<std::string, std::string> others;
-    dispatch::setBetweenHoldsHook([&] {
+    const auto theirs = [&] {
       if (c.then == Then::LeftLine) {
         auto l = get<rec::NaklSod>(baza("RasxTmp2.S1"));
         l.at(0).ZenOtp += money(1);
@@ -1115,7 +1116,8 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       }
       putBatches(db.baza(), rows);
       others = snapshot(db.baza());
-    });
+    };
+    meanwhile.atNextTake([&] { meanwhile.atNextTake(theirs); });
     if (c.then != Then::Resumed)
       s.onMsgBox(textIs(c.then == Then::Left ? changed : c.then == Then::LeftLine ? changedLine : gone) &&
                      titleIs("Внимание!") &&
@@ -1129,7 +1131,8 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
       if (c.then == Then::Resumed) s.onMsgBox(textHas("Временная накладная будет удалена"), ui::MsgResult::Yes);
       u.click(f.cmdCancelOtp);
     });
-    dispatch::setBetweenHoldsHook({});
+    EXPECT_TRUE(meanwhile.done());
+    meanwhile.atNextTake({});
     s.forgetScripts();
     EXPECT_EQ(opened, c.then == Then::Resumed);
     // The note's refusal, or the question of leaving the waybill taken over.

@@ -2,6 +2,7 @@
 // to the note headers and the invoice counter, and what is refused.
 #include <filesystem>
 
+#include "core/as_read.h"
 #include "core/forms/wwod.h"
 #include "documents/numbering.h"
 #include "platform/base/date.h"
@@ -169,6 +170,45 @@ TEST_F(NumberingTest, InvoiceNumberReplies) {
     EXPECT_EQ(counter(), c.counter);
     EXPECT_EQ(header(2).NomFaktur, c.header);
     EXPECT_EQ(header(1).NomFaktur, 0);
+  }
+}
+
+// A note numbered on another workstation while the question was open keeps its number:
+// the number confirmed here is refused in the one wording, the note and the counter stay
+// as the other left them, and the window shows the other's number.
+TEST_F(NumberingTest, ANumberGivenElsewhereMeanwhileIsNotWrittenOver) {
+  struct Case {
+    const char* name;
+    const char* reply;  // none: the proposal as offered
+  } cases[] = {{"a number typed", "50"}, {"the proposal", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCounter("\\FakturR.05", 41);
+    putHeads(2005);
+    std::string theirs;
+    onNote(1, [&](FrmDoc5& f, User& uu) {
+      EXPECT_EQ(f.labNomF.caption(), "");
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& u2) {
+        // Another workstation gives note 2 the number 42, and the counter with it.
+        auto heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+        heads.at(1).NomFaktur = 42;
+        db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+        setCounter("\\FakturR.05", 42);
+        theirs = bytes("012005/Rasx3.Sha") + bytes("FakturR.05");
+        if (c.reply) {
+          u2.key(w.Text1, ui::Key::Delete);
+          u2.type(w.Text1, c.reply);
+        }
+        u2.click(w.Command1);
+      });
+      s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("номер счет-фактуры накладной № 2")) &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      uu.click(f.cmdNomF);
+      EXPECT_EQ(f.labNomF.caption(), "42");
+      EXPECT_EQ(f.MasNakl[2].NomFaktur, 42);
+    });
+    EXPECT_EQ(bytes("012005/Rasx3.Sha") + bytes("FakturR.05"), theirs);
   }
 }
 

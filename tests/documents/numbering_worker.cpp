@@ -19,7 +19,9 @@
 
 #include "core/globals.h"
 #include "documents/numbering.h"
+#include "core/records/receipt06.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/worker_main.h"
@@ -27,12 +29,15 @@
 
 namespace {
 
-// Numbers the note once with the proposal; the number given, or 0.
+// Numbers the note once with the proposal, as the journal window does with the note's
+// number read just before; the number given, or 0.
 std::int16_t numberOnce(const documents::NoteRef& ref) {
+  const std::int16_t shown =
+      fs::RecordFile<rec::NaklSha>(documents::headerFile(ref)).read(ref.number()).NomFaktur;
   for (;;) {
     const std::int16_t seen = documents::readCounter(ref.vidJurn, ref.god);
     const std::int16_t nom = documents::proposal(seen);
-    const auto r = documents::writeInvoiceNumber(ref, nom, seen);
+    const auto r = documents::writeInvoiceNumber(ref, nom, seen, shown);
     if (r == documents::WriteOutcome::Moved) continue;
     return r == documents::WriteOutcome::Written ? nom : 0;
   }

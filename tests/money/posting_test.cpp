@@ -391,9 +391,9 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
                                   ": строка 2 заказа № 5" + negative + "Операция не проведена.";
   const std::string refundChanged5 = core::changedMeanwhileText("заказ № 5");
   const std::string refundChanged7 = core::changedMeanwhileText("заказ № 7");
+  const std::string paymentGone6 = core::changedMeanwhileText("заказ № 6");
   const Refused cases[] = {
-      {"payment of a gone order", 32, 6, 100, Outcome::Gone,
-       "Заказ № 6 не найден! Возможно, он удален на другом рабочем месте.", kOplZakazTitle},
+      {"payment of a gone order", 32, 6, 100, Outcome::Gone, paymentGone6.c_str(), "Внимание!"},
       {"payment above the debt", 32, 5, 600.01, Outcome::Changed, nullptr, nullptr},
       {"refund of an order paid otherwise since it was shown", 44, 5, 400, Outcome::Changed, refundChanged5.c_str(),
        "Внимание!", [](rec::ZakSha& z) { z.Opl = money(300); }},
@@ -443,8 +443,9 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     }
     const PostResult r = postLocked(d);
     EXPECT_EQ(r.outcome, c.outcome);
-    // The one refusal of a change meanwhile is a warning; so is a damaged order's.
-    const bool warning = c.outcome == Outcome::Refused || c.oper == 44;
+    // The one refusal of a change meanwhile is a warning (an order gone too); so is a
+    // damaged order's.
+    const bool warning = c.outcome == Outcome::Refused || c.outcome == Outcome::Gone || c.oper == 44;
     if (c.text) {
       ASSERT_TRUE(r.notice);
       EXPECT_EQ(r.notice->text, c.text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ using ui::test::textHas;
 
 using Goods = std::vector<std::pair<std::int32_t, Cy>>;
 
+// Order `nom` of `party` as the orders window shows it now, for a change to hold to.
+core::AsRead shown(core::OrderKind kind, std::int16_t nom, std::int16_t party) {
+  core::AsRead read;
+  core::readOrderAsRead(read, kind, nom, party);
+  return read;
+}
+
 rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
   l.Post = post;
   return l;
@@ -27,20 +35,20 @@ rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
 
 TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(12.38));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125), core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3), core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(14.25));
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
   // Removing one goods of two; then the only goods is refused with OnlyGoods and stays.
-  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(goods(supLines()), (Goods{{1, money(10)}}));
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
   const std::string before = orderBytes();
-  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{}).what, ChangeOutcome::OnlyGoods);
+  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::OnlyGoods);
   EXPECT_EQ(orderBytes(), before);
 
   // Sent or deleted meanwhile: refused, nothing written.
@@ -48,22 +56,24 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     const char* name;
     std::vector<rec::ZakSha> heads;
     const char* message;
+    bool orders = false;  // told under the orders' title after a beep, not in the one wording
   };
-  for (const Case& c : std::vector<Case>{{"sent", {header(21, 1, 11.25, 0, 1)}, "Заказ № 21 уже отправлен поставщику"},
-                                         {"deleted", {}, "Заказ № 21 не найден"},
-                                         {"another supplier's", {header(21, 2, 11.25, 0, 0)}, "Заказ № 21 не найден"}}) {
+  const std::string gone = core::changedMeanwhileText("заказ № 21");
+  for (const Case& c : std::vector<Case>{{"sent", {header(21, 1, 11.25, 0, 1)}, "Заказ № 21 уже отправлен поставщику", true},
+                                         {"deleted", {}, gone.c_str()},
+                                         {"another supplier's", {header(21, 2, 11.25, 0, 0)}, gone.c_str()}}) {
     SCOPED_TRACE(c.name);
     supplierOrders(c.heads, {line(21, 1, 1, 10, 1.125, 0)});
     const std::string b = orderBytes();
-    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), core::AsRead{});
+    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), shown(core::OrderKind::Supplier, 21, 1));
     EXPECT_EQ(u.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(u, c.message));
-    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, core::AsRead{});
+    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, shown(core::OrderKind::Supplier, 21, 1));
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
-    EXPECT_EQ(r.notice->title, orders::kOrdersTitle);
-    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(r.notice->title, c.orders ? orders::kOrdersTitle : "Внимание!");
+    EXPECT_EQ(r.notice->beep, c.orders);
     EXPECT_EQ(orderBytes(), b);
   }
 }
@@ -94,7 +104,7 @@ TEST_F(StoreTest, AFigureBeyondTheRangeIsRefusedByTheValueNotAsADamagedRecord) {
     supplierOrders({header(21, 1, 134, 0, 0)},
                    {line(21, 1, 1, 10, 10, 0), line(21, 1, 2, 10, 3, 0), line(21, 1, 3, 4, 1, 0)});
     const std::string before = orderBytes();
-    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.kol, c.zen, core::AsRead{});
+    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.kol, c.zen, shown(core::OrderKind::Supplier, 21, 1));
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     ASSERT_TRUE(r.notice);
     EXPECT_EQ(r.notice->text, std::string("Значение 922337203685477.58 не внесено в ") +
@@ -121,16 +131,16 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
     bool routed = false;  // the client order sound, its lines routed to supplier 1
   };
   const std::vector<Case> cases = {
-      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), core::AsRead{}); },
+      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), shown(core::OrderKind::Supplier, 21, 1)); },
        "ZakPos3.Sod"},
       {"new quantity of another line", 0, false,
-       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), core::AsRead{}); }, "ZakPos3.Sod"},
-      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}); },
+       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), shown(core::OrderKind::Supplier, 21, 1)); }, "ZakPos3.Sod"},
+      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, shown(core::OrderKind::Supplier, 21, 1)); },
        "ZakPos3.Sod"},
       {"supplier order of a damaged header sent", 0, true,
        [] {
          rec::Kontragent card;
-         return underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
+         return underLock(orders::MarkOrderSent, 21, 1, card, shown(core::OrderKind::Supplier, 21, 1));
        },
        "ZakazPos.Sha"},
   };
@@ -152,6 +162,61 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
   }
 }
 
+// Every change holds the order to what its window read: a caller that hands nothing read
+// makes no change unchecked, and writes nothing.
+TEST_F(StoreTest, AChangeHandedNothingReadIsAProgrammingError) {
+  supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
+  clientOrders({header(7, 3, 10, 0, 1)}, {line(7, 3, 1, 5, 2, 1)});
+  const std::string before = orderBytes();
+  rec::Kontragent card;
+  EXPECT_THROW(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), core::AsRead{}), std::logic_error);
+  EXPECT_THROW(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}), std::logic_error);
+  EXPECT_THROW(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}), std::logic_error);
+  EXPECT_THROW(underLock(orders::DeleteSupplierOrder, 21, 1, 0, core::AsRead{}), std::logic_error);
+  EXPECT_THROW(underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{}), std::logic_error);
+  EXPECT_EQ(orderBytes(), before);
+}
+
+// A change of an order gone since its window read it (dispatched or deleted on another
+// workstation), or of a goods taken out of it, is refused in the one wording naming the
+// order or its line, and writes nothing.
+TEST_F(StoreTest, AChangeOfAnOrderGoneMeanwhileIsToldInTheOneWording) {
+  struct Case {
+    const char* name;
+    bool whole;  // the whole order gone, not only its goods 1
+    std::function<orders::ChangeResult(const core::AsRead&)> change;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {"a line's quantity, the goods taken out", false,
+       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), r); },
+       "строка 1 заказа № 21"},
+      {"a line's quantity, the order gone", true,
+       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), r); },
+       "заказ № 21"},
+      {"a goods taken out, the order gone", true,
+       [](const core::AsRead& r) { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, r); }, "заказ № 21"},
+      {"the order deleted, gone", true,
+       [](const core::AsRead& r) { return underLock(orders::DeleteSupplierOrder, 21, 1, 0, r); }, "заказ № 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
+    const core::AsRead read = shown(core::OrderKind::Supplier, 21, 1);
+    if (c.whole)
+      supplierOrders({}, {});
+    else
+      supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 2, 1, 0, 0)});
+    const std::string theirs = orderBytes();
+    const orders::ChangeResult r = c.change(read);
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.what));
+    EXPECT_EQ(orderBytes(), theirs);
+  }
+}
+
 TEST_F(StoreTest, DeletingAClientOrder) {
   // Client order 7 of client 3: 5 of A for supplier 1, 2 of B for supplier 2. Supplier 1
   // has unsent lines of A with 3 (order 21) and 4 (order 22), a sent order 20 with A;
@@ -164,7 +229,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
                    {line(20, 1, 1, 10, 5, 1), line(21, 1, 1, 3, 6, 0), line(22, 1, 1, 4, 6, 0), line(23, 2, 2, 6, 5, 0)});
   };
   prepare();
-  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, shown(core::OrderKind::Client, 7, 3)).what, ChangeOutcome::Done);
   EXPECT_EQ(cliHeads().size(), 1u);
   EXPECT_TRUE(cliLines().empty());
   const auto lines = supLines();
@@ -194,7 +259,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
     SCOPED_TRACE(c.name);
     prepare(c.opl);
     const std::string b = orderBytes();
-    const orders::ChangeResult r = underLock(orders::DeleteClientOrder, 7, 3, c.listed, core::AsRead{});
+    const orders::ChangeResult r = underLock(orders::DeleteClientOrder, 7, 3, c.listed, shown(core::OrderKind::Client, 7, 3));
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(orderBytes(), b);
@@ -202,7 +267,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
 
   // A deleted number is not issued again in the year.
   prepare();
-  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1, shown(core::OrderKind::Client, 7, 3)).what, ChangeOutcome::Done);
   orders::ClientOrderDraft d;
   d.party = 1;
   d.lines = {formed(1, 1, 1)};
@@ -227,7 +292,7 @@ TEST_F(StoreTest, DeletingASupplierOrder) {
   for (const std::int16_t flag : {1, 0}) {
     SCOPED_TRACE(flag);
     prepare(flag);
-    ASSERT_EQ(underLock(orders::DeleteSupplierOrder, 20, 1, flag, core::AsRead{}).what, ChangeOutcome::Done);
+    ASSERT_EQ(underLock(orders::DeleteSupplierOrder, 20, 1, flag, shown(core::OrderKind::Supplier, 20, 1)).what, ChangeOutcome::Done);
     EXPECT_EQ(goods(supLines()), (Goods{{2, money(1)}}));
     ASSERT_EQ(supHeads().size(), 2u);
     EXPECT_EQ(supHeads()[1].Nom, 21);
@@ -253,14 +318,14 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   card.NazKr = "stale";
   prepare(0);
   const std::string before = orderBytes();
-  const orders::ChangeResult zero = underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
+  const orders::ChangeResult zero = underLock(orders::MarkOrderSent, 21, 1, card, shown(core::OrderKind::Supplier, 21, 1));
   EXPECT_EQ(zero.what, ChangeOutcome::Refused);
   EXPECT_TRUE(told(zero, "В заказе не должно быть нулевых цен."));
   EXPECT_EQ(zero.notice->icon, ui::Icon::Error);
   EXPECT_EQ(zero.notice->title, "Сообщение");
   EXPECT_EQ(orderBytes(), before);
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4), core::AsRead{}).what, ChangeOutcome::Done);
-  ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{}).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card, shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   const rec::ZakSha h = supHeads()[1];
   EXPECT_EQ(h.Flag, 1);
   EXPECT_EQ(h.Data, core::g().WorkDate);
@@ -278,7 +343,7 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   EXPECT_EQ(card.StatHead, stored.StatHead);
 
   // Sent meanwhile: refused, the quantity on order grown once.
-  const orders::ChangeResult sent = underLock(orders::MarkOrderSent, 21, 1, card, core::AsRead{});
+  const orders::ChangeResult sent = underLock(orders::MarkOrderSent, 21, 1, card, shown(core::OrderKind::Supplier, 21, 1));
   EXPECT_EQ(sent.what, ChangeOutcome::Refused);
   EXPECT_TRUE(told(sent, "Заказ № 21 уже отправлен поставщику"));
   EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0].KolZak, money(5));
@@ -310,7 +375,7 @@ TEST_F(StoreTest, AFailedWriteIsToldByTheNotSavedNoticeUnderTheOrdersTitle) {
     fs::fault::reset();
     return r;
   };
-  const orders::ChangeResult c = failing([] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0, core::AsRead{}); });
+  const orders::ChangeResult c = failing([] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0, shown(core::OrderKind::Supplier, 21, 1)); });
   const orders::StoreResult st = failing([&] { return underLock(orders::StoreSupplierOrder, d); });
   EXPECT_EQ(c.what, ChangeOutcome::Failed);
   EXPECT_EQ(st.outcome, orders::StoreOutcome::Failed);

@@ -100,7 +100,10 @@ int runTask(const std::string& task) {
   }
   if (task == "delete")
     return asWindow([&](core::PostingLock& lock) {
-      const orders::ChangeResult r = orders::DeleteClientOrder(lock, 7, 3, 1);
+      // The order as the window shows it when the user deletes it.
+      core::AsRead read;
+      core::readOrderAsRead(read, core::OrderKind::Client, 7, 3);
+      const orders::ChangeResult r = orders::DeleteClientOrder(lock, 7, 3, 1, read);
       return std::pair{static_cast<int>(r.what), r.notice};
     });
   return -1;

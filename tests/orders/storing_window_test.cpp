@@ -734,7 +734,7 @@ TEST_F(StoringWindowTest, TheRemovalOfALineIsHeldToTheOrderAsRead) {
        meanwhileText("заказ № 1")},
       {"the line taken out and put back", {header(1, 1, 23, 0, 0)},
        {line(1, 1, 2, 1, 3, 0), line(1, 1, 1, 1, 20, 0)}, meanwhileText("строка 1 заказа № 1")},
-      {"the order deleted", {}, {}, "Заказ № 1 не найден"},
+      {"the order deleted", {}, {}, meanwhileText("заказ № 1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -288,7 +288,7 @@ TEST_F(SkidkiTest, ARowChangedElsewhereIsNotEditedOrDeleted) {
   window([&](Skidki& w, User& u) {
     // Another workstation deletes row 2: the rows behind it are renumbered.
     db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 1), step(2, 3000, 3)});
-    s.onMsgBox(textHas("изменена или удалена"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs(core::changedMeanwhileText("строка 2 таблицы скидок")), ui::MsgResult::Ok);
     u.select(w.List1, 1);
     u.dblClick(w.List1);
     EXPECT_EQ(w.panWwod.tag, "");

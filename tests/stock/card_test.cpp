@@ -17,6 +17,8 @@
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "platform/fs/fault.h"
+#include "goods/towar.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/fixtures/paths.h"
 #include "stock/card_post.h"
 #include "tests/stock/fixture.h"
@@ -757,6 +759,67 @@ TEST_F(CardTest, AWriteOfAnotherWorkstationBetweenTheFillAndTheSaveIsKept) {
       EXPECT_EQ(f.txtGTD.text(), "НАША");
       EXPECT_EQ(f.txtStel1.text(), "7");
       EXPECT_TRUE(f.cmdSave.enabled());
+    });
+    TearDown();
+  }
+}
+
+// The storage place written into the goods item as its main one is written only over the
+// item as the stock window read it: another workstation that set the item's place or
+// renamed it between the batch's save and the place's keeps its write, and the user is
+// told in the one wording; a purchase price a receipt moved meanwhile is no change.
+TEST_F(CardTest, TheMainPlaceIsNotWrittenOverAnotherWorkstationsWrite) {
+  struct Case {
+    const char* what;
+    std::function<void(rec::Towar&)> act;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"its place set",
+       [](rec::Towar& t) {
+         t.Stel = 40;
+         t.Mest = 41;
+       },
+       true},
+      {"renamed", [](rec::Towar& t) { t.Naz = "Иное имя"; }, true},
+      {"its purchase price moved by a receipt", [](rec::Towar& t) { t.ZenPrix = money(77); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const std::string name = goods::towarName(db.get<rec::Towar>("\\Towar6.06").at(0));
+    std::string theirs;
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      fill(f, fu, 5);
+      retype(fu, f.txtMest1, "3");
+      fixtures::Meanwhile meanwhile;
+      s.onMsgBox(textIs("Записать в справочник товаров это место хранения как основное?"), [&](const ui::MsgBoxRequest&) {
+        // The batch is saved; the other workstation writes the item before the place is.
+        meanwhile.atNextTake([&] {
+          std::vector<rec::Towar> all = db.get<rec::Towar>("\\Towar6.06");
+          c.act(all.at(0));
+          db.put<rec::Towar>("\\Towar6.06", all);
+          theirs = db.snapshot().at("baza/Towar6.06");
+        });
+        return MsgResult::Yes;
+      });
+      int told = 0;
+      if (c.refused)
+        s.onMsgBox(textIs(core::changedMeanwhileText(name)) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
+          ++told;
+          return MsgResult::Ok;
+        });
+      fu.click(f.cmdSave);
+      EXPECT_TRUE(meanwhile.done());
+      EXPECT_EQ(stored(5).Mest, 3) << "the batch's own save stands";
+      EXPECT_EQ(told, c.refused ? 1 : 0);
+      const rec::Towar now = db.get<rec::Towar>("\\Towar6.06").at(0);
+      if (c.refused) {
+        EXPECT_EQ(db.snapshot().at("baza/Towar6.06"), theirs);
+      } else {
+        EXPECT_EQ(now.Mest, 3);
+        EXPECT_EQ(now.ZenPrix, money(77));
+      }
     });
     TearDown();
   }
