@@ -68,6 +68,9 @@ struct Sound {
   // Files written in a later hold than they were read, of no record type the table knows:
   // no case is run for them, and the reader's case fails so that the map stays whole.
   std::vector<std::string> unknown;
+  // Writes of the database folder made with the posting lock not held, of a file not
+  // declared last-writer-wins: each a fault of the reader's case by itself.
+  std::vector<std::string> unheld;
   int takes = 0;
   std::map<int, Files> beforeTake;  // the database folder at the start of each take
   Files after;                       // and after the run
@@ -76,6 +79,16 @@ struct Sound {
 };
 
 Sound findRaces(const Reader& r);
+
+// The files of the database folder a window may write last-writer-wins, with the lock not
+// held and with no check of what it read, each with its reason: the one list. A name ending
+// in '.' names every file of its stem.
+struct LastWriterWins {
+  const char* file;
+  const char* reason;
+};
+const std::vector<LastWriterWins>& lastWriterWins();
+bool isLastWriterWins(const std::string& file);
 
 // The workstation started over the day as the program starts: the requisites, the current
 // rate and the warehouses read from the database folder into its globals (the day's
@@ -98,23 +111,16 @@ struct Verdict {
   std::vector<std::string> faults;
 };
 
-Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a);
+// The fields raced one at a time in cases (a) and (b) of a point: every figure of the
+// record that can move by one and stay sound, every text and date; one empty name for (c)
+// and (d), and where no field applies (the case is told as not applying).
+std::vector<std::string> racedFields(const Sound& sound, const Point& p, Act a);
+
+// `field` names the field changed in (a) and (b) (racedFields).
+Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, const std::string& field = {});
 
 // A point by its name in the table's messages: "hold 2, Sklad4.dat record 1".
 std::string nameOf(const Point& p);
-
-// The figure case (a) changes in a drive's raced record where the table's own choice would
-// pass it over: a figure the window writes and holds itself to as it showed it (the discount
-// tables' smallest markup, kept with the requisites), which the table otherwise leaves for
-// one the window does not write (extra.cpp). A drive named here must reach that figure.
-struct FigureFirst {
-  const char* reader;  // Reader::id
-  const char* file;    // as Point::file
-  const char* field;
-};
-const std::vector<FigureFirst>& figuresFirst();
-// The field of figuresFirst for the reader's point; empty: the table's choice.
-std::string figureChangedFirst(const Reader& r, const Point& p);
 
 // The drives the table of damages lacks: windows that write in a later hold what they
 // read in an earlier one and that no reader of its reaches (extra.cpp).

@@ -43,25 +43,18 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
-  // A drive named for a figure of its own must have the other workstation change it.
-  std::vector<const FigureFirst*> toReach;
-  for (const FigureFirst& f : figuresFirst())
-    if (std::string_view(r.id) == f.reader) toReach.push_back(&f);
+  for (const std::string& u : sound.unheld)
+    ADD_FAILURE() << r.id << ": written with the posting lock not held (the file is not last-writer-wins): " << u;
   // One line a case on the output: what the table found, for the list of races.
   for (const Point& p : sound.points)
-    for (const Act a : kActs) {
-      const Verdict v = judgeCase(r, sound, p, a);
-      if (a == Act::Figure && v.applies)
-        std::erase_if(toReach, [&](const FigureFirst* f) {
-          return p.file == f->file && v.act.rfind(std::string(f->field) + " ", 0) == 0;
-        });
-      const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
-      std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
-                << "\n";
-      for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
-    }
-  for (const FigureFirst* f : toReach)
-    ADD_FAILURE() << r.id << ": the other workstation never changed " << f->field << " of " << f->file;
+    for (const Act a : kActs)
+      for (const std::string& field : racedFields(sound, p, a)) {
+        const Verdict v = judgeCase(r, sound, p, a, field);
+        const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
+        std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
+                  << "\n";
+        for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
+      }
   if (sound.points.empty()) std::cout << "race " << r.id << " | no point: reads and writes in one hold\n";
 }
 
