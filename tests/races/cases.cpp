@@ -124,11 +124,21 @@ constexpr TextField kDates[] = {{"PrixTmp2.S", "KolWozw"}};
 // A Currency's ticks to one (one rouble, or one day of a date a Currency holds).
 constexpr std::int64_t kTicks = 10000;
 
+// Files of settings the user sets in whole numbers and flags and nothing else (the price
+// tags' sizes, columns and marks): each whole number is a figure of case (a), each flag a
+// field of case (b).
+constexpr const char* kSettings[] = {"Konfig3.dat"};
+
+bool settings(const Point& p) {
+  return std::any_of(std::begin(kSettings), std::end(kSettings), [&](const char* f) { return p.file == f; });
+}
+
 // A figure of a record the table changes in case (a): money, a floating-point figure declared
-// zero or more, a percent kept in a whole number; not a date kept in a Currency.
+// zero or more, a percent kept in a whole number, a whole number of settings; not a date
+// kept in a Currency.
 bool raceableFigure(const Point& p, const rec::FieldInfo& f) {
   const bool figure = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative) ||
-                      (f.kind == "i16" && f.name.rfind("Proc", 0) == 0);
+                      (f.kind == "i16" && (f.name.rfind("Proc", 0) == 0 || settings(p)));
   bool date = false;
   for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
   return figure && !date;
@@ -179,7 +189,12 @@ Change figureChanged(const Point& p, const std::string& before, const std::strin
   return c;
 }
 
-// The record with field `f` (a text, or a date) set otherwise; nullopt where that damages it.
+// Whole numbers a window sets in a record that no total holds, raced in case (b) as a text
+// is: a note's VAT invoice number, a storage place (shelf, level, place).
+constexpr const char* kNumbers[] = {"NomFaktur", "Stel", "Pol", "Mest"};
+
+// The record with field `f` (a text, a date, a number of kNumbers) set otherwise; nullopt
+// where that damages it.
 std::optional<std::pair<std::string, std::string>> textMoved(const Point& p, const rec::FieldInfo& f,
                                                             const std::string& before) {
   const DataFile& t = *p.type;
@@ -194,6 +209,24 @@ std::optional<std::pair<std::string, std::string>> textMoved(const Point& p, con
   } else if (f.kind == "text" && f.width > 0) {
     bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
     what = std::string(f.name) + " with another first letter";
+  } else if ((f.kind == "i16" || f.kind == "i32") &&
+             std::any_of(std::begin(kNumbers), std::end(kNumbers), [&](const char* n) { return f.name == n; })) {
+    if (f.kind == "i16") {
+      std::int16_t v = 0;
+      std::memcpy(&v, bytes.data() + f.offset, 2);
+      v = static_cast<std::int16_t>(v == 9 ? 8 : v + 1);
+      std::memcpy(bytes.data() + f.offset, &v, 2);
+    } else {
+      std::int32_t v = 0;
+      std::memcpy(&v, bytes.data() + f.offset, 4);
+      v = v == 9 ? 8 : v + 1;
+      std::memcpy(bytes.data() + f.offset, &v, 4);
+    }
+    what = std::string(f.name) + " another number";
+  } else if (f.kind == "b16" && settings(p)) {
+    bytes[f.offset] = static_cast<char>(bytes[f.offset] == 0 ? 0xFF : 0);
+    bytes[f.offset + 1] = bytes[f.offset];
+    what = std::string(f.name) + " turned";
   } else if (f.kind == "f64" && f.sign == rec::Sign::Either && f.name.rfind("Dat", 0) == 0) {
     putF64(bytes, f.offset, f64At(bytes, f.offset) + 1);
     what = std::string(f.name) + " a day later";

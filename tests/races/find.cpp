@@ -151,8 +151,12 @@ std::string nameOf(const Point& p) {
 }
 
 const std::vector<LastWriterWins>& lastWriterWins() {
-  // None yet: every write of the database folder is made under the posting lock.
-  static const std::vector<LastWriterWins> all = {};
+  static const std::vector<LastWriterWins> all = {
+      {"Konfig2.dat",
+       "the non-standard price tag window's place and size on the screen, stored as its user last left it on "
+       "any workstation: nothing read from it is written into another record, and a place written over loses "
+       "no data"},
+  };
   return all;
 }
 

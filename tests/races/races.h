@@ -131,5 +131,9 @@ const std::vector<Reader>& partyReaders();
 // The certificate window's goods linked through its chooser and removed
 // (extra_certificates.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& certificateLinkReaders();
+// The batch card's storage place written as its goods item's main one, and a note's VAT
+// invoice number given in the note journal (extra_places.cpp), drives made for a write in
+// a later hold as those above.
+const std::vector<Reader>& placeAndNumberReaders();
 
 }  // namespace races_test

@@ -22,6 +22,7 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : extraReaders()) out.push_back(&r);
   for (const Reader& r : partyReaders()) out.push_back(&r);
   for (const Reader& r : certificateLinkReaders()) out.push_back(&r);
+  for (const Reader& r : placeAndNumberReaders()) out.push_back(&r);
   return out;
 }
 
@@ -40,7 +41,7 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   const auto madeForARace = [&](const std::vector<Reader>& drives) {
     return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
   };
-  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders())) {
+  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) || madeForARace(placeAndNumberReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
   for (const std::string& u : sound.unheld)
@@ -55,7 +56,8 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
                   << "\n";
         for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
       }
-  if (sound.points.empty()) std::cout << "race " << r.id << " | no point: reads and writes in one hold\n";
+  if (sound.points.empty())
+    std::cout << "race " << r.id << " | no point: reads and writes in one hold (" << sound.takes << " takes)\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(allReaders()), caseName);
