@@ -135,5 +135,7 @@ const std::vector<Reader>& certificateLinkReaders();
 // invoice number given in the note journal (extra_places.cpp), drives made for a write in
 // a later hold as those above.
 const std::vector<Reader>& placeAndNumberReaders();
+// Every reader the table drives: those of the table of damages and the drives above.
+std::vector<const Reader*> tableReaders();
 
 }  // namespace races_test

@@ -14,9 +14,8 @@
 #include "tests/races/races.h"
 
 namespace races_test {
-namespace {
 
-std::vector<const Reader*> allReaders() {
+std::vector<const Reader*> tableReaders() {
   std::vector<const Reader*> out;
   for (const Reader& r : damage_test::readers()) out.push_back(&r);
   for (const Reader& r : extraReaders()) out.push_back(&r);
@@ -25,6 +24,8 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : placeAndNumberReaders()) out.push_back(&r);
   return out;
 }
+
+namespace {
 
 std::string caseName(const ::testing::TestParamInfo<const Reader*>& info) { return info.param->id; }
 
@@ -60,7 +61,7 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
     std::cout << "race " << r.id << " | no point: reads and writes in one hold (" << sound.takes << " takes)\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(allReaders()), caseName);
+INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(tableReaders()), caseName);
 
 }  // namespace
 }  // namespace races_test
