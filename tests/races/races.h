@@ -1,35 +1,43 @@
 #pragma once
 // The table of races: every reader of the table of damages (tests/damage/readers.cpp, and
-// the few drives of extra.cpp) driven over the day as another workstation would find it
-// had it held the lock, written and given it back between two holds of this one.
+// the drives of extra*.cpp) driven over the day as another workstation would find it had
+// it held the lock, written and given it back between two holds of this one.
 //
 // What races is found, not listed: each reader's sound run is driven once with the file
-// layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver)
-// and the posting lock telling every take (core::setTakeHook). A record written in hold k
-// that was read before take k (in an earlier hold, or with no hold at all) is a race
-// point: the window wrote in hold k what it read when another workstation could still
-// change it. So is a file replaced or removed whole in hold k that was read before it (a
-// stored note's header and lines). Each such record the sound run changes is a point of
-// its own; of a file it writes in a hold without changing any (it writes a record back as
-// it is, or carries the others of a file rewritten whole), the first holding data, else
-// the first (an empty slot the window fills: all zero, or free as its file's program
-// leaves one, a goods link freed keeping its number). What the workstation reads as it starts into its globals (the
-// requisites, the current rate, the warehouses: startWorkstation) is read before take 1,
-// as the start reads it, with the observers on: a window that writes back in a later
-// hold a record the start read races as any other.
+// layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver;
+// a whole-file read of bytes, fs::readFile, reads every record of its file) and the
+// posting lock telling every take (core::setTakeHook). A write of the database folder
+// made with the lock not held is a fault of the reader by itself, unless its file is one
+// a window may write last-writer-wins (lastWriterWins, the one list, each with its
+// reason). A record written in hold k that was read before take k (in an earlier hold, or
+// with no hold at all) is a race point: the window wrote in hold k what it read when
+// another workstation could still change it. So is a file replaced or removed whole in
+// hold k that was read before it (a stored note's header and lines). Every such record
+// holding data is a point of its own: each the window writes in place (changed or written
+// back as it is) and each a whole-file write carries (the other orders of the file an
+// order is stored in); where none holds data, the first (an empty slot the window fills:
+// all zero, or free as its file's program leaves one, a goods link freed keeping its
+// number). What the workstation reads as it starts into its globals (the requisites, the
+// current rate, the warehouses: startWorkstation) is read before take 1, as the start
+// reads it, with the observers on: a window that writes back in a later hold a record the
+// start read races as any other.
 //
-// Each point is run four times, the other workstation's act put in by the take hook at
-// the start of take k, written raw to the database folder as another program would:
-//   (a) a figure of the record changed (a money field +1.00, one the sound run does not
-//       write where there is one), kept sound by the record's declarations;
-//   (b) a field no total holds changed (a text, a date; a stored receipt line's
-//       shelf-life date);
+// Each point is run with each act of the other workstation, put in by the take hook at the
+// start of take k, written raw to the database folder as another program would:
+//   (a) each figure of the record in turn changed (a money field +1.00; a whole number of a
+//       file of settings), kept sound by the record's declarations: a figure the window
+//       writes from what it showed is raced wherever it is;
+//   (b) each field no total holds in turn changed (a text, a date, a flag of settings, an
+//       invoice number, a storage place; a stored receipt line's shelf-life date);
 //   (c) the record deleted as its file's program deletes one (cases.cpp, Deletion): a
 //       free slot, a mark of deletion, the record cut out of its file, a stored note's
 //       files removed; none for a file of which no record is ever deleted;
 //   (d) another record put under its number (another sound record of its file, or of a
 //       file of its type), where a number is taken again.
-// What each case must show is told in judge.cpp (judgeCase).
+// What each case must show is told in cases.cpp (judgeCase): a refusal passes only in the
+// one wording (core::changedMeanwhileText) with every file left as the other workstation
+// left it; a write keeps the other's act, and writes into no other record a figure as the
+// window read it before the other changed it.
 #include <cstddef>
 #include <cstdint>
 #include <map>
