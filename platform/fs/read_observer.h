@@ -2,8 +2,8 @@
 // A test may learn every record a record file reads (fs::RawRecordFile read, readAll,
 // readEach): the observer is told the file (its path as resolved), the record size, the
 // first record read (from 1), how many were read from there and whether the file was read
-// whole. A whole-file read of bytes (fs::readFile) is told with record size 0, first 1
-// and the bytes read as its count, read whole. None is set in the program, where a read
+// whole. A whole-file read of bytes (fs::readFile, and the source of a copy) is told with
+// record size 0, first 1 and the bytes read as its count, read whole. None is set in the program, where a read
 // costs one test of a null pointer.
 #include <cstddef>
 #include <cstdint>

@@ -105,8 +105,9 @@ TEST_F(TextFile, ExactBytes) {
   }
 }
 
-// A whole-file read of bytes is told to the read observer as read whole: record size 0,
-// first 1, the bytes read as its count; a missing file reads nothing and is not told.
+// A whole-file read of bytes, and the source of a copy, is told to the read observer as
+// read whole: record size 0, first 1, the bytes read as its count; a missing file reads
+// nothing and is not told.
 struct SeenBytes {
   std::string path;
   std::size_t size;
@@ -123,9 +124,11 @@ TEST_F(TextFile, AWholeFileReadIsToldToTheReadObserver) {
                          bool whole) { seenBytes.push_back({path, size, first, count, whole}); });
   EXPECT_TRUE(fs::readFile(at("k.dat")).has_value());
   EXPECT_FALSE(fs::readFile(at("none.dat")).has_value());
+  fs::copyFile(at("k.dat"), at("copy.dat"));  // the copy reads its source whole
   fs::setReadObserver(nullptr);
   EXPECT_TRUE(fs::readFile(at("k.dat")).has_value());
-  EXPECT_EQ(seenBytes, (std::vector<SeenBytes>{{fs::resolve(at("k.dat")), 0, 1, 300, true}}));
+  const std::string k = fs::resolve(at("k.dat"));
+  EXPECT_EQ(seenBytes, (std::vector<SeenBytes>{{k, 0, 1, 300, true}, {k, 0, 1, 300, true}}));
 }
 
 }  // namespace
