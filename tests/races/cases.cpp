@@ -2,14 +2,18 @@
 // raced hold's take, the reader driven as in its sound run, and what it wrote and told
 // judged. Expected in every case:
 //   - no error escapes a window;
-//   - either the window refused and told: a box the sound run does not show, and the
-//     database folder byte for byte as the other workstation left it;
+//   - either the window refused and told in the one wording (core::changedMeanwhileText),
+//     and the database folder byte for byte as the other workstation left it; words of
+//     its own pass only where the window, run over the other's data from the start,
+//     tells the same and writes nothing (a rule of the data as it now is);
 //   - or, only where the window reckons a figure anew under its hold (a remainder, a
 //     reserve, a saldo a posting moves), its write kept the other's act: every field of
 //     the raced record that the sound run's write left as it was still holds the other's
-//     value, and every field it changed changed the same (to the same value, or a figure
-//     by the same difference); every file the sound run left as it was is left as the
-//     other workstation left it;
+//     value, and every field it changed changed the same (a text or number to the same
+//     value where the other left it; a figure by the same difference, never set over the
+//     other's), and no record it wrote holds the raced figure as the window read it before
+//     the other changed it (confirmed by the run with the figure changed from the start);
+//     every file the sound run left as it was is left as the other workstation left it;
 //   - a record deleted or replaced meanwhile is never written over, and a window that
 //     goes on writing the rest without it says so; a record the sound run deletes (a
 //     stored note posted or removed, an order deleted) is deleted only as it was read:
