@@ -18,6 +18,7 @@
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/read_observer.h"
 #include "platform/fs/write_observer.h"
 
 namespace fs {
@@ -176,6 +177,7 @@ void copyFile(std::string_view from, std::string_view to) {
   struct stat st {};
   if (::fstat(src.get(), &st) != 0) detail::throwErrno(errno, f);
   if (S_ISDIR(st.st_mode)) throw base::VbError(75, f);
+  detail::tellRead(f, 0, 1, static_cast<std::int64_t>(st.st_size), true);
   // A copy standing already is left as it is: nothing is written, nothing waits for the disk.
   if (holdsCopy(src.get(), st, f, t)) return;
   detail::frameBeforeReplace(t);

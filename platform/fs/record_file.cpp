@@ -55,6 +55,11 @@ std::int64_t lengthOf(int fd, const std::string& path) {
 void setReadObserver(ReadObserver observer) { readObserver = observer; }
 void setWriteObserver(WriteObserver observer) { writeObserver = observer; }
 
+void detail::tellRead(const std::string& path, std::size_t recordSize, std::int64_t first, std::int64_t count,
+                      bool whole) {
+  if (readObserver) readObserver(path, recordSize, first, count, whole);
+}
+
 void detail::tellWrite(const std::string& path, std::size_t recordSize, std::int64_t first, std::int64_t count,
                        WriteKind kind) {
   if (writeObserver) writeObserver(path, recordSize, first, count, kind);

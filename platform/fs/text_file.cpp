@@ -13,13 +13,17 @@
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/read_observer.h"
 
 namespace fs {
 
 std::optional<std::string> readFile(std::string_view path) {
   const std::string p = resolve(path);
   try {
-    if (auto held = detail::frameReadAll(p)) return std::string(held->begin(), held->end());
+    if (auto held = detail::frameReadAll(p)) {
+      detail::tellRead(p, 0, 1, static_cast<std::int64_t>(held->size()), true);
+      return std::string(held->begin(), held->end());
+    }
     detail::Fd fd = detail::openOrThrow(p, O_RDONLY);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
@@ -36,6 +40,7 @@ std::optional<std::string> readFile(std::string_view path) {
       if (n < chunk) break;
     }
     out.resize(static_cast<std::size_t>(offset));
+    detail::tellRead(p, 0, 1, offset, true);
     return out;
   } catch (const base::VbError&) {
     return std::nullopt;

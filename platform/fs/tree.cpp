@@ -16,6 +16,7 @@
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/read_observer.h"
 
 namespace fs {
 namespace {
@@ -46,6 +47,7 @@ void copyRegular(const std::string& from, const std::string& to, const struct st
     tmp.write(buf.data(), n);
     offset += static_cast<std::int64_t>(n);
   }
+  detail::tellRead(from, 0, 1, offset, true);
   ::fchmod(tmp.fd(), st.st_mode & 07777);
   if (keepTimes) {
     // A file system that keeps no such times leaves the copy's own, later time: the

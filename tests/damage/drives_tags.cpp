@@ -163,6 +163,9 @@ void stockTagSettings(Driving& d) {
       wu.click(w.cmdObn);
       tags::readCanvas(d, w.Picture2.canvas());
       wu.click(w.cmdSave);
+      // A save refused (the settings changed meanwhile) leaves the window open on the
+      // settings as they are now: "Закрыть" pressed again, its only way out.
+      if (w.isLoaded() && w.isShown()) wu.click(w.cmdSave);
     });
     u.click(f.zen.cmdNastrZen);
     u.click(f.zen.cmdOtkazPrintZen);

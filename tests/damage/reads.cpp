@@ -53,6 +53,8 @@ std::string nameOf(const std::string& path) {
 
 void observe(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, bool whole) {
   Log& l = log();
+  // A whole-file read of bytes (size 0) reads no record the table damages.
+  if (size == 0) return;
   if (std::string f = nameOf(path); !f.empty()) l.seen.push_back({std::move(f), size, first, count, whole, l.phase});
 }
 

@@ -2,14 +2,18 @@
 // raced hold's take, the reader driven as in its sound run, and what it wrote and told
 // judged. Expected in every case:
 //   - no error escapes a window;
-//   - either the window refused and told: a box the sound run does not show, and the
-//     database folder byte for byte as the other workstation left it;
+//   - either the window refused and told in the one wording (core::changedMeanwhileText),
+//     and the database folder byte for byte as the other workstation left it; words of
+//     its own pass only where the window, run over the other's data from the start,
+//     tells the same and writes nothing (a rule of the data as it now is);
 //   - or, only where the window reckons a figure anew under its hold (a remainder, a
 //     reserve, a saldo a posting moves), its write kept the other's act: every field of
 //     the raced record that the sound run's write left as it was still holds the other's
-//     value, and every field it changed changed the same (to the same value, or a figure
-//     by the same difference); every file the sound run left as it was is left as the
-//     other workstation left it;
+//     value, and every field it changed changed the same (a text or number to the same
+//     value where the other left it; a figure by the same difference, never set over the
+//     other's), and no record it wrote holds the raced figure as the window read it before
+//     the other changed it (confirmed by the run with the figure changed from the start);
+//     every file the sound run left as it was is left as the other workstation left it;
 //   - a record deleted or replaced meanwhile is never written over, and a window that
 //     goes on writing the rest without it says so; a record the sound run deletes (a
 //     stored note posted or removed, an order deleted) is deleted only as it was read:
@@ -26,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/lock_hook.h"
 #include "platform/base/date.h"
 #include "tests/damage/files.h"
@@ -51,6 +56,7 @@ struct Change {
   bool applies = false;
   std::map<std::string, std::optional<std::string>> files;
   bool wholeFiles = false;  // the files' bytes whole, else one record each, put in its place
+  const rec::FieldInfo* field = nullptr;  // the field changed, in (a) and (b)
 };
 
 std::string key(const std::string& file) { return "baza/" + file; }
@@ -122,96 +128,130 @@ constexpr TextField kDates[] = {{"PrixTmp2.S", "KolWozw"}};
 // A Currency's ticks to one (one rouble, or one day of a date a Currency holds).
 constexpr std::int64_t kTicks = 10000;
 
-Change figureChanged(const Point& p, const std::string& before, const std::string& soundAfter,
-                     const std::string& first) {
+// Files of settings the user sets in whole numbers and flags and nothing else (the price
+// tags' sizes, columns and marks): each whole number is a figure of case (a), each flag a
+// field of case (b).
+constexpr const char* kSettings[] = {"Konfig3.dat"};
+
+bool settings(const Point& p) {
+  return std::any_of(std::begin(kSettings), std::end(kSettings), [&](const char* f) { return p.file == f; });
+}
+
+// A figure of a record the table changes in case (a): money, a floating-point figure declared
+// zero or more, a percent kept in a whole number, a whole number of settings; not a date
+// kept in a Currency.
+bool raceableFigure(const Point& p, const rec::FieldInfo& f) {
+  const bool figure = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative) ||
+                      (f.kind == "i16" && (f.name.rfind("Proc", 0) == 0 || settings(p)));
+  bool date = false;
+  for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
+  return figure && !date;
+}
+
+// The record with figure `f` moved by one (+1, else -1 where +1 would damage it); nullopt
+// where neither keeps it sound.
+std::optional<std::pair<std::string, std::string>> figureMoved(const DataFile& t, const rec::FieldInfo& f,
+                                                              const std::string& before) {
+  for (const int sign : {1, -1}) {
+    std::string bytes = before;
+    std::string text;
+    if (f.kind == "cy") {
+      putI64(bytes, f.offset, i64At(bytes, f.offset) + sign * kTicks);
+      text = sign > 0 ? "+1.00" : "-1.00";
+    } else if (f.kind == "f64") {
+      putF64(bytes, f.offset, f64At(bytes, f.offset) + sign);
+      text = sign > 0 ? "+1" : "-1";
+    } else if (f.kind == "i16") {
+      std::int16_t v = 0;
+      std::memcpy(&v, bytes.data() + f.offset, 2);
+      v = static_cast<std::int16_t>(v + sign);
+      std::memcpy(bytes.data() + f.offset, &v, 2);
+      text = sign > 0 ? "+1" : "-1";
+    } else {
+      putF32(bytes, f.offset, f32At(bytes, f.offset) + static_cast<float>(sign));
+      text = sign > 0 ? "+1" : "-1";
+    }
+    if (sound(t, bytes)) return std::pair{bytes, std::string(f.name) + " " + text};
+  }
+  return std::nullopt;
+}
+
+Change figureChanged(const Point& p, const std::string& before, const std::string& field) {
   Change c;
   const DataFile& t = *p.type;
-  // A figure the sound run leaves as it was, and one not zero, first. A percent kept in a
-  // whole number (a markup of the requisites, a discount step's) only where no amount nor
-  // quantity of the record can change. A figure the drive names goes before them all.
-  std::vector<const rec::FieldInfo*> order;
-  for (const rec::FieldInfo& f : t.fields)
-    if (!first.empty() && f.name == first) order.push_back(&f);
-  for (const bool percent : {false, true})
-    for (const int pass : {0, 1, 2, 3})
-      for (const rec::FieldInfo& f : t.fields) {
-        const bool figure =
-            percent ? f.kind == "i16" && f.name.rfind("Proc", 0) == 0
-                    : f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
-        bool date = false;
-        for (const TextField& d : kDates) date = date || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
-        if (!figure || date || std::find(order.begin(), order.end(), &f) != order.end()) continue;
-        const bool kept = soundAfter.size() == before.size() &&
-                          soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
-        const bool zero = allZero(before.substr(f.offset, f.width));
-        if ((pass == 0 && kept && !zero) || (pass == 1 && kept) || (pass == 2 && !zero) || pass == 3) order.push_back(&f);
-      }
-  for (const rec::FieldInfo* f : order)
-    for (const int sign : {1, -1}) {
-      std::string bytes = before;
-      std::string text;
-      if (f->kind == "cy") {
-        putI64(bytes, f->offset, i64At(bytes, f->offset) + sign * kTicks);
-        text = sign > 0 ? "+1.00" : "-1.00";
-      } else if (f->kind == "f64") {
-        putF64(bytes, f->offset, f64At(bytes, f->offset) + sign);
-        text = sign > 0 ? "+1" : "-1";
-      } else if (f->kind == "i16") {
-        std::int16_t v = 0;
-        std::memcpy(&v, bytes.data() + f->offset, 2);
-        v = static_cast<std::int16_t>(v + sign);
-        std::memcpy(bytes.data() + f->offset, &v, 2);
-        text = sign > 0 ? "+1" : "-1";
-      } else {
-        putF32(bytes, f->offset, f32At(bytes, f->offset) + static_cast<float>(sign));
-        text = sign > 0 ? "+1" : "-1";
-      }
-      if (!sound(t, bytes)) continue;
+  for (const rec::FieldInfo& f : t.fields) {
+    if (f.name != field || !raceableFigure(p, f)) continue;
+    if (const auto moved = figureMoved(t, f, before)) {
       c.applies = true;
-      c.what = std::string(f->name) + " " + text;
-      c.files[p.file] = bytes;
+      c.what = moved->second;
+      c.files[p.file] = moved->first;
+      c.field = &f;
       return c;
     }
+  }
   c.what = "no figure of the record can change and stay sound";
   return c;
 }
 
-Change textChanged(const Point& p, const std::string& before, const std::string& soundAfter) {
-  Change c;
+// Whole numbers a window sets in a record that no total holds, raced in case (b) as a text
+// is: a note's VAT invoice number, a storage place (shelf, level, place).
+constexpr const char* kNumbers[] = {"NomFaktur", "Stel", "Pol", "Mest"};
+
+// The record with field `f` (a text, a date, a number of kNumbers) set otherwise; nullopt
+// where that damages it.
+std::optional<std::pair<std::string, std::string>> textMoved(const Point& p, const rec::FieldInfo& f,
+                                                            const std::string& before) {
   const DataFile& t = *p.type;
-  auto done = [&](const std::string& bytes, std::string what) {
-    if (!sound(t, bytes)) return false;
-    c.applies = true;
-    c.what = std::move(what);
-    c.files[p.file] = bytes;
-    return true;
-  };
-  for (const TextField& d : kDates) {
-    if (p.file.rfind(d.stem, 0) != 0) continue;
-    for (const rec::FieldInfo& f : t.fields) {
-      if (f.name != d.field) continue;
-      std::string bytes = before;
-      const std::int64_t day = static_cast<std::int64_t>(base::dateSerial(2024, 2, 20)) * kTicks;
-      putI64(bytes, f.offset, i64At(bytes, f.offset) == day ? day + kTicks : day);
-      if (done(bytes, std::string(f.name) + " set to a date")) return c;
+  std::string bytes = before;
+  std::string what;
+  bool kept = false;
+  for (const TextField& d : kDates) kept = kept || (p.file.rfind(d.stem, 0) == 0 && f.name == d.field);
+  if (kept) {
+    const std::int64_t day = static_cast<std::int64_t>(base::dateSerial(2024, 2, 20)) * kTicks;
+    putI64(bytes, f.offset, i64At(bytes, f.offset) == day ? day + kTicks : day);
+    what = std::string(f.name) + " set to a date";
+  } else if (f.kind == "text" && f.width > 0) {
+    bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
+    what = std::string(f.name) + " with another first letter";
+  } else if ((f.kind == "i16" || f.kind == "i32") &&
+             std::any_of(std::begin(kNumbers), std::end(kNumbers), [&](const char* n) { return f.name == n; })) {
+    if (f.kind == "i16") {
+      std::int16_t v = 0;
+      std::memcpy(&v, bytes.data() + f.offset, 2);
+      v = static_cast<std::int16_t>(v == 9 ? 8 : v + 1);
+      std::memcpy(bytes.data() + f.offset, &v, 2);
+    } else {
+      std::int32_t v = 0;
+      std::memcpy(&v, bytes.data() + f.offset, 4);
+      v = v == 9 ? 8 : v + 1;
+      std::memcpy(bytes.data() + f.offset, &v, 4);
     }
-  }
-  // A text the sound run leaves as it was first: one the window writes is its user's.
-  for (const bool keptOnly : {true, false})
-    for (const rec::FieldInfo& f : t.fields) {
-      if (f.kind != "text" || f.width == 0) continue;
-      const bool kept = soundAfter.size() == before.size() &&
-                        soundAfter.compare(f.offset, f.width, before, f.offset, f.width) == 0;
-      if (keptOnly && !kept) continue;
-      std::string bytes = before;
-      bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
-      if (done(bytes, std::string(f.name) + " with another first letter")) return c;
-    }
-  for (const rec::FieldInfo& f : t.fields) {
-    if (f.kind != "f64" || f.sign != rec::Sign::Either || f.name.rfind("Dat", 0) != 0) continue;
-    std::string bytes = before;
+    what = std::string(f.name) + " another number";
+  } else if (f.kind == "b16" && settings(p)) {
+    bytes[f.offset] = static_cast<char>(bytes[f.offset] == 0 ? 0xFF : 0);
+    bytes[f.offset + 1] = bytes[f.offset];
+    what = std::string(f.name) + " turned";
+  } else if (f.kind == "f64" && f.sign == rec::Sign::Either && f.name.rfind("Dat", 0) == 0) {
     putF64(bytes, f.offset, f64At(bytes, f.offset) + 1);
-    if (done(bytes, std::string(f.name) + " a day later")) return c;
+    what = std::string(f.name) + " a day later";
+  } else {
+    return std::nullopt;
+  }
+  if (!sound(t, bytes)) return std::nullopt;
+  return std::pair{bytes, what};
+}
+
+Change textChanged(const Point& p, const std::string& before, const std::string& field) {
+  Change c;
+  for (const rec::FieldInfo& f : p.type->fields) {
+    if (f.name != field) continue;
+    if (const auto moved = textMoved(p, f, before)) {
+      c.applies = true;
+      c.what = moved->second;
+      c.files[p.file] = moved->first;
+      c.field = &f;
+      return c;
+    }
   }
   c.what = "the record has no text nor date field";
   return c;
@@ -350,7 +390,7 @@ Change replaced(const Point& p, const Files& files, const std::string& before) {
   return c;
 }
 
-Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAfter, const std::string& figureFirst) {
+Change changeOf(const Point& p, Act a, const Files& before, const std::string& field) {
   const std::string rec = recordOf(before, p.file, p.record, p.type->recordSize);
   Change c;
   if (rec.empty()) {
@@ -362,10 +402,8 @@ Change changeOf(const Point& p, Act a, const Files& before, const Files& soundAf
     return c;
   }
   switch (a) {
-    case Act::Figure:
-      c = figureChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize), figureFirst);
-      break;
-    case Act::Text: c = textChanged(p, rec, recordOf(soundAfter, p.file, p.record, p.type->recordSize)); break;
+    case Act::Figure: c = figureChanged(p, rec, field); break;
+    case Act::Text: c = textChanged(p, rec, field); break;
     case Act::Deleted: c = deleted(p, before, rec); break;
     case Act::Replaced: c = replaced(p, before, rec); break;
   }
@@ -437,7 +475,13 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
       // meanwhile: the window's value put over the other's loses it, whatever it is.
       if (!figure && !same(r0, s0) && !same(r1, r0))
         return fieldAt(t, at) + " written over: another workstation changed it meanwhile";
-      if (same(r1, s1)) continue;
+      // A figure the other workstation changed and the window changes too keeps the
+      // other's: the window moves it by its own difference (a remainder, a saldo); one set
+      // as the window showed or the user typed it (a price) is refused, not set over it.
+      // A date kept in a floating-point field (the date of the last operation) the posting
+      // sets to its own.
+      const bool amount = f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
+      if (same(r1, s1) && (!amount || same(r0, s0))) continue;
       if (figure && otherChangedAFigure && same(r0, s0)) continue;
       bool byDifference = false;
       if (f.kind == "cy")
@@ -446,7 +490,9 @@ std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, 
         byDifference = std::fabs((f64At(r1, at) - f64At(r0, at)) - (f64At(s1, at) - f64At(s0, at))) < 1e-9;
       else if (f.kind == "f32")
         byDifference = std::fabs((f32At(r1, at) - f32At(r0, at)) - (f32At(s1, at) - f32At(s0, at))) < 1e-4F;
-      if (!byDifference) return fieldAt(t, at) + " changed otherwise than the window changes it";
+      if (!byDifference)
+        return fieldAt(t, at) + (same(r0, s0) ? " changed otherwise than the window changes it"
+                                               : " set over the value another workstation set meanwhile");
     }
   }
   return std::nullopt;
@@ -481,9 +527,138 @@ std::string joinedNames(const std::vector<std::string>& v) {
   return out;
 }
 
+// Whether `text` is the one wording of a write refused because what it read changed meanwhile
+// (core::changedMeanwhileText), whatever it names.
+bool oneWording(const std::string& text) {
+  static const std::string marker = "\x01";
+  static const std::string whole = core::changedMeanwhileText(marker);
+  static const std::string head = whole.substr(0, whole.find(marker));
+  static const std::string tail = whole.substr(whole.find(marker) + marker.size());
+  return text.size() > head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The value of the element of `bytes` at `at` of `width` bytes, for a fault's text.
+std::string valueText(const rec::FieldInfo& f, const std::string& bytes, std::size_t at) {
+  if (f.kind == "cy") {
+    const std::int64_t v = i64At(bytes, at);
+    std::string t = std::to_string(v / kTicks) + "." + std::to_string((v < 0 ? -v : v) % kTicks / 100 + 100).substr(1);
+    return v < 0 && v / kTicks == 0 ? "-" + t : t;
+  }
+  if (f.kind == "f64") return std::to_string(f64At(bytes, at));
+  if (f.kind == "f32") return std::to_string(f32At(bytes, at));
+  return "its bytes";
+}
+
+// A place in a record the sound run wrote (a line of an act, an entry, a card) that holds,
+// in a figure of its own, the raced figure as the window read it, where the race run wrote
+// that same value there again although the other workstation changed the figure: the
+// window may have written it from what it showed (the old price of a revaluation's act)
+// and not from the record as it is under its hold. Zero, which any figure may hold, is
+// passed over. A candidate only: a figure that merely equals it (a remainder of 40 and a
+// price of 40.00) is told apart by the run with the figure changed from the start (below).
+struct Carried {
+  std::string file;
+  std::size_t at = 0;  // the byte of the file
+  std::string text;
+};
+
+std::vector<Carried> carriedCandidates(const Point& p, const rec::FieldInfo& raced, const Files& s0, const Files& s1,
+                                       const Files& r0, const Files& r1) {
+  std::vector<Carried> out;
+  const std::size_t w = elementSize(raced.kind, raced.width);
+  const std::string rs0 = recordOf(s0, p.file, p.record, p.type->recordSize);
+  const std::string rr0 = recordOf(r0, p.file, p.record, p.type->recordSize);
+  if (rs0.empty() || rr0.empty()) return out;
+  const std::string read = rs0.substr(raced.offset, w);
+  if (allZero(read) || rr0.compare(raced.offset, w, read) == 0) return out;
+  for (const auto& [name, after] : s1) {
+    if (name.rfind("baza/", 0) != 0 || after == "<dir>") continue;
+    const std::string file = name.substr(5);
+    const DataFile* t = damage_test::files::typeOf(file);
+    if (!t) continue;
+    const auto b0 = s0.find(name);
+    const auto race = r1.find(name);
+    if (race == r1.end() || (b0 != s0.end() && b0->second == after)) continue;
+    const std::size_t size = t->recordSize;
+    for (std::size_t n = 1; n * size <= after.size() && n * size <= race->second.size(); ++n) {
+      if (file == p.file && n == p.record) continue;
+      const std::size_t base = (n - 1) * size;
+      // A record the sound run left as it was is no write of what it showed.
+      if (b0 != s0.end() && b0->second.size() >= n * size && b0->second.compare(base, size, after, base, size) == 0)
+        continue;
+      for (const rec::FieldInfo& f : t->fields) {
+        if (f.kind != raced.kind) continue;
+        const std::size_t e = elementSize(f.kind, f.width);
+        for (std::size_t at = f.offset; at + e <= f.offset + f.width; at += e)
+          if (after.compare(base + at, e, read) == 0 && race->second.compare(base + at, e, read) == 0)
+            out.push_back({file, base + at,
+                           file + " record " + std::to_string(n) + ", " + std::string(f.name) + ": " +
+                               valueText(raced, read, 0) + ", the " + std::string(raced.name) +
+                               " as the window read it before the other workstation changed it"});
+      }
+    }
+  }
+  return out;
+}
+
+// The reader run over the day with the other workstation's act made from the start, before
+// the workstation reads anything (the raced record as the other left it; a file it cut or
+// removed as the other left it): the database folder before and after the run, and the boxes.
+struct Early {
+  Files before, after;
+  std::vector<std::string> messages;
+};
+
+Early runChangedFromTheStart(const Reader& r, const Point& p, const Change& change) {
+  damage_test::Day day;
+  if (r.prepare) r.prepare(day);
+  const std::size_t size = p.type->recordSize;
+  for (const auto& [file, bytes] : change.files) {
+    if (!bytes) {
+      std::error_code ec;
+      std::filesystem::remove(day.path(file), ec);
+      continue;
+    }
+    if (change.wholeFiles || file != p.file) {
+      fixtures::Db::writeBytes(day.path(file), *bytes);
+      continue;
+    }
+    std::string now = fixtures::Db::readBytes(day.path(file));
+    if (now.size() >= p.record * size && bytes->size() >= p.record * size) {
+      now.replace((p.record - 1) * size, size, *bytes, (p.record - 1) * size, size);
+      fixtures::Db::writeBytes(day.path(file), now);
+    }
+  }
+  damage_test::Shown shown;
+  damage_test::Driving d(day, shown);
+  startWorkstation(day);
+  Early out;
+  out.before = day.data();
+  damage_test::run(r, d);
+  out.after = day.data();
+  for (const std::string& m : shown.messages) out.messages.push_back(withoutFolder(day, m));
+  return out;
+}
+
 }  // namespace
 
-Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
+std::vector<std::string> racedFields(const Sound& sound, const Point& p, Act a) {
+  const auto atTake = sound.beforeTake.find(p.hold);
+  if ((a != Act::Figure && a != Act::Text) || !p.holdsData || atTake == sound.beforeTake.end()) return {""};
+  const std::string rec = recordOf(atTake->second, p.file, p.record, p.type->recordSize);
+  std::vector<std::string> out;
+  if (!rec.empty())
+    for (const rec::FieldInfo& f : p.type->fields) {
+      const bool can = a == Act::Figure ? raceableFigure(p, f) && figureMoved(*p.type, f, rec).has_value()
+                                        : textMoved(p, f, rec).has_value();
+      if (can) out.emplace_back(f.name);
+    }
+  if (out.empty()) out.emplace_back();
+  return out;
+}
+
+Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, const std::string& field) {
   Verdict v;
   const auto atTake = sound.beforeTake.find(p.hold);
   if (atTake == sound.beforeTake.end()) {
@@ -492,7 +667,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   }
   const Files& s0 = atTake->second;
   const Files& s1 = sound.after;
-  const Change change = changeOf(p, a, s0, s1, figureChangedFirst(r, p));
+  const Change change = changeOf(p, a, s0, field);
   v.act = change.what;
   if (!change.applies) {
     v.applies = false;
@@ -529,9 +704,34 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
         std::find(sound.messages.begin(), sound.messages.end(), text) == sound.messages.end())
       told.push_back(text);
 
+  const bool refused = std::any_of(told.begin(), told.end(), oneWording);
   if (r1 == r0) {
     if (s1 != s0 && told.empty())
       v.faults.push_back("nothing written and nothing told: the user is not told the change was not stored" + scene);
+    else if (s1 != s0 && !refused) {
+      // Words of the window's own pass only for a rule of the data as the other workstation
+      // left it (a card whose saldo is no longer zero is not deleted): the window, run over
+      // that data from the start, tells the same and writes nothing.
+      const Early early = runChangedFromTheStart(r, p, change);
+      const bool rule = early.after == early.before && std::all_of(told.begin(), told.end(), [&](const std::string& t) {
+                          return std::find(early.messages.begin(), early.messages.end(), t) != early.messages.end();
+                        });
+      if (!rule)
+        v.faults.push_back("refused in words other than the one wording (told: " + joinedNames(told) + ")" + scene);
+    }
+    return v;
+  }
+  // A refusal writes nothing: every file is left as the other workstation left it.
+  if (refused) {
+    std::vector<std::string> written;
+    std::set<std::string> all;
+    for (const Files* f : {&r0, &r1})
+      for (const auto& [name, bytes] : *f) all.insert(name);
+    for (const std::string& name : all) {
+      const auto a0 = r0.find(name), a1 = r1.find(name);
+      if (a0 == r0.end() || a1 == r1.end() || a0->second != a1->second) written.push_back(name.substr(name.find('/') + 1));
+    }
+    v.faults.push_back("refused in the one wording, yet written: " + joinedNames(written) + scene);
     return v;
   }
 
@@ -540,6 +740,23 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   const std::string rs0 = recordOf(s0, p.file, p.record, size), rs1 = recordOf(s1, p.file, p.record, size);
   const std::string rr0 = recordOf(r0, p.file, p.record, size), rr1 = recordOf(r1, p.file, p.record, size);
   const std::string wrote = told.empty() ? " with no word" : " (told: " + joinedNames(told) + ")";
+  if (a == Act::Figure && change.field) {
+    // Each candidate is held to the run with the figure changed from the start: where the
+    // window writes there the figure it read, that run writes the other's value.
+    const std::vector<Carried> candidates = carriedCandidates(p, *change.field, s0, s1, r0, r1);
+    if (!candidates.empty()) {
+      const Files early = runChangedFromTheStart(r, p, change).after;
+      const std::size_t e = elementSize(change.field->kind, change.field->width);
+      const std::string now = rr0.substr(change.field->offset, e);
+      for (const Carried& c : candidates) {
+        const auto it = early.find(key(c.file));
+        if (it != early.end() && it->second.size() >= c.at + e && it->second.compare(c.at, e, now) == 0) {
+          v.faults.push_back("written from what the window showed: " + c.text + wrote + scene);
+          break;
+        }
+      }
+    }
+  }
   if (!p.actedOn) {
     // A record the window's write carries as it is (a whole-file write of the other orders
     // of the file): it carries what the other workstation left, wherever it puts it.
@@ -585,6 +802,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a) {
   }
   if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1, a == Act::Figure))
     v.faults.push_back("the other workstation's change is lost: " + *lost + wrote + scene);
+
   // Nothing written where the sound run writes nothing.
   std::set<std::string> names;
   for (const Files* f : {&s0, &s1, &r0, &r1})

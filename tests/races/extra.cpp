@@ -176,28 +176,12 @@ const std::vector<Reader>& extraReaders() {
        damage_test::drives::discountSteps},
       {"DiscountMinMarkup", "Скидки для клиентов: наименьшая наценка", Kind::Posting, discountMinMarkup, false, {},
        damage_test::drives::discountSteps},
-      // The same, the other workstation's figure put in the smallest markup itself, which the
-      // window holds to the one it showed (figureChangedFirst).
-      {"DiscountMinMarkupRaced", "Скидки для клиентов: наименьшая наценка, измененная другим", Kind::Posting,
-       discountMinMarkup, false, {}, damage_test::drives::discountSteps},
       {"HubSettlementRowDelete", "Операции: удаление строки списка по дате к расчету", Kind::Posting,
        settlementRowDeleted, false, {}, damage_test::drives::settlementRows},
       {"CertificateStore", "Сертификаты: запись сертификата", Kind::Posting, certificateStore, false, {},
        damage_test::drives::certificates},
   };
   return all;
-}
-
-const std::vector<FigureFirst>& figuresFirst() {
-  static const std::vector<FigureFirst> all = {{"DiscountMinMarkupRaced", "Rekw2.dat", "ProcMin"},
-                                                {"RevaluationRaced", "Sklad4.dat", "ZenOtp"}};
-  return all;
-}
-
-std::string figureChangedFirst(const Reader& r, const Point& p) {
-  for (const FigureFirst& f : figuresFirst())
-    if (std::string_view(r.id) == f.reader && p.file == f.file) return f.field;
-  return {};
 }
 
 }  // namespace races_test

@@ -1,6 +1,7 @@
 // The race points of a reader: its sound run driven once with every read, write and take
 // of the lock recorded, each read and write with the hold it was made in.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,6 @@ void onTake() {
   if (l.day) l.beforeTake[l.takes] = l.day->data();
 }
 
-bool covers(const Access& a, std::int64_t n) { return n >= a.first && n < a.first + a.count; }
-
 // A free slot its file's program leaves with more than zeros in it: a certificate's goods
 // link freed keeps its own number, its certificate code 0. A window that fills a free slot
 // looks for one afresh under its hold; what it read of the slot before is nothing it keeps.
@@ -151,6 +150,24 @@ std::string nameOf(const Point& p) {
          (p.whole ? " (the file replaced or removed whole)" : "") + (p.holdsData ? "" : " (an empty slot)");
 }
 
+const std::vector<LastWriterWins>& lastWriterWins() {
+  static const std::vector<LastWriterWins> all = {
+      {"Konfig2.dat",
+       "the non-standard price tag window's place and size on the screen, stored as its user last left it on "
+       "any workstation: nothing read from it is written into another record, and a place written over loses "
+       "no data"},
+  };
+  return all;
+}
+
+bool isLastWriterWins(const std::string& file) {
+  for (const LastWriterWins& l : lastWriterWins()) {
+    const std::string_view name = l.file;
+    if (file == name || (name.back() == '.' && file.rfind(name, 0) == 0)) return true;
+  }
+  return false;
+}
+
 Sound findRaces(const Reader& r) {
   Sound out;
   {
@@ -178,11 +195,24 @@ Sound findRaces(const Reader& r) {
     out.escaped = shown.escaped;
   }
   const Log& l = log();
-  // Every record written in a hold and read before its take, by hold and file.
+  // A write of the database folder with the lock not held: another workstation may write
+  // the same file at the same time, whatever the window read. A fault by itself, unless the
+  // file is one a window may write last-writer-wins.
+  for (const Access& w : l.writes) {
+    if (w.held || isLastWriterWins(w.file)) continue;
+    const std::string what = w.file + (w.kind == fs::WriteKind::Removed    ? " removed"
+                                       : w.kind == fs::WriteKind::Replaced ? " replaced whole"
+                                                                           : " record " + std::to_string(w.first)) +
+                             " after take " + std::to_string(w.take);
+    if (std::find(out.unheld.begin(), out.unheld.end(), what) == out.unheld.end()) out.unheld.push_back(what);
+  }
+  // Every record written in a hold and read before its take, by hold and file (a write
+  // outside any hold is a fault of its own, above).
   struct Found {
     std::vector<std::int64_t> records;
     bool whole = false;
     std::size_t size = 0;
+    std::set<std::int64_t> inPlace;  // written by record, where they stand
   };
   std::map<std::pair<int, std::string>, Found> found;
   for (const Access& w : l.writes) {
@@ -192,12 +222,21 @@ Sound findRaces(const Reader& r) {
     for (const Access& rd : l.reads)
       if (rd.file == w.file && rd.take < k) before.push_back(&rd);
     if (before.empty()) continue;
+    const DataFile* t = damage_test::files::typeOf(w.file);
+    // A whole-file read of bytes (record size 0) read every record of the file there was.
+    const auto sizeOf = [&](const Access& a) { return a.size != 0 ? a.size : t ? t->recordSize : w.size; };
+    const auto records = [&](const Access& a) {
+      return a.size != 0 ? a.count : static_cast<std::int64_t>(a.count / std::max<std::size_t>(1, sizeOf(a)));
+    };
     Found& f = found[{k, w.file}];
     if (w.kind == fs::WriteKind::Records) {
       f.size = w.size;
       for (std::int64_t n = w.first; n < w.first + w.count; ++n)
-        if (std::any_of(before.begin(), before.end(), [&](const Access* a) { return covers(*a, n); }))
+        if (std::any_of(before.begin(), before.end(),
+                        [&](const Access* a) { return n >= a->first && n < a->first + records(*a); })) {
           f.records.push_back(n);
+          f.inPlace.insert(n);
+        }
     } else {
       // A file replaced or removed whole: every record read of it before. A record file
       // rewritten whole writes its records (those the window did not change as it read
@@ -205,8 +244,8 @@ Sound findRaces(const Reader& r) {
       // is the file itself.
       f.whole = f.whole || w.kind == fs::WriteKind::Removed || w.size == 0;
       for (const Access* a : before) {
-        f.size = a->size;
-        for (std::int64_t n = a->first; n < a->first + a->count; ++n) f.records.push_back(n);
+        f.size = sizeOf(*a);
+        for (std::int64_t n = a->first; n < a->first + records(*a); ++n) f.records.push_back(n);
       }
     }
   }
@@ -223,29 +262,19 @@ Sound findRaces(const Reader& r) {
     std::sort(f.records.begin(), f.records.end());
     f.records.erase(std::unique(f.records.begin(), f.records.end()), f.records.end());
     const Files& before = out.beforeTake[k];
-    // The records: every one the sound run changes of those holding data (what the window
-    // wrote, not a record a whole-file write carries as it is); where it changes none, the
-    // first holding data, else the first (an empty slot the window fills).
-    const auto point = [&](std::int64_t n, bool holds, bool acted) {
-      return Point{k, file, t, static_cast<std::size_t>(n), f.whole, holds, acted};
-    };
+    // The records: every one holding data that the write carries from what the window read
+    // (each record it writes in place, each record of a file it rewrites whole), the sound
+    // run's change of it or none; where none holds data, the first (an empty slot the
+    // window fills).
     std::vector<Point> chosen;
     for (const std::int64_t n : f.records) {
       const auto rec = static_cast<std::size_t>(n);
-      if (rec > t->header && holdsData(before, file, rec, *t) &&
-          changed(before, out.after, file, rec, t->recordSize))
-        chosen.push_back(point(n, true, true));
+      if (rec <= t->header || !holdsData(before, file, rec, *t)) continue;
+      const bool acted = changed(before, out.after, file, rec, t->recordSize) || f.inPlace.count(n) > 0;
+      chosen.push_back(Point{k, file, t, rec, f.whole, true, acted});
     }
-    if (chosen.empty()) {
-      Point p = point(f.records.front(), false, false);
-      for (const std::int64_t n : f.records) {
-        const auto rec = static_cast<std::size_t>(n);
-        if (rec <= t->header || !holdsData(before, file, rec, *t)) continue;
-        p = point(n, true, false);
-        break;
-      }
-      chosen.push_back(p);
-    }
+    if (chosen.empty()) chosen.push_back(Point{k, file, t, static_cast<std::size_t>(f.records.front()), f.whole, false,
+                                               false});
     for (Point& p : chosen) out.points.push_back(std::move(p));
   }
   return out;

@@ -22,6 +22,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/fs/text_file.h"
 #include "platform/ui/msgbox.h"
 #include "tests/damage/drives.h"
 #include "tests/races/races.h"
@@ -29,7 +30,21 @@
 namespace races_test {
 namespace {
 
-enum class Build { Compares, ReckonsAnew, WritesOver, RefusesSilently };
+// Every case of a point and act, one a field raced (racedFields), judged as one: it
+// applies where any does, and fails with the first fault of any.
+Verdict judged(const Reader& r, const Sound& sound, const Point& p, Act a) {
+  Verdict all;
+  all.applies = false;
+  for (const std::string& field : racedFields(sound, p, a)) {
+    Verdict v = judgeCase(r, sound, p, a, field);
+    all.act += (all.act.empty() ? "" : "; ") + v.act;
+    all.applies = all.applies || v.applies;
+    all.faults.insert(all.faults.end(), v.faults.begin(), v.faults.end());
+  }
+  return all;
+}
+
+enum class Build { Compares, ReckonsAnew, WritesOver, RefusesSilently, RefusesInOwnWords, RefusesAfterWriting };
 
 constexpr char kBatches[] = "Sklad4.dat";
 
@@ -40,13 +55,23 @@ damage_test::Drive batchPrice(Build build) {
     core::PostingLock lock;
     if (!lock.take()) return;
     const rec::Partija now = file.read(1);
-    if (build == Build::Compares || build == Build::RefusesSilently) {
-      if (now.raw != read.raw) {
-        if (build == Build::Compares)
-          ui::msgBox("Партия изменена на другом рабочем месте.", ui::Buttons::Ok, ui::Icon::Error);
+    if (build == Build::RefusesAfterWriting) {
+      // Batch 2's date of the last dispatch set first, the batch held to what was read after.
+      rec::Partija second = file.read(2);
+      second.DataOtp = second.DataOtp + 1;
+      file.write(2, second);
+    }
+    if (build != Build::ReckonsAnew && build != Build::WritesOver && now.raw != read.raw) {
+      if (build == Build::RefusesInOwnWords)
+        ui::msgBox("Партия изменена на другом рабочем месте.", ui::Buttons::Ok, ui::Icon::Error);
+      else if (build != Build::RefusesSilently)
+        ui::msgBox(core::changedMeanwhileText("партия № 1"), ui::Buttons::Ok, ui::Icon::Warning);
+      if (build == Build::RefusesAfterWriting) {
+        if (!lock.release()) ui::msgBox(lock.error());
+      } else {
         lock.abandon();
-        return;
       }
+      return;
     }
     rec::Partija written = build == Build::ReckonsAnew ? now : read;
     written.ZenOtp = written.ZenOtp + fixtures::money(5);
@@ -75,7 +100,7 @@ TEST_P(RaceJudge, FailsTheWrongWindowsInTheirCases) {
   EXPECT_EQ(p.record, 1u);
   EXPECT_EQ(p.hold, 1);
   for (std::size_t i = 0; i < std::size(kActs); ++i) {
-    const Verdict v = judgeCase(r, sound, p, kActs[i]);
+    const Verdict v = judged(r, sound, p, kActs[i]);
     EXPECT_TRUE(v.applies) << nameOf(kActs[i]);
     EXPECT_EQ(!v.faults.empty(), GetParam().fails[i])
         << nameOf(kActs[i]) << " (" << v.act << "): " << (v.faults.empty() ? "no fault" : v.faults.front());
@@ -89,13 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // replaced one is written over.
                       Expected{Build::ReckonsAnew, {false, false, true, true}},
                       Expected{Build::WritesOver, {true, true, true, true}},
-                      Expected{Build::RefusesSilently, {true, true, true, true}}),
+                      Expected{Build::RefusesSilently, {true, true, true, true}},
+                      // A refusal only in the one wording, and only with nothing written.
+                      Expected{Build::RefusesInOwnWords, {true, true, true, true}},
+                      Expected{Build::RefusesAfterWriting, {true, true, true, true}}),
     [](const ::testing::TestParamInfo<Expected>& info) {
       switch (info.param.build) {
         case Build::Compares: return "Compares";
         case Build::ReckonsAnew: return "ReckonsAnew";
         case Build::WritesOver: return "WritesOver";
         case Build::RefusesSilently: return "RefusesSilently";
+        case Build::RefusesInOwnWords: return "RefusesInOwnWords";
+        case Build::RefusesAfterWriting: return "RefusesAfterWriting";
       }
       return "";
     });
@@ -132,7 +162,7 @@ TEST(RaceJudge, StoredNoteTakenOverAnotherWorkstationsChange) {
     for (const Point& p : sound.points) {
       EXPECT_TRUE(p.whole) << nameOf(p);
       for (const Act a : kActs) {
-        const Verdict v = judgeCase(r, sound, p, a);
+        const Verdict v = judged(r, sound, p, a);
         EXPECT_TRUE(v.applies) << nameOf(p) << " " << nameOf(a);
         const bool fails = !compares && a != Act::Deleted;
         EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "takes it, ") << nameOf(p) << " "
@@ -173,7 +203,7 @@ TEST(RaceJudge, NameSetOverAnotherWorkstationsName) {
     const Point& p = sound.points[0];
     EXPECT_EQ(p.file, "Grup.24");
     for (const Act a : kActs) {
-      const Verdict v = judgeCase(r, sound, p, a);
+      const Verdict v = judged(r, sound, p, a);
       EXPECT_EQ(v.applies, a == Act::Figure || a == Act::Text) << nameOf(a) << ": " << v.act;
       const bool fails = !compares && a == Act::Text;
       EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "sets its name, ") << nameOf(a) << ": "
@@ -226,11 +256,137 @@ TEST(RaceJudge, LinkPutInAFreeSlotAnotherWorkstationTook) {
     EXPECT_EQ(p.record, 2u);
     EXPECT_FALSE(p.holdsData);
     for (const Act a : kActs) {
-      const Verdict v = judgeCase(r, sound, p, a);
+      const Verdict v = judged(r, sound, p, a);
       EXPECT_EQ(v.applies, a == Act::Replaced) << nameOf(a) << ": " << v.act;
       const bool fails = !looksAfresh && a == Act::Replaced;
       EXPECT_EQ(!v.faults.empty(), fails) << (looksAfresh ? "looks afresh, " : "takes the slot read, ") << nameOf(a)
                                           << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
+    }
+  }
+}
+
+// A batch read and its sale price raised by 5.00 with the lock never taken: another
+// workstation may write the same file at the same time, whatever this one read. The table
+// reports the write by itself; the same write under the lock is no fault of that kind.
+TEST(RaceJudge, WriteWithTheLockNotHeld) {
+  for (const bool locked : {true, false}) {
+    const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, [locked](damage_test::Driving& d) {
+                     const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+                     core::PostingLock lock;
+                     if (locked && !lock.take()) return;
+                     rec::Partija t = file.read(1);
+                     t.ZenOtp = t.ZenOtp + fixtures::money(5);
+                     file.write(1, t);
+                     if (locked && !lock.release()) ui::msgBox(lock.error());
+                   }};
+    const Sound sound = findRaces(r);
+    EXPECT_EQ(sound.unheld.empty(), locked) << (sound.unheld.empty() ? "" : sound.unheld.front());
+  }
+}
+
+// The batches read whole as bytes (fs::readFile) with no hold, batch 1's sale price raised by
+// 5.00 from those bytes in a later hold. The read is seen as any record read: the batch is a
+// race point, and the write from the bytes read fails where another workstation changed it.
+TEST(RaceJudge, WholeFileReadOfBytes) {
+  const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, [](damage_test::Driving& d) {
+                   const std::string bytes = fs::readFile(d.day.path(kBatches)).value_or(std::string());
+                   if (bytes.size() < rec::Partija::kSize) return;
+                   rec::Partija read = rec::Partija::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+                   core::PostingLock lock;
+                   if (!lock.take()) return;
+                   read.ZenOtp = read.ZenOtp + fixtures::money(5);
+                   fs::RecordFile<rec::Partija>(d.day.path(kBatches)).write(1, read);
+                   if (!lock.release()) ui::msgBox(lock.error());
+                 }};
+  const Sound sound = findRaces(r);
+  ASSERT_EQ(sound.points.size(), 1u);
+  EXPECT_EQ(sound.points[0].file, kBatches);
+  EXPECT_EQ(sound.points[0].record, 1u);
+  for (const Act a : kActs)
+    EXPECT_FALSE(judged(r, sound, sound.points[0], a).faults.empty()) << nameOf(a);
+}
+
+// One unit of batch 1 moved under the hold into a new batch 4 at batch 1's sale price: built
+// right, the price is batch 1's as it is under the hold; built wrong, the one the window
+// showed before it (as a revaluation's act books the old price it showed). A third build sets
+// batch 1's price to the one typed, 55.00, over the price another workstation set meanwhile.
+// Raced in batch 1's sale price, only the right one passes.
+enum class Priced { AsItIs, AsShown, AsTyped };
+
+damage_test::Drive batchSplit(Priced how) {
+  return [how](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+    const rec::Partija read = file.read(1);  // its price shown
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    rec::Partija now = file.read(1);
+    if (how == Priced::AsTyped) {
+      now.ZenOtp = fixtures::money(55);
+      file.write(1, now);
+    } else {
+      rec::Partija part = now;
+      part.ZenOtp = how == Priced::AsItIs ? now.ZenOtp : read.ZenOtp;
+      part.KolPrix = part.Ostatok = fixtures::money(1);
+      now.Ostatok = now.Ostatok - fixtures::money(1);
+      file.write(1, now);
+      file.write(4, part);
+    }
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, FigureWrittenFromWhatTheWindowShowed) {
+  for (const Priced how : {Priced::AsItIs, Priced::AsShown, Priced::AsTyped}) {
+    const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, batchSplit(how)};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u);
+    const Verdict v = judgeCase(r, sound, sound.points[0], Act::Figure, "ZenOtp");
+    ASSERT_TRUE(v.applies) << v.act;
+    EXPECT_EQ(!v.faults.empty(), how != Priced::AsItIs)
+        << static_cast<int>(how) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
+  }
+}
+
+// The batches read whole with no hold and rewritten whole in a later one, batch 1's sale
+// price raised by 5.00. Built right, the file is read again under the hold and held to what
+// was read (refused in the one wording); built wrong, it is rewritten from what was read.
+// Each batch the write carries is raced, not only the one it changes: the wrong one fails
+// in batch 2 too.
+damage_test::Drive batchesRewritten(bool compares) {
+  return [compares](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+    std::vector<rec::Partija> read = file.readAll();
+    if (read.empty()) return;
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    if (compares) {
+      const std::vector<rec::Partija> now = file.readAll();
+      bool same = now.size() == read.size();
+      for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].raw == read[i].raw;
+      if (!same) {
+        ui::msgBox(core::changedMeanwhileText("партии"), ui::Buttons::Ok, ui::Icon::Warning);
+        lock.abandon();
+        return;
+      }
+    }
+    read[0].ZenOtp = read[0].ZenOtp + fixtures::money(5);
+    file.rewrite(read);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, FileRewrittenWholeRacesEveryRecordItCarries) {
+  for (const bool compares : {true, false}) {
+    const Reader r{"Batches", "Партии", damage_test::Kind::Posting, batchesRewritten(compares)};
+    const Sound sound = findRaces(r);
+    const Point* second = nullptr;
+    for (const Point& p : sound.points)
+      if (p.file == kBatches && p.record == 2) second = &p;
+    ASSERT_NE(second, nullptr) << compares;
+    EXPECT_FALSE(second->actedOn);
+    for (const Act a : {Act::Figure, Act::Text}) {
+      const Verdict v = judged(r, sound, *second, a);
+      EXPECT_EQ(!v.faults.empty(), !compares) << nameOf(a) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
     }
   }
 }

@@ -1,35 +1,43 @@
 #pragma once
 // The table of races: every reader of the table of damages (tests/damage/readers.cpp, and
-// the few drives of extra.cpp) driven over the day as another workstation would find it
-// had it held the lock, written and given it back between two holds of this one.
+// the drives of extra*.cpp) driven over the day as another workstation would find it had
+// it held the lock, written and given it back between two holds of this one.
 //
 // What races is found, not listed: each reader's sound run is driven once with the file
-// layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver)
-// and the posting lock telling every take (core::setTakeHook). A record written in hold k
-// that was read before take k (in an earlier hold, or with no hold at all) is a race
-// point: the window wrote in hold k what it read when another workstation could still
-// change it. So is a file replaced or removed whole in hold k that was read before it (a
-// stored note's header and lines). Each such record the sound run changes is a point of
-// its own; of a file it writes in a hold without changing any (it writes a record back as
-// it is, or carries the others of a file rewritten whole), the first holding data, else
-// the first (an empty slot the window fills: all zero, or free as its file's program
-// leaves one, a goods link freed keeping its number). What the workstation reads as it starts into its globals (the
-// requisites, the current rate, the warehouses: startWorkstation) is read before take 1,
-// as the start reads it, with the observers on: a window that writes back in a later
-// hold a record the start read races as any other.
+// layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver;
+// a whole-file read of bytes, fs::readFile, reads every record of its file) and the
+// posting lock telling every take (core::setTakeHook). A write of the database folder
+// made with the lock not held is a fault of the reader by itself, unless its file is one
+// a window may write last-writer-wins (lastWriterWins, the one list, each with its
+// reason). A record written in hold k that was read before take k (in an earlier hold, or
+// with no hold at all) is a race point: the window wrote in hold k what it read when
+// another workstation could still change it. So is a file replaced or removed whole in
+// hold k that was read before it (a stored note's header and lines). Every such record
+// holding data is a point of its own: each the window writes in place (changed or written
+// back as it is) and each a whole-file write carries (the other orders of the file an
+// order is stored in); where none holds data, the first (an empty slot the window fills:
+// all zero, or free as its file's program leaves one, a goods link freed keeping its
+// number). What the workstation reads as it starts into its globals (the requisites, the
+// current rate, the warehouses: startWorkstation) is read before take 1, as the start
+// reads it, with the observers on: a window that writes back in a later hold a record the
+// start read races as any other.
 //
-// Each point is run four times, the other workstation's act put in by the take hook at
-// the start of take k, written raw to the database folder as another program would:
-//   (a) a figure of the record changed (a money field +1.00, one the sound run does not
-//       write where there is one), kept sound by the record's declarations;
-//   (b) a field no total holds changed (a text, a date; a stored receipt line's
-//       shelf-life date);
+// Each point is run with each act of the other workstation, put in by the take hook at the
+// start of take k, written raw to the database folder as another program would:
+//   (a) each figure of the record in turn changed (a money field +1.00; a whole number of a
+//       file of settings), kept sound by the record's declarations: a figure the window
+//       writes from what it showed is raced wherever it is;
+//   (b) each field no total holds in turn changed (a text, a date, a flag of settings, an
+//       invoice number, a storage place; a stored receipt line's shelf-life date);
 //   (c) the record deleted as its file's program deletes one (cases.cpp, Deletion): a
 //       free slot, a mark of deletion, the record cut out of its file, a stored note's
 //       files removed; none for a file of which no record is ever deleted;
 //   (d) another record put under its number (another sound record of its file, or of a
 //       file of its type), where a number is taken again.
-// What each case must show is told in judge.cpp (judgeCase).
+// What each case must show is told in cases.cpp (judgeCase): a refusal passes only in the
+// one wording (core::changedMeanwhileText) with every file left as the other workstation
+// left it; a write keeps the other's act, and writes into no other record a figure as the
+// window read it before the other changed it.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,6 +76,9 @@ struct Sound {
   // Files written in a later hold than they were read, of no record type the table knows:
   // no case is run for them, and the reader's case fails so that the map stays whole.
   std::vector<std::string> unknown;
+  // Writes of the database folder made with the posting lock not held, of a file not
+  // declared last-writer-wins: each a fault of the reader's case by itself.
+  std::vector<std::string> unheld;
   int takes = 0;
   std::map<int, Files> beforeTake;  // the database folder at the start of each take
   Files after;                       // and after the run
@@ -76,6 +87,16 @@ struct Sound {
 };
 
 Sound findRaces(const Reader& r);
+
+// The files of the database folder a window may write last-writer-wins, with the lock not
+// held and with no check of what it read, each with its reason: the one list. A name ending
+// in '.' names every file of its stem.
+struct LastWriterWins {
+  const char* file;
+  const char* reason;
+};
+const std::vector<LastWriterWins>& lastWriterWins();
+bool isLastWriterWins(const std::string& file);
 
 // The workstation started over the day as the program starts: the requisites, the current
 // rate and the warehouses read from the database folder into its globals (the day's
@@ -98,23 +119,16 @@ struct Verdict {
   std::vector<std::string> faults;
 };
 
-Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a);
+// The fields raced one at a time in cases (a) and (b) of a point: every figure of the
+// record that can move by one and stay sound, every text and date; one empty name for (c)
+// and (d), and where no field applies (the case is told as not applying).
+std::vector<std::string> racedFields(const Sound& sound, const Point& p, Act a);
+
+// `field` names the field changed in (a) and (b) (racedFields).
+Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, const std::string& field = {});
 
 // A point by its name in the table's messages: "hold 2, Sklad4.dat record 1".
 std::string nameOf(const Point& p);
-
-// The figure case (a) changes in a drive's raced record where the table's own choice would
-// pass it over: a figure the window writes and holds itself to as it showed it (the discount
-// tables' smallest markup, kept with the requisites), which the table otherwise leaves for
-// one the window does not write (extra.cpp). A drive named here must reach that figure.
-struct FigureFirst {
-  const char* reader;  // Reader::id
-  const char* file;    // as Point::file
-  const char* field;
-};
-const std::vector<FigureFirst>& figuresFirst();
-// The field of figuresFirst for the reader's point; empty: the table's choice.
-std::string figureChangedFirst(const Reader& r, const Point& p);
 
 // The drives the table of damages lacks: windows that write in a later hold what they
 // read in an earlier one and that no reader of its reaches (extra.cpp).
@@ -132,5 +146,11 @@ const std::vector<Reader>& orderPriceReaders();
 // The certificate window's goods linked through its chooser and removed
 // (extra_certificates.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& certificateLinkReaders();
+// The batch card's storage place written as its goods item's main one, and a note's VAT
+// invoice number given in the note journal (extra_places.cpp), drives made for a write in
+// a later hold as those above.
+const std::vector<Reader>& placeAndNumberReaders();
+// Every reader the table drives: those of the table of damages and the drives above.
+std::vector<const Reader*> tableReaders();
 
 }  // namespace races_test

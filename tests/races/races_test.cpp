@@ -14,9 +14,8 @@
 #include "tests/races/races.h"
 
 namespace races_test {
-namespace {
 
-std::vector<const Reader*> allReaders() {
+std::vector<const Reader*> tableReaders() {
   std::vector<const Reader*> out;
   for (const Reader& r : damage_test::readers()) out.push_back(&r);
   for (const Reader& r : extraReaders()) out.push_back(&r);
@@ -24,51 +23,76 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : userListReaders()) out.push_back(&r);
   for (const Reader& r : orderPriceReaders()) out.push_back(&r);
   for (const Reader& r : certificateLinkReaders()) out.push_back(&r);
+  for (const Reader& r : placeAndNumberReaders()) out.push_back(&r);
   return out;
 }
 
-std::string caseName(const ::testing::TestParamInfo<const Reader*>& info) { return info.param->id; }
+namespace {
 
-class RaceTable : public ::testing::TestWithParam<const Reader*> {};
+// A reader's cases in parts, each part its own test: every kParts-th case of a window that
+// writes, so that the many cases of one window (a stored note's, every field of every
+// record it writes) are spread over the shards. A reader that only reads is one part.
+constexpr int kParts = 4;
 
-TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
-  const Reader& r = *GetParam();
-  const Sound sound = findRaces(r);
-  if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
-  for (const std::string& u : sound.unknown)
-    ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
-  // A drive made for a write in a later hold must reach it: a sound run that finds no race
-  // point drove nothing the table can try.
-  const auto madeForARace = [&](const std::vector<Reader>& drives) {
-    return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
-  };
-  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) || madeForARace(userListReaders()) ||
-      madeForARace(orderPriceReaders())) {
-    EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
+struct Part {
+  const Reader* reader;
+  int part, of;
+};
+
+std::vector<Part> parts() {
+  std::vector<Part> out;
+  for (const Reader* r : tableReaders()) {
+    const int of = r->kind == damage_test::Kind::Posting ? kParts : 1;
+    for (int k = 0; k < of; ++k) out.push_back({r, k, of});
   }
-  // A drive named for a figure of its own must have the other workstation change it.
-  std::vector<const FigureFirst*> toReach;
-  for (const FigureFirst& f : figuresFirst())
-    if (std::string_view(r.id) == f.reader) toReach.push_back(&f);
-  // One line a case on the output: what the table found, for the list of races.
-  for (const Point& p : sound.points)
-    for (const Act a : kActs) {
-      const Verdict v = judgeCase(r, sound, p, a);
-      if (a == Act::Figure && v.applies)
-        std::erase_if(toReach, [&](const FigureFirst* f) {
-          return p.file == f->file && v.act.rfind(std::string(f->field) + " ", 0) == 0;
-        });
-      const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
-      std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
-                << "\n";
-      for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
-    }
-  for (const FigureFirst* f : toReach)
-    ADD_FAILURE() << r.id << ": the other workstation never changed " << f->field << " of " << f->file;
-  if (sound.points.empty()) std::cout << "race " << r.id << " | no point: reads and writes in one hold\n";
+  return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(allReaders()), caseName);
+std::string caseName(const ::testing::TestParamInfo<Part>& info) {
+  const Part& p = info.param;
+  return std::string(p.reader->id) + (p.of == 1 ? "" : "_" + std::to_string(p.part + 1) + "of" + std::to_string(p.of));
+}
+
+class RaceTable : public ::testing::TestWithParam<Part> {};
+
+TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
+  const Reader& r = *GetParam().reader;
+  const int part = GetParam().part, of = GetParam().of;
+  const Sound sound = findRaces(r);
+  // What the sound run tells of the reader as a whole, in its first part.
+  if (part == 0) {
+    if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
+    for (const std::string& u : sound.unknown)
+      ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
+    // A drive made for a write in a later hold must reach it: a sound run that finds no race
+    // point drove nothing the table can try.
+    const auto madeForARace = [&](const std::vector<Reader>& drives) {
+      return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
+    };
+    if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) ||
+        madeForARace(placeAndNumberReaders()) || madeForARace(userListReaders()) || madeForARace(orderPriceReaders())) {
+      EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
+    }
+    for (const std::string& u : sound.unheld)
+      ADD_FAILURE() << r.id << ": written with the posting lock not held (the file is not last-writer-wins): " << u;
+    if (sound.points.empty())
+      std::cout << "race " << r.id << " | no point: reads and writes in one hold (" << sound.takes << " takes)\n";
+  }
+  // One line a case on the output: what the table found, for the list of races.
+  int index = 0;
+  for (const Point& p : sound.points)
+    for (const Act a : kActs)
+      for (const std::string& field : racedFields(sound, p, a)) {
+        if (index++ % of != part) continue;
+        const Verdict v = judgeCase(r, sound, p, a, field);
+        const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
+        std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
+                  << "\n";
+        for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RaceTable, ::testing::ValuesIn(parts()), caseName);
 
 }  // namespace
 }  // namespace races_test

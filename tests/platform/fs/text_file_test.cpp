@@ -2,6 +2,8 @@
 
 #include "platform/base/error.h"
 #include "platform/fs/atomic_file.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_observer.h"
 #include "temp_dir.h"
 
 namespace {
@@ -101,6 +103,32 @@ TEST_F(TextFile, ExactBytes) {
   } catch (const base::VbError& e) {
     EXPECT_EQ(e.number(), 76);
   }
+}
+
+// A whole-file read of bytes, and the source of a copy, is told to the read observer as
+// read whole: record size 0, first 1, the bytes read as its count; a missing file reads
+// nothing and is not told.
+struct SeenBytes {
+  std::string path;
+  std::size_t size;
+  std::int64_t first, count;
+  bool whole;
+  bool operator==(const SeenBytes&) const = default;
+};
+std::vector<SeenBytes> seenBytes;
+
+TEST_F(TextFile, AWholeFileReadIsToldToTheReadObserver) {
+  fs::writeFileAtomic(at("k.dat"), std::string(300, 'k'));
+  seenBytes.clear();
+  fs::setReadObserver([](const std::string& path, std::size_t size, std::int64_t first, std::int64_t count,
+                         bool whole) { seenBytes.push_back({path, size, first, count, whole}); });
+  EXPECT_TRUE(fs::readFile(at("k.dat")).has_value());
+  EXPECT_FALSE(fs::readFile(at("none.dat")).has_value());
+  fs::copyFile(at("k.dat"), at("copy.dat"));  // the copy reads its source whole
+  fs::setReadObserver(nullptr);
+  EXPECT_TRUE(fs::readFile(at("k.dat")).has_value());
+  const std::string k = fs::resolve(at("k.dat"));
+  EXPECT_EQ(seenBytes, (std::vector<SeenBytes>{{k, 0, 1, 300, true}, {k, 0, 1, 300, true}}));
 }
 
 }  // namespace

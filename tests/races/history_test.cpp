@@ -1,0 +1,350 @@
+// Beside the table of races: histories of several workstations on one database folder. In
+// each round one workstation (A) is driven through a window that writes, picked at random
+// (a fixed seed), and the writes of two others (B and C), each driven alone through another
+// such window over the same day, are committed into A's folder at the start of a take of
+// A's chosen at random: as though B and C had held the lock, written and given it back
+// between two holds of A's. A's every read and write is recorded with the hold it was made
+// in. A write of A's that stands at the end of its run over a record B or C committed after
+// A read it (A's last read of it came before their commit) is a fault, unless it was
+// refused (the record is left as they committed it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/lock_hook.h"
+#include "core/records/receipt06.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_observer.h"
+#include "platform/fs/write_observer.h"
+#include "tests/damage/files.h"
+#include "tests/races/races.h"
+
+namespace races_test::history {
+namespace {
+
+constexpr std::uint64_t kSeed = 20240115;
+constexpr int kRounds = 48;
+
+// A small generator of its own: the same histories on every library.
+struct Random {
+  std::uint64_t state;
+  std::uint64_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+  std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(next() % n); }
+};
+
+// What one workstation committed: each file's records by number (from 1) with their bytes,
+// or the file whole (its bytes, none for a file removed) where it is of no record type the
+// table knows or did not keep its length.
+struct Commit {
+  std::string by;
+  int atTake = 0;  // put in at the start of A's take
+  std::map<std::string, std::map<std::size_t, std::string>> records;
+  std::map<std::string, std::optional<std::string>> whole;
+  std::size_t sizeOf(const std::string& file) const {
+    const DataFile* t = damage_test::files::typeOf(file);
+    return t ? t->recordSize : 0;
+  }
+};
+
+bool dataName(const std::string& name) { return name.rfind("baza/", 0) == 0; }
+
+// The writes of reader `r` driven alone over its day.
+Commit commitOf(const Reader& r) {
+  damage_test::Day day;
+  if (r.prepare) r.prepare(day);
+  damage_test::Shown shown;
+  damage_test::Driving d(day, shown);
+  startWorkstation(day);
+  const Files before = day.data();
+  damage_test::run(r, d);
+  const Files after = day.data();
+  Commit c;
+  c.by = r.id;
+  std::set<std::string> names;
+  for (const Files* f : {&before, &after})
+    for (const auto& [name, bytes] : *f)
+      if (dataName(name) && bytes != "<dir>") names.insert(name);
+  for (const std::string& name : names) {
+    const auto b = before.find(name), a = after.find(name);
+    if (b != before.end() && a != after.end() && b->second == a->second) continue;
+    const std::string file = name.substr(5);
+    const std::size_t size = c.sizeOf(file);
+    if (b == before.end() || a == after.end() || size == 0 || b->second.size() > a->second.size() ||
+        a->second.size() % size != 0) {
+      c.whole[file] = a == after.end() ? std::nullopt : std::optional<std::string>(a->second);
+      continue;
+    }
+    for (std::size_t n = 1; n * size <= a->second.size(); ++n) {
+      const std::size_t at = (n - 1) * size;
+      if (at + size <= b->second.size() && b->second.compare(at, size, a->second, at, size) == 0) continue;
+      c.records[file][n] = a->second.substr(at, size);
+    }
+  }
+  return c;
+}
+
+struct Access {
+  std::string file;
+  std::size_t size = 0;
+  std::int64_t first = 1, count = 0;
+  fs::WriteKind kind = fs::WriteKind::Records;
+  int take = 0;
+  std::size_t seq = 0;
+};
+
+struct Log {
+  std::string baza;
+  damage_test::Day* day = nullptr;
+  int takes = 0;
+  std::size_t seq = 0;
+  std::vector<Access> reads, writes;
+  std::vector<Commit>* commits = nullptr;
+};
+
+Log& log() {
+  static Log l;
+  return l;
+}
+
+std::string nameIn(const std::string& path) {
+  const std::string& root = log().baza;
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
+    return path.substr(root.size() + 1);
+  return {};
+}
+
+bool dataFile(const std::string& name) {
+  return !name.empty() && name != "basa.out" && name.rfind("basa.jrn", 0) != 0 && name.rfind("Rezerv", 0) != 0;
+}
+
+void onRead(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, bool) {
+  Log& l = log();
+  if (std::string f = nameIn(path); dataFile(f))
+    l.reads.push_back({std::move(f), size, first, count, fs::WriteKind::Records, l.takes, l.seq++});
+}
+
+void onWrite(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, fs::WriteKind kind) {
+  Log& l = log();
+  if (std::string f = nameIn(path); dataFile(f))
+    l.writes.push_back({std::move(f), size, first, count, kind, l.takes, l.seq++});
+}
+
+// At the start of each take, the commits of the other workstations due then, written raw
+// into the database folder as another program would.
+void onTake() {
+  Log& l = log();
+  ++l.takes;
+  if (!l.commits || !l.day) return;
+  for (const Commit& c : *l.commits) {
+    if (c.atTake != l.takes) continue;
+    for (const auto& [file, bytes] : c.whole) {
+      if (bytes) {
+        fixtures::Db::writeBytes(l.day->path(file), *bytes);
+      } else {
+        std::error_code ec;
+        std::filesystem::remove(l.day->path(file), ec);
+      }
+    }
+    for (const auto& [file, records] : c.records) {
+      std::string now = fixtures::Db::readBytes(l.day->path(file));
+      const std::size_t size = c.sizeOf(file);
+      for (const auto& [n, bytes] : records) {
+        if (now.size() < n * size) now.resize(n * size, '\0');
+        now.replace((n - 1) * size, size, bytes);
+      }
+      fixtures::Db::writeBytes(l.day->path(file), now);
+    }
+  }
+}
+
+// A's run with the commits put in; the database folder after it.
+Files runWith(const Reader& a, std::vector<Commit>* commits) {
+  damage_test::Day day;
+  if (a.prepare) a.prepare(day);
+  damage_test::Shown shown;
+  damage_test::Driving d(day, shown);
+  Log& l = log();
+  l = {};
+  l.baza = fs::resolve(day.db.baza());
+  l.day = &day;
+  l.commits = commits;
+  fs::setReadObserver(onRead);
+  fs::setWriteObserver(onWrite);
+  core::setTakeHook(onTake);
+  startWorkstation(day);
+  damage_test::run(a, d);
+  core::setTakeHook(nullptr);
+  fs::setWriteObserver(nullptr);
+  fs::setReadObserver(nullptr);
+  l.day = nullptr;
+  l.commits = nullptr;
+  return day.data();
+}
+
+// Whether a write or read covers record `n` (from 1; 0 the file whole) of records of `size`
+// bytes: a file written or read whole as bytes, replaced or removed covers every record.
+bool coversRecord(const Access& a, std::size_t n, std::size_t size) {
+  if (n == 0) return true;  // the file whole
+  if (a.kind != fs::WriteKind::Records || a.size == 0) return true;  // whole
+  const std::int64_t count = a.size == size ? a.count : a.count * static_cast<std::int64_t>(a.size) /
+                                                            static_cast<std::int64_t>(std::max<std::size_t>(1, size));
+  return static_cast<std::int64_t>(n) >= a.first && static_cast<std::int64_t>(n) < a.first + count;
+}
+
+std::vector<const Reader*> writers() {
+  std::vector<const Reader*> out;
+  for (const Reader* r : tableReaders())
+    if (r->kind == damage_test::Kind::Posting) out.push_back(r);
+  return out;
+}
+
+// Whether commit `c` wrote a record A read before a take (a commit A may race with).
+bool touchesWhatARead(const Commit& c, const Log& l) {
+  for (const Access& r : l.reads) {
+    if (r.take >= l.takes) continue;
+    if (c.whole.count(r.file)) return true;
+    if (const auto it = c.records.find(r.file); it != c.records.end())
+      for (const auto& [n, bytes] : it->second)
+        if (coversRecord(r, n, c.sizeOf(r.file))) return true;
+  }
+  return false;
+}
+
+// A's run with `commits` put in, and every write of it that stands over a record one of
+// them committed after A read it (A's last read of it before the commit), told.
+std::vector<std::string> historyFaults(const Reader& a, std::vector<Commit>& commits) {
+  const Files after = runWith(a, &commits);
+  const Log& l = log();
+  std::string story = std::string(a.id) + ", with";
+  for (const Commit& c : commits) story += " " + c.by + " committed at take " + std::to_string(c.atTake);
+  const auto finalBytes = [&](const std::string& file) -> std::optional<std::string> {
+    const auto it = after.find("baza/" + file);
+    return it == after.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  std::vector<std::string> out;
+  for (const Access& w : l.writes)
+    for (const Commit& c : commits) {
+      if (c.atTake > w.take) continue;
+      // A read of the record before the commit, and none after it before the write.
+      const auto readBefore = [&](std::size_t n, std::size_t size) {
+        bool before = false, since = false;
+        for (const Access& r : l.reads) {
+          if (r.file != w.file || r.seq > w.seq || !coversRecord(r, n, size)) continue;
+          (r.take < c.atTake ? before : since) = true;
+        }
+        return before && !since;
+      };
+      std::string fault;
+      if (const auto whole = c.whole.find(w.file); whole != c.whole.end()) {
+        if (readBefore(0, 0) && finalBytes(w.file) != whole->second)
+          fault = w.file + " (written whole by " + c.by + ")";
+      } else if (const auto recs = c.records.find(w.file); recs != c.records.end()) {
+        const std::size_t size = c.sizeOf(w.file);
+        const std::optional<std::string> now = finalBytes(w.file);
+        for (const auto& [n, bytes] : recs->second) {
+          if (!coversRecord(w, n, size) || !readBefore(n, size)) continue;
+          const bool kept = now && now->size() >= n * size && now->compare((n - 1) * size, size, bytes) == 0;
+          if (!kept) {
+            fault = w.file + " record " + std::to_string(n) + " (committed by " + c.by + ")";
+            break;
+          }
+        }
+      }
+      if (fault.empty()) continue;
+      fault = story + ": " + a.id + " wrote in hold " + std::to_string(w.take) + " over " + fault +
+              ", which it had read before the commit and not since";
+      if (std::find(out.begin(), out.end(), fault) == out.end()) out.push_back(fault);
+    }
+  return out;
+}
+
+class History : public ::testing::TestWithParam<int> {};
+
+TEST_P(History, NoWriteStandsOverWhatAnotherWorkstationCommittedAfterItWasRead) {
+  const std::vector<const Reader*> all = writers();
+  ASSERT_GE(all.size(), 3u);
+  Random rnd{kSeed + static_cast<std::uint64_t>(GetParam()) * 7919};
+  for (int i = 0; i < 3; ++i) rnd.next();
+  // A: a window that takes the lock at least once.
+  const Reader* a = nullptr;
+  int takes = 0;
+  for (int tries = 0; tries < 8 && !a; ++tries) {
+    const Reader* r = all[rnd.below(all.size())];
+    runWith(*r, nullptr);
+    if (log().takes >= 1) {
+      a = r;
+      takes = log().takes;
+    }
+  }
+  ASSERT_NE(a, nullptr) << "no window of the round takes the lock";
+  const Log alone = log();
+  // B and C: windows of other workstations, those that write what A read before a take of
+  // its sought first among a few drawn.
+  std::vector<Commit> commits;
+  for (int tries = 0; commits.size() < 2 && tries < 12; ++tries) {
+    const Reader* o = all[rnd.below(all.size())];
+    if (o == a || (!commits.empty() && commits.front().by == o->id)) continue;
+    Commit c = commitOf(*o);
+    if (tries < 8 && !touchesWhatARead(c, alone)) continue;
+    c.atTake = 1 + static_cast<int>(rnd.below(static_cast<std::size_t>(takes)));
+    commits.push_back(std::move(c));
+  }
+  ASSERT_FALSE(commits.empty());
+  const std::vector<std::string> faults = historyFaults(*a, commits);
+  std::cout << "history " << GetParam() << ": " << a->id << ", with";
+  for (const Commit& c : commits) std::cout << " " << c.by << " committed at take " << c.atTake;
+  std::cout << "\n";
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The history's judgement tried: batch 1 read with no hold and written from what was read,
+// its sale price raised by 5.00, in a later hold; the batch card of another workstation
+// saved meanwhile. Built wrong it stands over the card's save; built right (the batch read
+// again under the hold and refused, as read, where it changed) it does not.
+TEST(HistoryJudge, AWriteOverAnotherWorkstationsCommitFails) {
+  const Reader* card = nullptr;
+  for (const Reader* r : tableReaders())
+    if (std::string(r->id) == "BatchCardSave") card = r;
+  ASSERT_NE(card, nullptr);
+  for (const bool compares : {true, false}) {
+    const Reader a{"Batch", "Карточка партии", damage_test::Kind::Posting, [compares](damage_test::Driving& d) {
+                     const fs::RecordFile<rec::Partija> file(d.day.path("Sklad4.dat"));
+                     rec::Partija read = file.read(1);
+                     core::PostingLock lock;
+                     if (!lock.take()) return;
+                     if (compares && file.read(1).raw != read.raw) {
+                       lock.abandon();
+                       return;
+                     }
+                     read.ZenOtp = read.ZenOtp + fixtures::money(5);
+                     file.write(1, read);
+                     if (!lock.release()) ui::msgBox(lock.error());
+                   }};
+    std::vector<Commit> commits{commitOf(*card)};
+    commits[0].atTake = 1;
+    ASSERT_TRUE(commits[0].records.count("Sklad4.dat"));
+    const std::vector<std::string> faults = historyFaults(a, commits);
+    EXPECT_EQ(faults.empty(), compares) << (faults.empty() ? "no fault" : faults.front());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, History, ::testing::Range(0, kRounds));
+
+}  // namespace
+}  // namespace races_test::history
