@@ -3,7 +3,10 @@
 // judged. Expected in every case:
 //   - no error escapes a window;
 //   - either the window refused and told in the one wording (core::changedMeanwhileText),
-//     and the database folder byte for byte as the other workstation left it; words of
+//     or in the system's own words of a race declared beside it (systemsOwnRefusals, that
+//     exact text), and the database folder byte for byte as the other workstation left it
+//     until the window has told it (what the window does after, as its user goes on, keeps
+//     every byte of the other's act); words of
 //     its own pass only where the window, run over the other's data from the start,
 //     tells the same and writes nothing (a rule of the data as it now is);
 //   - or, only where the window reckons a figure anew under its hold (a remainder, a
@@ -18,6 +21,9 @@
 //     goes on writing the rest without it says so; a record the sound run deletes (a
 //     stored note posted or removed, an order deleted) is deleted only as it was read:
 //     changed meanwhile, only the refusal passes;
+//   - a figure the user sets in the window (usersOwnFigures) is the window's own: written
+//     as the sound run writes it, over whatever the other workstation set there, with what
+//     the posting books for it (a revaluation act) where the record held another;
 //   - a record a whole-file write carries as it is (the other orders of the file an order
 //     is stored in) is carried as the other workstation left it, wherever it is put.
 // A window that wrote nothing and told nothing, where its sound run writes, fails: the
@@ -32,6 +38,9 @@
 
 #include "core/as_read.h"
 #include "core/lock_hook.h"
+#include "core/notes.h"
+#include "core/records/orders14.h"
+#include "platform/base/error.h"
 #include "platform/base/date.h"
 #include "tests/damage/files.h"
 #include "tests/races/races.h"
@@ -46,6 +55,38 @@ const char* nameOf(Act a) {
     case Act::Replaced: return "d_replaced";
   }
   return "";
+}
+
+const std::vector<UsersOwnFigure>& usersOwnFigures() {
+  static const char* const kNoteLine =
+      "the price of a dispatch note's line is the note's own: the user sets it in the window, and the line is "
+      "written at it; a batch whose sale price another workstation set otherwise meanwhile is revalued to it by "
+      "the revaluation act the posting makes (Ocen2.Sha, Ocen3.Sod), as on one workstation where the user "
+      "changes the price";
+  static const char* const kReceiptLine =
+      "the prices of a receipt's line are the receipt's own: the user sets them in the window, and the goods "
+      "card takes them as the receipt's, as on one workstation";
+  static const std::vector<UsersOwnFigure> all = {
+      {"Dispatch", "Sklad4.dat", "ZenOtp", {"Ocen2.Sha", "Ocen3.Sod"}, kNoteLine},
+      {"DispatchPrint", "Sklad4.dat", "ZenOtp", {"Ocen2.Sha", "Ocen3.Sod"}, kNoteLine},
+      {"StoredDispatch", "Sklad4.dat", "ZenOtp", {"Ocen2.Sha", "Ocen3.Sod"}, kNoteLine},
+      {"TypicalWaybill", "Sklad4.dat", "ZenOtp", {"Ocen2.Sha", "Ocen3.Sod"}, kNoteLine},
+      {"TypicalWaybillSave", "Sklad4.dat", "ZenOtp", {"Ocen2.Sha", "Ocen3.Sod"}, kNoteLine},
+      {"Receipt", "Towar6.", "ZenOtp", {}, kReceiptLine},
+      {"Receipt", "Towar6.", "ZenPrix", {}, kReceiptLine},
+      {"TransitSale", "Towar6.", "ZenOtp", {}, kReceiptLine},
+      {"TransitSale", "Towar6.", "ZenPrix", {}, kReceiptLine},
+  };
+  return all;
+}
+
+const std::vector<SystemsOwnRefusal>& systemsOwnRefusals() {
+  static const std::vector<SystemsOwnRefusal> all = {
+      {core::kOperedili,
+       "a batch with nothing free left when the lock is taken (freed, another put in its place, or its whole "
+       "remainder taken meanwhile): the system's own words for that race"},
+  };
+  return all;
 }
 
 namespace {
@@ -426,12 +467,19 @@ struct Run {
   bool made = false;
   Files afterAct;
   std::size_t messagesAtAct = 0;
+  // Each take after the act's: the boxes shown before it and the folder at its start.
+  std::vector<std::pair<std::size_t, Files>> later;
 };
 Run* gRun = nullptr;
 
 void onCaseTake() {
   Run& r = *gRun;
-  if (++r.takes != r.hold) return;
+  ++r.takes;
+  if (r.made && r.takes > r.hold) {
+    r.later.emplace_back(r.day->harness.journal().messages.size(), r.day->data());
+    return;
+  }
+  if (r.takes != r.hold) return;
   for (const auto& [file, bytes] : r.change->files) {
     const std::string path = r.day->path(file);
     if (bytes) {
@@ -444,6 +492,91 @@ void onCaseTake() {
   r.made = true;
   r.afterAct = r.day->data();
   r.messagesAtAct = r.day->harness.journal().messages.size();
+}
+
+// A file's own name, without its month's folder: "Ocen2.Sha" of "012024/Ocen2.Sha".
+std::string ownNameOf(const std::string& file) {
+  const std::size_t at = file.rfind('/');
+  return at == std::string::npos ? file : file.substr(at + 1);
+}
+
+// Whether `declared` (a file's own name, or a stem ending in '.') names `file`.
+bool namedBy(std::string_view declared, const std::string& file) {
+  const std::string own = ownNameOf(file);
+  return own == declared || (!declared.empty() && declared.back() == '.' && own.rfind(declared, 0) == 0);
+}
+
+// The user's own figures (usersOwnFigures) of reader `r` in the raced record of `p`.
+std::vector<const UsersOwnFigure*> ownFiguresOf(const Reader& r, const Point& p) {
+  std::vector<const UsersOwnFigure*> out;
+  for (const UsersOwnFigure& f : usersOwnFigures())
+    if (std::string_view(r.id) == f.reader && namedBy(f.file, p.file)) out.push_back(&f);
+  return out;
+}
+
+bool ownField(const std::vector<const UsersOwnFigure*>& own, std::string_view field) {
+  return std::any_of(own.begin(), own.end(), [&](const UsersOwnFigure* f) { return field == f->field; });
+}
+
+// Record `n` of `r1` as the window wrote it where its only difference from `r0` is the
+// user's own figures of it set as the sound run set them (`s1`): the window's own, which
+// it writes whatever another workstation set there meanwhile.
+bool onlyOwnFiguresWritten(const DataFile& t, const std::vector<const UsersOwnFigure*>& own, std::size_t n,
+                           const std::string& s1, const std::string& r0, const std::string& r1) {
+  const std::size_t size = t.recordSize;
+  if (r0.size() != r1.size() || s1.size() < n * size || r1.size() < n * size) return false;
+  std::string expected = r0;
+  for (const rec::FieldInfo& f : t.fields)
+    if (ownField(own, f.name)) expected.replace((n - 1) * size + f.offset, f.width, s1, (n - 1) * size + f.offset, f.width);
+  return expected == r1;
+}
+
+// Lock files of the database folder that a window's take of the lock creates empty where
+// none was (the users' files' lock): they hold nothing another workstation keeps, and a
+// window that refuses has taken the lock to compare.
+constexpr const char* kLockFiles[] = {"User2.lck"};
+
+bool lockCreated(const std::string& name, const Files& before, const Files& after) {
+  const auto it = after.find(name);
+  return before.find(name) == before.end() && it != after.end() && it->second.empty() &&
+         std::any_of(std::begin(kLockFiles), std::end(kLockFiles), [&](const char* f) { return name == key(f); });
+}
+
+// Figures of a record that are a sum of other records, which every posting that writes the
+// record reckons anew from them under its hold (an order's sum from its lines: Σ round2(Kol
+// × Zen) of the lines of its number and party). Where the other workstation changed the sum
+// alone, the window writing it as its records give it now loses nothing of the other's.
+struct ReckonedSum {
+  const char* file;   // the headers
+  const char* field;  // the sum
+  const char* lines;  // the records it is a sum of
+};
+constexpr ReckonedSum kReckonedSums[] = {{"ZakazKli.Sha", "Sum", "ZakKli3.Sod"}, {"ZakazPos.Sha", "Sum", "ZakPos3.Sod"}};
+
+// The sums of record `header` (as the window wrote it) reckoned from `files` as the window
+// left them: each field's bytes.
+std::map<std::string, std::string> reckonedSums(const Point& p, const std::string& header, const Files& files) {
+  std::map<std::string, std::string> out;
+  for (const ReckonedSum& r : kReckonedSums) {
+    if (p.file != r.file || header.size() != rec::ZakSha::kSize) continue;
+    const rec::ZakSha h = rec::ZakSha::decode(reinterpret_cast<const std::uint8_t*>(header.data()));
+    const auto it = files.find(key(r.lines));
+    rec::Cy sum;
+    try {
+      if (it != files.end())
+        for (std::size_t at = 0; at + rec::ZakSod::kSize <= it->second.size(); at += rec::ZakSod::kSize) {
+          const rec::ZakSod l = rec::ZakSod::decode(reinterpret_cast<const std::uint8_t*>(it->second.data() + at));
+          if (l.NomZak == h.Nom && l.Kontr == h.Kontr) sum += rec::round2(rec::mulCy(l.Kol, l.Zen));
+        }
+    } catch (const base::VbError&) {
+      continue;  // beyond the range: no sum to hold the window to
+    }
+    std::string bytes(8, '\0');
+    const std::int64_t ticks = sum.ticks;
+    std::memcpy(bytes.data(), &ticks, 8);
+    out[r.field] = bytes;
+  }
+  return out;
 }
 
 // The field of `t` whose element at byte `at` differs in a rule's sense, for the fault's text.
@@ -461,11 +594,20 @@ std::string fieldAt(const DataFile& t, std::size_t at) {
 // other than a figure that both the other and the window set is lost to the other
 // whatever the window sets it to.
 std::optional<std::string> keptOthers(const DataFile& t, const std::string& s0, const std::string& s1,
-                                      const std::string& r0, const std::string& r1, bool otherChangedAFigure) {
+                                      const std::string& r0, const std::string& r1, bool otherChangedAFigure,
+                                      const std::vector<const UsersOwnFigure*>& own,
+                                      const std::map<std::string, std::string>& reckoned) {
   for (const rec::FieldInfo& f : t.fields) {
     const std::size_t e = elementSize(f.kind, f.width);
     for (std::size_t at = f.offset; at + e <= f.offset + f.width; at += e) {
       const auto same = [&](const std::string& a, const std::string& b) { return a.compare(at, e, b, at, e) == 0; };
+      // The user's own figure, written as the sound run writes it: the window's, set over
+      // whatever the other workstation set there.
+      if (ownField(own, f.name) && same(r1, s1)) continue;
+      // A sum the window reckons anew from its records as they are under its hold.
+      if (const auto sum = reckoned.find(std::string(f.name));
+          sum != reckoned.end() && e == sum->second.size() && r1.compare(at, e, sum->second) == 0)
+        continue;
       if (same(s0, s1)) {
         if (!same(r0, r1)) return fieldAt(t, at) + " written over: the window does not change it";
         continue;
@@ -537,6 +679,14 @@ bool oneWording(const std::string& text) {
   return text.size() > head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+// Whether `text` refuses its case: the one wording, or the system's own words of a race
+// declared beside it (systemsOwnRefusals), as that exact text.
+bool refusalWording(const std::string& text) {
+  return oneWording(text) || std::any_of(systemsOwnRefusals().begin(), systemsOwnRefusals().end(),
+                                         [&](const SystemsOwnRefusal& s) { return text == s.text; });
+}
+
 
 // The value of the element of `bytes` at `at` of `width` bytes, for a fault's text.
 std::string valueText(const rec::FieldInfo& f, const std::string& bytes, std::size_t at) {
@@ -704,7 +854,8 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
         std::find(sound.messages.begin(), sound.messages.end(), text) == sound.messages.end())
       told.push_back(text);
 
-  const bool refused = std::any_of(told.begin(), told.end(), oneWording);
+  const bool refused = std::any_of(told.begin(), told.end(), refusalWording);
+  const std::vector<const UsersOwnFigure*> own = ownFiguresOf(r, p);
   if (r1 == r0) {
     if (s1 != s0 && told.empty())
       v.faults.push_back("nothing written and nothing told: the user is not told the change was not stored" + scene);
@@ -721,17 +872,54 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     }
     return v;
   }
-  // A refusal writes nothing: every file is left as the other workstation left it.
+  // A refusal writes nothing: every file is left as the other workstation left it until the
+  // window has told it. What the window does after, as its user goes on (gives back the
+  // reservations it held on leaving, dispatches the goods on the screen), keeps the other's
+  // act: every byte the other wrote is as it left it.
   if (refused) {
+    std::size_t toldAt = journal.size();
+    for (std::size_t i = run.messagesAtAct; i < journal.size(); ++i)
+      if (const std::string text = withoutFolder(day, journal[i].text);
+          refusalWording(text) && std::find(sound.messages.begin(), sound.messages.end(), text) == sound.messages.end()) {
+        toldAt = i;
+        break;
+      }
+    const Files* atRefusal = &r1;
+    for (const auto& [shown, files] : run.later)
+      if (shown > toldAt) {
+        atRefusal = &files;
+        break;
+      }
     std::vector<std::string> written;
     std::set<std::string> all;
-    for (const Files* f : {&r0, &r1})
+    for (const Files* f : {&r0, atRefusal})
       for (const auto& [name, bytes] : *f) all.insert(name);
     for (const std::string& name : all) {
-      const auto a0 = r0.find(name), a1 = r1.find(name);
-      if (a0 == r0.end() || a1 == r1.end() || a0->second != a1->second) written.push_back(name.substr(name.find('/') + 1));
+      const auto a0 = r0.find(name), a1 = atRefusal->find(name);
+      if (lockCreated(name, r0, *atRefusal)) continue;
+      if (a0 == r0.end() || a1 == atRefusal->end() || a0->second != a1->second)
+        written.push_back(name.substr(name.find('/') + 1));
     }
-    v.faults.push_back("refused in the one wording, yet written: " + joinedNames(written) + scene);
+    if (!written.empty())
+      v.faults.push_back("refused in the one wording (or the system's own words of the race), yet written: " +
+                         joinedNames(written) + scene);
+    for (const auto& [file, bytes] : change.files) {
+      const auto now = r1.find(key(file));
+      const auto before = s0.find(key(file));
+      bool kept = true;
+      if (!bytes) {
+        kept = now == r1.end();
+      } else if (now == r1.end() || now->second.size() != bytes->size()) {
+        kept = false;
+      } else if (change.wholeFiles || before == s0.end() || before->second.size() != bytes->size()) {
+        kept = now->second == *bytes;
+      } else {
+        for (std::size_t i = 0; i < bytes->size() && kept; ++i)
+          kept = (*bytes)[i] == before->second[i] || now->second[i] == (*bytes)[i];
+      }
+      if (!kept)
+        v.faults.push_back("after its refusal the window wrote over the other workstation's act in " + file + scene);
+    }
     return v;
   }
 
@@ -740,7 +928,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
   const std::string rs0 = recordOf(s0, p.file, p.record, size), rs1 = recordOf(s1, p.file, p.record, size);
   const std::string rr0 = recordOf(r0, p.file, p.record, size), rr1 = recordOf(r1, p.file, p.record, size);
   const std::string wrote = told.empty() ? " with no word" : " (told: " + joinedNames(told) + ")";
-  if (a == Act::Figure && change.field) {
+  if (a == Act::Figure && change.field && !ownField(own, change.field->name)) {
     // Each candidate is held to the run with the figure changed from the start: where the
     // window writes there the figure it read, that run writes the other's value.
     const std::vector<Carried> candidates = carriedCandidates(p, *change.field, s0, s1, r0, r1);
@@ -800,7 +988,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     v.faults.push_back("the record is gone after the window's write" + wrote + scene);
     return v;
   }
-  if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1, a == Act::Figure))
+  if (const auto lost = keptOthers(*p.type, rs0, rs1, rr0, rr1, a == Act::Figure, own, reckonedSums(p, rr1, r1)))
     v.faults.push_back("the other workstation's change is lost: " + *lost + wrote + scene);
 
   // Nothing written where the sound run writes nothing.
@@ -812,8 +1000,19 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
       const auto it = f.find(name);
       return it == f.end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
     };
-    if (in(s0) == in(s1) && in(r0) != in(r1))
-      v.faults.push_back(name.substr(5) + " written, which the sound run leaves as it was" + wrote + scene);
+    if (in(s0) != in(s1) || in(r0) == in(r1)) continue;
+    // What the posting books for the user's own figure set over another workstation's
+    // (the revaluation act of a note's price), and the raced record's own figures.
+    const std::string file = name.substr(5);
+    if (std::any_of(own.begin(), own.end(), [&](const UsersOwnFigure* f) {
+          return std::any_of(f->alsoWritten.begin(), f->alsoWritten.end(),
+                             [&](const char* w) { return namedBy(w, file); });
+        }))
+      continue;
+    if (!own.empty() && file == p.file && in(s1) && in(r0) && in(r1) &&
+        onlyOwnFiguresWritten(*p.type, own, p.record, *in(s1), *in(r0), *in(r1)))
+      continue;
+    v.faults.push_back(name.substr(5) + " written, which the sound run leaves as it was" + wrote + scene);
   }
   return v;
 }

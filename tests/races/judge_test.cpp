@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/as_read.h"
@@ -44,7 +45,16 @@ Verdict judged(const Reader& r, const Sound& sound, const Point& p, Act a) {
   return all;
 }
 
-enum class Build { Compares, ReckonsAnew, WritesOver, RefusesSilently, RefusesInOwnWords, RefusesAfterWriting };
+enum class Build {
+  Compares,
+  ReckonsAnew,
+  WritesOver,
+  RefusesSilently,
+  RefusesInOwnWords,
+  RefusesAfterWriting,
+  RefusesInTheSystemsWords,
+  RefusesInTheSystemsWordsAfterWriting
+};
 
 constexpr char kBatches[] = "Sklad4.dat";
 
@@ -55,7 +65,9 @@ damage_test::Drive batchPrice(Build build) {
     core::PostingLock lock;
     if (!lock.take()) return;
     const rec::Partija now = file.read(1);
-    if (build == Build::RefusesAfterWriting) {
+    const bool afterWriting =
+        build == Build::RefusesAfterWriting || build == Build::RefusesInTheSystemsWordsAfterWriting;
+    if (afterWriting) {
       // Batch 2's date of the last dispatch set first, the batch held to what was read after.
       rec::Partija second = file.read(2);
       second.DataOtp = second.DataOtp + 1;
@@ -64,9 +76,11 @@ damage_test::Drive batchPrice(Build build) {
     if (build != Build::ReckonsAnew && build != Build::WritesOver && now.raw != read.raw) {
       if (build == Build::RefusesInOwnWords)
         ui::msgBox("Партия изменена на другом рабочем месте.", ui::Buttons::Ok, ui::Icon::Error);
+      else if (build == Build::RefusesInTheSystemsWords || build == Build::RefusesInTheSystemsWordsAfterWriting)
+        ui::msgBox(core::kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       else if (build != Build::RefusesSilently)
         ui::msgBox(core::changedMeanwhileText("партия № 1"), ui::Buttons::Ok, ui::Icon::Warning);
-      if (build == Build::RefusesAfterWriting) {
+      if (afterWriting) {
         if (!lock.release()) ui::msgBox(lock.error());
       } else {
         lock.abandon();
@@ -117,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{Build::RefusesSilently, {true, true, true, true}},
                       // A refusal only in the one wording, and only with nothing written.
                       Expected{Build::RefusesInOwnWords, {true, true, true, true}},
-                      Expected{Build::RefusesAfterWriting, {true, true, true, true}}),
+                      Expected{Build::RefusesAfterWriting, {true, true, true, true}},
+                      // The system's own words of a race declared beside the one wording
+                      // refuse as it does, only with nothing written.
+                      Expected{Build::RefusesInTheSystemsWords, {false, false, false, false}},
+                      Expected{Build::RefusesInTheSystemsWordsAfterWriting, {true, true, true, true}}),
     [](const ::testing::TestParamInfo<Expected>& info) {
       switch (info.param.build) {
         case Build::Compares: return "Compares";
@@ -126,9 +144,47 @@ INSTANTIATE_TEST_SUITE_P(
         case Build::RefusesSilently: return "RefusesSilently";
         case Build::RefusesInOwnWords: return "RefusesInOwnWords";
         case Build::RefusesAfterWriting: return "RefusesAfterWriting";
+        case Build::RefusesInTheSystemsWords: return "RefusesInTheSystemsWords";
+        case Build::RefusesInTheSystemsWordsAfterWriting: return "RefusesInTheSystemsWordsAfterWriting";
       }
       return "";
     });
+
+// A batch read with no hold and written in a later one as it is under the hold, its sale
+// price set to the user's own figure (5.00 above the one shown). Declared the user's own
+// for the dispatch window (usersOwnFigures), the price written over another workstation's
+// is the window's; for any other reader it is a figure set over the other's. A batch freed
+// or replaced meanwhile is written over by both.
+damage_test::Drive ownPriceSet() {
+  return [](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+    const rec::Partija read = file.read(1);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    rec::Partija written = file.read(1);
+    written.ZenOtp = read.ZenOtp + fixtures::money(5);
+    file.write(1, written);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, AUsersOwnFigureIsTheWindowsOnlyWhereDeclared) {
+  for (const char* id : {"Dispatch", "Batch"}) {
+    const bool declared = std::string_view(id) == "Dispatch";
+    const Reader r{id, "Карточка партии", damage_test::Kind::Posting, ownPriceSet()};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u) << id;
+    const Point& p = sound.points[0];
+    // The sale price changed meanwhile: the window's own where declared. Another figure
+    // changed is kept by both; a batch freed or replaced is written over by both.
+    const Verdict price = judgeCase(r, sound, p, Act::Figure, "ZenOtp");
+    EXPECT_EQ(!price.faults.empty(), !declared) << id << ": " << (price.faults.empty() ? "no fault" : price.faults[0]);
+    const Verdict other = judgeCase(r, sound, p, Act::Figure, "ZenPrix");
+    EXPECT_TRUE(other.faults.empty()) << id << ": " << (other.faults.empty() ? "" : other.faults[0]);
+    EXPECT_FALSE(judged(r, sound, p, Act::Deleted).faults.empty()) << id;
+    EXPECT_FALSE(judged(r, sound, p, Act::Replaced).faults.empty()) << id;
+  }
+}
 
 // A stored receipt note read whole with no hold and taken (its files removed, as a posting
 // of it does) in a later one. Built right, the take compares the note under its hold with

@@ -35,8 +35,9 @@
 //   (d) another record put under its number (another sound record of its file, or of a
 //       file of its type), where a number is taken again.
 // What each case must show is told in cases.cpp (judgeCase): a refusal passes only in the
-// one wording (core::changedMeanwhileText) with every file left as the other workstation
-// left it; a write keeps the other's act, and writes into no other record a figure as the
+// one wording (core::changedMeanwhileText), or in the system's own words of a race declared
+// beside it (systemsOwnRefusals), with every file left as the other workstation left it; a
+// figure the user sets in the window (usersOwnFigures) is the window's own; a write keeps the other's act, and writes into no other record a figure as the
 // window read it before the other changed it.
 #include <cstddef>
 #include <cstdint>
@@ -97,6 +98,32 @@ struct LastWriterWins {
 };
 const std::vector<LastWriterWins>& lastWriterWins();
 bool isLastWriterWins(const std::string& file);
+
+// Figures the user sets in a window, written as the window's own and not from what it
+// showed of the record the table races, each with its reason: the one list. For the
+// reader `reader` and a record of `file` (a name ending in '.' names every file of its
+// stem), field `field` of the raced record may hold the window's own figure where another
+// workstation changed it meanwhile (as the sound run writes it), no record need hold the
+// other's value of it, and the files `alsoWritten` (by their own names, any month's
+// folder) may be written where the sound run leaves them: what the posting books when
+// the record holds a figure other than the window's own, as it does on one workstation.
+struct UsersOwnFigure {
+  const char* reader;
+  const char* file;
+  const char* field;
+  std::vector<const char*> alsoWritten;
+  const char* reason;
+};
+const std::vector<UsersOwnFigure>& usersOwnFigures();
+
+// The system's own words of a race, quoted by its design, that refuse their case as the
+// one wording does (core::changedMeanwhileText): each passes only as this exact text and
+// only with nothing written. The one list, each with its reason.
+struct SystemsOwnRefusal {
+  const char* text;
+  const char* reason;
+};
+const std::vector<SystemsOwnRefusal>& systemsOwnRefusals();
 
 // The workstation started over the day as the program starts: the requisites, the current
 // rate and the warehouses read from the database folder into its globals (the day's
