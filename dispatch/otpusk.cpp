@@ -480,9 +480,9 @@ bool frmOtpuskTow::sameBatch(const rec::Partija& fresh, std::int32_t expectedTow
   MasPartij[static_cast<std::size_t>(TekPart)] = fresh;
   replaceRow(TekPart);
   showDetails(TekPart);
-  ui::msgBox("В партии № " + std::to_string(TekPart) +
-                 " теперь другой товар или другой склад. Строка списка обновлена, выберите товар снова.",
-             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  // Another workstation refilled the slot with other goods or moved the batch meanwhile:
+  // told in the one wording, the list's row showing the batch as it is now.
+  core::show(core::changedMeanwhileNotice(core::batchName(TekPart)));
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/as_read.h"
 #include "core/mem.h"
 #include "core/oper_windows.h"
 #include "core/records/money_text.h"
@@ -242,7 +243,7 @@ TEST_F(DispatchTest, PanelReadsTheBatchAgainBeforeOpening) {
     EXPECT_EQ(f.List1.list(rowOf(f, 1)), pad("Крупы Гречка", "0."));
     // The slot was sold out and refilled with juice: refused, the row shows the juice.
     putBatches(db.baza(), {batch(1, 1, 1, 10, 10), batch(2, 1, 2, 6), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
-    s.onMsgBox(textHas("теперь другой товар"), ui::MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 2")) && titleIs("Внимание!"), ui::MsgResult::Ok);
     open(f, 2);
     EXPECT_FALSE(panelOpen(f));
     EXPECT_EQ(f.List1.list(rowOf(f, 2)), pad("Соки Сок яблочный", "6."));
