@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -632,9 +633,11 @@ void Klient3::deleteParty() {
       orderRefused();
       return;
     case Removal::HasSaldo:
-      ui::msgBox(std::string(clients ? "Сальдо клиента" : "Сальдо поставщика") + " изменилось и не равно нулю: " +
-                     money(now.Saldo) + ". Удалить нельзя!",
-                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      // The window offers the deletion only at a saldo of zero: another workstation's
+      // posting gave the card a balance meanwhile. Told in the one wording, naming the card
+      // as the window showed it; the card is shown as it is now.
+      core::show(core::changedMeanwhileNotice(clients ? core::clientCardName(asRead.value_or(now), kod)
+                                                      : core::supplierCardName(asRead.value_or(now), kod)));
       showCard();
       return;
     case Removal::AlreadyDeleted:

@@ -497,7 +497,8 @@ TEST_F(DeleteTest, ABalanceGivenElsewhereAfterTheReloadRefusesTheDeletion) {
     ASSERT_TRUE(w.cmdDelPost.visible());
     putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 40)});  // another workstation's sale
     deleteQuestion("Первый");
-    s.onMsgBox(textHas("не равно нулю") && textHas("40.00") && iconIs(ui::Icon::Error), ui::MsgResult::Ok);
+    s.onMsgBox(textIs(core::changedMeanwhileText("клиент «Первый» (запись № 1)")) && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
     u.click(w.cmdDelPost);
     EXPECT_FALSE(w.cmdDelPost.visible());
     EXPECT_EQ(w.labSaldo.caption(), "40.00");
