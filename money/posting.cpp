@@ -138,9 +138,12 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
   // The order chosen in the hub's list is gone: paid off, dispatched or deleted meanwhile.
   if (plan.zakRec == 0) return Refusal{Outcome::Gone, core::changedMeanwhileNotice(core::orderName(d.zakNom))};
   plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
-  // A payment is held to what the order owes as it is now, and asked again for what is
-  // left when it no longer fits.
-  if (row.zak == Zak::Pay && d.sum > plan.zak.Sum - plan.zak.Opl) return Refusal{Outcome::Changed, std::nullopt};
+  // A payment is held to what the order owes as it is now: its paid sum is reckoned anew
+  // under the hold (another workstation's payment meanwhile is kept). One that no longer
+  // fits (paid or cut down elsewhere meanwhile) is refused in the one wording, and the
+  // window asks again for what is left.
+  if (row.zak == Zak::Pay && d.sum > plan.zak.Sum - plan.zak.Opl)
+    return Refusal{Outcome::Changed, core::changedMeanwhileNotice(core::orderName(d.zakNom))};
   return std::nullopt;
 }
 

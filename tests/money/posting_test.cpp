@@ -394,7 +394,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
   const std::string paymentGone6 = core::changedMeanwhileText("заказ № 6");
   const Refused cases[] = {
       {"payment of a gone order", 32, 6, 100, Outcome::Gone, paymentGone6.c_str(), "Внимание!"},
-      {"payment above the debt", 32, 5, 600.01, Outcome::Changed, nullptr, nullptr},
+      {"payment above the debt", 32, 5, 600.01, Outcome::Changed, refundChanged5.c_str(), "Внимание!"},
       {"refund of an order paid otherwise since it was shown", 44, 5, 400, Outcome::Changed, refundChanged5.c_str(),
        "Внимание!", [](rec::ZakSha& z) { z.Opl = money(300); }},
       {"refund of an order whose sum changed since it was shown", 44, 5, 400, Outcome::Changed,
@@ -445,7 +445,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     EXPECT_EQ(r.outcome, c.outcome);
     // The one refusal of a change meanwhile is a warning (an order gone too); so is a
     // damaged order's.
-    const bool warning = c.outcome == Outcome::Refused || c.outcome == Outcome::Gone || c.oper == 44;
+    const bool warning = c.outcome != Outcome::Posted;
     if (c.text) {
       ASSERT_TRUE(r.notice);
       EXPECT_EQ(r.notice->text, c.text);

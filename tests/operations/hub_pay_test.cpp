@@ -600,15 +600,17 @@ TEST_F(PayTest, AnAmountThatDoesNotFitIsAskedAgainAndNothingIsWritten) {
       {"nothing", [&] { amount("600", "0"); }},
       {"paid elsewhere meanwhile", [&] {
          amount("600", "600", [&] { putOrders({order(5, 1, 1000, 900, 1)}); });
-         amount("100", "");  // asked again for what is left
+         // Told in the one wording, then asked again for what is left.
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")) && titleIs("Внимание!"), ui::MsgResult::Ok);
+         amount("100", "");
        }},
       {"deleted elsewhere meanwhile", [&] {
          amount("600", "600", [&] { putOrders({order(6, 1, 1000, 400, 1)}); });
-         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
       {"its number given to another client's order meanwhile", [&] {
          amount("600", "600", [&] { putOrders({order(5, 2, 1000, 400, 1)}); });
-         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
   };
   for (const Case& c : cases) {
