@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/archive.h"
+#include "core/as_read.h"
 #include "core/connect.h"
 #include "core/damaged.h"
 #include "core/entries.h"
@@ -156,6 +157,28 @@ std::optional<std::string> preflight(const WozwDoc& d) {
   return std::nullopt;
 }
 
+// The purchase and sale prices of each line's batch as the window read them, which the
+// note states and its sums are reckoned from. Another workstation's price set on the
+// batch meanwhile refuses the return: the note would state a price the batch no longer
+// had. What the posting reckons anew (the remainder, the reservations) is not held.
+core::AsRead returnPricesAsRead(const std::vector<rec::NaklSod>& lines) {
+  constexpr rec::FieldInfo zenPrix = rec::fieldOf<rec::Partija>("ZenPrix");
+  constexpr rec::FieldInfo zenOtp = rec::fieldOf<rec::Partija>("ZenOtp");
+  static_assert(zenPrix.kind == "cy" && zenOtp.kind == "cy");
+  const std::string file = core::skladFile();
+  core::AsRead read;
+  for (const rec::NaklSod& l : lines) {
+    // Only the held fields are compared: the batch is the line's prices in its place.
+    rec::Partija shown;
+    shown.ZenPrix = l.ZenPrix;
+    shown.ZenOtp = l.ZenOtp;
+    shown.encode(shown.raw.data());
+    read.fields(file, rec::Partija::kSize, l.NomDok, core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
+                {{zenPrix.offset, zenPrix.width}, {zenOtp.offset, zenOtp.width}}, core::batchName(l.NomDok));
+  }
+  return read;
+}
+
 // The writes, inside the caller's hold: every failing write throws and the hold is
 // rolled back whole. Answers the note's number; `out.beep` is set once a return from
 // production reaches the supplier's card.
@@ -240,7 +263,7 @@ WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
       lock, kOperTitle,
       [&]() -> std::optional<core::Notice> {
         if (auto text = preflight(doc)) return core::Notice{std::move(*text), ui::Icon::Warning, kOperTitle};
-        return std::nullopt;
+        return core::changedMeanwhile(returnPricesAsRead(doc.lines));
       },
       [&] {
         nom = EndWozw(doc, out);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
+#include <string>
 
+#include "core/as_read.h"
 #include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/lock.h"
@@ -15,6 +18,7 @@
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
 #include "platform/fs/read_list.h"
+#include "tests/fixtures/meanwhile.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
 #include "warehouse/post_wozw.h"
@@ -828,6 +832,38 @@ TEST_F(WozwPostingTest, ARefusalComesBackAsTheWarningToShow) {
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(r.notice->title, "Операции на складах");
     EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
+// Another workstation sets a price of the line's batch between the window's read and the
+// posting's hold: the note would state a price the batch no longer has. Refused in the one
+// wording, the other's price kept and nothing written.
+TEST_F(WozwPostingTest, APriceSetOnTheBatchMeanwhileRefusesTheReturn) {
+  const struct {
+    const char* what;
+    std::function<void(rec::Partija&)> change;
+  } cases[] = {
+      {"purchase price", [](rec::Partija& p) { p.ZenPrix = p.ZenPrix + money(1); }},
+      {"sale price", [](rec::Partija& p) { p.ZenOtp = p.ZenOtp + money(1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const warehouse::WozwDoc d = doc(1);
+    std::map<std::string, std::string> theirs;
+    const fixtures::Meanwhile other([&] {
+      auto b = stock();
+      c.change(b[9]);
+      putStock(b);
+      theirs = db.snapshot();
+    });
+    const warehouse::WozwOutcome r = post(d);
+    EXPECT_TRUE(other.done());
+    EXPECT_FALSE(r.posted);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, core::changedMeanwhileText("партия 10"));
+    EXPECT_EQ(r.notice->title, "Внимание!");
+    EXPECT_EQ(db.snapshot(), theirs);
   }
 }
 
