@@ -239,13 +239,13 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
   const core::Globals& g = core::g();
   w = OrderDispatchPlan{};
   try {
-    // The order as it stands now: another workstation may have dispatched it meanwhile.
+    // The order as it stands now: another workstation may have dispatched or deleted it
+    // meanwhile, told in the one wording.
     w.files = core::OrderFiles::read(core::OrderKind::Client);
     const std::optional<std::size_t> hi = doc.nomZak > 0 ? w.files.findHeader(doc.nomZak) : std::nullopt;
     if (!hi) {
       lock.abandon();
-      return DispatchEnd{DispatchOutcome::NotFound,
-                         core::Notice{core::orderNotFoundText(doc.nomZak), ui::Icon::Warning, kDispatchTitle}, {}};
+      return DispatchEnd{DispatchOutcome::NotFound, core::changedMeanwhileNotice(core::orderName(doc.nomZak)), {}};
     }
     // The order as the hub read it: another workstation changed it meanwhile, a line too.
     if (std::optional<core::Notice> changed = core::changedMeanwhile(doc.read)) {

@@ -212,6 +212,23 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
   return read;
 }
 
+void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
+  constexpr rec::FieldInfo opl = rec::fieldOf<rec::ZakSha>("Opl");
+  static_assert(opl.kind == "cy" && rec::layoutIsContiguous<rec::ZakSha>());
+  const std::int16_t nom = header.Nom, party = header.Kontr;
+  // Its lines first: a line changed meanwhile is named as itself.
+  keepOrderLines(read, core::OrderKind::Client, nom, party, lines);
+  read.picked(
+      core::headerFile(core::OrderKind::Client), rec::ZakSha::kSize,
+      [=](std::int64_t n, const std::uint8_t* p) {
+        if (n < 2) return false;  // record 1 only counts the orders
+        const rec::ZakSha h = rec::ZakSha::decode(p);
+        return h.Nom == nom && h.Kontr == party;
+      },
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
+      {{0, opl.offset}, {opl.offset + opl.width, rec::ZakSha::kSize - opl.offset - opl.width}});
+}
+
 void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines) {
   constexpr rec::FieldInfo kol = rec::fieldOf<rec::ZakSod>("Kol");
   static_assert(kol.kind == "cy" && rec::layoutIsContiguous<rec::ZakSod>());
@@ -333,7 +350,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     if (d.editNom > 0) {
       // The order as it stands now: another workstation may have dispatched, cut down,
       // deleted or paid it since it was chosen.
-      if (partyHeader(cli, d.editNom, d.party) == nullptr) return orderRefusal(core::orderNotFoundText(d.editNom));
+      if (partyHeader(cli, d.editNom, d.party) == nullptr) return core::changedMeanwhileNotice(core::orderName(d.editNom));
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
     }
     // The edited order's lines and the statistics rows as the window read them.

@@ -41,8 +41,8 @@ struct ClientOrderDraft {
   rec::Cy sum;  // the forming sum
   // Editing a stored order: its number (0 for a new order).
   std::int16_t editNom = 0;
-  // What the window read that the store is held to: the edited order's lines as they
-  // were read when the order was chosen (keepOrderLines) and the client's statistics
+  // What the window read that the store is held to: the edited order's header and lines
+  // as they were read when the order was chosen (keepEditedOrder) and the client's statistics
   // rows. Changed meanwhile, the store is refused.
   core::AsRead read;
   // The cash prepayment of a new cash order, asked by the window before the posting (0
@@ -121,6 +121,12 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
 // header anew (its payment is the hub's to move).
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
                     const std::vector<rec::ZakSod>& lines);
+
+// The client order an edit stores again, as the orders window read it when the order was
+// chosen: its header, held to every field but the paid sum (the hub's payments move it
+// under their own hold, and the store carries it as it is then), and its lines
+// (keepOrderLines). Named as orderAsRead names them, a line before the header.
+void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
 
 // Keeps in `read` the lines of supplier `party`'s preliminary order `nom` as the forming
 // screen loaded them, found as keepOrderLines finds them and held to every field but the

@@ -414,9 +414,13 @@ void FrmZakaz::StoreClientOrderFromPanel() {
     d.supplierPrices.push_back(moneyOf(price));
   }
   if (EditingOrder == -1) {
+    // The edited order as the window read it, its header and its lines: the store writes
+    // its header back with the new sum, so another workstation's change to it meanwhile
+    // refuses the store (but a payment, the hub's to move). The other orders of the file
+    // are carried as they are then.
     d.editNom = SelectedOrder;
-    keepOrderLines(d.read, core::OrderKind::Client, SelectedOrder, PartyCode,
-                   std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount));
+    keepEditedOrder(d.read, SelectedOrderHeader,
+                    std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount));
   }
   // A new cash order asks for its prepayment before it is stored.
   else if (d.cash)

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/records/core01.h"
+#include "core/as_read.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/order_files.h"
@@ -93,7 +94,7 @@ TEST_F(DispatchTest, MissingOrderIsNamedAndNothingWritten) {
   db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
   order(3, {{1, {5, 15}}}, true);
   const auto before = files();
-  EXPECT_EQ(run({{"Заказ № 6 не найден (уже отпущен или удален).", MsgResult::Ok}}, 6), DispatchOutcome::NotFound);
+  EXPECT_EQ(run({{core::changedMeanwhileText("заказ № 6"), MsgResult::Ok}}, 6), DispatchOutcome::NotFound);
   EXPECT_EQ(files(), before);
 }
 

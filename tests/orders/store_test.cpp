@@ -281,7 +281,8 @@ TEST_F(StoreTest, EditedClientOrder) {
     bool beep = true;
   };
   const std::vector<Refusal> refusals = {
-      {"dispatched", [&] { clientOrders({header(8, 1, 4, 0)}, {line(8, 1, 1, 1, 4)}, 8); }, "Заказ № 7 не найден"},
+      {"dispatched", [&] { clientOrders({header(8, 1, 4, 0)}, {line(8, 1, 1, 1, 4)}, 8); },
+       "Тем временем на другом рабочем месте изменено или удалено: заказ № 7. Здесь ничего не записано", false},
       // The lines as the window read them, in the one wording of a change made meanwhile.
       {"cut down",
        [&] {

@@ -98,7 +98,7 @@ TEST_F(StoreWorkerTest, TwoWorkstationsAtOnce) {
   EXPECT_EQ(readText(w2 + "/result.txt"), std::to_string(static_cast<int>(orders::ChangeOutcome::Done)) + "\n");
   if (edit != outcome(orders::StoreOutcome::Stored)) {
     EXPECT_EQ(edit, outcome(orders::StoreOutcome::Refused));
-    EXPECT_NE(readText(w1 + "/messages.txt").find("Заказ № 7 не найден (уже отпущен или удален)."), std::string::npos);
+    EXPECT_NE(readText(w1 + "/messages.txt").find("Тем временем на другом рабочем месте изменено или удалено: заказ № 7."), std::string::npos);
   }
   EXPECT_EQ(cliHeads().size(), 1u);
   EXPECT_TRUE(cliLines().empty());

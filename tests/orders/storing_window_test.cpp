@@ -233,11 +233,11 @@ TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsThe
   EXPECT_EQ(sh[2].Sum, money(14));
 }
 
-// An edited client order is held to its lines as the window read them when it was
-// chosen: another workstation's change of a line's figure or of its supplier, a line put
-// in place of another, or the order deleted, between the reading and the store, refuses
-// the store in the one wording, keeps the other's files byte for byte and the panel with
-// its lines. A payment taken meanwhile, the hub's to move, is kept by the store.
+// An edited client order is held to its header and lines as the window read them when it
+// was chosen: another workstation's change of a line's figure or of its supplier, a line
+// put in place of another, the header's sum, or the order deleted, between the reading
+// and the store, refuses the store in the one wording, keeps the other's files byte for
+// byte and the panel with its lines. A payment taken meanwhile, the hub's to move, is kept by the store.
 TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
   rec::ZakSod a = line(1, 1, 1, 2, 10, 0), b = line(1, 1, 2, 1, 10, 0);
   a.Post = 1;
@@ -268,7 +268,9 @@ TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
       {"another goods put in place of a line",
        [&] { putOrders(true, {header(1, 1, 30, 0, 0)}, {a, line(1, 1, 3, 1, 10, 0)}); },
        meanwhile("строка 2 заказа № 1")},
-      {"the order deleted", [&] { putOrders(true, {}, {}); }, "Заказ № 1 не найден"},
+      {"the order deleted", [&] { putOrders(true, {}, {}); }, meanwhile("заказ № 1")},
+      // The header the store writes back: its sum set otherwise meanwhile is not written over.
+      {"its sum set otherwise", [&] { putOrders(true, {header(1, 1, 31, 0, 0)}, {a, b}); }, meanwhile("заказ № 1")},
       {"a payment taken", [&] { putOrders(true, {header(1, 1, 30, 12, 0)}, {a, b}); }, ""},
   };
   for (const Case& c : cases) {

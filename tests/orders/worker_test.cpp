@@ -42,7 +42,7 @@ TEST_F(WorkerTest, TwoWorkstationsDispatchOneOrderOnce) {
   const std::string r1 = readText(w1 + "/result.txt"), r2 = readText(w2 + "/result.txt");
   EXPECT_TRUE((r1 == posted && r2 == gone) || (r1 == gone && r2 == posted)) << r1 << r2;
   const std::string second = r1 == gone ? w1 : w2;
-  EXPECT_NE(readText(second + "/messages.txt").find("Заказ № 7 не найден (уже отпущен или удален)."), std::string::npos);
+  EXPECT_NE(readText(second + "/messages.txt").find("Тем временем на другом рабочем месте изменено или удалено: заказ № 7."), std::string::npos);
   EXPECT_EQ(month<rec::NaklSha>("\\Rasx3.Sha").size(), 1u);
   EXPECT_EQ(db.get<rec::Partija>("\\Sklad4.dat")[0].Ostatok, money(2));
   for (const rec::ZakSha& h : db.get<rec::ZakSha>("\\ZakazKli.Sha")) EXPECT_NE(h.Nom, 7);
