@@ -186,6 +186,56 @@ TEST(RaceJudge, AUsersOwnFigureIsTheWindowsOnlyWhereDeclared) {
   }
 }
 
+// A batch read with no hold and written in a later hold, refused in the one wording where
+// another workstation changed it meanwhile; its user then goes on, and the window writes
+// again in a hold of its own (as a window gives back its reservations on leaving). Built
+// right, that later write leaves the other's act as it is (batch 2's date of the last
+// dispatch set); built wrong, it writes batch 1 back as the window read it. The refusal
+// passes only where what follows it keeps every byte of the other's act.
+damage_test::Drive refusesThenGoesOn(bool overTheAct) {
+  return [overTheAct](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+    const rec::Partija read = file.read(1);
+    {
+      core::PostingLock lock;
+      if (!lock.take()) return;
+      rec::Partija now = file.read(1);
+      if (now.raw == read.raw) {
+        now.ZenOtp = now.ZenOtp + fixtures::money(5);
+        file.write(1, now);
+        if (!lock.release()) ui::msgBox(lock.error());
+        return;
+      }
+      ui::msgBox(core::changedMeanwhileText("партия 1"), ui::Buttons::Ok, ui::Icon::Warning);
+      lock.abandon();
+    }
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    if (overTheAct) {
+      file.write(1, read);
+    } else {
+      rec::Partija second = file.read(2);
+      second.DataOtp = second.DataOtp + 1;
+      file.write(2, second);
+    }
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, WhatFollowsARefusalKeepsTheOtherWorkstationsAct) {
+  for (const bool overTheAct : {false, true}) {
+    const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, refusesThenGoesOn(overTheAct)};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u) << overTheAct;
+    for (const Act a : kActs) {
+      const Verdict v = judged(r, sound, sound.points[0], a);
+      EXPECT_TRUE(v.applies) << nameOf(a);
+      EXPECT_EQ(!v.faults.empty(), overTheAct) << (overTheAct ? "over the act, " : "keeps it, ") << nameOf(a) << ": "
+                                               << (v.faults.empty() ? "no fault" : v.faults.front());
+    }
+  }
+}
+
 // A stored receipt note read whole with no hold and taken (its files removed, as a posting
 // of it does) in a later one. Built right, the take compares the note under its hold with
 // what it read and refuses, telling the user; built wrong, it takes the note whatever
