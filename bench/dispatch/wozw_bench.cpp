@@ -125,7 +125,7 @@ bool failed = false;
 // error stream); the caller leaves its loop at once.
 void fail(benchmark::State& state, const std::string& why) {
   failed = true;
-  std::fprintf(stderr, "%s: %s\n", state.name().c_str(), why.c_str());
+  std::fprintf(stderr, "dispatch_wozw_bench: %s\n", why.c_str());
   state.SkipWithError(why.c_str());
 }
 
