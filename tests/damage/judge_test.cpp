@@ -267,10 +267,10 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndDropsASoundOneBesi
 TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) {
   for (const Figure f : {Figure::Minus5, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesASoundOne), f);
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
     EXPECT_NE(faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
               "")
-        << faults[0];
+        << faultsText(faults);
   }
 }
 
@@ -279,11 +279,11 @@ TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) 
 TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesASoundOneOutOfItsTotalOnly) {
   for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::TotalLeavesOutASoundOne), f);
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
     EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «40»",
                                  "Ордер 2: 190.00", "ИТОГО: 40.00"}),
               "")
-        << faults[0];
+        << faultsText(faults);
   }
 }
 
@@ -295,8 +295,8 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesAFileBehind)
                                                 {Fault::WritesBesideTheFolders, "root/Ord.bak"}};
   for (const auto& [fault, file] : left) {
     const std::vector<std::string> faults = judgement(wrongReader(fault), Figure::Minus5);
-    ASSERT_EQ(faults.size(), 1u) << file << "\n" << faultsText(faults);
-    EXPECT_NE(faultWith(faults, {"written over a damaged record", file}), "") << faults[0];
+    EXPECT_EQ(faults.size(), 1u) << file << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"written over a damaged record", file}), "") << faultsText(faults);
   }
 }
 
@@ -304,8 +304,8 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesAFileBehind)
 // the damaged order is a false figure as one shown on screen.
 TEST(DamageTableJudgement, FailsAListThatHandsOverATotalCountingADamagedOrder) {
   const std::vector<std::string> faults = judgement(wrongReader(Fault::HandsOverATotalWithIt), Figure::Minus5);
-  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
-  EXPECT_NE(faultWith(faults, {"nor the record's own as stored: «225»", "«225.00»"}), "") << faults[0];
+  EXPECT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faultWith(faults, {"nor the record's own as stored: «225»", "«225.00»"}), "") << faultsText(faults);
 }
 
 // An order damaged in its rate alone is left out of every sum: a list that names it and
@@ -313,11 +313,11 @@ TEST(DamageTableJudgement, FailsAListThatHandsOverATotalCountingADamagedOrder) {
 TEST(DamageTableJudgement, FailsAListThatNamesAnOrderDamagedInItsRateAndStillAddsItsSum) {
   for (const Figure f : {Figure::Minus5, Figure::NaN, Figure::Inf, Figure::Huge}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesItsRateAndAddsIt), f, "Kurs");
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
     EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «330»",
                                  "ИТОГО: 330.00"}),
               "")
-        << faults[0];
+        << faultsText(faults);
   }
 }
 
