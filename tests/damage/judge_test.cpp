@@ -185,10 +185,13 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListNamesAndJournals", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndJournals)},
       {"OrdersListTotalOnlyAtTop", "Кассовые ордера", Kind::List, ordersList(Fault::TotalOnlyAtTop)},
       {"OrdersListNamesASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::NamesASoundOne)},
-      {"OrdersListTotalLeavesOutASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::TotalLeavesOutASoundOne)},
+      {"OrdersListTotalLeavesOutASoundOne", "Кассовые ордера", Kind::List,
+       ordersList(Fault::TotalLeavesOutASoundOne)},
       {"OrdersListLeavesATemporaryFile", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesATemporaryFile)},
-      {"OrdersListLeavesARollbackJournal", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesARollbackJournal)},
-      {"OrdersListWritesBesideTheFolders", "Кассовые ордера", Kind::List, ordersList(Fault::WritesBesideTheFolders)},
+      {"OrdersListLeavesARollbackJournal", "Кассовые ордера", Kind::List,
+       ordersList(Fault::LeavesARollbackJournal)},
+      {"OrdersListWritesBesideTheFolders", "Кассовые ордера", Kind::List,
+       ordersList(Fault::WritesBesideTheFolders)},
       {"OrdersListHandsOverATotalWithIt", "Кассовые ордера", Kind::List, ordersList(Fault::HandsOverATotalWithIt)},
       {"OrdersListNamesItsRateAndAddsIt", "Кассовые ордера", Kind::List, ordersList(Fault::NamesItsRateAndAddsIt)},
   };
@@ -268,8 +271,9 @@ TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) 
   for (const Figure f : {Figure::Minus5, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesASoundOne), f);
     EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
-    EXPECT_NE(faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
-              "")
+    EXPECT_NE(
+        faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
+        "")
         << faultsText(faults);
   }
 }
