@@ -225,12 +225,14 @@ Identity identityOf(const DataFile& type, const std::string& record, std::size_t
 // that holds it; a text of the record quoted, or one of three letters or more as it is; a
 // date of it.
 bool namesRecord(std::string text, const std::string& path, const Identity& id) {
-  for (std::size_t at; !path.empty() && (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), " ");
+  for (std::size_t at; !path.empty() && (at = text.find(path)) != std::string::npos;)
+    text.replace(at, path.size(), " ");
   for (const std::string& d : id.dates)
     if (text.find(d) != std::string::npos) return true;
   for (const std::string& t : id.texts) {
     const bool letters = std::any_of(t.begin(), t.end(), [](char c) { return isLetter(c) || (c & 0x80) != 0; });
-    if (text.find("«" + t + "»") != std::string::npos || (letters && base::charCount(t) >= 3 && text.find(t) != std::string::npos))
+    if (text.find("«" + t + "»") != std::string::npos ||
+        (letters && base::charCount(t) >= 3 && text.find(t) != std::string::npos))
       return true;
   }
   for (std::size_t i = 0; i < text.size();) {
@@ -241,7 +243,8 @@ bool namesRecord(std::string text, const std::string& path, const Identity& id) 
     }
     const std::size_t start = i;
     while (i < text.size() && isDigit(text[i])) ++i;
-    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) continue;  // a figure, a date
+    // (A figure's whole part, a date's day.)
+    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) continue;
     if (i - start > 17) continue;
     const std::int64_t n = std::stoll(text.substr(start, i - start));
     // Told as a record's number: "запись № 3", "(записи № 3)".
@@ -379,7 +382,8 @@ std::int64_t ticksOf(const std::string& value) {
   std::size_t i = negative ? 1 : 0, places = 0;
   for (; i < value.size() && isDigit(value[i]) && whole < 100000000000000; ++i) whole = whole * 10 + (value[i] - '0');
   if (i < value.size() && value[i] == '.')
-    for (++i; i < value.size() && isDigit(value[i]) && places < 4; ++i, ++places) fraction = fraction * 10 + (value[i] - '0');
+    for (++i; i < value.size() && isDigit(value[i]) && places < 4; ++i, ++places)
+      fraction = fraction * 10 + (value[i] - '0');
   for (; places < 4; ++places) fraction *= 10;
   const std::int64_t t = whole * 10000 + fraction;
   return negative ? -t : t;

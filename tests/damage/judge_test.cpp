@@ -185,10 +185,13 @@ const Reader& wrongReader(Fault fault) {
       {"OrdersListNamesAndJournals", "Кассовые ордера", Kind::List, ordersList(Fault::NamesAndJournals)},
       {"OrdersListTotalOnlyAtTop", "Кассовые ордера", Kind::List, ordersList(Fault::TotalOnlyAtTop)},
       {"OrdersListNamesASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::NamesASoundOne)},
-      {"OrdersListTotalLeavesOutASoundOne", "Кассовые ордера", Kind::List, ordersList(Fault::TotalLeavesOutASoundOne)},
+      {"OrdersListTotalLeavesOutASoundOne", "Кассовые ордера", Kind::List,
+       ordersList(Fault::TotalLeavesOutASoundOne)},
       {"OrdersListLeavesATemporaryFile", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesATemporaryFile)},
-      {"OrdersListLeavesARollbackJournal", "Кассовые ордера", Kind::List, ordersList(Fault::LeavesARollbackJournal)},
-      {"OrdersListWritesBesideTheFolders", "Кассовые ордера", Kind::List, ordersList(Fault::WritesBesideTheFolders)},
+      {"OrdersListLeavesARollbackJournal", "Кассовые ордера", Kind::List,
+       ordersList(Fault::LeavesARollbackJournal)},
+      {"OrdersListWritesBesideTheFolders", "Кассовые ордера", Kind::List,
+       ordersList(Fault::WritesBesideTheFolders)},
       {"OrdersListHandsOverATotalWithIt", "Кассовые ордера", Kind::List, ordersList(Fault::HandsOverATotalWithIt)},
       {"OrdersListNamesItsRateAndAddsIt", "Кассовые ордера", Kind::List, ordersList(Fault::NamesItsRateAndAddsIt)},
   };
@@ -267,10 +270,11 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndDropsASoundOneBesi
 TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) {
   for (const Figure f : {Figure::Minus5, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesASoundOne), f);
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
-    EXPECT_NE(faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
-              "")
-        << faults[0];
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_NE(
+        faultWith(faults, {"the damaged record (012024/Ord.Dat record 1, ", ") is not named", "Ord.Dat: ордер № 2»"}),
+        "")
+        << faultsText(faults);
   }
 }
 
@@ -279,11 +283,11 @@ TEST(DamageTableJudgement, FailsAListThatNamesASoundOrderInTheDamagedOnesPlace) 
 TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesASoundOneOutOfItsTotalOnly) {
   for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::TotalLeavesOutASoundOne), f);
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
     EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «40»",
                                  "Ордер 2: 190.00", "ИТОГО: 40.00"}),
               "")
-        << faults[0];
+        << faultsText(faults);
   }
 }
 
@@ -295,8 +299,8 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesAFileBehind)
                                                 {Fault::WritesBesideTheFolders, "root/Ord.bak"}};
   for (const auto& [fault, file] : left) {
     const std::vector<std::string> faults = judgement(wrongReader(fault), Figure::Minus5);
-    ASSERT_EQ(faults.size(), 1u) << file << "\n" << faultsText(faults);
-    EXPECT_NE(faultWith(faults, {"written over a damaged record", file}), "") << faults[0];
+    EXPECT_EQ(faults.size(), 1u) << file << "\n" << faultsText(faults);
+    EXPECT_NE(faultWith(faults, {"written over a damaged record", file}), "") << faultsText(faults);
   }
 }
 
@@ -304,8 +308,8 @@ TEST(DamageTableJudgement, FailsAListThatNamesADamagedOrderAndLeavesAFileBehind)
 // the damaged order is a false figure as one shown on screen.
 TEST(DamageTableJudgement, FailsAListThatHandsOverATotalCountingADamagedOrder) {
   const std::vector<std::string> faults = judgement(wrongReader(Fault::HandsOverATotalWithIt), Figure::Minus5);
-  ASSERT_EQ(faults.size(), 1u) << faultsText(faults);
-  EXPECT_NE(faultWith(faults, {"nor the record's own as stored: «225»", "«225.00»"}), "") << faults[0];
+  EXPECT_EQ(faults.size(), 1u) << faultsText(faults);
+  EXPECT_NE(faultWith(faults, {"nor the record's own as stored: «225»", "«225.00»"}), "") << faultsText(faults);
 }
 
 // An order damaged in its rate alone is left out of every sum: a list that names it and
@@ -313,11 +317,11 @@ TEST(DamageTableJudgement, FailsAListThatHandsOverATotalCountingADamagedOrder) {
 TEST(DamageTableJudgement, FailsAListThatNamesAnOrderDamagedInItsRateAndStillAddsItsSum) {
   for (const Figure f : {Figure::Minus5, Figure::NaN, Figure::Inf, Figure::Huge}) {
     const std::vector<std::string> faults = judgement(wrongReader(Fault::NamesItsRateAndAddsIt), f, "Kurs");
-    ASSERT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
+    EXPECT_EQ(faults.size(), 1u) << nameOf(f) << "\n" << faultsText(faults);
     EXPECT_NE(faultWith(faults, {"totals that are not the sound run's without the record left out: «330»",
                                  "ИТОГО: 330.00"}),
               "")
-        << faults[0];
+        << faultsText(faults);
   }
 }
 
