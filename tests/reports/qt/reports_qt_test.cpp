@@ -132,10 +132,16 @@ TEST_F(JournalQt, DrawsTheRowsInViewInTheViewChosen) {
             << (conventional ? "у.е." : "roubles") << ", row " << r << ", column " << c;
   };
   drawn(false);
+  // The entries of no rate (every seventh) are left out of the total in у.е. and named,
+  // once, in a box of their own.
+  fixtures::qt::BoxWatch watch;
   j.mnuDol.Click();
   drawn(true);
   j.mnuRub.Click();
   drawn(false);
+  j.mnuDol.Click();
+  ASSERT_EQ(watch.seen().size(), 1u);
+  EXPECT_TRUE(watch.seen()[0].starts_with("Не удается пересчитать в у.е. суммы записей")) << watch.seen()[0];
   ui::unload<reports::FrmVurn1>();
 }
 
