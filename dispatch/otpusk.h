@@ -208,7 +208,8 @@ class frmOtpuskTow : public ui::Form {
   // of a write that changes it.
   std::map<std::int32_t, rec::SprNaz> tipListed_;
   std::int32_t tipShownCode_ = 0;
-  core::AsRead tipShown_;
+  bool tipContentsHeld_ = false;  // the contents shown were read (a file that cannot be read is not)
+  std::optional<core::AsRead::Bytes> tipShownContents_;
   // Keeps typical waybill `code` as it reads now, before its contents are shown.
   void holdTipShown(std::int32_t code);
   // After a write refused: the list read again, typical waybill `code` chosen where it

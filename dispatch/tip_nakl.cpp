@@ -209,8 +209,15 @@ core::AsRead tipAsRead(const rec::SprNaz& listed) {
   return read;
 }
 
-void readTipSodAsShown(core::AsRead& read, const rec::SprNaz& listed) {
-  read.readFile(tipSodFile(listed.Kod), tipName(listed));
+core::AsRead tipAsRead(const rec::SprNaz& listed, const std::optional<core::AsRead::Bytes>& contents) {
+  core::AsRead read = tipAsRead(listed);
+  read.file(tipSodFile(listed.Kod), contents, tipName(listed));
+  return read;
+}
+
+std::optional<core::AsRead::Bytes> readTipSodAsShown(std::int32_t code) {
+  core::AsRead read;
+  return read.readFile(tipSodFile(code), {});
 }
 
 TipRenamed renameTipNakl(std::int16_t code, const core::AsRead& read, const std::string& naz) {

@@ -82,12 +82,13 @@ TipAdded addTipNakl(const std::string& naz);
 // A typical waybill as the window read it, for the one check under the hold of a write
 // that changes it: its record of the list as listed (`listed`, its code = record number)
 // and, for a write that takes the contents as shown, its contents file as read when the
-// window showed them (heldContents).
+// window showed them (`contents`, nullopt: there was none).
 core::AsRead tipAsRead(const rec::SprNaz& listed);
-// Keeps the contents file of typical waybill `listed` as it reads now in `read` (nullopt
-// for a missing file), before the window reads its lines to show them. A file that
-// cannot be read throws base::VbError.
-void readTipSodAsShown(core::AsRead& read, const rec::SprNaz& listed);
+core::AsRead tipAsRead(const rec::SprNaz& listed, const std::optional<core::AsRead::Bytes>& contents);
+// The contents file of typical waybill `code` as it reads now (nullopt: missing), to be
+// kept before the window reads its lines to show them. A file that cannot be read throws
+// base::VbError.
+std::optional<core::AsRead::Bytes> readTipSodAsShown(std::int32_t code);
 
 // Each write below is one posting (core::runPosting) with the lock taken there: while
 // everything of `read` reads as the window read it, it writes; otherwise it is refused

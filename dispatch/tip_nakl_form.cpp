@@ -81,12 +81,12 @@ void frmOtpuskTow::loadTipowList() {
 
 void frmOtpuskTow::holdTipShown(std::int32_t code) {
   tipShownCode_ = code;
-  tipShown_.clear();
-  const auto it = tipListed_.find(code);
-  if (it == tipListed_.end()) return;
-  tipShown_ = tipAsRead(it->second);
+  tipContentsHeld_ = false;
+  tipShownContents_.reset();
+  if (tipListed_.find(code) == tipListed_.end()) return;
   try {
-    readTipSodAsShown(tipShown_, it->second);
+    tipShownContents_ = readTipSodAsShown(code);
+    tipContentsHeld_ = true;
   } catch (const base::VbError&) {
     // The contents cannot be read: showing them tells it.
   }
@@ -96,7 +96,8 @@ void frmOtpuskTow::reloadTipow(std::int32_t code) {
   cboTipow.clear();
   tipListed_.clear();
   tipShownCode_ = 0;
-  tipShown_.clear();
+  tipContentsHeld_ = false;
+  tipShownContents_.reset();
   loadTipowList();
   int row = cboTipow.listCount() > 0 ? 0 : -1;
   for (int i = 0; i < cboTipow.listCount(); ++i)
@@ -110,9 +111,11 @@ void frmOtpuskTow::reloadTipow(std::int32_t code) {
 // Typical waybill `code` as the window read it: its record as listed, and its contents as
 // shown when `withContents` and it is the one shown.
 core::AsRead frmOtpuskTow::tipRead(std::int32_t code, bool withContents) const {
-  if (withContents && code == tipShownCode_ && !tipShown_.empty()) return tipShown_;
   const auto it = tipListed_.find(code);
-  if (it != tipListed_.end()) return tipAsRead(it->second);
+  if (it != tipListed_.end()) {
+    if (withContents && code == tipShownCode_ && tipContentsHeld_) return tipAsRead(it->second, tipShownContents_);
+    return tipAsRead(it->second);
+  }
   // Not listed here: held as not there, so a record there now is not written over.
   core::AsRead read;
   read.record(core::tipNaklFile(), rec::SprNaz::kSize, code, std::nullopt,
@@ -271,7 +274,6 @@ void frmOtpuskTow::cmdEditTipow_Click() {
   if (r.posting.kind == core::PostingOutcome::Kind::Refused) reloadTipow(code);
   if (!r.posting.stored()) return;
   tipListed_[code] = r.stored;
-  if (code == tipShownCode_) holdTipShown(code);
   cboTipow.setList(i, reply);
 }
 
