@@ -189,7 +189,8 @@ const std::vector<Reader>& extraReaders() {
 }
 
 const std::vector<FigureFirst>& figuresFirst() {
-  static const std::vector<FigureFirst> all = {{"DiscountMinMarkupRaced", "Rekw2.dat", "ProcMin"}};
+  static const std::vector<FigureFirst> all = {{"DiscountMinMarkupRaced", "Rekw2.dat", "ProcMin"},
+                                                {"RevaluationRaced", "Sklad4.dat", "ZenOtp"}};
   return all;
 }
 

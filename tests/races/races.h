@@ -122,6 +122,10 @@ const std::vector<Reader>& extraReaders();
 // The accounts window's deletion and restoration of a counterpart (extra_parties.cpp),
 // drives made for a write in a later hold: each must find a race point.
 const std::vector<Reader>& partyReaders();
+// The supplier's preliminary order stored again from the forming screen with a loaded line
+// changed, and the revaluation with the price it revalues from raced (extra_orders.cpp):
+// writes of a figure the window stores from what it showed; each must find a race point.
+const std::vector<Reader>& orderPriceReaders();
 // The certificate window's goods linked through its chooser and removed
 // (extra_certificates.cpp), drives made for a write in a later hold as those above.
 const std::vector<Reader>& certificateLinkReaders();

@@ -21,6 +21,7 @@ std::vector<const Reader*> allReaders() {
   for (const Reader& r : damage_test::readers()) out.push_back(&r);
   for (const Reader& r : extraReaders()) out.push_back(&r);
   for (const Reader& r : partyReaders()) out.push_back(&r);
+  for (const Reader& r : orderPriceReaders()) out.push_back(&r);
   for (const Reader& r : certificateLinkReaders()) out.push_back(&r);
   return out;
 }
@@ -40,7 +41,7 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   const auto madeForARace = [&](const std::vector<Reader>& drives) {
     return std::any_of(drives.begin(), drives.end(), [&](const Reader& m) { return &m == &r; });
   };
-  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders())) {
+  if (madeForARace(partyReaders()) || madeForARace(certificateLinkReaders()) || madeForARace(orderPriceReaders())) {
     EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
   }
   // A drive named for a figure of its own must have the other workstation change it.
