@@ -4,7 +4,10 @@
 // Each takes the operation as the window filled it, shows nothing and returns what the
 // window is to tell. The posting runs in the posting frame (core/posting.h): every batch
 // it posts is re-read and checked before the first write (a refusal names the line and
-// writes nothing), then the writes, then the commit; a failed write undoes all of it.
+// writes nothing) and held to the prices the line took from it, which its act or note
+// states (a price set on the batch meanwhile: refused in the one wording of
+// core::changedMeanwhile), then the writes, then the commit; a failed write undoes all of
+// it.
 #include <cstdint>
 #include <map>
 #include <optional>
