@@ -604,11 +604,11 @@ TEST_F(PayTest, AnAmountThatDoesNotFitIsAskedAgainAndNothingIsWritten) {
        }},
       {"deleted elsewhere meanwhile", [&] {
          amount("600", "600", [&] { putOrders({order(6, 1, 1000, 400, 1)}); });
-         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
       {"its number given to another client's order meanwhile", [&] {
          amount("600", "600", [&] { putOrders({order(5, 2, 1000, 400, 1)}); });
-         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+         s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
   };
   for (const Case& c : cases) {
