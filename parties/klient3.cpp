@@ -683,7 +683,7 @@ void Klient3::restoreParty() {
         c.DataOper = *date;
         c.DataUdal = 0;
       },
-      &asRead);
+      asRead);
   if (z.notice) core::show(*z.notice);
   if (z.zapis != Zapis::Saved) return;
   const rec::Kontragent& now = z.card;

@@ -98,10 +98,10 @@ KontrZapis AddKontr(Party p, rec::Kontragent card) {
 }
 
 KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change,
-                       const CardAsRead* asRead) {
+                       const CardAsRead& asRead) {
   KontrZapis z;
   const core::PostingOutcome out = kontrPosting("карточку", {}, [&] {
-    if (asRead) refuseIfCardChanged(p, kod, *asRead);
+    refuseIfCardChanged(p, kod, asRead);
     z.card = UpdateKontr(p, kod, change);
     std::uint8_t b[rec::Kontragent::kSize];
     z.card.encode(b);

@@ -80,13 +80,13 @@ using CardAsRead = std::optional<rec::Kontragent>;
 
 // Changes card `kod`: reads it afresh under the lock, lets `change` alter it and writes it
 // back (UpdateKontr). `change` gets the card only: the values it puts in are the caller's.
-// With `asRead` (the card as the window read it in an earlier hold), the card must still
-// read so, or the change is refused by core::changedMeanwhile naming the card and nothing
-// is written; the figures postings write (the saldo, the sums, the markup, the date of
-// the last operation, the head of its statistics) are taken as they are now. The card
-// comes back as written, its bytes as stored.
+// The card must still read as `asRead` (the card as the window read it in an earlier
+// hold), or the change is refused by core::changedMeanwhile naming the card and nothing
+// is written; the figures postings write (rec::ownHold: the saldo, the sums, the markup,
+// the date of the last operation, the head of its statistics) are taken as they are now.
+// The card comes back as written, its bytes as stored.
 KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change,
-                       const CardAsRead* asRead = nullptr);
+                       const CardAsRead& asRead);
 // Under the caller's posting lock, before anything is written: the one refusal of
 // core::changedMeanwhile naming card `kod` when it no longer reads as `asRead` (changed,
 // deleted or another put under its code meanwhile), with the figures postings write taken

@@ -174,9 +174,11 @@ void FrmPriemPost::formLoad() {
 // by another workstation stays.
 void FrmPriemPost::repairBezSkidR() {
   if (Kart.BezSkidR.v <= 0 || Kart.Kod < 1) return;
-  const KontrZapis z = ChangeKontr(party, KodKart, [](rec::Kontragent& c) {
-    if (c.BezSkidR.v > 0) c.BezSkidR = false;
-  });
+  const KontrZapis z = ChangeKontr(
+      party, KodKart, [](rec::Kontragent& c) {
+        if (c.BezSkidR.v > 0) c.BezSkidR = false;
+      },
+      asRead_);
   if (z.zapis == Zapis::Saved) asRead_ = Kart = z.card;
   // A failure is left for the save, which writes the switch from the box.
   if (z.zapis == Zapis::Failed) ui::app().beep();
@@ -245,7 +247,7 @@ void FrmPriemPost::save() {
     typed.DataOper = core::g().WorkDate;
     z = AddKontr(party, typed);
   } else {
-    z = ChangeKontr(party, KodKart, [&typed](rec::Kontragent& c) { takeTyped(typed, c); }, &asRead_);
+    z = ChangeKontr(party, KodKart, [&typed](rec::Kontragent& c) { takeTyped(typed, c); }, asRead_);
   }
   if (z.notice) core::show(*z.notice);
   if (z.zapis != Zapis::Saved) return;

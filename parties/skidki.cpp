@@ -475,12 +475,14 @@ void Skidki::minProcLostFocus() {
     const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
     rec::Rekvisit main = f.read(1);
     now = main.ProcMin;
-    rec::Rekvisit shown = rec::Rekvisit::decode(main.raw.data());
-    shown.ProcMin = stored;
+    // Only the markup is held: it is the one field of the record this window shows and writes.
+    constexpr rec::FieldInfo field = rec::fieldOf<rec::Rekvisit>("ProcMin");
+    static_assert(field.kind == "i16");
+    core::AsRead::Bytes shown(main.raw.begin(), main.raw.end());
+    rec::putI16(shown.data() + field.offset, stored);
     core::AsRead read;
-    core::AsRead::Bytes bytes(rec::Rekvisit::kSize);
-    shown.encode(bytes.data());
-    read.record(f.path(), rec::Rekvisit::kSize, 1, std::move(bytes), "наименьшая наценка (реквизиты предприятия, запись № 1)");
+    read.fields(f.path(), rec::Rekvisit::kSize, 1, std::move(shown), {{field.offset, field.width}},
+                "наименьшая наценка (реквизиты предприятия, запись № 1)");
     core::refuseIfChangedMeanwhile(read);
     main.ProcMin = value;
     f.write(1, main);

@@ -93,7 +93,7 @@ void BM_CardChangeSave(benchmark::State& state) {
   const std::string typed = "Общество с ограниченной ответственностью «Новое имя»";
   for (auto _ : state) {
     const parties::KontrZapis r = parties::ChangeKontr(
-        parties::Party::Client, kKod, [&](rec::Kontragent& k) { k.NazPoln = typed; }, &asRead);
+        parties::Party::Client, kKod, [&](rec::Kontragent& k) { k.NazPoln = typed; }, asRead);
     if (r.zapis != parties::Zapis::Saved || r.card.NazPoln != typed) state.SkipWithError("not saved");
     asRead = r.card;
   }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <map>
 
+#include "core/as_read.h"
 #include "core/connect.h"
+#include "core/oper_windows.h"
 #include "core/files.h"
 #include "core/notice.h"
 #include "core/records/core01.h"
@@ -14,7 +16,9 @@
 #include "core/vat.h"
 #include "dispatch/post.h"
 #include "dispatch/print_panel.h"
+#include "dispatch/register.h"
 #include "dispatch/wrem_otp.h"
+#include "operations/xoz_oper.h"
 #include "printing/orders/kas_orders.h"
 #include "parties/skidki.h"
 #include "platform/base/date.h"
@@ -1156,6 +1160,45 @@ TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
     stdfs::remove(baza("RasxTemp.h1"));
     stdfs::remove(baza("RasxTmp2.S1"));
   }
+}
+
+// A stored note the hub lists, continued or deleted on another workstation before the user
+// starts its continuation: told in the one wording, no waybill opened, nothing written, and
+// the hub lists its stored notes again, without it.
+TEST_F(PostTest, ANoteGoneBeforeItsContinuationIsToldAndTheHubListsTheNotesAgain) {
+  core::ScopedOperWindows windows;
+  dispatch::registerOperWindows();
+  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+  for (const char* take2 : {"1", "2"}) {
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, take2);
+      finish(f, ui::MsgResult::No);
+    });
+  }
+  ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+  ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h2")));
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  h.show();
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[5]);
+  const auto listed = [&] {
+    std::vector<std::int32_t> notes;
+    for (int i = 0; i < h.cboPost.listCount(); ++i) notes.push_back(h.cboPost.itemData(i));
+    return notes;
+  };
+  ASSERT_EQ(listed(), (std::vector<std::int32_t>{1, 2}));
+  u.select(h.cboPost, 0);
+  // The other workstation continues note 1 after the list was read.
+  stdfs::remove(baza("RasxTemp.h1"));
+  stdfs::remove(baza("RasxTmp2.S1"));
+  const auto theirs = snapshot(db.baza());
+  s.onMsgBox(textIs(core::changedMeanwhileText("временная накладная № 1")) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+  EXPECT_FALSE(ui::isLoaded<frmOtpuskTow>());
+  EXPECT_EQ(differences(snapshot(db.baza()), theirs), std::vector<std::string>{});
+  EXPECT_EQ(listed(), (std::vector<std::int32_t>{2}));
+  h.unload();
 }
 
 TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
