@@ -599,7 +599,13 @@ TEST_F(CardTest, ASoundBatchWhoseMarkupOverItsReceiptLeavesTheRangeIsNamedNowher
   s.clearJournal();
   openStock({}, [&](FrmPrais& f, User& fu) {
     fill(f, fu, 3);
-    EXPECT_EQ(f.Label2[14].caption(), core::kTotalBeyondRange);
+    // The total words, whole in the field's tip, marked where the field cuts them.
+    EXPECT_EQ(f.Label2[14].toolTipText(), core::kTotalBeyondRange);
+    const std::string shown = f.Label2[14].caption();
+    const std::string words(core::kTotalBeyondRange);
+    EXPECT_TRUE(shown == words || (shown.ends_with("…") && words.starts_with(shown.substr(0, shown.size() - 3))))
+        << shown;
+    EXPECT_EQ(f.Label2[12].toolTipText(), "");
     EXPECT_EQ(f.Label2[12].caption(), "10 000 000 000 000,00");
     EXPECT_EQ(f.Label2[18].caption(), "99,00");
     for (const int i : {4, 19}) EXPECT_NE(f.Label2[i].caption(), "") << "field " << i;
