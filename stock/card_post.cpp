@@ -10,7 +10,6 @@
 #include "goods/towar.h"
 #include "platform/base/error.h"
 #include "platform/fs/record_file.h"
-#include "stock/stock_list.h"
 
 namespace stock {
 namespace {
@@ -88,20 +87,24 @@ bool putsRight(const rec::Partija& p, const BatchCard& c) {
   return cardDamage(untyped, c.kurs) && !cardDamage(stored, c.kurs);
 }
 
-std::optional<CardSums> cardSums(const rec::Partija& p) {
-  try {
-    return CardSums{rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2),
-                    rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2),
-                    rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2)};
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return std::nullopt;
-  }
+CardSums cardSums(const rec::Partija& p) {
+  // Each figure alone: one beyond the money range leaves the others shown.
+  const auto reckoned = [](const auto& figure) -> std::optional<rec::Cy> {
+    try {
+      return figure();
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      return std::nullopt;
+    }
+  };
+  return CardSums{reckoned([&] { return rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2); }),
+                  reckoned([&] { return rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2); }),
+                  reckoned([&] { return rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2); })};
 }
 
 std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs) {
   if (const std::optional<core::Damage> d = core::damageOf(p)) return d;
-  if (!totalsReckon(p, kurs) || !cardSums(p)) return core::Damage::Range;
+  if (!core::batchReckons(p, static_cast<double>(kurs))) return core::Damage::Range;
   return std::nullopt;
 }
 

@@ -17,17 +17,19 @@ namespace stock {
 
 // The figures the batch card reckons of a batch beside its own, each rounded to kopecks:
 // the sum of its receipt at its purchase price, the markup over its receipt and the
-// markup over its remainder.
+// markup over its remainder. A figure of a sound batch that would leave the money range
+// is none: the card shows core::kTotalBeyondRange in its place and names no batch.
 struct CardSums {
-  rec::Cy sumPrix, nacenPrix, nacenOst;
+  std::optional<rec::Cy> sumPrix, nacenPrix, nacenOst;
 };
-// The card's sums of `p`; none when one of them leaves the money range.
-std::optional<CardSums> cardSums(const rec::Partija& p);
+// The card's sums of `p`.
+CardSums cardSums(const rec::Partija& p);
 
-// How batch `p` is damaged for the card at the window's rate `kurs`: a figure of its own
-// (core::damageOf), one the window's totals reckon (totalsReckon) or one of the card's
-// sums cannot be reckoned with. None for a sound batch. The card shows a damaged batch's
-// own figures as stored, names it and reckons nothing from it; its save refuses it unless
+// How batch `p` is damaged for the card at the window's rate `kurs`: by its own
+// declaration (core::damageOf), or a figure of its own the window reckons cannot be
+// (core::batchReckons), as the window's list names it. None for a sound batch, however
+// large the sums the card reckons of it (cardSums). The card shows a damaged batch's own
+// figures as stored, names it and reckons nothing from it; its save refuses it unless
 // the card puts it right (putsRight).
 std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs);
 
@@ -44,8 +46,7 @@ struct BatchCard {
   double srokGodn = 0;                // the sell-by date (0 none)
   bool rounding = false;              // the administrator's rounding of the remainder to 3 decimals
   float kurs = 0;                     // the window's rate, at which cardDamage tells a damaged batch
-  // How the card found the batch damaged when it was filled (the window left it out of
-  // its totals as one whose figures took a total out of the money range, or cardDamage).
+  // How the card found the batch damaged when it was filled (cardDamage).
   std::optional<core::Damage> damaged;
 };
 

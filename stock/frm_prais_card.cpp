@@ -216,12 +216,24 @@ void FrmPrais::fillCard() {
   set(9, t ? plain(t->Nds) : "");
   // A damaged batch shows its own figures as stored and nothing reckoned from them: the
   // fields of sums and prices reckoned are left empty (no figure of the batch shown
-  // before stays); the batch is named when its card is brought forward. A batch the
-  // window left out of its totals is damaged for the card too, also one whose figures
-  // alone can be reckoned but took a total out of the money range.
-  std::optional<core::Damage> damage = cardDamage(p, Kurs);
-  if (!damage && Damaged.has(core::batchName(p.Kod))) damage = core::Damage::Range;
-  const std::optional<CardSums> sums = damage ? std::nullopt : cardSums(p);
+  // before stays); the batch is named when its card is brought forward. Only its own
+  // declaration makes a batch damaged, as in the window's list: a sum of a sound batch
+  // beyond the money range shows the total words in its field and names nothing.
+  const std::optional<core::Damage> damage = cardDamage(p, Kurs);
+  const std::optional<CardSums> sums = damage ? std::nullopt : std::optional<CardSums>(cardSums(p));
+  // A sum field: empty for a damaged batch; beyond the range, the total words, marked
+  // "…" where the field cuts them and whole in its tip.
+  const auto setSum = [&](int i, const std::optional<rec::Cy> CardSums::*figure, const char* pattern) {
+    trySilently([&] {
+      ui::Label& l = Label2[i];
+      const bool beyond = sums && !((*sums).*figure);
+      l.setToolTipText(beyond ? std::string(core::kTotalBeyondRange) : std::string());
+      if (beyond)
+        core::forms::showFigure(l, core::kTotalBeyondRange);
+      else
+        l.setCaption(sums ? rec::amountInPattern(*((*sums).*figure), pattern) : std::string());
+    });
+  };
   set(2, rec::amountInPattern(p.ZenPrix, "0.00##"));
   set(13, moneyText(p.ZenOtp));
   set(4, !damage && p.KursPrix != 0 ? base::format(p.ZenPrix.toDouble() / p.KursPrix, "0.00#") : "");
@@ -230,13 +242,13 @@ void FrmPrais::fillCard() {
   trySilently([&] { txtReserv.setText(moneyText(p.Rezerv)); });
   trySilently([&] { txtZenDoll.setText(base::format(p.ZenOtpWal, "0.00")); });
   set(10, base::singleText(p.NomDok));
-  set(12, sums ? rec::amountInPattern(sums->sumPrix, "#,##0.00##") : "");
-  set(14, sums ? rec::amountInPattern(sums->nacenPrix, "#,##0.00##") : "");
+  setSum(12, &CardSums::sumPrix, "#,##0.00##");
+  setSum(14, &CardSums::nacenPrix, "#,##0.00##");
   set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
   // A damaged rate that is no number (or infinite) has no figure to show.
   set(16, std::isfinite(p.KursPrix) ? base::singleText(p.KursPrix) : std::string());
   set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
-  set(18, sums ? rec::amountInPattern(sums->nacenOst, "0.00#") : "");
+  setSum(18, &CardSums::nacenOst, "0.00#");
   set(19, !damage && Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
   trySilently([&] { txtStel1.setText(std::to_string(p.Stel)); });
   trySilently([&] { txtPol1.setText(std::to_string(p.Pol)); });

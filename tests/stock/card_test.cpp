@@ -346,10 +346,11 @@ TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
 // from them (no figure of the batch shown before stays), and names the batch once in the
 // opening; its save and the rounding of its remainder refuse it under the lock, naming
 // it, and write nothing, as the save does for a batch damaged in the file after its card
-// was filled. Each way a batch is damaged for the card: a negative price, a sum only the
-// card reckons beyond the range, a rate that is no figure. A sale price at the top that
-// only the window's totals cannot hold reads sound (its declaration admits it): its card
-// shows its reckoned figures and names nothing.
+// was filled. Each way a batch is damaged for the card: a negative price, a rate that is
+// no figure. A sale price at the top that only the window's totals cannot hold reads
+// sound (its declaration admits it), and so does a batch whose markup over its receipt
+// only the card reckons beyond the range: its card shows its reckoned figures and names
+// nothing.
 TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
   const std::string shown =
       "Карточка показывает ее числа как они записаны, без сумм; из изменений в ней записывается только резерв "
@@ -378,7 +379,7 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
          p.ZenOtp = money(100);
          p.KolPrix = money(1e13);
        },
-       core::Damage::Range, false, true},
+       core::Damage::Range, false, false},
       // A rate is above zero and an amount by its declaration; the card shows no figure
       // for one that is none.
       {"purchase rate not a number", [](rec::Partija& p) { p.KursPrix = std::numeric_limits<float>::quiet_NaN(); },
@@ -581,6 +582,71 @@ TEST_F(CardTest, ADamagedBatchIsPutRightByTypingItsFiguresAnew) {
       fu.dblClick(f.Label2[7]);
     });
   }
+}
+
+// A sound batch whose markup over its receipt (received × (sale − purchase price)) leaves
+// the money range is no damaged one: its card names nothing, shows the total words in that
+// field and its other figures reckoned, saves as any sound batch (its bytes but the typed
+// declaration as read) and asks before it rounds.
+TEST_F(CardTest, ASoundBatchWhoseMarkupOverItsReceiptLeavesTheRangeIsNamedNowhereAndSaved) {
+  std::vector<rec::Partija> all = batches(4);
+  all[2].ZenPrix = money(1);
+  all[2].ZenOtp = money(100);
+  all[2].KolPrix = money(1e13);
+  all[2].TamDekl = "ДЕКЛ-0";
+  all[2].raw[30] = 0x5a;  // a reserved byte is written back as read
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  s.clearJournal();
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 3);
+    // The total words, whole in the field's tip, marked where the field cuts them.
+    EXPECT_EQ(f.Label2[14].toolTipText(), core::kTotalBeyondRange);
+    const std::string shown = f.Label2[14].caption();
+    const std::string words(core::kTotalBeyondRange);
+    EXPECT_TRUE(shown == words || (shown.ends_with("…") && words.starts_with(shown.substr(0, shown.size() - 3))))
+        << shown;
+    EXPECT_EQ(f.Label2[12].toolTipText(), "");
+    EXPECT_EQ(f.Label2[12].caption(), "10 000 000 000 000,00");
+    EXPECT_EQ(f.Label2[18].caption(), "99,00");
+    for (const int i : {4, 19}) EXPECT_NE(f.Label2[i].caption(), "") << "field " << i;
+    retype(fu, f.txtGTD, "ДЕКЛ-9");
+    fu.click(f.cmdSave);
+    rec::Partija expected = all[2];
+    expected.TamDekl = base::fitWidth("ДЕКЛ-9", 25);
+    std::array<std::uint8_t, rec::Partija::kSize> want{}, got{};
+    expected.encode(want.data());
+    stored(3).encode(got.data());
+    EXPECT_EQ(got, want) << "the declaration alone changes";
+    EXPECT_FALSE(f.cmdSave.enabled());
+    s.onMsgBox(textHas("Округлить остаток до 3-х знаков после точки?"), MsgResult::No);
+    fu.dblClick(f.Label2[7]);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u) << "only the rounding asks";
+}
+
+// The save of a sound batch whose receipt at its purchase price leaves the money range
+// writes the card's values as for any sound batch; the batch is not damaged for the card.
+TEST_F(CardTest, ASoundBatchWhoseReceiptSumLeavesTheRangeIsSaved) {
+  std::vector<rec::Partija> all = batches(4);
+  all[2].KolPrix = money(1e13);  // × 100.00
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  const rec::Partija p = stored(3);
+  EXPECT_FALSE(cardDamage(p, 25));
+  BatchCard card;
+  card.sklad = db.path("\\Sklad4.dat");
+  card.filled = p;
+  card.tamDekl = base::fitWidth("ДЕКЛ-9", 25);
+  card.kurs = 25;
+  const BatchSave o = SaveBatchCard(card);
+  EXPECT_TRUE(o.posting.stored());
+  EXPECT_EQ(o.refusal, BatchSave::Refusal::None);
+  EXPECT_FALSE(o.posting.notice.has_value());
+  rec::Partija expected = all[2];
+  expected.TamDekl = card.tamDekl;
+  std::array<std::uint8_t, rec::Partija::kSize> want{}, got{};
+  expected.encode(want.data());
+  stored(3).encode(got.data());
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(CardTest, AMonthEndViewSavesIntoThatMonth) {
