@@ -299,7 +299,17 @@ std::optional<std::string> postCorrection(const std::string& pathOtc, const std:
       const std::int64_t record = static_cast<std::int64_t>(d) + 1;
       const std::string row = core::dwigRowName(record);
       const rec::Oborot before = core::reckonWith(out.path(), row, [&] {
-        return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
+        if (d < file.size() && !allZero(file[d])) return file[d];
+        // A day with no row of its own is carried from the days before: one of them that
+        // does not reckon carries nothing, and it is named, not the day.
+        std::size_t fault = d;
+        try {
+          return sheetRow(file, static_cast<int>(d), &fault);
+        } catch (const base::VbError& e) {
+          if (e.number() == 6 && fault < file.size() && !rowReckons(file[fault]))
+            throw core::DamagedRecord(out.path(), core::dwigRowName(static_cast<std::int64_t>(fault) + 1));
+          throw;
+        }
       });
       rec::Oborot day = before;
       // A damaged turnover cell of the working day is what the corrected month holds

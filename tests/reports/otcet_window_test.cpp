@@ -870,6 +870,30 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfTheWorkingDaysRowIsCorrected) {
   }
 }
 
+// A correction of a turnover when the working day has no row of its own carries the day
+// from the days before: a day row before it that does not reckon (its opening at the top,
+// a cell the carry does not take) carries nothing. The correction is refused naming that
+// row, not the working day's, and writes nothing.
+TEST_F(OtcetWindowTest, ACorrectionOverADayCarriedFromADamagedRowNamesThatRow) {
+  writeMarch();
+  fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+  std::vector<rec::Oborot> rows = dwig();
+  rows.resize(9);  // the working day, the 9th, has no row of its own
+  rows[2].Sch41[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  putDwig("032004", rows);
+  const auto before = db.snapshot();
+  const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    correct(f, user, 8, 3, std::string("25"), nullptr, false,
+            "Не удается вычислить числа записи файла " + dwigPath +
+                ": день 2 (запись № 3) — они выходят за допустимые пределы, запись повреждена. "
+                "Операция не проведена.");
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
   const struct {
     const char* what;
