@@ -1,7 +1,6 @@
 #include "reports/oborot_sheet.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/turnover.h"
 #include "platform/base/date.h"
@@ -219,22 +218,23 @@ rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day, std::size_t*
   if (fault) *fault = d;
   if (d < file.size() && (d == 0 || !allZero(file[d]))) return file[d];
   if (d == 0 || file.empty()) return rec::Oborot{};
-  // The month's opening with the turnover of the days before, carried. A cell at either
-  // end of the money range is no figure anything posted: the row holding it is damaged
-  // and the day is not carried from it.
-  const auto carried = [](rec::Cy v) {
-    if (v.ticks == std::numeric_limits<std::int64_t>::max() || v.ticks == std::numeric_limits<std::int64_t>::min())
-      throw base::VbError(6);
-    return v;
-  };
-  if (fault) *fault = 0;
-  rec::Oborot acc;
-  for (const Account& a : kAccounts) (acc.*a.cells)[N] = carried((file[0].*a.cells)[N]);
-  for (std::size_t i = 1; i < d && i < file.size(); ++i) {
+  // The month's opening with the turnover of the days before, carried. A row that does not
+  // reckon by its declaration (rowReckons: a balance or total beyond the money range, a
+  // cell at either end of it) is damaged: no figure of it is carried, whichever cells the
+  // day would take, and the day is not carried from it.
+  const auto sound = [&](std::size_t i) -> const rec::Oborot& {
     if (fault) *fault = i;
+    if (!rowReckons(file[i])) throw base::VbError(6);
+    return file[i];
+  };
+  rec::Oborot acc;
+  const rec::Oborot& month = sound(0);
+  for (const Account& a : kAccounts) (acc.*a.cells)[N] = (month.*a.cells)[N];
+  for (std::size_t i = 1; i < d && i < file.size(); ++i) {
+    const rec::Oborot& row = sound(i);
     for (const Account& a : kAccounts) {
-      (acc.*a.cells)[D] = (acc.*a.cells)[D] + carried((file[i].*a.cells)[D]);
-      (acc.*a.cells)[K] = (acc.*a.cells)[K] + carried((file[i].*a.cells)[K]);
+      (acc.*a.cells)[D] = (acc.*a.cells)[D] + (row.*a.cells)[D];
+      (acc.*a.cells)[K] = (acc.*a.cells)[K] + (row.*a.cells)[K];
     }
   }
   // Balances that leave the range with the turnover: the month's opening they start from.

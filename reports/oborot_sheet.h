@@ -75,9 +75,10 @@ float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float curr
 // `file[d]` day d). A stored row is returned as stored; a row all zero or beyond the
 // file gets the openings carried from the month's opening and the turnover of the
 // earlier day rows (80 taking in 44 and 46) and no turnover. Day 0 is the month row
-// (zeros when the file is empty). Throws base::VbError(6) when a balance leaves the
-// money range or a cell carried stands at either end of it; `fault`, when given, then
-// holds the row of the file at fault (0 the month row, d day d).
+// (zeros when the file is empty). Throws base::VbError(6) when a row it would be carried
+// from does not reckon as a whole (rowReckons), whichever of its cells the carry takes, or
+// a balance leaves the money range; `fault`, when given, then holds the row of the file at
+// fault (0 the month row, d day d).
 rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day, std::size_t* fault = nullptr);
 bool allZero(const rec::Oborot& o);
 

@@ -15,6 +15,7 @@
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
 #include "platform/fs/fault.h"
+#include "printing/preview/f_prn_lst.h"
 #include "tests/reports/otcet_fixture.h"
 
 namespace reports::test {
@@ -569,6 +570,76 @@ TEST_F(OtcetWindowTest, ADamagedDayRowIsNamedWithHowToPutItRight) {
   }
 }
 
+// A day with no row of its own is carried only from rows that reckon as a whole: a month
+// row damaged in a cell the carry does not take (a turnover of 46 at either end of the
+// money range) or by a balance beyond it, or a day row before damaged in its opening, is
+// no row to carry from. The day shows no figure, in national currency and in conventional
+// units, nor does its printout, and the row at fault is named as the month's sheet names
+// it.
+TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesThatRow) {
+  const std::string file = core::dwigFile(core::monthFolderOf(3, 2004));
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    const char* what;
+    int row;  // of the file
+    int account;
+    int kind;  // 0 opening, 1 debit, 2 credit
+    std::int64_t ticks;
+    const char* named;
+  } cases[] = {
+      {"the month's debit of 46 at the top", 0, 46, 1, kTop, "итоги месяца (запись № 1)"},
+      {"the month's credit of 46 at the bottom", 0, 46, 2, kBottom, "итоги месяца (запись № 1)"},
+      {"the month's cash balance beyond the top", 0, 50, 1, kTop - 5, "итоги месяца (запись № 1)"},
+      {"day 1's opening at the top", 1, 41, 0, kTop, "день 1 (запись № 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::Oborot> rows(4);
+    rows[0] = oborot({{50, 0, 5340}, {0, 0, 5340}, {62, 1, 7}, {46, 2, 7}});
+    rows[1] = oborot({{50, 0, 5340}, {0, 0, 5340}, {50, 1, 7}, {62, 2, 7}});
+    rows[3] = oborot({{50, 0, 5}});
+    (*rows[static_cast<std::size_t>(c.row)].sch(static_cast<std::int16_t>(c.account)))[static_cast<std::size_t>(c.kind)] =
+        rec::Cy::fromTicks(c.ticks);
+    putDwig("032004", rows);
+    h.clearJournal();
+    h.onMsgBox(textIs("Не удается вычислить числа записи файла " + file + ": " + c.named +
+                      " — они выходят за допустимые пределы, запись повреждена. "
+                      "Оборотная ведомость по ней не показана.") &&
+                   titleIs("Внимание!"),
+               MsgResult::Ok);
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      const auto noFigure = [&](const char* view) {
+        SCOPED_TRACE(view);
+        for (int r = 1; r <= kTotalsRow; ++r)
+          for (int col = 1; col < kSheetCols; ++col)
+            EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
+        EXPECT_EQ(f.L10[0].caption(), "");
+        std::vector<std::string> printed;
+        h.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, ui::test::User& pu) {
+          for (int i = 0; i < p.List1.listCount(); ++i) printed.push_back(p.List1.list(i));
+          pu.menu(p.mnuEnd);
+        });
+        user.menu(f.mnuPrint);
+        ASSERT_EQ(printed.size(), 16u);
+        for (std::size_t i = 4; i < printed.size(); ++i) {
+          const std::string cells = printed[i].substr(printed[i].find('|'));
+          EXPECT_EQ(cells.find_first_of("0123456789"), std::string::npos) << printed[i];
+        }
+      };
+      user.select(f.cboDen, 2);  // carried from the month and day 1
+      noFigure("roubles");
+      user.click(f.chkWal);
+      noFigure("conventional units");
+      user.click(f.chkWal);
+      user.select(f.cboDen, 3);  // its own row
+      EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
+}
+
 // ---- the correction ----
 
 // A correction that would take a stored sound row's figure out of the money range is
@@ -881,6 +952,30 @@ TEST_F(OtcetWindowTest, TheDamagedCellOfTheWorkingDaysRowIsCorrected) {
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
     h.clearJournal();
   }
+}
+
+// A correction of a turnover when the working day has no row of its own carries the day
+// from the days before: a day row before it that does not reckon (its opening at the top,
+// a cell the carry does not take) carries nothing. The correction is refused naming that
+// row, not the working day's, and writes nothing.
+TEST_F(OtcetWindowTest, ACorrectionOverADayCarriedFromADamagedRowNamesThatRow) {
+  writeMarch();
+  fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+  std::vector<rec::Oborot> rows = dwig();
+  rows.resize(9);  // the working day, the 9th, has no row of its own
+  rows[2].Sch41[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  putDwig("032004", rows);
+  const auto before = db.snapshot();
+  const std::string dwigPath = core::dwigFile(core::monthFolderOf(3, 2004));
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    correct(f, user, 8, 3, std::string("25"), nullptr, false,
+            "Не удается вычислить числа записи файла " + dwigPath +
+                ": день 2 (запись № 3) — они выходят за допустимые пределы, запись повреждена. "
+                "Операция не проведена.");
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
 }
 
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
