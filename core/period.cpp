@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/posting.h"
 #include "core/markup.h"
 #include "core/step.h"
 #include "core/records/core01.h"
@@ -658,13 +659,16 @@ std::optional<KeptWords> keptWords() {
 }
 
 // Removes the words kept once they are told, unless another start has added to them
-// since (it tells them itself). Outside the lock: a start that reads them meanwhile
-// tells them once more, which loses nothing. A file that cannot be removed is told
-// again at the next start.
+// since (it tells them itself). The file lies in the database folder: it is removed
+// under the posting lock, and looked at there. A start that reads them before tells
+// them once more, which loses nothing. A file that cannot be removed, or left because
+// the user gave up waiting for the lock, is told again at the next start.
 void forgetWords(const std::string& told) {
   const std::string path = perenosFile();
   try {
-    if (fs::readFile(path) == told) fs::removeFile(path);
+    static_cast<void>(runPosting(std::string(), [] { return std::optional<Notice>(); }, [&] {
+      if (fs::readFile(path) == told) fs::removeFile(path);
+    }));
   } catch (const base::VbError&) {
   }
 }

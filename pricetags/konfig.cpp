@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/as_read.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/posting.h"
 #include "core/store_posting.h"
 #include "platform/base/error.h"
 #include "platform/fs/atomic_file.h"
@@ -36,6 +39,17 @@ void writeRecord1(const std::string& path, const T& k) {
   fs::writeFileAtomic(path, bytes);
 }
 
+// Konfig3.dat and Konfig2.dat lie in the database folder: a write of them is made under
+// the posting lock, taken here unless this program holds it already. `write` answers
+// nothing; a failure, or the user giving up waiting for the lock, leaves the file as it is.
+void underLock(const std::function<void()>& write) {
+  if (core::PostingLock::heldByThisProgram()) {
+    write();
+    return;
+  }
+  static_cast<void>(core::runPosting(std::string(), [] { return std::optional<core::Notice>(); }, write));
+}
+
 }  // namespace
 
 rec::KonfigZen firstUseKonfig() {
@@ -50,11 +64,15 @@ bool konfigZenPresent() { return fs::fileLength(core::konfigZenFile()) >= static
 void EnsureKonfigZen() {
   if (konfigZenPresent()) return;
   try {
-    // A torn file keeps nothing worth keeping: the whole file is the first-use record.
-    rec::KonfigZen k = firstUseKonfig();
-    std::string bytes(rec::KonfigZen::kSize, '\0');
-    k.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
-    fs::writeFileAtomic(core::konfigZenFile(), bytes);
+    underLock([] {
+      // Looked at again under the lock: settings another workstation wrote meanwhile stay.
+      if (konfigZenPresent()) return;
+      // A torn file keeps nothing worth keeping: the whole file is the first-use record.
+      rec::KonfigZen k = firstUseKonfig();
+      std::string bytes(rec::KonfigZen::kSize, '\0');
+      k.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
+      fs::writeFileAtomic(core::konfigZenFile(), bytes);
+    });
   } catch (const base::VbError&) {
   }
 }
@@ -116,6 +134,8 @@ int tagsPerPage(int kolonok, bool fold) {
 
 rec::KonfigOkno readKonfigOkno() { return readRecord1<rec::KonfigOkno>(core::konfigOknoFile()).value_or(rec::KonfigOkno{}); }
 
-void writeKonfigOkno(const rec::KonfigOkno& k) { writeRecord1(core::konfigOknoFile(), k); }
+void writeKonfigOkno(const rec::KonfigOkno& k) {
+  underLock([&] { writeRecord1(core::konfigOknoFile(), k); });
+}
 
 }  // namespace pricetags

@@ -1,9 +1,10 @@
 #pragma once
 // The price-tag settings of the database (Konfig3.dat, one KonfigZen record) and the
 // place of the non-standard tag window (Konfig2.dat, one KonfigOkno record). Both files
-// are shared by every workstation; the settings window writes the tag settings under the
-// posting lock, the window place is written without it (the last writer wins). Every reader of the tag settings goes through EnsureKonfigZen first, so
-// a missing or torn file is replaced by the first-use settings before it is read.
+// are shared by every workstation and written under the posting lock: the settings window
+// holds the tag settings to what it read, the window place is written with no check (the
+// last writer wins). Every reader of the tag settings goes through EnsureKonfigZen first,
+// so a missing or torn file is replaced by the first-use settings before it is read.
 #include <cstdint>
 #include <optional>
 
@@ -57,7 +58,8 @@ int tagsPerPage(int kolonok, bool fold);
 // Record 1 of Konfig2.dat; all zeros when it is missing or cannot be read (never
 // creates the file).
 rec::KonfigOkno readKonfigOkno();
-// Writes `k` as record 1 of Konfig2.dat (atomic). Throws base::VbError on failure.
+// Writes `k` as record 1 of Konfig2.dat (atomic), under the posting lock. A failure, or
+// the user giving up waiting for the lock, leaves the file as it was.
 void writeKonfigOkno(const rec::KonfigOkno& k);
 
 }  // namespace pricetags

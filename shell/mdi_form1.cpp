@@ -328,11 +328,15 @@ void MDIForm1::endProgram() {
   // does not take this end for a crash; one that cannot be is the next start's.
   trySilently([] { core::SettleWremAtEnd(); });
   // Period.dat keeps the other workstations out while this run works in an earlier
-  // period; only the run that made it takes it away.
+  // period; only the run that made it takes it away. It lies in the database folder: it
+  // is taken away under the posting lock. When the user gives up waiting for the lock, it
+  // is left, as after a run that stopped, and the next start says how to remove it.
   if (core::g().PeriodCreated) {
     trySilently([] {
-      const std::string p = core::periodFile();
-      if (fs::exists(p)) fs::removeFile(p);
+      storeInFrame({}, [] {
+        const std::string p = core::periodFile();
+        if (fs::exists(p)) fs::removeFile(p);
+      });
     });
   }
   ui::app().end();

@@ -1,12 +1,15 @@
 #include "shell/sklad_nam.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/as_read.h"
 #include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/posting.h"
 #include "core/records/core01.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -32,11 +35,34 @@ void loadWarehouses() {
     central.Kod = 1;
     central.Naz = "Центральный";
     // Only an empty or missing file gets the first warehouse (written, the file is made):
-    // bytes of a damaged one stay as they are.
-    if (otd.length() == 0) otd.write(1, central);
-    std::uint8_t b[rec::SprNaz::kSize];
-    central.encode(b);
-    rows.push_back(rec::SprNaz::decode(b));  // as stored
+    // bytes of a damaged one stay as they are. The write is made under the posting lock,
+    // and only when the file is still empty there: another workstation may have written
+    // it meanwhile. When the lock is not had (the user gave up waiting), the file stays
+    // empty and the warehouse is shown from memory.
+    if (otd.length() == 0) {
+      if (core::PostingLock::heldByThisProgram()) {
+        otd.write(1, central);
+      } else {
+        std::optional<int> failedWith;
+        core::runPosting(std::string(), [] { return std::optional<core::Notice>(); }, [&] {
+          try {
+            if (otd.length() == 0) otd.write(1, central);
+          } catch (const base::VbError& e) {
+            failedWith = e.number();
+            throw;
+          }
+        });
+        // A failed write stops the load as it did when written directly.
+        if (failedWith) throw base::VbError(*failedWith, otd.path());
+        rows = fs::readList<rec::SprNaz>(otd.path());
+        if (static_cast<std::int64_t>(rows.size()) > kMaxWarehouses) rows.resize(kMaxWarehouses);
+      }
+    }
+    if (rows.empty()) {
+      std::uint8_t b[rec::SprNaz::kSize];
+      central.encode(b);
+      rows.push_back(rec::SprNaz::decode(b));  // as stored
+    }
   }
   auto& s = core::g();
   s.Sklady.assign(1, rec::SprNaz{});

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "core/turnover.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/date.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/write_observer.h"
 #include "platform/ui/error.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
@@ -666,6 +669,29 @@ TEST_F(Period, WhatTheOpeningCouldNotCarryIsToldAfterAStop) {
     EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").at(0).Sch50[N], money(0)) << what;
     EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").at(0).Sch51[N], money(5000)) << what;
   }
+}
+
+// Every write of the start to the database folder is made with the posting lock held:
+// the opening, the first warehouse of an empty file, and the removal of the words an
+// earlier start kept once they are told.
+namespace unheld {
+std::vector<std::string> paths;
+void observe(const std::string& path, std::size_t, std::int64_t, std::int64_t, fs::WriteKind) {
+  if (!core::PostingLock::heldByThisProgram()) paths.push_back(path);
+}
+}  // namespace unheld
+
+TEST_F(Period, EveryWriteOfTheStartIsMadeUnderTheLock) {
+  fixtures::Db::writeBytes(db.path("Perenos.txt"), base::utf8ToCp1251Lossy("Остаток не перенесен") + "\r\n");
+  h.onMsgBox(ui::test::textHas("Остаток не перенесен"), ui::MsgResult::Ok);
+  unheld::paths.clear();
+  fs::setWriteObserver(unheld::observe);
+  start(date(2024, 3, 15));
+  fs::setWriteObserver(nullptr);
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Perenos.txt")));
+  EXPECT_TRUE(fixtures::Db::exists(db.path("Otd.dat")));
+  EXPECT_EQ(unheld::paths, std::vector<std::string>{});
 }
 
 // The month opening writes the opening entries of the account cards at the current rate

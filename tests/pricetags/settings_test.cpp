@@ -4,7 +4,9 @@
 
 #include "core/as_read.h"
 #include "platform/fs/fault.h"
+#include "core/lock.h"
 #include "pricetags/f_nastr_zen.h"
+#include "tests/fixtures/other_workstation.h"
 #include "tests/pricetags/fixture.h"
 
 namespace pricetags::test {
@@ -53,6 +55,21 @@ TEST_F(SettingsTest, TornFileIsReplacedByTheDefaults) {
   showNastrZen(0);
   EXPECT_EQ(storedKonfig().Kolonok, 4);
   EXPECT_EQ(storedKonfig().Razm[4], 36);
+}
+
+// The first-use settings are written under the posting lock: another workstation holding
+// it with its own settings ready writes them first, and this one, once it has the lock,
+// finds them there and writes nothing over them.
+TEST_F(SettingsTest, FirstUseSettingsWaitForTheLockAndKeepWhatAnotherWrote) {
+  core::setSleepHook([](int) {});
+  {
+    fixtures::OtherWorkstation other(db, s, [&] { putKonfig(allItems(2)); });
+    showNastrZen(0);
+  }
+  core::setSleepHook({});
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Konfig3.dat")).size(), 68u);
+  EXPECT_EQ(storedKonfig().Kolonok, 2);
+  EXPECT_TRUE(storedKonfig().Pech[0].isTrue());
 }
 
 TEST_F(SettingsTest, SizesAsLoadedShownAndSaved) {

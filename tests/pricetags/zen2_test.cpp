@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/lock.h"
+#include "platform/fs/write_observer.h"
 #include "pricetags/frm_zen2.h"
 #include "tests/pricetags/fixture.h"
 
@@ -90,6 +92,27 @@ TEST_F(Zen2Test, PlaceAndSizeKeptForTheNextOpening) {
     EXPECT_EQ(f.width(), designW);
     EXPECT_EQ(f.height(), designH);
   });
+}
+
+// Konfig2.dat lies in the database folder: the window's place is written with the
+// posting lock held (the last writer wins, with no check of what was read).
+namespace placeWrites {
+int writes = 0, held = 0;
+void observe(const std::string& path, std::size_t, std::int64_t, std::int64_t, fs::WriteKind) {
+  if (!path.ends_with("Konfig2.dat")) return;
+  ++writes;
+  if (core::PostingLock::heldByThisProgram()) ++held;
+}
+}  // namespace placeWrites
+
+TEST_F(Zen2Test, PlaceIsWrittenUnderTheLock) {
+  placeWrites::writes = placeWrites::held = 0;
+  fs::setWriteObserver(placeWrites::observe);
+  openZen2([&](FrmZen2& f, User&) { f.move(1000, 500, 4000, 5000); });
+  fs::setWriteObserver(nullptr);
+  EXPECT_EQ(i32(okno(), 6), 1000);
+  EXPECT_GE(placeWrites::writes, 1);
+  EXPECT_EQ(placeWrites::held, placeWrites::writes);
 }
 
 TEST_F(Zen2Test, StoredPlaceOffTheScreenIsClamped) {

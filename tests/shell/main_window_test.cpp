@@ -21,6 +21,8 @@
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "platform/fs/text_file.h"
+#include "platform/fs/write_observer.h"
+#include "core/lock.h"
 #include "platform/ui/input.h"
 #include "shell/curs.h"
 #include "shell/icons.h"
@@ -417,6 +419,33 @@ TEST_F(ShellTest, ExitDeletesThePeriodMarkerThisRunMade) {
   s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
   EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
   EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+}
+
+// The marker lies in the database folder: its removal at the end is a write of the
+// shared folder, made with the posting lock held.
+namespace periodRemoval {
+int removals = 0, held = 0;
+void observe(const std::string& path, std::size_t, std::int64_t, std::int64_t, fs::WriteKind kind) {
+  if (kind != fs::WriteKind::Removed || !path.ends_with("Period.dat")) return;
+  ++removals;
+  if (core::PostingLock::heldByThisProgram()) ++held;
+}
+}  // namespace periodRemoval
+
+TEST_F(ShellTest, ExitTakesThePeriodMarkerAwayUnderTheLock) {
+  startedBefore();
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  fixtures::Db::writeBytes(db.path("Period.dat"), "");
+  core::g().PeriodCreated = true;
+  periodRemoval::removals = periodRemoval::held = 0;
+  fs::setWriteObserver(periodRemoval::observe);
+  s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
+  EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
+  fs::setWriteObserver(nullptr);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+  EXPECT_GE(periodRemoval::removals, 1);
+  EXPECT_EQ(periodRemoval::held, periodRemoval::removals);
 }
 
 // The program's end leaves no reservation journal for the next start to take for a

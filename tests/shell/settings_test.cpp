@@ -456,6 +456,23 @@ TEST_F(ShellTest, AWarehouseAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
   EXPECT_EQ(core::g().Sklady[3].Naz, "Склад Б");
 }
 
+// An empty warehouse file gets its first warehouse under the posting lock: another
+// workstation holding it with its own warehouses ready writes them first, and this one,
+// once it has the lock, finds the file no longer empty and writes nothing over them.
+TEST_F(ShellTest, TheFirstWarehouseWaitsForTheLockAndKeepsWhatAnotherWrote) {
+  fixtures::Db::writeBytes(db.path("Otd.dat"), "");
+  {
+    fixtures::OtherWorkstation other(db, s, [&] { db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Главный", "Второй"})); });
+    loadWarehouses();
+  }
+  const auto rows = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Naz, "Главный");
+  EXPECT_EQ(rows[1].Naz, "Второй");
+  EXPECT_EQ(core::g().KolSklad, 2);
+  EXPECT_EQ(core::g().Sklady[1].Naz, "Главный");
+}
+
 // Another workstation renames the warehouse, or cuts it from the file, while this one
 // shows it: the rename is refused naming the warehouse as shown, the other's file stays
 // byte for byte, and the window shows the warehouses as they are now.
