@@ -1,11 +1,9 @@
 // The table of races (races.h) over two writes of a figure a window stores from what it
-// showed, which the table's other drives reach without the other workstation changing it:
-// the supplier's preliminary order stored again from the forming screen, whose loaded lines
-// carry their prices back (the drive of the table of damages changes none of the order's
-// lines, so the table races another order's line of the file written whole), and the
-// revaluation, whose act revalues from the batch's sale price as the window showed it (the
-// table's own choice of figure passes that price over for one the posting leaves; it is
-// named in figuresFirst). Each is driven as its user does and must find a race point.
+// showed: the supplier's preliminary order stored again from the forming screen with one of
+// its loaded lines changed, whose loaded lines carry their prices back (the drive of the
+// table of damages changes none of the order's lines), and the revaluation, whose act
+// revalues from the batch's sale price as the window showed it. Each is driven as its user
+// does and must find a race point.
 #include <string>
 #include <vector>
 
@@ -74,7 +72,7 @@ const std::vector<Reader>& orderPriceReaders() {
       {"SupplierOrderLineChanged", "Заказы: запись заказа поставщику с измененной строкой", Kind::Posting,
        supplierOrderLineChanged, false, {}, damage_test::drives::supplierOrders},
       // The revaluation of the table of damages (2 of batch 1 to 55.00), the other
-      // workstation's figure put in the sale price it revalues from (figureChangedFirst).
+      // workstation's figure put in the sale price it revalues from.
       {"RevaluationRaced", "Переоценка, цена отпуска изменена другим", Kind::Posting,
        damage_test::drives::revaluation},
   };
