@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/notice.h"
@@ -302,6 +303,24 @@ class SumBeyondRange : public DamagedRecord {
   SumBeyondRange();
 };
 
+// Runs `reckon`; a result outside the money range (base::VbError 6) is thrown on as what
+// `beyond` throws. A record named already inside (DamagedRecord) and a write refused
+// (fs::DamagedWrite) pass as they are: the innermost record is the one to name.
+template <class F, class Beyond>
+decltype(auto) reckonOrThrow(F&& reckon, Beyond&& beyond) {
+  try {
+    return reckon();
+  } catch (const DamagedRecord&) {
+    throw;
+  } catch (const fs::DamagedWrite&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    beyond();
+    throw;  // `beyond` always throws
+  }
+}
+
 // The one rule of a posting's sums: `sum` += `term`, or SumBeyondRange when the sum would
 // leave the money range (nothing of it is kept then).
 void addToSum(rec::Cy& sum, rec::Cy term);
@@ -311,16 +330,7 @@ void addToSum(rec::Cy& sum, rec::Cy term);
 // named inside (a line's own figure, reckonWith) passes as it is.
 template <class F>
 decltype(auto) reckonSum(F&& reckon) {
-  try {
-    return reckon();
-  } catch (const DamagedRecord&) {
-    throw;
-  } catch (const fs::DamagedWrite&) {
-    throw;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    throw SumBeyondRange();
-  }
+  return reckonOrThrow(std::forward<F>(reckon), [] { throw SumBeyondRange(); });
 }
 
 // Throws DamagedRecord(file, name) naming how `r` is damaged when it cannot be reckoned
@@ -338,16 +348,7 @@ void requireReckons(const std::string& file, const std::string& name, const T& r
 // refused or undone by the posting frame with the record named.
 template <class F>
 decltype(auto) reckonWith(const std::string& file, const std::string& name, F&& reckon) {
-  try {
-    return reckon();
-  } catch (const DamagedRecord&) {
-    throw;
-  } catch (const fs::DamagedWrite&) {
-    throw;  // a write refused names its own record
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    throw DamagedRecord(file, name);
-  }
+  return reckonOrThrow(std::forward<F>(reckon), [&] { throw DamagedRecord(file, name); });
 }
 
 // What a window says of the damaged batches it left out of the goods' stock.
@@ -361,16 +362,7 @@ inline constexpr DamagedRecords::Effect kLeftOutOfStock{"Она не вошла 
 template <class T, class F>
 decltype(auto) reckonWith(const std::string& file, const std::string& name, const T& asRead, F&& reckon) {
   requireReckons(file, name, asRead);
-  try {
-    return reckon();
-  } catch (const DamagedRecord&) {
-    throw;
-  } catch (const fs::DamagedWrite&) {
-    throw;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    throw WouldLeaveRange(file, name);
-  }
+  return reckonOrThrow(std::forward<F>(reckon), [&] { throw WouldLeaveRange(file, name); });
 }
 
 // Runs `reckon`; a result outside the money range (base::VbError 6) notes `name` as

@@ -107,10 +107,10 @@ void catalogueTagsCompanion(Driving& d) { tags::catalogue(d, tags::Way::Companio
 
 namespace tags {
 
-void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, User&)>& inside) {
+void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, ui::test::User&)>& inside) {
   analysis::Prosm4& h = ui::form<analysis::Prosm4>();
   h.show();
-  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
+  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, ui::test::User& u) {
     d.readGrid(f.Grid);
     inside(f, u);
     u.menu(f.mnuEnd);
@@ -135,7 +135,7 @@ void everyBatchListed(Driving& d, stock::FrmPrais& f, User& u) {
 
 void stockTagList(Driving& d, Way way) {
   TagPrinting printing(d);
-  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+  tags::stockWindow(d, [&](stock::FrmPrais& f, User& u) {
     everyBatchListed(d, f, u);
     u.click(f.zen.optPrint[way == Way::Printer ? 0 : 1]);
     if (f.zen.cmdPrintZen.enabled()) u.click(f.zen.cmdPrintZen);

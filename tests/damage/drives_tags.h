@@ -4,9 +4,24 @@
 // printer (its printed text read) or handed to the companion (the file it hands over
 // read); the batch card's non-standard tag; the tag settings' sample; the payment-order
 // program's register and an order loaded from it.
+#include <functional>
+
 #include "tests/damage/table.h"
 
+namespace stock {
+class FrmPrais;
+}
+namespace ui::test {
+class User;
+}
+
 namespace damage_test::drives {
+
+namespace tags {
+// The stock window opened from the hub's goods tab ("Прайс"), for `inside`, then left by
+// its menu.
+void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, ui::test::User&)>& inside);
+}  // namespace tags
 
 // The price tags (prepare: tagSettings).
 void catalogueTags(Driving& d);        // the catalogue's "Ценники": every goods item, "Печатать" on the printer

@@ -12,6 +12,7 @@
 #include "stock/frm_prais.h"
 #include "tests/damage/day.h"
 #include "tests/damage/drive_tools.h"
+#include "tests/damage/drives_tags.h"
 #include "tests/races/races.h"
 
 namespace races_test {
@@ -19,21 +20,9 @@ namespace {
 
 using damage_test::Driving;
 using damage_test::drives::reachable;
+using damage_test::drives::tags::stockWindow;
 using ui::test::User;
 
-// The stock window opened from the hub's goods tab ("Прайс"), for `inside`, then left by its menu.
-void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, User&)>& inside) {
-  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
-  h.show();
-  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
-    d.readGrid(f.Grid);
-    inside(f, u);
-    u.menu(f.mnuEnd);
-  });
-  d.u().click(h.Label4[0]);
-  d.u().click(h.cmdPrais);
-  ui::unload<analysis::Prosm4>();
-}
 
 // Batch 1 opened on its card, a shelf of its storage place typed, the card saved and its
 // place written into the goods item as the main one ("Записать в справочник товаров это

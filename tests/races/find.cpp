@@ -45,20 +45,7 @@ Log& log() {
   return l;
 }
 
-// A file of the database folder by its name there; empty for any other (the program
-// folder is the workstation's own: no other workstation writes there).
-std::string nameIn(const std::string& path) {
-  const std::string& root = log().baza;
-  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
-    return path.substr(root.size() + 1);
-  return {};
-}
-
-// The lock file, the posting's journal and the workstations' counts of their
-// reservations are no data another workstation keeps (as Day::data leaves them out).
-bool dataFile(const std::string& name) {
-  return !name.empty() && name != "basa.out" && name.rfind("basa.jrn", 0) != 0 && name.rfind("Rezerv", 0) != 0;
-}
+std::string nameIn(const std::string& path) { return nameInFolder(log().baza, path); }
 
 void onRead(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, bool) {
   Log& l = log();
@@ -278,6 +265,16 @@ Sound findRaces(const Reader& r) {
     for (Point& p : chosen) out.points.push_back(std::move(p));
   }
   return out;
+}
+
+std::string nameInFolder(const std::string& root, const std::string& path) {
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
+    return path.substr(root.size() + 1);
+  return {};
+}
+
+bool dataFile(const std::string& name) {
+  return !name.empty() && name != "basa.out" && name.rfind("basa.jrn", 0) != 0 && name.rfind("Rezerv", 0) != 0;
 }
 
 }  // namespace races_test

@@ -122,16 +122,7 @@ Log& log() {
   return l;
 }
 
-std::string nameIn(const std::string& path) {
-  const std::string& root = log().baza;
-  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
-    return path.substr(root.size() + 1);
-  return {};
-}
-
-bool dataFile(const std::string& name) {
-  return !name.empty() && name != "basa.out" && name.rfind("basa.jrn", 0) != 0 && name.rfind("Rezerv", 0) != 0;
-}
+std::string nameIn(const std::string& path) { return nameInFolder(log().baza, path); }
 
 void onRead(const std::string& path, std::size_t size, std::int64_t first, std::int64_t count, bool) {
   Log& l = log();

@@ -89,6 +89,14 @@ struct Sound {
 
 Sound findRaces(const Reader& r);
 
+// A file of the database folder `root` by its name there; empty for any other (the program
+// folder is the workstation's own: no other workstation writes there).
+std::string nameInFolder(const std::string& root, const std::string& path);
+// Whether a file of the database folder holds data another workstation keeps: not the lock
+// file, the posting's journal nor the workstations' counts of their reservations (as
+// Day::data leaves them out).
+bool dataFile(const std::string& name);
+
 // The files of the database folder a window may write last-writer-wins, with the lock not
 // held and with no check of what it read, each with its reason: the one list. A name ending
 // in '.' names every file of its stem.
