@@ -3,6 +3,8 @@
 // act writer of dispatch/akt.h).
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/as_read.h"
 #include "core/damaged.h"
@@ -163,8 +165,12 @@ void requireCardTakes(const WozwNakl& n, Cy sum) {
   const std::string file = parties::kontrFile(parties::Party::Client).path();
   rec::Kontragent after = *card;
   core::reckonWith(file, core::clientCardName(*card, n.kli), *card, [&] { after.Saldo -= sum; });
-  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(after))
-    throw fs::DamagedWrite(file, n.kli, std::string(w->name), w->negative);
+  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(after)) {
+    std::vector<std::uint8_t> bytes(rec::Kontragent::kSize);
+    after.encode(bytes.data());
+    throw fs::DamagedWrite(file, n.kli, std::string(w->name), w->negative, fs::DamagedWrite::AsRead::Sound,
+                           std::move(bytes));
+  }
 }
 
 void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {

@@ -223,18 +223,27 @@ void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
   oborRecord_ = den == 0 ? 1 : den + 1;
   oborDamaged_ = false;
+  oborBeyond_ = false;
   std::size_t fault = 0;
+  std::vector<rec::Oborot> file;
   try {
-    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den, &fault);
+    file = fs::readList<rec::Oborot>(core::dwigFile(PathOtc));
+    Obor[0] = sheetRow(file, den, &fault);
   } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
     core::forms::tellUnreadable(e);
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
-    // A balance beyond the money range: the row it was reckoned from is damaged.
-    oborDamaged_ = true;
-    oborRecord_ = static_cast<std::int64_t>(fault) + 1;
+    if (fault < file.size() && rowReckons(file[fault])) {
+      // Sound rows whose carried balances would leave the money range: no row is damaged.
+      oborBeyond_ = true;
+    } else {
+      // A row that cannot be reckoned with by its declaration is damaged.
+      oborDamaged_ = true;
+      oborRecord_ = static_cast<std::int64_t>(fault) + 1;
+    }
   }
+  if (!oborBeyond_) oborBeyondTold_ = 0;
 }
 
 void FrmOtcet::ZapolnVedom() {
@@ -268,9 +277,9 @@ void FrmOtcet::ZapolnVedom() {
       oborDamaged_ = true;
     }
   }
-  if (oborDamaged_) {
+  if (oborDamaged_ || oborBeyond_) {
     // A row whose balances leave the money range: the sheet shows no figure of it, and
-    // the row is named.
+    // the row is named (a carry of sound rows beyond the range names none).
     sheet = computeSheet(rec::Oborot{}, 1.0);
     for (auto& row : sheet.cells)
       for (SheetCell& cell : row)
@@ -308,6 +317,14 @@ void FrmOtcet::ZapolnVedom() {
     if (const std::optional<core::Notice> n =
             rateDamaged_.news(core::cursFile(), rateIsCurrent_ ? kCurrentRateUsed : kNextRateUsed, "Внимание!"))
       core::show(*n);
+  if (oborBeyond_) {
+    if (oborBeyondTold_ != oborRecord_) {
+      oborBeyondTold_ = oborRecord_;
+      ui::msgBox(core::totalsBeyondText("Оборотная ведомость за этот день не показана."), ui::Buttons::Ok,
+                 ui::Icon::Warning, "Внимание!");
+    }
+    return;
+  }
   if (oborDamaged_) {
     static constexpr core::DamagedRecords::Effect kNotShown{"Оборотная ведомость по ней не показана.",
                                                             "Оборотная ведомость по ним не показана."};
@@ -401,9 +418,9 @@ void FrmOtcet::KorrSchet() {
     core::show(*refused);
     return;
   }
-  // A month row that cannot be reckoned with offers no figure of it: its damaged cell,
-  // the only one corrected, is typed anew.
-  const std::string offered = oborDamaged_ ? std::string() : core::forms::moneyText(doc.shown);
+  // A month row that cannot be reckoned with, or a day carried beyond the money range,
+  // offers no figure of it: the cell corrected is typed anew.
+  const std::string offered = oborDamaged_ || oborBeyond_ ? std::string() : core::forms::moneyText(doc.shown);
   bool empty = false, noNumber = false;
   const std::string reply = base::trim(core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:",
                                                       offered, 1, 30, &empty, &noNumber));

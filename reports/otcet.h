@@ -103,6 +103,11 @@ class FrmOtcet : public ui::Form {
   // be reckoned with: the sheet then shows none and names the row, once per opening.
   std::int64_t oborRecord_ = 1;
   bool oborDamaged_ = false;
+  // The day is carried from sound rows whose balances would leave the money range: the
+  // sheet shows no figure and names no row, told once while that day stays chosen (the
+  // row told of, 0 for none).
+  bool oborBeyond_ = false;
+  std::int64_t oborBeyondTold_ = 0;
   core::DamagedRecords damaged_;
   // The damaged rates of Curs.dat the rate of the shown day passed over, and whether that
   // rate is the current one (no sound rate set after the day) rather than the next set.

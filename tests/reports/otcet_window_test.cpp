@@ -587,11 +587,15 @@ TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesT
     int kind;  // 0 opening, 1 debit, 2 credit
     std::int64_t ticks;
     const char* named;
+    std::string remedy = {};  // how a damaged day row is put right
   } cases[] = {
       {"the month's debit of 46 at the top", 0, 46, 1, kTop, "итоги месяца (запись № 1)"},
       {"the month's credit of 46 at the bottom", 0, 46, 2, kBottom, "итоги месяца (запись № 1)"},
       {"the month's cash balance beyond the top", 0, 50, 1, kTop - 5, "итоги месяца (запись № 1)"},
-      {"day 1's opening at the top", 1, 41, 0, kTop, "день 1 (запись № 2)"},
+      {"day 1's opening at the top", 1, 41, 0, kTop, "день 1 (запись № 2)",
+       " Исправить ее можно корректировкой счета в оборотной ведомости за месяц: введите значение ячейки "
+       "начальное сальдо счета (41) Товары на складах итогов месяца (можно прежнее), и ячейка дня будет "
+       "вычислена заново по итогам месяца."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -605,7 +609,8 @@ TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesT
     h.clearJournal();
     h.onMsgBox(textIs("Не удается вычислить числа записи файла " + file + ": " + c.named +
                       " — они выходят за допустимые пределы, запись повреждена. "
-                      "Оборотная ведомость по ней не показана.") &&
+                      "Оборотная ведомость по ней не показана." +
+                      c.remedy) &&
                    titleIs("Внимание!"),
                MsgResult::Ok);
     open([&](FrmOtcet& f, ui::test::User& user) {
@@ -638,6 +643,42 @@ TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesT
     });
     EXPECT_EQ(h.journal().messages.size(), 1u);
   }
+}
+
+// A day carried from rows sound by their declarations whose carried balances would leave
+// the money range (a cash opening of the month near the top, cash taken in on day 1) names
+// none of them: the day shows no figure in either view, the total words are told once for
+// the day, and a day with its own row is shown as before.
+TEST_F(OtcetWindowTest, ADayCarriedFromSoundRowsBeyondTheRangeShowsNoFigureAndNamesNoRow) {
+  const rec::Cy nearTop = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  std::vector<rec::Oborot> rows(4);
+  (*rows[0].sch(50))[0] = nearTop;
+  (*rows[0].sch(0))[0] = nearTop;
+  rows[1] = oborot({{50, 1, 7}, {62, 2, 7}});
+  rows[3] = oborot({{50, 0, 5}});
+  putDwig("032004", rows);
+  h.clearJournal();
+  // The window opens on the working day, day 2.
+  h.onMsgBox(textIs(core::totalsBeyondText("Оборотная ведомость за этот день не показана.")) &&
+                 titleIs("Внимание!"),
+             MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    const auto noFigure = [&](const char* view) {
+      SCOPED_TRACE(view);
+      for (int r = 1; r <= kTotalsRow; ++r)
+        for (int col = 1; col < kSheetCols; ++col)
+          EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
+    };
+    user.select(f.cboDen, 2);  // carried from the month and day 1, chosen again
+    noFigure("roubles");
+    user.click(f.chkWal);
+    noFigure("conventional units");
+    user.click(f.chkWal);
+    user.select(f.cboDen, 3);  // its own row
+    EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 // ---- the correction ----
