@@ -268,11 +268,11 @@ rec::Cy& figureOf(rec::Kontragent& card, SaldoField f) { return f == SaldoField:
 
 }  // namespace
 
-RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead* asRead) {
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead& asRead) {
   RemovalOutcome o;
   std::optional<core::Notice> changed;
   const std::function<std::optional<Removal>()> checks = [&]() -> std::optional<Removal> {
-    if (asRead && (changed = cardChangedMeanwhile(p, kod, *asRead))) return Removal::Changed;
+    if ((changed = cardChangedMeanwhile(p, kod, asRead))) return Removal::Changed;
     const auto fresh = readKontr(p, kod);
     if (!fresh) throw base::VbError(63, kontrFile(p).path());
     o.card = *fresh;
@@ -296,7 +296,7 @@ RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead* asRead) 
   return o;
 }
 
-SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const std::optional<rec::Kontragent>& asRead) {
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const rec::Kontragent& asRead) {
   SaldoOutcome o;
   const bool saldo = d.field == SaldoField::Saldo;
   const auto preflight = [&]() -> std::optional<core::Notice> {
@@ -310,17 +310,15 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const std::optional<r
     };
     if (fresh) {
       rec::Kontragent held = rec::Kontragent::decode(fresh->raw.data());
-      if (asRead) {
-        held.Kod = asRead->Kod;
-        held.NazKr = asRead->NazKr;
-        held.DataUdal = asRead->DataUdal;
-      }
+      held.Kod = asRead.Kod;
+      held.NazKr = asRead.NazKr;
+      held.DataUdal = asRead.DataUdal;
       figureOf(held, d.field) = d.shown;
       core::AsRead::Bytes bytes(rec::Kontragent::kSize);
       held.encode(bytes.data());
-      read.record(path, rec::Kontragent::kSize, d.kod, std::move(bytes), nameOf(asRead.value_or(*fresh)));
-    } else if (asRead) {
-      read.record(path, d.kod, *asRead, nameOf(*asRead));
+      read.record(path, rec::Kontragent::kSize, d.kod, std::move(bytes), nameOf(asRead));
+    } else {
+      read.record(path, d.kod, asRead, nameOf(asRead));
     }
     if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
       o.moved = fresh.has_value();

@@ -126,7 +126,7 @@ struct RemovalOutcome {
   Removal what = Removal::Deleted;
   rec::Kontragent card;  // as written, or as read under the lock
 };
-RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead* asRead = nullptr);
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod, const CardAsRead& asRead);
 
 // A saldo correction as the accounts window hands it over: the saldo of a client or a
 // supplier, or the amount payable for sold goods of a supplier, set to `value`, which
@@ -164,8 +164,7 @@ struct SaldoOutcome {
 //
 // `asRead` is the card as the window read it, whose figure it showed: its name, its
 // deletion and that figure must still read so, or the correction is refused by
-// core::changedMeanwhile naming the card (`moved` while the file holds it). Without it
-// only the figure `shown` is held.
-SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc, const std::optional<rec::Kontragent>& asRead = std::nullopt);
+// core::changedMeanwhile naming the card (`moved` while the file holds it).
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc, const rec::Kontragent& asRead);
 
 }  // namespace parties

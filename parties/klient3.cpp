@@ -621,7 +621,7 @@ void Klient3::deleteParty() {
   // told. Its saldo and the orders are looked at again there: another workstation may
   // have given the counterpart a balance or an order since the list was read.
   const CardAsRead asRead = shownCard(kod);
-  const RemovalOutcome o = DeleteKontr(party, kod, &asRead);
+  const RemovalOutcome o = DeleteKontr(party, kod, asRead);
   if (o.posting.notice) core::show(*o.posting.notice);
   if (o.posting.kind == core::PostingOutcome::Kind::NoLock || o.posting.kind == core::PostingOutcome::Kind::Failed ||
       o.what == Removal::Changed)

@@ -111,7 +111,7 @@ void BM_CardDeletion(benchmark::State& state) {
   const parties::CardAsRead asRead = parties::readKontr(parties::Party::Client, kKod);
   const fs::RecordFile<rec::Kontragent> f(core::g().PathKli);
   for (auto _ : state) {
-    const parties::RemovalOutcome r = parties::DeleteKontr(parties::Party::Client, kKod, &asRead);
+    const parties::RemovalOutcome r = parties::DeleteKontr(parties::Party::Client, kKod, asRead);
     if (!r.posting.stored() || r.what != parties::Removal::Deleted) state.SkipWithError("not deleted");
     state.PauseTiming();
     f.write(kKod, *asRead);
@@ -366,7 +366,8 @@ void BM_ClientCorrection(benchmark::State& state) {
   for (auto _ : state) {
     const rec::Cy saldo = fixtures::money(static_cast<double>(++n));
     const rec::Kontragent before = *parties::readKontr(parties::Party::Client, 7);
-    if (!parties::PostSaldoCorrection({parties::Party::Client, 7, parties::SaldoField::Saldo, before.Saldo, saldo})
+    if (!parties::PostSaldoCorrection({parties::Party::Client, 7, parties::SaldoField::Saldo, before.Saldo, saldo},
+                                      before)
              .posting.stored())
       state.SkipWithError("not stored");
     w.SumPartyEntries();
