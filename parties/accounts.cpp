@@ -301,25 +301,15 @@ SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d, const rec::Kontragent
   const bool saldo = d.field == SaldoField::Saldo;
   const auto preflight = [&]() -> std::optional<core::Notice> {
     const auto fresh = readKontr(d.party, d.kod);
-    // The card as the window read it: its name, its deletion and the figure it showed
-    // still read so; the rest of it (other postings' figures, its texts) is taken as now.
+    // The card as the window read it, with the figure it showed: held but for what
+    // postings move of it (rec::ownHold), the figure changed here held as well.
+    rec::Kontragent shown = asRead;
+    figureOf(shown, d.field) = d.shown;
+    shown.encode(shown.raw.data());
     core::AsRead read;
-    const std::string path = kontrFile(d.party).path();
-    const auto nameOf = [&](const rec::Kontragent& c) {
-      return d.party == Party::Client ? core::clientCardName(c, d.kod) : core::supplierCardName(c, d.kod);
-    };
-    if (fresh) {
-      rec::Kontragent held = rec::Kontragent::decode(fresh->raw.data());
-      held.Kod = asRead.Kod;
-      held.NazKr = asRead.NazKr;
-      held.DataUdal = asRead.DataUdal;
-      figureOf(held, d.field) = d.shown;
-      core::AsRead::Bytes bytes(rec::Kontragent::kSize);
-      held.encode(bytes.data());
-      read.record(path, rec::Kontragent::kSize, d.kod, std::move(bytes), nameOf(asRead));
-    } else {
-      read.record(path, d.kod, asRead, nameOf(asRead));
-    }
+    read.held(kontrFile(d.party).path(), d.kod, shown,
+              d.party == Party::Client ? core::clientCardName(asRead, d.kod) : core::supplierCardName(asRead, d.kod),
+              {saldo ? std::string_view("Saldo") : std::string_view("SumProd")});
     if (std::optional<core::Notice> changed = core::changedMeanwhile(read)) {
       o.moved = fresh.has_value();
       if (fresh) o.card = *fresh;

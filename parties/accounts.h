@@ -162,9 +162,10 @@ struct SaldoOutcome {
 // saldo is written and no change is posted, none being reckoned from the damaged saldo;
 // the notice names the card and says so.
 //
-// `asRead` is the card as the window read it, whose figure it showed: its name, its
-// deletion and that figure must still read so, or the correction is refused by
-// core::changedMeanwhile naming the card (`moved` while the file holds it).
+// `asRead` is the card as the window read it, whose figure it showed: the card but for
+// what postings move of it (rec::ownHold), and that figure, must still read so, or the
+// correction is refused by core::changedMeanwhile naming the card (`moved` while the file
+// holds it).
 SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc, const rec::Kontragent& asRead);
 
 }  // namespace parties
