@@ -41,6 +41,26 @@ class OtcetWindowTest : public OtcetTest {
     rows[9] = oborot({{50, 0, 10}, {0, 0, 10}, {60, 2, 100}});
     putDwig("032004", rows);
   }
+  // The sheet shown, in `view`, with no figure on screen (a cell empty or its "X"), no
+  // profit, and none in its printout.
+  void expectNoFigure(FrmOtcet& f, ui::test::User& user, const char* view) {
+    SCOPED_TRACE(view);
+    for (int r = 1; r <= kTotalsRow; ++r)
+      for (int col = 1; col < kSheetCols; ++col)
+        EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
+    EXPECT_EQ(f.L10[0].caption(), "");
+    std::vector<std::string> printed;
+    h.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, ui::test::User& pu) {
+      for (int i = 0; i < p.List1.listCount(); ++i) printed.push_back(p.List1.list(i));
+      pu.menu(p.mnuEnd);
+    });
+    user.menu(f.mnuPrint);
+    ASSERT_EQ(printed.size(), 16u);
+    for (std::size_t i = 4; i < printed.size(); ++i) {
+      const std::string cells = printed[i].substr(printed[i].find('|'));
+      EXPECT_EQ(cells.find_first_of("0123456789"), std::string::npos) << printed[i];
+    }
+  }
   // Enter on cell (r, c) as the administrator: the confirmation answered with
   // `confirm`, then the input dialog answered with `reply` (typed over the default;
   // nullopt: Cancel; "" the box emptied) when the correction gets that far.
@@ -614,24 +634,7 @@ TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesT
                    titleIs("Внимание!"),
                MsgResult::Ok);
     open([&](FrmOtcet& f, ui::test::User& user) {
-      const auto noFigure = [&](const char* view) {
-        SCOPED_TRACE(view);
-        for (int r = 1; r <= kTotalsRow; ++r)
-          for (int col = 1; col < kSheetCols; ++col)
-            EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
-        EXPECT_EQ(f.L10[0].caption(), "");
-        std::vector<std::string> printed;
-        h.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, ui::test::User& pu) {
-          for (int i = 0; i < p.List1.listCount(); ++i) printed.push_back(p.List1.list(i));
-          pu.menu(p.mnuEnd);
-        });
-        user.menu(f.mnuPrint);
-        ASSERT_EQ(printed.size(), 16u);
-        for (std::size_t i = 4; i < printed.size(); ++i) {
-          const std::string cells = printed[i].substr(printed[i].find('|'));
-          EXPECT_EQ(cells.find_first_of("0123456789"), std::string::npos) << printed[i];
-        }
-      };
+      const auto noFigure = [&](const char* view) { expectNoFigure(f, user, view); };
       user.select(f.cboDen, 2);  // carried from the month and day 1
       noFigure("roubles");
       user.click(f.chkWal);
@@ -663,12 +666,7 @@ TEST_F(OtcetWindowTest, ADayCarriedFromSoundRowsBeyondTheRangeShowsNoFigureAndNa
                  titleIs("Внимание!"),
              MsgResult::Ok);
   open([&](FrmOtcet& f, ui::test::User& user) {
-    const auto noFigure = [&](const char* view) {
-      SCOPED_TRACE(view);
-      for (int r = 1; r <= kTotalsRow; ++r)
-        for (int col = 1; col < kSheetCols; ++col)
-          EXPECT_TRUE(f.Grid.cell(r, col).empty() || f.Grid.cell(r, col).starts_with("X")) << r << ", " << col;
-    };
+    const auto noFigure = [&](const char* view) { expectNoFigure(f, user, view); };
     user.select(f.cboDen, 2);  // carried from the month and day 1, chosen again
     noFigure("roubles");
     user.click(f.chkWal);
