@@ -61,6 +61,22 @@ class OtcetWindowTest : public OtcetTest {
       EXPECT_EQ(cells.find_first_of("0123456789"), std::string::npos) << printed[i];
     }
   }
+  // The sheet opened on day 2, carried from the month and day 1, that day chosen again:
+  // no figure in either view, nor in its printouts; day 3, a row of its own (5.00 of cash),
+  // shown; one box told in all.
+  void expectDay2CarriedWithNoFigure() {
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.select(f.cboDen, 2);
+      expectNoFigure(f, user, "roubles");
+      user.click(f.chkWal);
+      expectNoFigure(f, user, "conventional units");
+      user.click(f.chkWal);
+      user.select(f.cboDen, 3);
+      EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
   // Enter on cell (r, c) as the administrator: the confirmation answered with
   // `confirm`, then the input dialog answered with `reply` (typed over the default;
   // nullopt: Cancel; "" the box emptied) when the correction gets that far.
@@ -633,18 +649,7 @@ TEST_F(OtcetWindowTest, ADayCarriedFromARowDamagedAsAWholeShowsNoFigureAndNamesT
                       c.remedy) &&
                    titleIs("Внимание!"),
                MsgResult::Ok);
-    open([&](FrmOtcet& f, ui::test::User& user) {
-      const auto noFigure = [&](const char* view) { expectNoFigure(f, user, view); };
-      user.select(f.cboDen, 2);  // carried from the month and day 1
-      noFigure("roubles");
-      user.click(f.chkWal);
-      noFigure("conventional units");
-      user.click(f.chkWal);
-      user.select(f.cboDen, 3);  // its own row
-      EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
-      user.menu(f.mnuEnd);
-    });
-    EXPECT_EQ(h.journal().messages.size(), 1u);
+    expectDay2CarriedWithNoFigure();
   }
 }
 
@@ -665,18 +670,7 @@ TEST_F(OtcetWindowTest, ADayCarriedFromSoundRowsBeyondTheRangeShowsNoFigureAndNa
   h.onMsgBox(textIs(core::totalsBeyondText("Оборотная ведомость за этот день не показана.")) &&
                  titleIs("Внимание!"),
              MsgResult::Ok);
-  open([&](FrmOtcet& f, ui::test::User& user) {
-    const auto noFigure = [&](const char* view) { expectNoFigure(f, user, view); };
-    user.select(f.cboDen, 2);  // carried from the month and day 1, chosen again
-    noFigure("roubles");
-    user.click(f.chkWal);
-    noFigure("conventional units");
-    user.click(f.chkWal);
-    user.select(f.cboDen, 3);  // its own row
-    EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
-    user.menu(f.mnuEnd);
-  });
-  EXPECT_EQ(h.journal().messages.size(), 1u);
+  expectDay2CarriedWithNoFigure();
 }
 
 // ---- the correction ----
