@@ -42,8 +42,6 @@ static_assert(rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
 constexpr std::size_t kZakKontr = rec::fieldOf<rec::ZakSha>("Kontr").offset;
 static_assert(rec::fieldOf<rec::ZakSha>("Kontr").kind == "i16");
 
-rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p)); }
-
 }  // namespace
 
 std::string mesText(int mes) {
@@ -120,13 +118,15 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
   // The entry types that raise the closing saldo, looked up once per entry.
   std::array<bool, 9> raising{};
   for (std::int16_t v = 0; v <= 8; ++v) raising[static_cast<std::size_t>(v)] = core::krtSign(v) > 0;
-  // Each entry's amounts: its sum in its type's slot, in the closing saldo with its sign,
-  // and in the net column its type belongs to.
+  // Each sound entry's amounts go, in one pass, into the totals and into its code's row:
+  // its sum in its type's slot, in the closing saldo with its sign, and in the net column
+  // its type belongs to. The sums are kept wide, so that a total the sound entries would
+  // take out of the money range is told as such (beyond), with no entry left out. A
+  // damaged entry is left out of both and named; only such an entry is given a name.
   constexpr std::size_t kColumns = kSlots + 3;
-  using Amounts = std::array<rec::Cy, kColumns>;
-  std::vector<std::optional<Amounts>> amounts;
-  std::vector<std::int64_t> records;
-  std::vector<std::vector<std::size_t>> ofCode(s.kod.size());
+  using Wide = std::array<__int128, kColumns>;
+  Wide total{};
+  std::vector<Wide> row(s.kod.size(), Wide{});
   std::int64_t record = 0;
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
     ++record;
@@ -134,55 +134,44 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
     const std::int32_t kontr = rec::getI32(r + kKrtKontr);
     const std::int16_t vid = rec::getI16(r + kKrtVid);
     if (kontr < lowest || vid < 0 || vid > 8) continue;
-    const rec::Cy sum = cyAt(r + kKrtSum);
-    const auto v = static_cast<std::size_t>(vid);
-    std::optional<Amounts> a = Amounts{};
-    (*a)[v] = sum;
     // The entry's own check (an amount below zero but in an opening entry is damaged).
-    if (!damaged.noteUnlessReckons(core::recordName(record), rec::KrtOper::decode(r)))
-      a.reset();
-    else if (!core::reckonOrNote(damaged, core::recordName(record), [&] {
-          const rec::Cy negative = rec::Cy{} - sum;
-          (*a)[9] = raising[v] ? sum : negative;
-          constexpr int kNet[9] = {-1, -1, -1, 0, 1, 2, 2, 0, 1};  // the net column of each type
-          if (kNet[v] >= 0) (*a)[kSlots + static_cast<std::size_t>(kNet[v])] = v <= 5 ? sum : negative;
-        }))
-      a.reset();
-    if (kontr >= 0 && kontr <= last) ofCode[static_cast<std::size_t>(kontr)].push_back(amounts.size());
-    amounts.push_back(a);
-    records.push_back(record);
-  }
-  // An entry left out of the totals is left out of its code's row too, and one left out
-  // of its row out of the totals, so that the rows add up to the totals: until nothing
-  // more is left out (each round leaves out one entry at least, or ends).
-  for (bool more = true; more;) {
-    more = false;
-    const core::RangedSums<kColumns> totals = core::sumLeavingOut(amounts);
-    for (const std::size_t i : totals.leftOut) {
-      if (amounts[i]) damaged.note(core::recordName(records[i]));  // the others are noted already
-      amounts[i].reset();
+    if (const std::optional<core::Damage> d = core::damageOf(rec::KrtOper::decode(r))) {
+      damaged.note(core::recordName(record), *d);
+      continue;
     }
-    for (std::size_t k = 0; k < kSlots; ++k) s.total[k] = totals.sum[k];
-    for (std::size_t k = 0; k < 3; ++k) s.net[k] = totals.sum[kSlots + k];
-    for (std::size_t k = 0; k < kSlots; ++k) s.totalBeyond[k] = totals.beyond[k];
-    for (std::size_t k = 0; k < 3; ++k) s.netBeyond[k] = totals.beyond[kSlots + k];
-    for (std::size_t code = 0; code < ofCode.size(); ++code) {
-      if (ofCode[code].empty()) continue;
-      std::vector<std::optional<Amounts>> mine;
-      mine.reserve(ofCode[code].size());
-      for (const std::size_t i : ofCode[code]) mine.push_back(amounts[i]);
-      const core::RangedSums<kColumns> row = core::sumLeavingOut(mine);
-      for (const std::size_t j : row.leftOut) {
-        const std::size_t i = ofCode[code][j];
-        if (!amounts[i]) continue;
-        damaged.note(core::recordName(records[i]));
-        amounts[i].reset();
-        more = true;
-      }
-      for (std::size_t k = 0; k < kSlots; ++k) s.kod[code][k] = row.sum[k];
-      for (std::size_t k = 0; k < kSlots; ++k) s.kodBeyond[code][k] = row.beyond[k];
+    const auto v = static_cast<std::size_t>(vid);
+    const std::int64_t sum = rec::getI64(r + kKrtSum);
+    constexpr int kNet[9] = {-1, -1, -1, 0, 1, 2, 2, 0, 1};  // the net column of each type
+    // The entry's amount is reckoned with its negative as well: the smallest amount has
+    // none in money, and its entry cannot be reckoned with.
+    if (sum == std::numeric_limits<std::int64_t>::min()) {
+      damaged.note(core::recordName(record));
+      continue;
     }
+    const std::int64_t negative = -sum;
+    const auto add = [&](Wide& w) {
+      w[v] += sum;
+      w[9] += raising[v] ? sum : negative;
+      if (kNet[v] >= 0) w[kSlots + static_cast<std::size_t>(kNet[v])] += v <= 5 ? sum : negative;
+    };
+    add(total);
+    if (kontr >= 0 && kontr <= last) add(row[static_cast<std::size_t>(kontr)]);
   }
+  // A wide sum as money; none when it leaves the money range.
+  const auto money = [](__int128 w) -> std::optional<rec::Cy> {
+    if (w > std::numeric_limits<std::int64_t>::max() || w < std::numeric_limits<std::int64_t>::min())
+      return std::nullopt;
+    return rec::Cy::fromTicks(static_cast<std::int64_t>(w));
+  };
+  const auto put = [&](const Wide& w, std::size_t k, rec::Cy& to, bool& beyond) {
+    const std::optional<rec::Cy> m = money(w[k]);
+    beyond = !m;
+    to = m.value_or(rec::Cy{});
+  };
+  for (std::size_t k = 0; k < kSlots; ++k) put(total, k, s.total[k], s.totalBeyond[k]);
+  for (std::size_t k = 0; k < 3; ++k) put(total, kSlots + k, s.net[k], s.netBeyond[k]);
+  for (std::size_t code = 0; code < row.size(); ++code)
+    for (std::size_t k = 0; k < kSlots; ++k) put(row[code], k, s.kod[code][k], s.kodBeyond[code][k]);
   return s;
 }
 

@@ -259,6 +259,44 @@ TEST_F(Klient3Test, MonthSumsOfTornAndMissingFiles) {
   EXPECT_TRUE(damaged.empty());
 }
 
+// An entry that cannot be reckoned with is left out of the totals and of its code's row
+// alike and named by its record; sums the sound entries would take out of the money range
+// are marked beyond in the totals and in the row, no entry named.
+TEST_F(Klient3Test, MonthSumsLeaveOutTheDamagedAndMarkWhatLeavesTheRange) {
+  const auto ticks = [](std::int32_t kontr, std::int16_t vid, std::int64_t t) {
+    rec::KrtOper e = krt(kontr, vid, 0);
+    e.Sum = rec::Cy::fromTicks(t);
+    e.SumSeb = rec::Cy{};
+    return e;
+  };
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+  putKrt(Party::Client, 3, 2024,
+         {krt(1, 1, 10),           // 1: sound
+          ticks(1, 3, -50000),     // 2: a payment below zero: damaged in sign
+          ticks(2, 0, kBottom),    // 3: an opening at the bottom: no negative in money
+          ticks(2, 1, kTop),       // 4: sound, at the top
+          ticks(2, 1, kTop),       // 5: sound; with 4 beyond the range
+          krt(1, 6, 4)});          // 6: sound
+  core::DamagedRecords damaged;
+  const MonthSums sums = SumKrt(db.path("032024/Kli.Krt"), 2, 1, damaged);
+  EXPECT_EQ(damaged.names(), (std::vector<std::string>{core::recordName(2), core::recordName(3)}));
+  EXPECT_TRUE(sums.totalBeyond[1]);
+  EXPECT_TRUE(sums.kodBeyond[2][1]);
+  EXPECT_TRUE(sums.totalBeyond[9]);
+  EXPECT_EQ(sums.total[1], rec::Cy{});  // not shown
+  EXPECT_FALSE(sums.kodBeyond[1][1]);
+  EXPECT_EQ(sums.of(1)[1], money(10));
+  EXPECT_EQ(sums.of(1)[3], money(0));   // the damaged payment is in no row
+  EXPECT_EQ(sums.total[3], money(0));   // nor in the totals
+  EXPECT_EQ(sums.of(1)[9], money(6));
+  EXPECT_EQ(sums.total[6], money(4));
+  EXPECT_FALSE(sums.totalBeyond[6]);
+  EXPECT_EQ(sums.net[2], money(-4));
+  EXPECT_FALSE(sums.netBeyond[2]);
+  EXPECT_EQ(sums.of(2)[0], money(0));   // the opening at the bottom is left out of its row
+}
+
 // ---------------------------------------------------------------------------
 // The period
 
