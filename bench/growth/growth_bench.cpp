@@ -1,0 +1,243 @@
+// How the windows a user waits for grow with the firm: the stock window, the note
+// journal, the goods chooser, the catalogue, the month's opening and a 200-line dispatch
+// posting, each over generated firms of 1, 4 and 16 times a busy firm (2 000 to 32 000
+// goods, 1 774 to 28 384 batches). Each benchmark's argument is the size; its counter
+// "records" is how many records the operation reads (or, for the posting, the lines it
+// posts), so that scripts/bench can set the time per record at 16 times beside that at
+// once: a window that grows faster than its files shows there.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/prosm4.h"
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/hub05.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "dispatch/post.h"
+#include "documents/frm_doc5.h"
+#include "goods/sprtow.h"
+#include "goods/wybtowar.h"
+#include "platform/base/date.h"
+#include "platform/ui/headless/harness.h"
+#include "stock/frm_prais.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using bench_firm::mix;
+using fixtures::money;
+
+// The busy firm at once its size; `s` times it for the others.
+struct Firm {
+  int s;
+  int goods() const { return 2000 * s; }
+  int batches() const { return 1774 * s; }
+  int suppliers() const { return 125 * s; }
+  int clients() const { return 300 * s; }
+  int categories() const { return 25 * s; }
+  int groups() const { return 5 * s; }
+  int notes() const { return 200 * s; }
+  int noteLines() const { return 2000 * s; }
+};
+
+Firm firmOf(const benchmark::State& state) { return Firm{static_cast<int>(state.range(0))}; }
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond); }
+
+// The stock window's opening: the dictionaries, every batch with its totals, the sort
+// and the first page.
+void BM_GrowthStockWindow(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  bench_firm::StockDatabase d(
+      {.goods = f.goods(), .batches = f.batches(), .suppliers = f.suppliers(), .categories = f.categories(), .groups = f.groups()});
+  ui::test::Harness harness;
+  int listed = 0;
+  for (auto _ : state) {
+    stock::FrmPrais& w = ui::form<stock::FrmPrais>();
+    listed = w.KolPart;
+    ui::unload<stock::FrmPrais>();
+    ui::collectUnloadedForms();
+  }
+  state.counters["listed"] = listed;
+  state.counters["records"] = f.batches() + f.goods() + f.suppliers() + f.categories() + f.groups();
+}
+BENCHMARK(BM_GrowthStockWindow)->Apply(sizes);
+
+// The goods of the catalogue windows.
+struct Goods {
+  fixtures::Db db;
+  explicit Goods(const Firm& f) {
+    bench_firm::goodsDatabase(db, f.goods(), f.groups(), f.categories());
+    core::g().TekKurs.Kurs = money(90);
+  }
+};
+
+// The goods chooser loaded and filled with every goods item under all groups.
+void BM_GrowthGoodsChooser(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  Goods g(f);
+  int listed = 0;
+  for (auto _ : state) {
+    goods::WybTowar& w = ui::form<goods::WybTowar>();
+    listed = w.ListTow.listCount();
+    ui::discardAllForms();
+  }
+  state.counters["records"] = f.goods() + f.categories() + f.groups();
+  state.counters["listed"] = listed;
+}
+BENCHMARK(BM_GrowthGoodsChooser)->Apply(sizes);
+
+// The catalogue to its first page.
+void BM_GrowthCatalogue(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  Goods g(f);
+  for (auto _ : state) {
+    goods::SprTow& w = ui::form<goods::SprTow>();
+    benchmark::DoNotOptimize(w.Grid.cell(1, 2));
+    ui::discardAllForms();
+  }
+  state.counters["records"] = f.goods() + f.categories() + f.groups();
+}
+BENCHMARK(BM_GrowthCatalogue)->Apply(sizes);
+
+// The note journal opened on a month of dispatch notes: its headers and lines read and
+// its list made. The year's goods and cards are the journal firm's own, of one size.
+void BM_GrowthNoteJournal(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  db.connect(base::dateSerial(2005, 1, 31));
+  core::g().UserKlass = 1;
+  namespace notes = bench_firm::notes;
+  notes::generateYearFiles(db);
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(core::g().WorkDate)) + " "});
+  notes::generateMonth(db, 1, f.notes(), f.noteLines());
+  ui::test::Harness harness;
+  ui::form<analysis::Prosm4>().panProsm.tag = std::string("1");
+  for (auto _ : state) {
+    documents::FrmDoc5& w = ui::form<documents::FrmDoc5>();
+    w.show();
+    benchmark::DoNotOptimize(w.Combo1.listCount());
+    ui::unload<documents::FrmDoc5>();
+    ui::collectUnloadedForms();
+  }
+  state.counters["records"] = f.notes() + f.noteLines() + notes::kGoods + notes::kClients + notes::kSuppliers;
+}
+BENCHMARK(BM_GrowthNoteJournal)->Apply(sizes);
+
+// The opening of March: the month's files and the stock copy made from February's.
+void BM_GrowthMonthOpening(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  const std::vector<rec::Kontragent> suppliers =
+      bench_firm::cards(f.suppliers(), bench_firm::numbered("Поставщик"));
+  const std::vector<rec::Kontragent> clients = bench_firm::cards(f.clients(), bench_firm::numbered("Клиент"));
+  db.put<rec::Kontragent>("Post2.24", suppliers);
+  db.put<rec::Kontragent>("Klient2.24", clients);
+  db.put<rec::Partija>("Sklad4.dat", bench_firm::postingBatches(f.batches(), f.goods(), [](int, rec::Partija&) {}));
+  db.put<rec::Oborot>("022024/Dwig.dwg", std::vector<rec::Oborot>(32));
+  db.connect(base::dateSerial(2024, 3, 1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixtures::Db::remove(db.path("032024"));
+    state.ResumeTiming();
+    core::OpenMonth(0);
+  }
+  state.counters["records"] = f.suppliers() + f.clients() + f.batches();
+}
+BENCHMARK(BM_GrowthMonthOpening)->Apply(sizes);
+
+// A dispatch posting of 200 lines on 200 batches spread over the stock, into a month of
+// the firm's notes: its time per posted line must not grow with the firm.
+class PostingFirm : public bench_firm::PostingDb {
+ public:
+  static constexpr int kRows = 200;
+  explicit PostingFirm(const Firm& f) {
+    core::Globals& g = core::g();
+    g.TekKli = 1;
+    g.TekOper = 10;
+    const int batches = f.batches();
+    const int every = batches / kRows;
+    // The waybill's batches hold its units reserved, as the dispatch window left them.
+    keep(core::skladFile(), bench_firm::postingBatches(batches, f.goods(), [&](int k, rec::Partija& p) {
+      p.Post = static_cast<std::int16_t>(k % f.suppliers() + 1);
+      p.Rezerv = money(k % every == 0 ? 1 : 0);
+    }));
+    keep(g.PathTowar, bench_firm::goods(f.goods(), f.categories(), bench_firm::Spread::InTurn, bench_firm::numbered("Товар")));
+    keep(g.PathKateg, bench_firm::categories(f.categories(), f.groups(), bench_firm::Spread::InTurn));
+    keep(g.PathGrup, bench_firm::groups(f.groups()));
+    keep(g.PathPost, bench_firm::cards(f.suppliers(), bench_firm::numbered("Поставщик")));
+    keep(g.PathKli, bench_firm::cards(f.clients(), bench_firm::numbered("Клиент")));
+    rec::FakturNom n;
+    n.Nom = f.notes();
+    keep(g.PathFakturR, std::vector<rec::FakturNom>{n});
+    const bench_firm::Notes notes = bench_firm::numberedNotes(f.notes(), f.noteLines() / f.notes());
+    keep(core::rasx3File(), notes.headers);
+    keep(core::rasx5File(), notes.lines);
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * static_cast<std::size_t>(f.notes())));
+    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(static_cast<std::size_t>(f.notes())));
+    reset();
+    in_.tekOper = 10;
+    in_.kli = 1;
+    in_.skl = 1;
+    in_.datRasc = "20-03-2024";
+    for (int i = 1; i <= kRows; ++i) {
+      const int b = i * every;
+      in_.lines.push_back({b, b % f.goods() + 1, "", money(1), money(13), money(13), false});
+    }
+  }
+  void reset() const {
+    fixtures::Db::remove(db().path("Stat"));
+    fixtures::Db::makeDir(db().path("Stat"));
+    fixtures::Db::remove(db().path("Rezerv"));
+    PostingDb::reset();
+  }
+  const dispatch::OtpVhod& in() const { return in_; }
+
+ private:
+  dispatch::OtpVhod in_;
+};
+
+void BM_GrowthPosting200Lines(benchmark::State& state) {
+  const Firm f = firmOf(state);
+  core::ScopedGlobals globals;
+  PostingFirm d(f);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) {
+      state.SkipWithError("lock");
+      break;
+    }
+    dispatch::OtpProvod out;
+    const dispatch::EndOtpOutcome done = dispatch::EndOtp(lock, d.in(), out);
+    if (done.what != dispatch::EndOtpResult::Posted) {
+      state.SkipWithError(done.notice ? done.notice->text.c_str() : "not posted");
+      break;
+    }
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = PostingFirm::kRows;
+}
+BENCHMARK(BM_GrowthPosting200Lines)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
