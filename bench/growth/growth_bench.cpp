@@ -1,6 +1,6 @@
 // How the windows a user waits for grow with the firm: the stock window, the note
 // journal, the goods chooser, the catalogue, the month's opening and a 200-line dispatch
-// posting, each over generated firms of 1, 4 and 16 times a busy firm (2 000 to 32 000
+// posting, each over generated firms of 1, 4 and 16 times a busy firm (1 999 to 31 984
 // goods, 1 774 to 28 384 batches). Each benchmark's argument is the size; its counter
 // "records" is how many records the operation reads (or, for the posting, the lines it
 // posts), so that scripts/bench can set the time per record at 16 times beside that at
@@ -41,7 +41,8 @@ using fixtures::money;
 // The busy firm at once its size; `s` times it for the others.
 struct Firm {
   int s;
-  int goods() const { return 2000 * s; }
+  // Below the 32 000 goods from which the chooser no longer lists every group at once.
+  int goods() const { return 1999 * s; }
   int batches() const { return 1774 * s; }
   int suppliers() const { return 125 * s; }
   int clients() const { return 300 * s; }
