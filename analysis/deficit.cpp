@@ -5,13 +5,12 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
-#include <variant>
-
 
 #include "analysis/common.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/goods_rank.h"
 #include "core/markup.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -236,7 +235,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       DeficitTow& d = masDef[static_cast<std::size_t>(tow)];
       // A batch that cannot be reckoned with, or whose remainder takes its goods' stock
       // out of the money range, is left out of the count and named.
-      const rec::Partija batch = rec::Partija::decode(p);
+      const rec::Partija batch = rec::decodeFigures<rec::Partija>(p);
       const auto name = [&] { return core::batchName(batch.Kod); };
       if (!reckonsOrNoted(damaged, batch, name)) continue;
       const rec::Cy ostatok = cyAt(p + kPartOstatok);
@@ -249,8 +248,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     }
   });
 
-  // Selection and sorting by printed name. The figures of each item's line are
-  // gathered beside its name, so that the writing reads them close together.
+  // Selection and sorting by printed name, its key made from the stored names. The
+  // figures of each item's line are gathered beside it, so that the writing reads them
+  // close together.
   const auto printed = [&](const std::uint8_t* t) {
     const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
     return goods::printedName(k ? k->Naz : std::string(), rec::getStr(t + kTowNaz.offset, kTowNaz.width));
@@ -258,27 +258,31 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   struct DefRow {
     std::int32_t code;
     std::int16_t limit;
-    std::int32_t chars;  // characters of the printed name
     rec::Cy zenOtp, ostatok;
   };
-  std::vector<core::SortKey> masSort(1);
   std::vector<std::int32_t> indSort(1);  // positions in rows
   std::vector<DefRow> rows(1);
+  std::string keys;
+  std::vector<std::size_t> keyEnds;
   for (std::int32_t m = 1; m <= kolTowar; ++m) {
     const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
     if (d.Deficit.ticks <= 0) continue;
     const std::uint8_t* t = masTow[static_cast<std::size_t>(m)];
     // A goods card that cannot be reckoned with is not listed; it is named.
-    const rec::Towar card = rec::Towar::decode(t);
-    if (!reckonsOrNoted(damagedCards, card, [&] { return core::goodsCardName(card, m); })) continue;
-    std::string name = printed(t);
-    const auto chars = static_cast<std::int32_t>(base::charCount(name));
-    masSort.emplace_back(std::move(name));
+    const rec::Towar card = rec::decodeFigures<rec::Towar>(t);
+    if (!reckonsOrNoted(damagedCards, card, [&] { return core::goodsCardName(rec::Towar::decode(t), m); })) continue;
+    const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
+    core::appendGoodsKey(keys, t, k ? k->raw.data() : nullptr, core::NameForm::Printed, core::NameOrder::Binary);
+    keyEnds.push_back(keys.size());
     indSort.push_back(static_cast<std::int32_t>(rows.size()));
-    rows.push_back({m, rec::getI16(t + kTowLimit), chars, cyAt(t + kTowZenOtp), d.Ostatok});
+    rows.push_back({m, rec::getI16(t + kTowLimit), cyAt(t + kTowZenOtp), d.Ostatok});
   }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
-  core::SortVarUp(masSort, kolDef, indSort);
+  {
+    std::vector<std::uint32_t> rank = core::ranksOfKeys(keys, keyEnds);
+    rank.insert(rank.begin(), 0);  // position 0 is not used
+    core::SortRanksUp(std::move(rank), kolDef, indSort);
+  }
 
   // The supplier lists of the items in deficit that pass the supplier filter, in link
   // order, placed by the item's position in the list: the links of each item stand
@@ -304,7 +308,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
     if (pos == 0) continue;
     // A link that cannot be reckoned with shows no supplier line; it is named.
-    const rec::StatTow link = rec::StatTow::decode(s);
+    const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
     if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); })) continue;
     ++perv[static_cast<std::size_t>(pos) + 1];
     found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak), cyAt(s + kStatKolZak),
@@ -339,13 +343,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
     const std::int32_t code = row.code;
-    if (k < kolDef) {
-      // The next item's figures and name lie elsewhere in memory: ask for them now.
-      __builtin_prefetch(&rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k) + 1])]);
-      __builtin_prefetch(std::get<std::string>(masSort[static_cast<std::size_t>(k) + 1]).data());
-    }
-    // The sort key is the printed name of the item now at position k.
-    std::string& name = std::get<std::string>(masSort[static_cast<std::size_t>(k)]);
+    std::string name = printed(masTow[static_cast<std::size_t>(code)]);
     line.clear();
     Num no;
     no.putUint(static_cast<std::uint64_t>(k));
@@ -354,7 +352,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     no.putUint(static_cast<std::uint64_t>(code));
     appendLeft(line, no.view(), 5);
     line += ' ';
-    const auto chars = static_cast<std::size_t>(row.chars);
+    const std::size_t chars = base::charCount(name);
     bool twoLines = false;
     if (chars <= 45) {
       // The name fits: followed by dots up to the column's end.

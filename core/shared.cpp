@@ -120,6 +120,40 @@ void arrange(std::vector<SortKey>& keys, std::vector<std::int32_t>& index, std::
   at = perm;
 }
 
+// Keys all different: the passes can only end in the one order of the ranks, which is
+// then put in perm at once (perm[j]: the original place of what belongs at j); false
+// when keys are equal (the passes decide their order).
+bool distinctOrder(const std::vector<std::uint32_t>& rank, std::int32_t n, bool descending,
+                   std::vector<std::int32_t>& perm) {
+  std::vector<std::int32_t> byRank(static_cast<std::size_t>(n), 0);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    const std::uint32_t r = rank[static_cast<std::size_t>(j)];
+    if (r >= static_cast<std::uint32_t>(n) || byRank[r] != 0) return false;
+    byRank[r] = j;
+  }
+  for (std::int32_t k = 0; k < n; ++k)
+    perm[static_cast<std::size_t>(descending ? n - k : k + 1)] = byRank[static_cast<std::size_t>(k)];
+  return true;
+}
+
+// The Shell sort's passes with halving gaps over rank[1..n], carrying perm along;
+// `before` runs at the start of each pass.
+template <class Before>
+void rankPasses(std::vector<std::uint32_t>& rank, std::vector<std::int32_t>& perm, std::int32_t n, bool descending,
+                Before before) {
+  for (std::int32_t gap = halfToEven(n); gap > 0; gap /= 2) {
+    before();
+    for (std::int32_t i = 1; i <= n - gap; ++i) {
+      for (std::int32_t j = i; j >= 1; j -= gap) {
+        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
+        if (!(descending ? a < b : a > b)) break;
+        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
+        std::swap(perm[j], perm[j + gap]);
+      }
+    }
+  }
+}
+
 template <class Before>
 void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index, Before before,
                bool descending) {
@@ -151,37 +185,17 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1), at(static_cast<std::size_t>(n) + 1);
   for (std::int32_t j = 0; j <= n; ++j) perm[j] = at[j] = j;
   if constexpr (std::is_same_v<Before, NoEvents>) {
-    // Keys all different: the passes can only end in the one order of the ranks, which
-    // is then taken at once (equal keys need the passes, which decide their order).
-    std::vector<std::int32_t> byRank(static_cast<std::size_t>(n), 0);
-    bool distinct = true;
-    for (std::int32_t j = 1; j <= n && distinct; ++j) {
-      const std::uint32_t r = rank[static_cast<std::size_t>(j)];
-      distinct = r < static_cast<std::uint32_t>(n) && byRank[r] == 0;
-      if (distinct) byRank[r] = j;
-    }
-    if (distinct) {
-      for (std::int32_t k = 0; k < n; ++k)
-        perm[static_cast<std::size_t>(descending ? n - k : k + 1)] = byRank[static_cast<std::size_t>(k)];
+    if (distinctOrder(rank, n, descending, perm)) {
       arrange(keys, index, at, perm, n);
       return;
     }
   }
-  while (gap > 0) {
+  rankPasses(rank, perm, n, descending, [&] {
     if constexpr (!std::is_same_v<Before, NoEvents>) {
       arrange(keys, index, at, perm, n);
       before();
     }
-    for (std::int32_t i = 1; i <= n - gap; ++i) {
-      for (std::int32_t j = i; j >= 1; j -= gap) {
-        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
-        if (!(descending ? a < b : a > b)) break;
-        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
-        std::swap(perm[j], perm[j + gap]);
-      }
-    }
-    gap /= 2;
-  }
+  });
   arrange(keys, index, at, perm, n);
 }
 
@@ -209,6 +223,17 @@ void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::in
 }
 
 bool sortRunning() { return gSortDepth > 0; }
+
+void SortRanksUp(std::vector<std::uint32_t> rank, std::int32_t n, std::vector<std::int32_t>& index) {
+  const auto usable = static_cast<std::int64_t>(std::min(rank.size(), index.size())) - 1;
+  if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
+  if (n < 2) return;
+  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) perm[j] = j;
+  if (!distinctOrder(rank, n, false, perm)) rankPasses(rank, perm, n, false, [] {});
+  const std::vector<std::int32_t> was(index.begin(), index.begin() + n + 1);
+  for (std::int32_t j = 1; j <= n; ++j) index[j] = was[static_cast<std::size_t>(perm[j])];
+}
 
 std::string& ShifrBytes(std::string& bytes) {
   for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ kShifrMask);

@@ -26,6 +26,11 @@ using SortKey = std::variant<double, std::string>;
 void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index);
 void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index);
 bool sortRunning();
+// SortVarUp over keys given by their ranks, rank[1..n] (equal keys, equal ranks; the
+// smaller key, the smaller rank; position 0 not used): index[1..n] ends in the order
+// SortVarUp leaves it in for such keys, equal keys included. For a list whose keys were
+// ranked once from the stored bytes (core::ranksOfKeys).
+void SortRanksUp(std::vector<std::uint32_t> rank, std::int32_t n, std::vector<std::int32_t>& index);
 
 // Scrambles or unscrambles (the same operation) a text of Windows-1251 characters with a
 // fixed one-byte mask; converts the argument in place and returns it. The mask keeps

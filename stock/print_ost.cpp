@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <numeric>
 #include <string_view>
 
 #include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
@@ -190,26 +190,74 @@ std::optional<Cy> packOf(const rec::Towar* t) {
   return t->KolUpak;
 }
 
+// Appends the sort key of a stored name (a text field's bytes) made fit for printing as
+// NameBook makes it, trimmed: tabs and line breaks as blanks, other control characters
+// left out, the blanks it begins and ends with left out; one byte a character, compared
+// by code point as the decoded names compare.
+void appendPrintedKey(std::string& out, const std::uint8_t* field, std::size_t width) {
+  const std::size_t at = out.size();
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::uint8_t b = field[i];
+    if (b == '\t' || b == '\r' || b == '\n') out += ' ';
+    else if (b >= 0x20 && b != 0x7F) out += static_cast<char>(base::codePointRank1251(b));
+  }
+  const std::size_t last = out.find_last_not_of(' ');
+  if (last == std::string::npos || last < at) {
+    out.resize(at);
+    return;
+  }
+  out.resize(last + 1);
+  const std::size_t first = out.find_first_not_of(' ', at);
+  out.erase(at, first - at);
+}
+
+constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+constexpr auto kKatNaz = rec::fieldOf<rec::TowKat>("Naz");
+constexpr auto kGrpNaz = rec::fieldOf<rec::TowGrup>("Naz");
+
+// The key of goods item `t` in category `k` of group `g` (each none when missing): the
+// three names made fit for printing, trimmed and run together.
+void appendGoodsKey(std::string& out, const rec::Towar* t, const rec::TowKat* k, const rec::TowGrup* g) {
+  if (g) appendPrintedKey(out, g->raw.data() + kGrpNaz.offset, kGrpNaz.width);
+  if (k) appendPrintedKey(out, k->raw.data() + kKatNaz.offset, kKatNaz.width);
+  if (t) appendPrintedKey(out, t->raw.data() + kTowNaz.offset, kTowNaz.width);
+}
+
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
-// price as plain text, compared by code point; equal keys keep the row order.
-std::vector<std::int32_t> alfOrder(const StockState& s, const NameBook& book) {
+// price as plain text, compared by code point; equal keys keep the row order. The keys
+// are made from the stored names, each goods item's once.
+std::vector<std::int32_t> alfOrder(const StockState& s) {
   const std::int32_t n = s.KolPart;
-  std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
+  // The names' keys of the goods the rows hold, each made when first met.
+  std::string names;
+  std::vector<std::uint32_t> nameAt(s.MasTow.size(), 0), nameEnd(s.MasTow.size(), 0);
+  std::vector<bool> made(s.MasTow.size(), false);
+  std::string keys;
+  keys.reserve(static_cast<std::size_t>(n) * 48);
+  std::vector<std::string_view> views(static_cast<std::size_t>(n));
+  std::vector<std::size_t> ends(static_cast<std::size_t>(n));
   for (std::int32_t r = 1; r <= n; ++r) {
     const rec::Partija& p = rowAt(s, r);
-    const Names nm = namesOf(s, book, p);
-    const std::string_view g = nm.grpNaz.trimmed, k = nm.katNaz.trimmed, t = nm.towNaz.trimmed;
-    std::string& key = keys[static_cast<std::size_t>(r)];
-    key.reserve(g.size() + k.size() + t.size() + 24);  // and the price
-    key.append(g).append(k).append(t);
-    plainWriter().append(key, p.ZenOtp);
+    if (const rec::Towar* t = at(s.MasTow, p.Tow)) {
+      const auto c = static_cast<std::size_t>(p.Tow);
+      if (!made[c]) {
+        made[c] = true;
+        nameAt[c] = static_cast<std::uint32_t>(names.size());
+        const rec::TowKat* k = entry(s.MasKat, t->Kat);
+        appendGoodsKey(names, t, k, k ? entry(s.MasGrup, k->Grup) : nullptr);
+        nameEnd[c] = static_cast<std::uint32_t>(names.size());
+      }
+      keys.append(names, nameAt[c], nameEnd[c] - nameAt[c]);
+    }
+    plainWriter().append(keys, p.ZenOtp);  // ASCII: its own code-point key
+    ends[static_cast<std::size_t>(r - 1)] = keys.size();
   }
+  for (std::size_t k = 0, begin = 0; k < views.size(); begin = ends[k++])
+    views[k] = std::string_view(keys).substr(begin, ends[k] - begin);
+  const std::vector<std::uint32_t> order = base::keyOrder(views);
   std::vector<std::int32_t> ind(static_cast<std::size_t>(n) + 2, 0);
-  std::iota(ind.begin() + 1, ind.end() - 1, 1);
-  std::stable_sort(ind.begin() + 1, ind.end() - 1, [&](std::int32_t a, std::int32_t b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  for (std::size_t k = 0; k < order.size(); ++k) ind[k + 1] = static_cast<std::int32_t>(order[k]) + 1;
   return ind;
 }
 
@@ -273,7 +321,7 @@ template <class Group, class Category, class Line>
 std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
   using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
   const NameBook book(s);
-  std::vector<std::int32_t> ind = alfOrder(s, book);
+  std::vector<std::int32_t> ind = alfOrder(s);
   std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
   Amounts purchases;  // each batch's remainder at its purchase price
@@ -544,7 +592,6 @@ struct PriceItem {
   const rec::Towar* tow;
   const rec::TowKat* kat;
   const rec::TowGrup* grp;
-  std::string key;
 };
 
 // Whether the price list can reckon every figure of goods card `t` it prints: its own
@@ -562,11 +609,15 @@ std::optional<core::Damage> priceDamage(const rec::Towar& t) {
 }
 
 // The goods of the price list in their order: marked, not deleted, in a category
-// ticked by the last selection, with an existing category and group; a damaged card
-// (priceDamage) is noted in `damaged` instead.
+// ticked by the last selection, with an existing category and group, sorted by their
+// names made fit for printing (as the alphabetical list, without a price); a damaged
+// card (priceDamage) is noted in `damaged` instead.
 std::vector<PriceItem> priceItems(const StockState& s, core::DamagedRecords& damaged) {
   damaged.clear();
   std::vector<PriceItem> items;
+  // The sort keys of the items, one after another.
+  std::string keys;
+  std::vector<std::size_t> ends;
   const std::int64_t n = std::min<std::int64_t>(s.KolTow, static_cast<std::int64_t>(s.MasTow.size()) - 1);
   for (std::int64_t c = 1; c <= n; ++c) {
     const rec::Towar& t = s.MasTow[static_cast<std::size_t>(c)];
@@ -580,10 +631,17 @@ std::vector<PriceItem> priceItems(const StockState& s, core::DamagedRecords& dam
       damaged.note(goods::towarName(t), *d);
       continue;
     }
-    items.push_back({&t, k, g, base::trim(clean(g->Naz)) + base::trim(clean(k->Naz)) + base::trim(clean(t.Naz))});
+    items.push_back({&t, k, g});
+    appendGoodsKey(keys, &t, k, g);
+    ends.push_back(keys.size());
   }
-  std::stable_sort(items.begin(), items.end(), [](const PriceItem& a, const PriceItem& b) { return a.key < b.key; });
-  return items;
+  std::vector<std::string_view> views(items.size());
+  for (std::size_t k = 0, begin = 0; k < views.size(); begin = ends[k++])
+    views[k] = std::string_view(keys).substr(begin, ends[k] - begin);
+  std::vector<PriceItem> sorted;
+  sorted.reserve(items.size());
+  for (const std::uint32_t k : base::keyOrder(views)) sorted.push_back(items[k]);
+  return sorted;
 }
 
 struct PriceCells {

@@ -6,6 +6,7 @@
 #include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "platform/fs/read_list.h"
 
 namespace stock {
@@ -13,6 +14,11 @@ namespace stock {
 namespace {
 
 constexpr std::size_t kMaxRows = 32767;
+
+constexpr std::size_t kSkl = rec::fieldOf<rec::Partija>("Skl").offset, kPost = rec::fieldOf<rec::Partija>("Post").offset,
+                      kTow = rec::fieldOf<rec::Partija>("Tow").offset;
+static_assert(rec::fieldOf<rec::Partija>("Skl").kind == "i16" && rec::fieldOf<rec::Partija>("Post").kind == "i16" &&
+              rec::fieldOf<rec::Partija>("Tow").kind == "i32");
 
 template <class T>
 bool taken(const std::vector<T>& marks, std::int64_t code, int& beeps) {
@@ -38,19 +44,23 @@ int OtborPart(StockState& s, const Otbor& o) {
   // cannot be read leaves no rows and is thrown for the window to tell.
   const auto take = [&](const std::uint8_t* records, std::size_t count) {
     for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
-      rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
-      if (!taken(o.OtbSkl, p.Skl, beeps)) continue;
-      if (!taken(o.OtbPost, p.Post, beeps)) continue;
-      if (p.Tow < 0 || static_cast<std::size_t>(p.Tow) >= s.MasTow.size()) {
+      // The warehouse, supplier and goods are read first: a batch they pass over is not
+      // decoded.
+      const std::uint8_t* r = records + i * rec::Partija::kSize;
+      if (!taken(o.OtbSkl, rec::getI16(r + kSkl), beeps)) continue;
+      if (!taken(o.OtbPost, rec::getI16(r + kPost), beeps)) continue;
+      const std::int32_t tow = rec::getI32(r + kTow);
+      if (tow < 0 || static_cast<std::size_t>(tow) >= s.MasTow.size()) {
         ++beeps;
         continue;
       }
-      const std::int16_t kat = s.MasTow[static_cast<std::size_t>(p.Tow)].Kat;
+      const std::int16_t kat = s.MasTow[static_cast<std::size_t>(tow)].Kat;
       if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) {
         ++beeps;
         continue;
       }
       if (s.OtborKat[static_cast<std::size_t>(kat)] != -1) continue;
+      rec::Partija p = rec::Partija::decode(r);
       if (core::soldOut(p) && !o.PokazNul) continue;
       bool beep = false;
       const bool keep = modeTest(s, p, beep);
@@ -63,7 +73,8 @@ int OtborPart(StockState& s, const Otbor& o) {
   std::optional<fs::Unreadable> unreadable;
   if (!core::forms::trySilently([&] {
         try {
-          fs::eachListed(path, rec::Partija::kSize, take);
+          fs::eachListed(path, rec::Partija::kSize, take,
+                         [&](std::size_t records) { s.MasPart.reserve(std::min(records, kMaxRows) + 1); });
         } catch (const fs::Unreadable& e) {
           unreadable = e;
           throw;

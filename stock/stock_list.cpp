@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
+#include "core/goods_rank.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
@@ -298,67 +300,93 @@ std::string placeKey(std::int16_t stel, std::int16_t pol, std::int16_t mest) {
 
 namespace {
 
-struct Key {
+// The sort value of a row under one key: rows whose key cannot be computed apart, the
+// others by a whole number in the key's order (equal numbers for equal keys). A number
+// key is its figure made into a whole number of the same order (-0 as 0); a text key is
+// the rank of the text among the table's texts of that key.
+struct SortValue {
   bool ok = false;
-  bool text = false;
-  double num = 0;
-  std::string str;
+  std::uint64_t v = 0;
 };
 
-bool less(const Key& a, const Key& b) { return a.text ? a.str < b.str : a.num < b.num; }
+std::uint64_t ordered(double d) {
+  if (d == 0) d = 0;  // -0 equals 0
+  std::uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return (u >> 63) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+}
 
-Key keyOf(const StockState& s, const rec::Partija& p, std::int16_t key) {
-  Key k;
-  k.ok = true;
-  const auto number = [&](double v) {
-    k.num = v;
-    if (std::isnan(v)) k.ok = false;
-  };
-  switch (key) {
-    case 1: {
-      k.text = true;
-      const rec::Towar* t = at(s.MasTow, p.Tow);
-      const rec::TowKat* c = t ? at(s.MasKat, t->Kat) : nullptr;
-      if (!c) return Key{};
-      const std::string_view kat = base::trimView(c->Naz), naz = base::trimView(t->Naz);
-      k.str.reserve(kat.size() + naz.size());
-      k.str.append(kat).append(naz);
-      break;
-    }
-    case 2: number(p.DataPrix); break;
-    case 3: {
-      k.text = true;
-      const rec::Kontragent* post = at(s.MasPost, p.Post);
-      if (!post) return Key{};
-      k.str = base::padRight(post->NazKr, 35);
-      break;
-    }
-    case 4: number(p.Skl); break;
-    case 5: number(p.Ostatok.toDouble()); break;
-    case 6: number(p.DataOtp); break;
-    case 7:
-      k.text = true;
-      k.str = placeKey(p.Stel, p.Pol, p.Mest);
-      break;
-    case 8: {
-      if (p.ZenOtp.ticks == 0) return Key{};
-      double v = 0;
-      if (s.VidWal == 1) {
-        v = 100 - p.ZenPrix.toDouble() / p.ZenOtp.toDouble() * 100;
-      } else {
-        if (!usable(p.KursPrix) || !usable(s.Kurs)) return Key{};
-        v = 100 - (p.ZenPrix.toDouble() / static_cast<double>(p.KursPrix)) /
-                      (p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) * 100;
-      }
-      if (!std::isfinite(v)) return Key{};
-      number(v);
-      break;
-    }
-    case 9: number(p.Tow); break;
-    case 10: number(p.Rezerv.toDouble()); break;
-    default: return Key{};
+// The ranks of the suppliers by their short names padded to 35 characters, compared by
+// code point. The names are the table's own (element 0 is the window's "Производство").
+std::vector<std::uint32_t> supplierRanks(const std::vector<rec::Kontragent>& post) {
+  std::string keys;
+  std::vector<std::size_t> ends;
+  ends.reserve(post.size());
+  for (const rec::Kontragent& k : post) {
+    // A UTF-8 text compares by code point as its bytes compare.
+    keys += k.NazKr;
+    const std::size_t n = base::charCount(k.NazKr);
+    if (n < 35) keys.append(35 - n, ' ');
+    ends.push_back(keys.size());
   }
-  return k;
+  return core::ranksOfKeys(keys, ends);
+}
+
+// The storage place as a number that orders as placeKey's text.
+std::uint64_t placeValue(const rec::Partija& p) {
+  std::uint64_t v = 0;
+  for (const char c : placeKey(p.Stel, p.Pol, p.Mest)) v = (v << 8) | static_cast<unsigned char>(c);
+  return v;
+}
+
+// The values of every row 1..n of the table under key 1..10.
+std::vector<SortValue> sortValues(const StockState& s, std::int16_t key) {
+  const std::int32_t n = s.KolPart;
+  std::vector<SortValue> out(static_cast<std::size_t>(n) + 1);
+  std::vector<std::uint32_t> ranks;
+  if (key == 1) ranks = core::GoodsNames(s.MasTow, s.MasKat, core::NameForm::RunTogether, core::NameOrder::CodePoint).rank();
+  if (key == 3) ranks = supplierRanks(s.MasPost);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
+    SortValue& k = out[static_cast<std::size_t>(i)];
+    const auto number = [&](double v) {
+      k.ok = !std::isnan(v);
+      k.v = k.ok ? ordered(v) : 0;
+    };
+    switch (key) {
+      case 1: {
+        const rec::Towar* t = at(s.MasTow, p.Tow);
+        if (!t || !at(s.MasKat, t->Kat)) break;
+        k = {true, ranks[static_cast<std::size_t>(p.Tow)]};
+        break;
+      }
+      case 2: number(p.DataPrix); break;
+      case 3:
+        if (at(s.MasPost, p.Post)) k = {true, ranks[static_cast<std::size_t>(p.Post)]};
+        break;
+      case 4: number(p.Skl); break;
+      case 5: number(p.Ostatok.toDouble()); break;
+      case 6: number(p.DataOtp); break;
+      case 7: k = {true, placeValue(p)}; break;
+      case 8: {
+        if (p.ZenOtp.ticks == 0) break;
+        double v = 0;
+        if (s.VidWal == 1) {
+          v = 100 - p.ZenPrix.toDouble() / p.ZenOtp.toDouble() * 100;
+        } else {
+          if (!usable(p.KursPrix) || !usable(s.Kurs)) break;
+          v = 100 - (p.ZenPrix.toDouble() / static_cast<double>(p.KursPrix)) /
+                        (p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) * 100;
+        }
+        if (std::isfinite(v)) number(v);
+        break;
+      }
+      case 9: number(p.Tow); break;
+      case 10: number(p.Rezerv.toDouble()); break;
+      default: break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -370,34 +398,31 @@ int SortPart(StockState& s, std::int16_t key, bool descending) {
   s.IndPart.resize(static_cast<std::size_t>(n) + 1);
   s.IndPart[0] = 0;
   for (std::int32_t p = 1; p <= n; ++p) s.IndPart[static_cast<std::size_t>(p)] = descending && key == 0 ? n - p + 1 : p;
-  if (key == 0 || n < 2) {
-    int bad = 0;
-    if (key != 0)
-      for (std::int32_t i = 1; i <= n; ++i) bad += keyOf(s, s.MasPart[static_cast<std::size_t>(i)], key).ok ? 0 : 1;
-    return bad;
-  }
-  std::vector<Key> keys(static_cast<std::size_t>(n) + 1);
+  if (key == 0) return 0;
+  const std::vector<SortValue> values = sortValues(s, key);
   int bad = 0;
+  for (std::int32_t i = 1; i <= n; ++i) bad += values[static_cast<std::size_t>(i)].ok ? 0 : 1;
+  if (n < 2) return bad;
+  // Stable: equal values keep the rows' order, either way. Rows with no value stand
+  // first ascending and last descending.
+  struct Entry {
+    std::uint64_t head;  // 0 for a row with no value when ascending, 1 otherwise
+    std::uint64_t v;
+    std::int32_t row;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 1; i <= n; ++i) {
-    keys[static_cast<std::size_t>(i)] = keyOf(s, s.MasPart[static_cast<std::size_t>(i)], key);
-    if (!keys[static_cast<std::size_t>(i)].ok) ++bad;
+    const SortValue& k = values[static_cast<std::size_t>(i)];
+    if (descending) entries.push_back({k.ok ? 0u : 1u, k.ok ? ~k.v : 0, i});
+    else entries.push_back({k.ok ? 1u : 0u, k.ok ? k.v : 0, i});
   }
-  const auto begin = s.IndPart.begin() + 1;
-  if (descending) {
-    std::stable_sort(begin, s.IndPart.end(), [&](std::int32_t a, std::int32_t b) {
-      const Key& x = keys[static_cast<std::size_t>(a)];
-      const Key& y = keys[static_cast<std::size_t>(b)];
-      if (x.ok != y.ok) return x.ok;
-      return x.ok && less(y, x);
-    });
-  } else {
-    std::stable_sort(begin, s.IndPart.end(), [&](std::int32_t a, std::int32_t b) {
-      const Key& x = keys[static_cast<std::size_t>(a)];
-      const Key& y = keys[static_cast<std::size_t>(b)];
-      if (x.ok != y.ok) return !x.ok;
-      return x.ok && less(x, y);
-    });
-  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.v != b.v) return a.v < b.v;
+    return a.row < b.row;
+  });
+  for (std::int32_t p = 1; p <= n; ++p) s.IndPart[static_cast<std::size_t>(p)] = entries[static_cast<std::size_t>(p - 1)].row;
   return bad;
 }
 

@@ -53,6 +53,10 @@ stock::StockState makeState() {
     p.KursPrix = 25;
     p.DataPrix = 38800 + i % 300;
   }
+  // The tables as the window reads them from their files (the names in their stored bytes).
+  for (rec::TowGrup& g : s.MasGrup) g = fixtures::asStored(g);
+  for (rec::TowKat& k : s.MasKat) k = fixtures::asStored(k);
+  for (rec::Towar& t : s.MasTow) t = fixtures::asStored(t);
   s.KolPart = kBatches;
   s.IndPart.resize(kBatches + 1);
   for (int i = 0; i <= kBatches; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;

@@ -450,6 +450,96 @@ std::string collationKey(std::string_view s) {
 
 namespace {
 
+// The key parts of each Windows-1251 byte, worked out once from its character: the
+// code of its primary weight, whether it is a capital letter, and its places in the
+// code-point and binary orders.
+struct Keys1251 {
+  unsigned char code[256][4];
+  unsigned char len[256];
+  bool capital[256];
+  unsigned char codePointRank[256];
+  unsigned char binaryRank[256];
+  Keys1251() {
+    std::array<std::pair<char32_t, unsigned>, 256> byCodePoint{}, byWeight{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const char32_t c = cp1251CodePoint(static_cast<unsigned char>(b));
+      const char32_t l = lower(c);
+      len[b] = static_cast<unsigned char>(putPrimary(code[b], l) - code[b]);
+      capital[b] = l != c;
+      byCodePoint[b] = {c, b};
+      // compareBinary weighs a character by its Windows-1251 byte; one without a byte
+      // (U+FFFD, of the one byte without a character) above every byte.
+      const auto back = cp1251Byte(c);
+      byWeight[b] = {back ? *back : 0x100 + c, b};
+    }
+    std::sort(byCodePoint.begin(), byCodePoint.end());
+    std::sort(byWeight.begin(), byWeight.end());
+    for (unsigned k = 0; k < 256; ++k) {
+      codePointRank[byCodePoint[k].second] = static_cast<unsigned char>(k);
+      binaryRank[byWeight[k].second] = static_cast<unsigned char>(k);
+    }
+  }
+};
+const Keys1251& keys1251() {
+  static const Keys1251 k;
+  return k;
+}
+
+constexpr unsigned char kNoCharacter1251 = 0x98;  // decodes to U+FFFD
+
+template <unsigned char (Keys1251::*Rank)[256]>
+void appendRanked(std::string& out, std::string_view bytes) {
+  const unsigned char* rank = keys1251().*Rank;
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size());
+  char* p = out.data() + at;
+  for (const char c : bytes) *p++ = static_cast<char>(rank[static_cast<unsigned char>(c)]);
+}
+
+}  // namespace
+
+void appendCollationKey1251(std::string& out, std::string_view bytes) {
+  // A text with the byte of no character: its key ends in the decoded text's bytes.
+  if (bytes.find(static_cast<char>(kNoCharacter1251)) != std::string_view::npos) {
+    appendCollationKey(out, cp1251ToUtf8(bytes));
+    return;
+  }
+  const Keys1251& k = keys1251();
+  // The primary codes (at most 4 bytes a character), the end mark and one bit a
+  // character, as appendCollationKey writes them.
+  const std::size_t at = out.size();
+  out.resize(at + 4 * bytes.size() + 1 + (bytes.size() + 7) / 8);
+  auto* const first = reinterpret_cast<unsigned char*>(out.data() + at);
+  unsigned char* p = first;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    std::memcpy(p, k.code[b], 4);
+    p += k.len[b];
+  }
+  *p++ = kKeyEnd;
+  unsigned acc = 0;
+  int nbits = 0;
+  for (const char c : bytes) {
+    acc = (acc << 1) | (k.capital[static_cast<unsigned char>(c)] ? 0u : 1u);
+    if (++nbits == 8) {
+      *p++ = static_cast<unsigned char>(acc);
+      acc = 0;
+      nbits = 0;
+    }
+  }
+  if (nbits > 0) *p++ = static_cast<unsigned char>(acc << (8 - nbits));
+  out.resize(at + static_cast<std::size_t>(p - first));
+}
+
+void appendCodePointKey1251(std::string& out, std::string_view bytes) {
+  appendRanked<&Keys1251::codePointRank>(out, bytes);
+}
+void appendBinaryKey1251(std::string& out, std::string_view bytes) { appendRanked<&Keys1251::binaryRank>(out, bytes); }
+unsigned char codePointRank1251(unsigned char b) { return keys1251().codePointRank[b]; }
+unsigned char binaryRank1251(unsigned char b) { return keys1251().binaryRank[b]; }
+
+namespace {
+
 // A key to sort: its bytes, its place in the input, and 8 of its bytes from the
 // depth being sorted (zeros past the end) as a number.
 struct KeyRef {

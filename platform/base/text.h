@@ -83,6 +83,24 @@ struct CollateLess {
 std::string collationKey(std::string_view s);
 void appendCollationKey(std::string& out, std::string_view s);
 
+// The keys of the lists made straight from Windows-1251 bytes as the data files store
+// them (a text field's bytes, trailing blanks included or not), without decoding them:
+// - appendCollationKey1251 appends exactly the key appendCollationKey makes of the
+//   decoded text (cp1251ToUtf8), so its keys compare as `collate` compares the texts;
+// - appendCodePointKey1251 appends one byte a character, comparing as bytes as the
+//   decoded texts compare by code point (as std::string compares UTF-8 text);
+// - appendBinaryKey1251 appends one byte a character, comparing as bytes as
+//   `compareBinary` compares the decoded texts.
+// Each works through one table of the 256 bytes.
+void appendCollationKey1251(std::string& out, std::string_view bytes);
+void appendCodePointKey1251(std::string& out, std::string_view bytes);
+void appendBinaryKey1251(std::string& out, std::string_view bytes);
+// The byte a character of Windows-1251 byte `b` gives in the keys of
+// appendCodePointKey1251 and appendBinaryKey1251: the byte's place among the 256 in
+// that order.
+unsigned char codePointRank1251(unsigned char b);
+unsigned char binaryRank1251(unsigned char b);
+
 // The positions 0..n-1 of `texts` in `collate` order, equal texts in their given
 // order: one key per text, one sort.
 std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts);

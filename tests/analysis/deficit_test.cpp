@@ -6,6 +6,8 @@
 
 #include "analysis/prosm4.h"
 #include "core/files.h"
+#include "core/shared.h"
+#include "goods/towar.h"
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
 #include "tests/analysis/analysis_fixture.h"
@@ -107,6 +109,37 @@ TEST_F(DeficitTest, EveryWarehouse) {
   want.insert(want.end(), {kOat1, kOat2, "2" + kRis, kYasen, kProd, "3" + kSok, kAlfa});
   EXPECT_EQ(run(), want);
   EXPECT_EQ(bazaFiles(), before);  // nothing written, nothing created
+}
+
+// The items stand in the order the Shell sort of their printed names gives (by
+// Windows-1251 byte, letter case mattering), equal names where that sort leaves them:
+// names that differ in case, in Ё, in Latin and Cyrillic letters and only in blanks,
+// many of them repeated, over categories of equal and differing names.
+TEST_F(DeficitTest, ItemsStandAsTheShellSortOfTheirPrintedNames) {
+  const std::vector<std::string> names = {"Сок", "сок", "Сок ", "  Сок", "Сок  яблочный", "Сок яблочный", "Ёж", "ёж",
+                                          "Еж", "Sok", "sok", "Сок", "Сок яблочный", "Я", "а", "", "Сок"};
+  std::vector<rec::TowKat> kats = {kat(1, 1, "Соки"), kat(2, 1, "соки"), kat(3, 1, "Соки ")};
+  std::vector<rec::Towar> goods;
+  std::vector<core::SortKey> keys(1);
+  std::vector<std::int32_t> index(1);
+  for (std::size_t i = 0; i < 60; ++i) {
+    const auto kod = static_cast<std::int32_t>(i + 1);
+    const auto kt = static_cast<std::int16_t>(i * 7 % 4);  // category 0: none
+    const std::string& naz = names[i * 5 % names.size()];
+    goods.push_back(towar(kod, kt, naz, 1));
+    keys.emplace_back(goods::printedName(kt >= 1 ? kats[static_cast<std::size_t>(kt - 1)].Naz : "", naz));
+    index.push_back(kod);
+  }
+  db.put<rec::TowKat>("\\Kateg.05", kats);
+  db.put<rec::Towar>("\\Towar6.05", goods);
+  db.put<rec::Partija>("\\Sklad4.dat", {});
+  db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {});
+  core::SortVarUp(keys, 60, index);
+  const std::vector<std::int32_t> want(index.begin() + 1, index.end());
+  const std::vector<std::string> lines = run();
+  std::vector<std::int32_t> got;
+  for (std::size_t l = 5; l < lines.size(); ++l) got.push_back(std::stoi(lines[l].substr(5, 5)));
+  EXPECT_EQ(got, want);
 }
 
 TEST_F(DeficitTest, FiltersOfTheHub) {

@@ -2,14 +2,18 @@
 // filters, the totals, and the sort of the display order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "stock/selection.h"
 #include "stock/stock_list.h"
 #include "tests/fixtures/db.h"
@@ -48,6 +52,9 @@ class StockListTest : public ::testing::Test {
     st.MasKat[1].Kod = 1;
     st.MasKat[1].Grup = 1;
     st.MasKat[1].Naz = "Соки";
+    // The tables as the window reads them from their files.
+    st.MasTow[1] = fixtures::asStored(st.MasTow[1]);
+    st.MasKat[1] = fixtures::asStored(st.MasKat[1]);
     st.MasPost = {rec::Kontragent{}, rec::Kontragent{}};
     st.MasPost[0].NazKr = "Производство";
     st.MasPost[1].NazKr = "Альфа";
@@ -312,12 +319,12 @@ TEST_F(StockListTest, SortKeysAndDirections) {
       rec::TowKat k;
       k.Kod = static_cast<std::int16_t>(i + 1);
       k.Naz = names[i];
-      st.MasKat.push_back(k);
+      st.MasKat.push_back(fixtures::asStored(k));
       rec::Towar t;
       t.Kod = static_cast<std::int32_t>(i + 1);
       t.Kat = k.Kod;
       t.Naz = "x";
-      st.MasTow.push_back(t);
+      st.MasTow.push_back(fixtures::asStored(t));
       rec::Partija p = batch(static_cast<std::int16_t>(i + 1));
       p.Tow = t.Kod;
       rows.push_back(p);
@@ -360,6 +367,173 @@ TEST_F(StockListTest, SortKeysAndDirections) {
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
   SortPart(st, 4, true);
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+}
+
+// The display order as it was made before the keys were ranked: a key per row (a text
+// or a number) and a stable sort comparing them. Kept here as the reference the sort
+// must keep to, ties included.
+namespace former {
+
+struct Key {
+  bool ok = false;
+  bool text = false;
+  double num = 0;
+  std::string str;
+};
+
+bool less(const Key& a, const Key& b) { return a.text ? a.str < b.str : a.num < b.num; }
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int64_t code) {
+  if (code < 0 || static_cast<std::uint64_t>(code) >= v.size()) return nullptr;
+  return &v[static_cast<std::size_t>(code)];
+}
+bool usable(double d) { return std::isfinite(d) && d != 0; }
+
+Key keyOf(const StockState& s, const rec::Partija& p, std::int16_t key) {
+  Key k;
+  k.ok = true;
+  const auto number = [&](double v) {
+    k.num = v;
+    if (std::isnan(v)) k.ok = false;
+  };
+  switch (key) {
+    case 1: {
+      k.text = true;
+      const rec::Towar* t = at(s.MasTow, p.Tow);
+      const rec::TowKat* c = t ? at(s.MasKat, t->Kat) : nullptr;
+      if (!c) return Key{};
+      k.str = std::string(base::trimView(c->Naz)) + std::string(base::trimView(t->Naz));
+      break;
+    }
+    case 2: number(p.DataPrix); break;
+    case 3: {
+      k.text = true;
+      const rec::Kontragent* post = at(s.MasPost, p.Post);
+      if (!post) return Key{};
+      k.str = base::padRight(post->NazKr, 35);
+      break;
+    }
+    case 4: number(p.Skl); break;
+    case 5: number(p.Ostatok.toDouble()); break;
+    case 6: number(p.DataOtp); break;
+    case 7:
+      k.text = true;
+      k.str = placeKey(p.Stel, p.Pol, p.Mest);
+      break;
+    case 8: {
+      if (p.ZenOtp.ticks == 0) return Key{};
+      double v = 0;
+      if (s.VidWal == 1) {
+        v = 100 - p.ZenPrix.toDouble() / p.ZenOtp.toDouble() * 100;
+      } else {
+        if (!usable(p.KursPrix) || !usable(s.Kurs)) return Key{};
+        v = 100 - (p.ZenPrix.toDouble() / static_cast<double>(p.KursPrix)) /
+                      (p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) * 100;
+      }
+      if (!std::isfinite(v)) return Key{};
+      number(v);
+      break;
+    }
+    case 9: number(p.Tow); break;
+    case 10: number(p.Rezerv.toDouble()); break;
+    default: return Key{};
+  }
+  return k;
+}
+
+// The order of rows 1..n and the count of rows without a key.
+std::pair<std::vector<std::int32_t>, int> order(const StockState& s, std::int16_t key, bool descending) {
+  const std::int32_t n = s.KolPart;
+  std::vector<std::int32_t> ind;
+  std::vector<Key> keys(static_cast<std::size_t>(n) + 1);
+  int bad = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    ind.push_back(i);
+    keys[static_cast<std::size_t>(i)] = keyOf(s, s.MasPart[static_cast<std::size_t>(i)], key);
+    if (!keys[static_cast<std::size_t>(i)].ok) ++bad;
+  }
+  std::stable_sort(ind.begin(), ind.end(), [&](std::int32_t a, std::int32_t b) {
+    const Key& x = keys[static_cast<std::size_t>(a)];
+    const Key& y = keys[static_cast<std::size_t>(b)];
+    if (x.ok != y.ok) return descending ? x.ok : !x.ok;
+    return x.ok && (descending ? less(y, x) : less(x, y));
+  });
+  return {ind, bad};
+}
+
+}  // namespace former
+
+// Names where the orders have their rules: letter case, Ё, Latin and Cyrillic, digits,
+// blanks inside and around (names that differ only in blanks), and repeated names.
+std::string randomName(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {"а", "А", "ё", "Ё", "е", "ж", "я", "Я", "a", "A", "z",
+                                                  "Z", "0", "9", " ", "  ", "-", "Сок", "сок", "\t"};
+  static const std::vector<std::string> whole = {"Сок", "Сок ", "  Сок", "Сок  яблочный", "Сок яблочный", "сок", ""};
+  std::uniform_int_distribution<int> coin(0, 3);
+  std::uniform_int_distribution<std::size_t> len(0, 6), pick(0, pieces.size() - 1), pickWhole(0, whole.size() - 1);
+  if (coin(rng) == 0) return whole[pickWhole(rng)];
+  std::string s;
+  for (std::size_t k = len(rng); k > 0; --k) s += pieces[pick(rng)];
+  return s;
+}
+
+TEST_F(StockListTest, EveryKeyOrdersAsTheFormerComparatorOnRandomTables) {
+  std::mt19937 rng(2006);
+  const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int table = 0; table < 60; ++table) {
+    st.MasKat.assign(1, rec::TowKat{});
+    for (int k = 1; k <= 8; ++k) {
+      rec::TowKat c;
+      c.Kod = static_cast<std::int16_t>(k);
+      c.Naz = randomName(rng);
+      st.MasKat.push_back(fixtures::asStored(c));
+    }
+    st.MasTow.assign(1, rec::Towar{});
+    for (int k = 1; k <= 40; ++k) {
+      rec::Towar t;
+      t.Kod = k;
+      t.Kat = static_cast<std::int16_t>(in(-1, 9));  // now and then beyond the categories
+      t.Naz = randomName(rng);
+      st.MasTow.push_back(fixtures::asStored(t));
+    }
+    st.MasPost.assign(5, rec::Kontragent{});
+    for (rec::Kontragent& k : st.MasPost) k.NazKr = randomName(rng);
+    st.VidWal = table % 3 == 0 ? 2 : 1;
+    st.Kurs = table % 5 == 0 ? 0 : 25;
+    st.MasPart.assign(1, rec::Partija{});
+    const int n = in(0, 150);
+    for (int i = 1; i <= n; ++i) {
+      rec::Partija p = batch(static_cast<std::int16_t>(i), in(0, 3), in(0, 4) * 50, in(0, 3) * 60, static_cast<float>(in(0, 2) * 10));
+      p.Tow = in(-1, 42);
+      p.Post = static_cast<std::int16_t>(in(-1, 5));
+      p.Skl = static_cast<std::int16_t>(in(1, 3));
+      p.DataPrix = in(0, 3) == 0 ? -0.0 : 38800 + in(0, 3);
+      p.DataOtp = in(0, 2) == 0 ? std::numeric_limits<double>::quiet_NaN() : in(0, 3);
+      p.Stel = static_cast<std::int16_t>(in(-12, 130));
+      p.Pol = static_cast<std::int16_t>(in(0, 3));
+      p.Mest = static_cast<std::int16_t>(in(0, 11));
+      p.Rezerv = money(in(0, 2));
+      p.Ostatok = money(in(-1, 2));
+      st.MasPart.push_back(p);
+    }
+    st.KolPart = n;
+    for (std::int16_t key = 0; key <= 10; ++key)
+      for (const bool descending : {false, true}) {
+        SCOPED_TRACE("table " + std::to_string(table) + ", key " + std::to_string(key) + (descending ? " down" : " up"));
+        const int bad = SortPart(st, key, descending);
+        const std::vector<std::int32_t> got(st.IndPart.begin() + 1, st.IndPart.end());
+        if (key == 0) {
+          std::vector<std::int32_t> want;
+          for (std::int32_t i = 1; i <= n; ++i) want.push_back(descending ? n + 1 - i : i);
+          ASSERT_EQ(got, want);
+          continue;
+        }
+        const auto [want, wantBad] = former::order(st, key, descending);
+        ASSERT_EQ(got, want);
+        ASSERT_EQ(bad, wantBad);
+      }
+  }
 }
 
 TEST_F(StockListTest, ConventionalUnitCellsDivideByTheirOwnRates) {

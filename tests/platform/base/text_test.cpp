@@ -1,5 +1,7 @@
 #include "platform/base/text.h"
 
+#include "platform/base/cp1251.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,6 +358,107 @@ TEST(Like, PatternsOfTheSearches) {
     SCOPED_TRACE(std::string(c.text) + " like " + c.pattern);
     EXPECT_EQ(base::like(c.text, c.pattern), c.want);
   }
+}
+
+// The keys made straight from Windows-1251 bytes against the keys and comparisons of
+// the decoded texts: every byte, every pair of bytes, and random texts of the bytes.
+std::string bytesOf(std::initializer_list<unsigned> bs) {
+  std::string s;
+  for (const unsigned b : bs) s.push_back(static_cast<char>(b));
+  return s;
+}
+std::string key1251(void (*append)(std::string&, std::string_view), std::string_view bytes) {
+  std::string k = "lead";  // appended after what the buffer holds
+  append(k, bytes);
+  EXPECT_EQ(k.substr(0, 4), "lead");
+  return k.substr(4);
+}
+int codePointOrder(const std::string& a, const std::string& b) { return sign(a.compare(b)); }
+
+// Random texts of Windows-1251 bytes, most of them letters, blanks and digits, and now
+// and then any byte (NUL, controls and the byte of no character included).
+std::vector<std::string> randomBytes1251(std::size_t n, unsigned seed) {
+  const std::string common = bytesOf({0x20, 0x20, 0x30, 0x39, 0x41, 0x5A, 0x61, 0x7A, 0xA8, 0xB8, 0xC0, 0xC5, 0xC6,
+                                      0xDF, 0xE0, 0xE5, 0xE6, 0xFF, 0x2D, 0x2E, 0xB9, 0xA5, 0xB4, 0x80, 0x88, 0x98});
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<std::size_t> len(0, 7), pick(0, common.size() - 1);
+  std::uniform_int_distribution<int> any(0, 255), coin(0, 5);
+  std::vector<std::string> out(n);
+  for (std::string& s : out)
+    for (std::size_t k = len(rng); k > 0; --k)
+      s.push_back(coin(rng) == 0 ? static_cast<char>(any(rng)) : common[pick(rng)]);
+  return out;
+}
+
+TEST(Keys1251, TheCollationKeyIsTheKeyOfTheDecodedText) {
+  std::string one(1, '\0'), two(2, '\0');
+  for (unsigned a = 0; a < 256; ++a) {
+    one[0] = static_cast<char>(a);
+    ASSERT_EQ(key1251(base::appendCollationKey1251, one), base::collationKey(base::cp1251ToUtf8(one))) << a;
+    for (unsigned b = 0; b < 256; ++b) {
+      two[0] = static_cast<char>(a);
+      two[1] = static_cast<char>(b);
+      ASSERT_EQ(key1251(base::appendCollationKey1251, two), base::collationKey(base::cp1251ToUtf8(two))) << a << " " << b;
+    }
+  }
+  const std::vector<std::string> texts = randomBytes1251(20000, 5);
+  for (const std::string& t : texts)
+    ASSERT_EQ(key1251(base::appendCollationKey1251, t), base::collationKey(base::cp1251ToUtf8(t)));
+  // So the keys sort as collate sorts the decoded texts, equal texts alike.
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+  for (int k = 0; k < 20000; ++k) {
+    const std::string& a = texts[pick(rng)];
+    const std::string& b = texts[k % 2 == 0 ? pick(rng) : pick(rng) % 64];
+    ASSERT_EQ(sign(key1251(base::appendCollationKey1251, a).compare(key1251(base::appendCollationKey1251, b))),
+              sign(base::collate(base::cp1251ToUtf8(a), base::cp1251ToUtf8(b))));
+  }
+}
+
+TEST(Keys1251, OneByteKeysCompareAsTheDecodedTexts) {
+  struct Order {
+    const char* name;
+    void (*append)(std::string&, std::string_view);
+    int (*compare)(const std::string&, const std::string&);  // of the decoded texts
+  } orders[] = {
+      {"code point", base::appendCodePointKey1251, codePointOrder},
+      {"binary", base::appendBinaryKey1251,
+       [](const std::string& a, const std::string& b) { return sign(base::compareBinary(a, b)); }},
+  };
+  for (const Order& o : orders) {
+    SCOPED_TRACE(o.name);
+    // Every pair of single bytes, and of a byte against two.
+    for (unsigned a = 0; a < 256; ++a) {
+      const std::string x(1, static_cast<char>(a));
+      const std::string kx = key1251(o.append, x);
+      ASSERT_EQ(kx.size(), 1u);
+      for (unsigned b = 0; b < 256; ++b) {
+        const std::string y(1, static_cast<char>(b)), yz = y + "\xE0";
+        ASSERT_EQ(sign(kx.compare(key1251(o.append, y))), o.compare(base::cp1251ToUtf8(x), base::cp1251ToUtf8(y)))
+            << a << " " << b;
+        ASSERT_EQ(sign(kx.compare(key1251(o.append, yz))), o.compare(base::cp1251ToUtf8(x), base::cp1251ToUtf8(yz)))
+            << a << " " << b;
+      }
+    }
+    const std::vector<std::string> texts = randomBytes1251(20000, 9);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+    for (int k = 0; k < 40000; ++k) {
+      const std::string& a = texts[pick(rng)];
+      const std::string& b = texts[k % 2 == 0 ? pick(rng) : pick(rng) % 64];
+      ASSERT_EQ(sign(key1251(o.append, a).compare(key1251(o.append, b))),
+                o.compare(base::cp1251ToUtf8(a), base::cp1251ToUtf8(b)));
+    }
+  }
+  // The places of a few bytes: Ё (0xA8) after every Latin letter and before А by code
+  // point, but right where its byte stands by bytes; the byte of no character last.
+  EXPECT_LT(base::codePointRank1251(0x7A), base::codePointRank1251(0xA8));
+  EXPECT_LT(base::codePointRank1251(0xA8), base::codePointRank1251(0xC0));
+  EXPECT_GT(base::codePointRank1251(0xB8), base::codePointRank1251(0xFF));  // ё after я
+  EXPECT_EQ(base::binaryRank1251(0xA8), 0xA7);
+  EXPECT_EQ(base::binaryRank1251(0x98), 0xFF);
+  EXPECT_EQ(base::codePointRank1251(0x98), 0xFF);
+  EXPECT_EQ(base::codePointRank1251('A'), 'A');
 }
 
 }  // namespace
