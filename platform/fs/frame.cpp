@@ -552,6 +552,7 @@ const Tracked* heldFor(const std::string& p, const std::string** disk = nullptr)
 }
 
 void readHeld(const Tracked& t, const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+  if (n == 0) return;  // an empty file staged
   std::memset(out, 0, n);
   const std::int64_t end = offset + static_cast<std::int64_t>(n);
   const std::int64_t diskEnd = std::min(end, t.diskLen);

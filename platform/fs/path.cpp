@@ -156,7 +156,8 @@ void renameOver(std::string_view from, std::string_view to) {
     }
     detail::throwErrno(errno, f);
   }
-  fsyncDirectory(detail::parentOf(t));
+  // Inside a posting frame its commit flushes the folder, once for all its renames.
+  if (!detail::frameCovers(t)) fsyncDirectory(detail::parentOf(t));
 }
 
 void makeDirectory(std::string_view path) {

@@ -92,7 +92,7 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
   struct stat st {};
-  if (::stat(p.c_str(), &st) == 0) {
+  if (::stat(detail::frameOnDisk(p).c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
     return;  // there already; read-only is fine
   }
