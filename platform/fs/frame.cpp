@@ -31,6 +31,9 @@ namespace {
 // A journal may name files up to this length; anything longer is impossible.
 constexpr std::int64_t kMaxFileLength = std::int64_t{1} << 50;
 
+// Replacements waiting for the commit at most; more are put in place by batches.
+constexpr std::size_t kMaxStaged = 64;
+
 std::string baseName(const std::string& p) {
   const std::size_t slash = p.find_last_of('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
@@ -746,6 +749,9 @@ bool frameStageImpl(const std::string& target, const std::string& tmp, Fd& fd) {
   f.files.emplace(loc->key, std::move(t));
   f.staged.emplace(loc->key, Staged{target, tmp, std::move(fd)});
   f.dirtyDirs.insert(parentOf(loc->key));
+  // Each waiting file holds a descriptor: a posting that replaces a great many (a folder
+  // copied) puts them in place by batches, within the process's limit of open files.
+  if (f.staged.size() >= kMaxStaged) f.flush();
   return true;
 }
 
