@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/lock.h"
 #include "core/period.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -54,6 +55,27 @@ void BM_OpenMonth(benchmark::State& state) {
   state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
 }
 BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
+
+// The same opening as the start writes it: one posting under the posting lock, made
+// durable by its commit (the journal, the files, their renames and the folders flushed).
+void BM_OpenMonthPosted(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixtures::Db::remove(busy.db.path("032024"));
+    state.ResumeTiming();
+    core::PostingLock lock;
+    if (!lock.take()) {
+      state.SkipWithError("the posting lock was not taken");
+      break;
+    }
+    core::OpenMonth(0);
+    if (!lock.release()) state.SkipWithError("the opening was not committed");
+  }
+  state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
+}
+BENCHMARK(BM_OpenMonthPosted)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;

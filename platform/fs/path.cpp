@@ -32,6 +32,8 @@ std::string slashes(std::string_view s) {
 
 bool statPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
+std::vector<std::string> listNames(std::string_view dir);
+
 // Whether `to` holds the bytes of the open file `src` (of status `st`) already, with its
 // permissions: a copy made before and nothing changed since.
 bool holdsCopy(int src, const struct stat& st, const std::string& from, const std::string& to) {
@@ -80,7 +82,7 @@ std::string resolve(std::string_view path) {
       std::string probe = out.empty() || out.back() == '/' ? out + comp : out + "/" + comp;
       struct stat st {};
       if (::lstat(probe.c_str(), &st) != 0) {
-        std::vector<std::string> names = listDirectory(dir);
+        std::vector<std::string> names = listNames(dir);
         std::sort(names.begin(), names.end());
         auto it = std::find_if(names.begin(), names.end(),
                                [&](const std::string& n) { return base::equalNoCase(n, comp); });
@@ -97,7 +99,8 @@ std::string resolve(std::string_view path) {
 
 bool exists(std::string_view path) {
   struct stat st {};
-  return statPath(resolve(path), st);
+  const std::string p = resolve(path);
+  return statPath(detail::frameOnDisk(p), st);
 }
 
 bool isDirectory(std::string_view path) {
@@ -115,7 +118,8 @@ std::int64_t fileLength(std::string_view path) {
 
 double modificationDate(std::string_view path) {
   struct stat st {};
-  if (!statPath(resolve(path), st)) return 0;
+  const std::string p = resolve(path);
+  if (!statPath(detail::frameOnDisk(p), st)) return 0;
   std::tm tm{};
   const std::time_t t = st.st_mtim.tv_sec;
   localtime_r(&t, &tm);
@@ -152,7 +156,8 @@ void renameOver(std::string_view from, std::string_view to) {
     }
     detail::throwErrno(errno, f);
   }
-  fsyncDirectory(detail::parentOf(t));
+  // Inside a posting frame its commit flushes the folder, once for all its renames.
+  if (!detail::frameCovers(t)) fsyncDirectory(detail::parentOf(t));
 }
 
 void makeDirectory(std::string_view path) {
@@ -201,6 +206,7 @@ void fsyncDirectory(std::string_view dir) {
   const std::string d = dir.empty() ? std::string(".") : std::string(dir);
   const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) detail::throwErrno(errno, d, true);
+  fault::noteSync();
   const int r = ::fsync(fd);
   const int err = errno;
   ::close(fd);
@@ -208,7 +214,9 @@ void fsyncDirectory(std::string_view dir) {
   if (r != 0 && err != EINVAL && err != EROFS && err != ENOTSUP) detail::throwErrno(err, d);
 }
 
-std::vector<std::string> listDirectory(std::string_view dir) {
+namespace {
+
+std::vector<std::string> listNames(std::string_view dir) {
   std::vector<std::string> names;
   const std::string d = dir.empty() ? std::string(".") : std::string(dir);
   DIR* h = ::opendir(d.c_str());
@@ -219,6 +227,13 @@ std::vector<std::string> listDirectory(std::string_view dir) {
   }
   ::closedir(h);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> listDirectory(std::string_view dir) {
+  detail::frameBeforeList();
+  return listNames(dir);
 }
 
 int probeFolder(std::string_view dir) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/base/error.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 
@@ -158,6 +159,13 @@ void TempFile::write(const void* data, std::size_t n) {
 }
 
 void TempFile::commit() {
+  // Inside a posting frame the frame renames it into place with the posting's other
+  // files, at its commit (or when the posting looks at the folder): staged, not done here.
+  if (frameStage(target_, tmp_, fd_)) {
+    done_ = true;
+    return;
+  }
+  fault::noteSync();
   if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
   fd_.close();
   if (::rename(tmp_.c_str(), target_.c_str()) != 0) throwErrno(errno, target_);

@@ -92,7 +92,7 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
   struct stat st {};
-  if (::stat(p.c_str(), &st) == 0) {
+  if (::stat(detail::frameOnDisk(p).c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
     return;  // there already; read-only is fine
   }
@@ -105,7 +105,8 @@ void RawRecordFile::create() const {
 
 bool RawRecordFile::exists() const {
   struct stat st {};
-  return ::stat(resolve(path_).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const std::string p = resolve(path_);
+  return ::stat(detail::frameOnDisk(p).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::int64_t RawRecordFile::length() const {
@@ -243,6 +244,7 @@ void RawRecordFile::sync() const {
   if (detail::frameCovers(p)) return;
   detail::Fd fd = openForRead(p);
   if (!fd.ok()) throw base::VbError(53, p);
+  fault::noteSync();
   if (::fsync(fd.get()) != 0 && errno != EINVAL) detail::throwErrno(errno, p);
 }
 
