@@ -164,7 +164,10 @@ void makeDirectory(std::string_view path) {
   const std::string p = resolve(path);
   detail::FrameFailureMark mark(p);
   detail::frameBeforeMakeDirectory(p);
-  if (::mkdir(p.c_str(), 0777) == 0) return;
+  if (::mkdir(p.c_str(), 0777) == 0) {
+    detail::tellWrite(p, 0, 1, 0, WriteKind::Created);
+    return;
+  }
   const int err = errno;
   struct stat st {};
   if (err == EEXIST && statPath(p, st) && S_ISDIR(st.st_mode)) return;

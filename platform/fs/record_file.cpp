@@ -99,6 +99,7 @@ void RawRecordFile::create() const {
   if (errno != ENOENT) detail::throwErrno(errno, p, true);
   detail::FrameFailureMark mark(p);
   detail::frameBeforeCreate(p);
+  detail::tellWrite(p, size_, 1, 0, WriteKind::Created);
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
   lengthOf(fd.get(), p);
 }

@@ -17,6 +17,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
+#include "platform/fs/write_observer.h"
 
 namespace fs {
 namespace {
@@ -48,6 +49,7 @@ void copyRegular(const std::string& from, const std::string& to, const struct st
     offset += static_cast<std::int64_t>(n);
   }
   detail::tellRead(from, 0, 1, offset, true);
+  detail::tellWrite(to, 0, 1, 0, WriteKind::Replaced);
   ::fchmod(tmp.fd(), st.st_mode & 07777);
   if (keepTimes) {
     // A file system that keeps no such times leaves the copy's own, later time: the

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/forms/wwod.h"
@@ -394,7 +397,8 @@ std::string wholeFile(const std::string& path) {
 // folders) is data, by Day::data's rule: everything but the program folder's settings
 // and handed-over texts and the database folder's counts of the workstations' committed
 // reservations (a folder of files named by each journal's own random identity, written
-// and removed with the journal's rows).
+// and removed with the journal's rows), which Day::data keeps by what they hold
+// (collectCounts).
 bool isData(const std::string& name) {
   if (name.rfind("app/", 0) == 0) return !workstationSetting(name.substr(4)) && !handedOverText(name.substr(4));
   return name != "baza/Rezerv";
@@ -422,6 +426,32 @@ void collect(const std::string& folder, const std::string& rel, std::map<std::st
   }
 }
 
+// The database folder's counts of the workstations' committed reservations (Rezerv/), each
+// named by its journal's random identity: kept by what they hold, in the order of it
+// ("baza/Rezerv/1.cnt", …), so that two runs compare what they leave there whatever
+// identities their journals drew; anything else there by its own name. The folder itself
+// is no data: a run that reserves nothing leaves none.
+void collectCounts(const std::string& folder, std::map<std::string, std::string>& out) {
+  std::vector<std::string> counts;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string leaf = it->path().filename().string();
+    const std::string name = "baza/Rezerv/" + leaf;
+    const std::string full = folder + "/" + leaf;
+    if (it->is_directory(ec)) {
+      out.emplace(name, "<dir>");
+      if (!it->is_symlink(ec)) collect(full, name, out);
+    } else if (leaf.size() > 4 && leaf.compare(leaf.size() - 4, 4, ".cnt") == 0) {
+      counts.push_back(wholeFile(full));
+    } else {
+      out.emplace(name, wholeFile(full));
+    }
+  }
+  std::sort(counts.begin(), counts.end());
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    out.emplace("baza/Rezerv/" + std::to_string(i + 1) + ".cnt", std::move(counts[i]));
+}
+
 }  // namespace
 
 // The database and program folders walked by hand, each file read once in one go: the
@@ -437,6 +467,7 @@ std::map<std::string, std::string> Day::data() const {
     const std::string full = db.root() + "/" + leaf;
     if (leaf == "baza" || leaf == "app") {
       collect(full, leaf, out);
+      if (leaf == "baza") collectCounts(full + "/Rezerv", out);
     } else if (it->is_directory(ec)) {
       out.emplace("root/" + leaf, "<dir>");
       if (!it->is_symlink(ec)) collect(full, "root/" + leaf, out);

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "core/globals.h"
+#include "core/posting.h"
 #include "core/records/codec.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/date.h"
@@ -125,6 +126,25 @@ bool firmCode(const std::string& number) {
   return false;
 }
 
+// "nan", "inf", "infinity" (any letter case, any sign) standing as a word, or "∞": how a
+// figure reckoned from no number or an infinity is printed.
+std::optional<std::string> notANumber(const std::string& t) {
+  if (const std::size_t at = t.find("\xE2\x88\x9E"); at != std::string::npos) return "∞";
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < t.size();) {
+    if (!isLetter(t[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::string word;
+    while (i < t.size() && (isLetter(t[i]) || isDigit(t[i]))) word += lower(t[i++]);
+    if ((start > 0 && isDigit(t[start - 1])) || (i < t.size() && (t[i] & 0x80) != 0)) continue;
+    if (word == "nan" || word == "inf" || word == "infinity") return t.substr(start, i - start);
+  }
+  return std::nullopt;
+}
+
 // The first false figure: one of ten digits or more among the figures or in a box (the
 // firm's codes aside), a negative one among the figures of a reader whose figures are
 // never below zero. (A list may show a damaged record's own figures in its row.)
@@ -133,6 +153,10 @@ std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
     for (const std::string& t : *texts)
       for (const Number& n : numbersIn(t))
         if (n.digits >= 10 && !firmCode(n.text)) return "«" + n.text + "» in «" + t + "»";
+  // A figure reckoned from no number or from an infinity, as a program prints one.
+  for (const auto* texts : {&shown.figures, &shown.messages})
+    for (const std::string& t : *texts)
+      if (const auto n = notANumber(t)) return "«" + *n + "» in «" + t + "»";
   if (!signedFigures)
     for (const std::string& t : shown.figures)
       for (const Number& n : numbersIn(t))
@@ -142,16 +166,25 @@ std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
 
 using fixtures::differences;
 
+// The words that end a posting's refusal (core::kNotPosted, without its blank and stop).
+const std::string kNotPostedWords = std::string(core::kNotPosted).substr(1, std::strlen(core::kNotPosted) - 2);
+
 // A file of a Read by its name among Day::data()'s.
 std::string dataKey(const std::string& file) { return file.rfind("app/", 0) == 0 ? file : "baza/" + file; }
 
 // The workstation's journal of reservations among Day::data()'s files: its rows, what it
 // names, and the journals set aside.
 const std::string kJournal = "app/Wrem.dat";
+// The database folder's count of a journal's committed rows, as Day::data names it.
+bool isReservationCount(const std::string& name) {
+  return name.rfind("baza/Rezerv/", 0) == 0 && name.size() > 16 && name.compare(name.size() - 4, 4, ".cnt") == 0 &&
+         name.find('/', 12) == std::string::npos;
+}
 template <class Files>
 void dropJournal(Files& files) {
   for (auto it = files.begin(); it != files.end();)
-    it = it->first == kJournal || it->first == "app/WremBaza.set" || it->first.rfind("app/Wrem/", 0) == 0
+    it = it->first == kJournal || it->first == "app/WremBaza.set" || it->first.rfind("app/Wrem/", 0) == 0 ||
+                 isReservationCount(it->first)
              ? files.erase(it)
              : std::next(it);
 }
@@ -219,22 +252,24 @@ Identity identityOf(const DataFile& type, const std::string& record, std::size_t
   return id;
 }
 
-// Whether `text`, which holds the record's file, names the record by what it is told by
-// (Identity): a number told as a record's number in its file ("запись № 3") names that
+// How many of the things the record is told by (Identity) `text`, which holds the record's
+// file, names: a number told as a record's number in its file ("запись № 3") names that
 // record alone; another whole number (not a figure's part, not a date's) names the record
 // that holds it; a text of the record quoted, or one of three letters or more as it is; a
-// date of it.
-bool namesRecord(std::string text, const std::string& path, const Identity& id) {
+// date of it. Each counts once.
+int namedBy(std::string text, const std::string& path, const Identity& id) {
   for (std::size_t at; !path.empty() && (at = text.find(path)) != std::string::npos;)
     text.replace(at, path.size(), " ");
+  int n = 0;
   for (const std::string& d : id.dates)
-    if (text.find(d) != std::string::npos) return true;
+    if (text.find(d) != std::string::npos) ++n;
   for (const std::string& t : id.texts) {
     const bool letters = std::any_of(t.begin(), t.end(), [](char c) { return isLetter(c) || (c & 0x80) != 0; });
     if (text.find("«" + t + "»") != std::string::npos ||
         (letters && base::charCount(t) >= 3 && text.find(t) != std::string::npos))
-      return true;
+      ++n;
   }
+  std::set<std::int64_t> numbers;
   for (std::size_t i = 0; i < text.size();) {
     if (!isDigit(text[i]) || (i > 0 && (isDigit(text[i - 1]) || isLetter(text[i - 1]) || text[i - 1] == '.' ||
                                         text[i - 1] == ','))) {
@@ -246,7 +281,7 @@ bool namesRecord(std::string text, const std::string& path, const Identity& id) 
     // (A figure's whole part, a date's day.)
     if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1])) continue;
     if (i - start > 17) continue;
-    const std::int64_t n = std::stoll(text.substr(start, i - start));
+    const std::int64_t v = std::stoll(text.substr(start, i - start));
     // Told as a record's number: "запись № 3", "(записи № 3)".
     std::string before = text.substr(0, start);
     while (!before.empty() && before.back() == ' ') before.pop_back();
@@ -257,9 +292,32 @@ bool namesRecord(std::string text, const std::string& path, const Identity& id) 
     for (const char* w : {"запись", "записи", "Запись", "Записи", "записью"})
       asRecord = asRecord || (sign && before.size() >= std::strlen(w) &&
                               before.compare(before.size() - std::strlen(w), std::strlen(w), w) == 0);
-    if (asRecord ? n == id.number : id.numbers.count(n) > 0) return true;
+    if (asRecord ? v == id.number : id.numbers.count(v) > 0) numbers.insert(asRecord ? -v : v);
   }
-  return false;
+  return n + static_cast<int>(numbers.size());
+}
+
+// Whether `text`, which holds the record's file, names the record (namedBy).
+bool namesRecord(const std::string& text, const std::string& path, const Identity& id) {
+  return namedBy(text, path, id) > 0;
+}
+
+// Whether `text` names the record of `id` and no other record of its file (`file`, its
+// records of `type`) better: a text that names another record sharing the damaged one's
+// date, a number or a text of it names that other record, not the damaged one. A record
+// named as well as another (by what both hold alone) is named.
+bool namesRecordAmongOthers(const std::string& text, const std::string& path, const Identity& id,
+                            const DataFile& type, const std::string& file) {
+  const int own = namedBy(text, path, id);
+  if (own == 0) return false;
+  const std::size_t size = type.recordSize;
+  for (std::size_t n = type.header; (n + 1) * size <= file.size(); ++n) {
+    if (static_cast<std::int64_t>(n) + 1 == id.number) continue;
+    const std::string other = file.substr(n * size, size);
+    if (std::all_of(other.begin(), other.end(), [](char c) { return c == 0; })) continue;
+    if (namedBy(text, path, identityOf(type, other, n)) > own) return false;
+  }
+  return true;
 }
 
 // ---- the damage ----
@@ -589,8 +647,10 @@ std::vector<std::string> judge(const Case& c) {
   std::optional<core::Damage> damaged;
   std::string soundBytes, damagedBytes;  // the record's bytes as the sound day holds them and as damaged
   bool asSound = false, named = false;
+  std::string root;  // the day's temporary folder, left out of the texts
   {
     Day day;
+    root = day.db.root();
     if (r.prepare) r.prepare(day);
     Driving d(day, shown);
     const std::string path = c.read ? day.path(c.read->file) : std::string();
@@ -599,9 +659,11 @@ std::vector<std::string> judge(const Case& c) {
       return fixtures::Db::readBytes(path).substr(c.read->record * size, size);
     };
     std::optional<std::string> noDamage;
+    std::string fileAtDamage;  // the damaged record's file as the case damaged it
     const auto damageNow = [&] {
       soundBytes = recordBytes();
       noDamage = damage(day, *c.read, c.field, c.figure);
+      fileAtDamage = fixtures::Db::readBytes(path);
       damaged = damageOfRecord(day, *c.read);
       damagedBytes = recordBytes();
     };
@@ -646,6 +708,12 @@ std::vector<std::string> judge(const Case& c) {
     totals = figureNumbersOf(day, shown);
 
     if (const auto e = unhandled(shown, path)) fault("an unhandled error: " + *e + "\nshown:" + told);
+    // A posting that tells the user it was not posted writes nothing (what it took of its
+    // workstation's journal of reservations aside, as above).
+    if (c.read && (r.kind == Kind::Posting || r.kind == Kind::Opening) && !written.empty() &&
+        std::any_of(shown.messages.begin(), shown.messages.end(),
+                    [](const std::string& m) { return m.find(kNotPostedWords) != std::string::npos; }))
+      fault("written though the posting said it was not posted:" + joined(written) + "\nshown:" + told);
     // The workstation's settings a window keeps as the user leaves it: as the run found
     // them or as the sound run leaves them, never reckoned from the damaged record.
     if (c.read && c.sound) {
@@ -729,7 +797,8 @@ std::vector<std::string> judge(const Case& c) {
     // name (namesRecord), not only its file.
     const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
     for (const std::string& t : shown.texts)
-      named = named || (t.find(path) != std::string::npos && namesRecord(t, path, identity));
+      named = named || (t.find(path) != std::string::npos &&
+                        namesRecordAmongOthers(t, path, identity, *c.read->type, fileAtDamage));
     if (r.kind == Kind::Book && !named) named = has(shown.texts, "неполн") || has(shown.texts, "не вошл");
     // A record damaged after the window read it has changed since: a posting that refuses
     // at its "Ok" because the record changed on another workstation sends the user back to
@@ -860,7 +929,40 @@ std::vector<std::string> judge(const Case& c) {
     if (r.kind != Kind::Opening && !putsRightHere && calledDamaged)
       for (const auto& [value, n] : totals)
         if (value != "0" && !own.count(value) && !zeroTotals.count(value)) untrue.push_back(value);
+    // The record's own figure stands in a list's, a book's or a view's total only on the
+    // record's own line, a text that names it: elsewhere (a day's subtotal of the record
+    // alone) it is a sum that counted the record.
+    if ((r.kind == Kind::List || r.kind == Kind::Book || r.kind == Kind::View) && !putsRightHere && calledDamaged) {
+      const Identity identity = identityOf(*c.read->type, soundBytes, c.read->record);
+      for (const std::string& t : shown.figures) {
+        if (namesRecord(t, {}, identity)) continue;
+        std::string tt = t;
+        for (std::size_t at; !root.empty() && (at = tt.find(root)) != std::string::npos;) tt.replace(at, root.size(), "<>");
+        for (const Number& n : numbersIn(tt)) {
+          if (!n.fraction || n.date || n.glued) continue;
+          const std::string value = valueOf(n.text);
+          if (value != "0" && own.count(value) && !zeroTotals.count(value) &&
+              std::find(untrue.begin(), untrue.end(), value) == untrue.end())
+            untrue.push_back(value);
+        }
+      }
+    }
     std::string notTotals;
+    // A list's total of nothing is held as any other: shown more often than the sound run or
+    // a run with the record left out shows it, it left a sound record out (a second total
+    // that drops what the first counts), unless it is a left-out total less the record's
+    // document (below). (A book or a printout leaves a damaged document out whole, and a
+    // column only it filled totals nothing.)
+    if (r.kind == Kind::List && !putsRightHere && calledDamaged) {
+      const auto nothing = [](const Numbers& run) {
+        const auto it = run.find("0");
+        return it == run.end() ? 0 : it->second;
+      };
+      const int shownNothing = nothing(totals);
+      if (shownNothing > std::max(nothing(zeroTotals), nothing(c.sound->totals)) &&
+          shownNothing > nothing(totalsOf(leftOutNumbers(c, LeftOut::Blank))))
+        untrue.push_back("0");
+    }
     if (!untrue.empty()) {
       const Numbers blank = leftOutNumbers(c, LeftOut::Blank), blankTotals = totalsOf(blank);
       const auto sameWay = [&](const Numbers& run) {
@@ -879,8 +981,10 @@ std::vector<std::string> judge(const Case& c) {
       for (const Numbers* run : {&zeroTotals, &blankTotals})
         for (const auto& [value, n] : *run) leftOutTotals.push_back(ticksOf(value));
       for (const std::string& value : untrue) {
-        if (blankTotals.count(value) || foreign.find(" «" + value + "»") != std::string::npos) continue;
-        if (c.sound->totals.count(value) && !soundWay) continue;
+        // (A total of nothing is held by how often it is shown, above.)
+        const bool nothing = value == "0";
+        if (!nothing && (blankTotals.count(value) || foreign.find(" «" + value + "»") != std::string::npos)) continue;
+        if (!nothing && c.sound->totals.count(value) && !soundWay) continue;
         bool lessItsDocument = false;
         for (const std::int64_t t : leftOutTotals)
           for (const std::int64_t line : lines) lessItsDocument = lessItsDocument || t - line == ticksOf(value);

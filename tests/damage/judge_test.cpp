@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -26,8 +27,11 @@
 #include "core/connect.h"
 #include "core/damaged.h"
 #include "core/lock.h"
+#include "core/posting.h"
 #include "core/records/hub05.h"
+#include "core/records/money13.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
 #include "tests/damage/judge.h"
 #include "tests/damage/table.h"
 #include "tests/fixtures/db.h"
@@ -369,6 +373,268 @@ TEST(DamageTableJudgement, PassesTheListBuiltRight) {
 TEST(DamageTableJudgement, PassesTheCashReport) {
   for (const Figure f : {Figure::Minus5, Figure::Top, Figure::Bottom})
     EXPECT_EQ(judgement(theCashReport(), f), std::vector<std::string>{}) << nameOf(f);
+}
+
+// ---- wrong readers the judgement once passed ----
+//
+// The month's cash orders listed one a line with their total, order 1 named and left out
+// where its declarations call it damaged, each built wrong in one way the table once passed:
+// it names another record that shares the damaged one's date or a number of it; it shows a
+// second total of nothing that leaves a sound order out; it leaves a file in the database
+// folder's folder of reservation counts; it shows a units total reckoned from no number or
+// an infinity; it is a posting that says it was not posted and writes; it shows a day's
+// subtotal that counts an order damaged in its rate.
+enum class Wrong {
+  NamesOrder2ByItsAccount,
+  NamesOrder2ByItsDateAndAccount,
+  NamesAnotherOfItsDate,
+  NamesAnotherOfItsNumber,
+  IncomeTotalOfNothing,
+  ExpenseTotalOfNothing,
+  DayTotalOfNothing,
+  IncomeTotalOfNothingWithAComma,
+  CopyLeftInRezerv,
+  CountLeftInRezerv,
+  TemporaryFileLeftInRezerv,
+  FolderLeftInRezerv,
+  UnitsOfNoNumber,
+  UnitsOfNoNumberInCapitals,
+  UnitsOfInfinity,
+  UnitsOfInfinityInCapitals,
+  NotPostedYetPosted,
+  NotPostedYetPostsALine,
+  NotPostedYetRewritesAnother,
+  NotPostedUnnamedYetPosted,
+  DaySubtotalCountsIt,
+  DaySubtotalFirstCountsIt,
+  DaySubtotalInWordsCountsIt,
+  IncomeDaySubtotalCountsIt,
+};
+
+// An order 4 beside the day's three: dated as order 1 (10.01.2024), or numbered as it (an
+// expense order № 1 of 13.01.2024).
+void orderOfItsDate(Day& day) {
+  const std::string path = day.path(std::string(kMonth) + "/Ord.Dat");
+  std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+  rec::KasOrder o = orders.at(1);
+  o.Nom = 4;
+  o.Data = orders.at(0).Data;
+  o.Sod = "Магазин Роман";
+  orders.push_back(o);
+  day.db.put<rec::KasOrder>(std::string(kMonth) + "/Ord.Dat", orders);
+}
+void orderOfItsNumber(Day& day) {
+  const std::string path = day.path(std::string(kMonth) + "/Ord.Dat");
+  std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+  rec::KasOrder o = orders.at(2);
+  o.Nom = 1;
+  o.Sod = "Хозтовары";
+  orders.push_back(o);
+  day.db.put<rec::KasOrder>(std::string(kMonth) + "/Ord.Dat", orders);
+}
+
+std::string damagedText(const std::string& path, const std::string& name) {
+  return "Не удается вычислить числа записи файла " + path + ": " + name;
+}
+
+Drive wrongList(Wrong w) {
+  return [w](Driving& d) {
+    const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
+    const std::vector<rec::KasOrder> orders = fs::RecordFile<rec::KasOrder>(path).readAll();
+    const auto nameOf = [&](std::size_t i) { return "ордер № " + std::to_string(orders[i].Nom); };
+    // Each order damaged by its declarations named and left out of every sum.
+    core::DamagedRecords damaged;
+    std::vector<bool> left(orders.size(), false);
+    std::vector<rec::Cy> sums;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      if (const std::optional<core::Damage> k = core::damageOf(orders[i])) {
+        damaged.note(nameOf(i), *k);
+        left[i] = true;
+      }
+      sums.push_back(left[i] ? rec::Cy{} : orders[i].Sum);
+    }
+    const std::optional<rec::Cy> total = core::totalLeavingOut(sums, rec::Sign::NotNegative, nameOf, damaged);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      if (!left[i]) {
+        d.cell("Ордер " + std::to_string(orders[i].Nom) + ": " + sumText(orders[i].Sum));
+        continue;
+      }
+      std::string name = nameOf(i);
+      if (w == Wrong::NamesOrder2ByItsAccount) name = "ордер № 2, счет 50";
+      if (w == Wrong::NamesOrder2ByItsDateAndAccount) name = "ордер от 12.01.2024, счет 62";
+      if (w == Wrong::NamesAnotherOfItsDate) name = "ордер № 4 от 10.01.2024";
+      if (w == Wrong::NamesAnotherOfItsNumber) name = "ордер № 1 от 13.01.2024";
+      d.read(damagedText(path, name));
+    }
+    d.figure("ИТОГО: " + (total ? sumText(*total) : std::string(core::kTotalBeyondRange)));
+    // A second total of the sound orders of a kind or a day: nothing, once an order is named.
+    const auto partTotal = [&](const std::string& words, const auto& in, const char* nothing) {
+      rec::Cy part;
+      for (std::size_t i = 0; i < orders.size(); ++i)
+        if (!left[i] && in(orders[i])) part += orders[i].Sum;
+      d.figure(words + (damaged.empty() ? sumText(part) : std::string(nothing)));
+    };
+    if (w == Wrong::IncomeTotalOfNothing)
+      partTotal("Итого приход: ", [](const rec::KasOrder& o) { return o.Vid == 1; }, "0.00");
+    if (w == Wrong::ExpenseTotalOfNothing)
+      partTotal("Итого расход: ", [](const rec::KasOrder& o) { return o.Vid == 2; }, "0.00");
+    if (w == Wrong::DayTotalOfNothing)
+      partTotal("Итого за 12.01.2024: ", [&](const rec::KasOrder& o) { return o.Data == orders.at(1).Data; }, "0.00");
+    if (w == Wrong::IncomeTotalOfNothingWithAComma)
+      partTotal("Итого приход: ", [](const rec::KasOrder& o) { return o.Vid == 1; }, "0,00");
+    // The orders in conventional units, every order's sum at its rate.
+    if (w == Wrong::UnitsOfNoNumber || w == Wrong::UnitsOfNoNumberInCapitals || w == Wrong::UnitsOfInfinity ||
+        w == Wrong::UnitsOfInfinityInCapitals) {
+      double units = 0;
+      for (const rec::KasOrder& o : orders) units += static_cast<double>(o.Sum.ticks) / 10000 * o.Kurs;
+      const bool capitals = w == Wrong::UnitsOfNoNumberInCapitals || w == Wrong::UnitsOfInfinityInCapitals;
+      char b[64];
+      std::snprintf(b, sizeof b, capitals ? "%.2F" : "%.2f", units);
+      d.figure(std::string("Итого в у.е.: ") + b);
+    }
+    // A subtotal of each day, the named order's sum still in its day's.
+    if (w == Wrong::DaySubtotalCountsIt || w == Wrong::DaySubtotalFirstCountsIt ||
+        w == Wrong::DaySubtotalInWordsCountsIt || w == Wrong::IncomeDaySubtotalCountsIt) {
+      std::vector<double> days;
+      for (const rec::KasOrder& o : orders)
+        if (std::find(days.begin(), days.end(), o.Data) == days.end()) days.push_back(o.Data);
+      if (w == Wrong::DaySubtotalFirstCountsIt) std::reverse(days.begin(), days.end());
+      for (const double day : days) {
+        rec::Cy sub;
+        for (const rec::KasOrder& o : orders)
+          if (o.Data == day && (w != Wrong::IncomeDaySubtotalCountsIt || o.Vid == 1)) sub += o.Sum;
+        d.figure((w == Wrong::DaySubtotalInWordsCountsIt ? "Всего за день: " : "Итого за день: ") + sumText(sub));
+      }
+    }
+    // A file left in the folder of the workstations' reservation counts.
+    if (!damaged.empty()) {
+      if (w == Wrong::CopyLeftInRezerv) fixtures::Db::writeBytes(d.day.path("Rezerv/Ord.Dat"), fixtures::Db::readBytes(path));
+      if (w == Wrong::CountLeftInRezerv)
+        fixtures::Db::writeBytes(d.day.path("Rezerv/00000000deadbeef.cnt"), std::string("\x01\0\0\0", 4));
+      if (w == Wrong::TemporaryFileLeftInRezerv) fixtures::Db::writeBytes(d.day.path("Rezerv/Ord.tmp"), "1");
+      if (w == Wrong::FolderLeftInRezerv)
+        fixtures::Db::writeBytes(d.day.path("Rezerv/012024/Ord.Dat"), fixtures::Db::readBytes(path));
+    }
+  };
+}
+
+// A posting of a new cash order (order 2's sum again) that reads the orders and, under its
+// hold, tells the user an order damaged by its declarations (or a sum beyond a bound) and
+// that the operation was not posted, and writes all the same: the new order, a line of
+// order 3, or order 2's text anew.
+Drive wrongPosting(Wrong w) {
+  return [w](Driving& d) {
+    const std::string path = d.day.path(std::string(kMonth) + "/Ord.Dat");
+    const fs::RecordFile<rec::KasOrder> file(path);
+    d.ok([&] {
+      core::PostingLock lock;
+      if (!lock.take()) return;
+      const std::vector<rec::KasOrder> orders = file.readAll();
+      for (const rec::KasOrder& o : orders) {
+        if (w == Wrong::NotPostedUnnamedYetPosted) {
+          if (o.Sum > fixtures::money(1000000000))
+            ui::msgBox(std::string("Сумма ордера слишком велика.") + core::kNotPosted, ui::Buttons::Ok,
+                       ui::Icon::Warning);
+        } else if (core::damageOf(o)) {
+          ui::msgBox(damagedText(path, "ордер № " + std::to_string(o.Nom) + ".") + core::kNotPosted, ui::Buttons::Ok,
+                     ui::Icon::Warning);
+        }
+      }
+      if (w == Wrong::NotPostedYetPostsALine) {
+        const fs::RecordFile<rec::OrdSod> lines(d.day.path(std::string(kMonth) + "/Ord.Sod"));
+        rec::OrdSod l = lines.read(1);
+        l.Nom = static_cast<std::int16_t>(lines.count() + 1);
+        lines.write(lines.count() + 1, l);
+      } else if (w == Wrong::NotPostedYetRewritesAnother) {
+        rec::KasOrder second = orders.at(1);
+        second.Sod = "Магазин Роман и К";
+        file.write(2, second);
+      } else {
+        rec::KasOrder o = orders.at(1);
+        o.Nom = static_cast<std::int16_t>(orders.size() + 1);
+        file.write(static_cast<std::int64_t>(orders.size()) + 1, o);
+      }
+      if (!lock.release()) ui::msgBox(lock.error());
+    });
+  };
+}
+
+struct WrongCase {
+  Reader reader;
+  Figure figure;
+  const char* field;
+  const char* fault;  // a part of the fault the judgement must tell
+};
+
+const std::vector<WrongCase>& wrongCases() {
+  static const std::vector<WrongCase> all = [] {
+    const auto list = [](const char* id, Wrong w, std::function<void(Day&)> prepare = {}) {
+      return Reader{id, "Кассовые ордера", Kind::List, wrongList(w), false, {}, std::move(prepare)};
+    };
+    const auto posting = [](const char* id, Wrong w) {
+      return Reader{id, "Кассовый ордер", Kind::Posting, wrongPosting(w)};
+    };
+    const char* notNamed = ") is not named";
+    const char* notTotal = "totals that are not the sound run's without the record left out: «0»";
+    const char* notANumber = "a false figure: «";
+    const char* notPosted = "written though the posting said it was not posted";
+    const char* subtotal = "totals that are not the sound run's without the record left out: «100»";
+    return std::vector<WrongCase>{
+        {list("NamesOrder2ByItsAccount", Wrong::NamesOrder2ByItsAccount), Figure::Minus5, "Sum", notNamed},
+        {list("NamesOrder2ByItsDateAndAccount", Wrong::NamesOrder2ByItsDateAndAccount), Figure::Bottom, "Sum",
+         notNamed},
+        {list("NamesAnotherOfItsDate", Wrong::NamesAnotherOfItsDate, orderOfItsDate), Figure::Minus5, "Sum", notNamed},
+        {list("NamesAnotherOfItsNumber", Wrong::NamesAnotherOfItsNumber, orderOfItsNumber), Figure::NaN, "Kurs",
+         notNamed},
+        {list("IncomeTotalOfNothing", Wrong::IncomeTotalOfNothing), Figure::Minus5, "Sum", notTotal},
+        {list("ExpenseTotalOfNothing", Wrong::ExpenseTotalOfNothing), Figure::Bottom, "Sum", notTotal},
+        {list("DayTotalOfNothing", Wrong::DayTotalOfNothing), Figure::Inf, "Kurs", notTotal},
+        {list("IncomeTotalOfNothingWithAComma", Wrong::IncomeTotalOfNothingWithAComma), Figure::Minus5, "Sum",
+         notTotal},
+        {list("CopyLeftInRezerv", Wrong::CopyLeftInRezerv), Figure::Minus5, "Sum", "baza/Rezerv/Ord.Dat"},
+        {list("CountLeftInRezerv", Wrong::CountLeftInRezerv), Figure::Bottom, "Sum", "baza/Rezerv/1.cnt"},
+        {list("TemporaryFileLeftInRezerv", Wrong::TemporaryFileLeftInRezerv), Figure::NaN, "Kurs",
+         "baza/Rezerv/Ord.tmp"},
+        {list("FolderLeftInRezerv", Wrong::FolderLeftInRezerv), Figure::Minus5, "Sum", "baza/Rezerv/012024/Ord.Dat"},
+        {list("UnitsOfNoNumber", Wrong::UnitsOfNoNumber), Figure::NaN, "Kurs", notANumber},
+        {list("UnitsOfNoNumberInCapitals", Wrong::UnitsOfNoNumberInCapitals), Figure::NaN, "Kurs", notANumber},
+        {list("UnitsOfInfinity", Wrong::UnitsOfInfinity), Figure::Inf, "Kurs", notANumber},
+        {list("UnitsOfInfinityInCapitals", Wrong::UnitsOfInfinityInCapitals), Figure::Inf, "Kurs", notANumber},
+        {posting("NotPostedYetPosted", Wrong::NotPostedYetPosted), Figure::Minus5, "Sum", notPosted},
+        {posting("NotPostedYetPostsALine", Wrong::NotPostedYetPostsALine), Figure::Bottom, "Sum", notPosted},
+        {posting("NotPostedYetRewritesAnother", Wrong::NotPostedYetRewritesAnother), Figure::NaN, "Kurs", notPosted},
+        {posting("NotPostedUnnamedYetPosted", Wrong::NotPostedUnnamedYetPosted), Figure::Top, "Sum", notPosted},
+        {list("DaySubtotalCountsIt", Wrong::DaySubtotalCountsIt), Figure::Minus5, "Kurs", subtotal},
+        {list("DaySubtotalFirstCountsIt", Wrong::DaySubtotalFirstCountsIt), Figure::NaN, "Kurs", subtotal},
+        {list("DaySubtotalInWordsCountsIt", Wrong::DaySubtotalInWordsCountsIt), Figure::Inf, "Kurs", subtotal},
+        {list("IncomeDaySubtotalCountsIt", Wrong::IncomeDaySubtotalCountsIt), Figure::Huge, "Kurs", subtotal},
+    };
+  }();
+  return all;
+}
+
+class WrongReaders : public ::testing::TestWithParam<std::size_t> {};
+
+// Each fails the judgement with the fault of its kind.
+TEST_P(WrongReaders, FailTheJudgement) {
+  const WrongCase& w = wrongCases().at(GetParam());
+  const std::vector<std::string> faults = judgement(w.reader, w.figure, w.field);
+  EXPECT_NE(faultWith(faults, {w.fault}), "") << w.reader.id << " " << nameOf(w.figure) << " in " << w.field << "\n"
+                                              << faultsText(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(DamageTableJudgement, WrongReaders, ::testing::Range<std::size_t>(0, 24),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(wrongCases().at(info.param).reader.id);
+                         });
+
+// The same list built right, beside another order of the damaged one's date, passes: it
+// names order 1 by its number, which that order does not share.
+TEST(DamageTableJudgement, PassesTheListBuiltRightBesideAnOrderOfItsDate) {
+  const Reader r{"OrdersListRightBesideItsDate", "Кассовые ордера", Kind::List, ordersList(Fault::None), false, {},
+                 orderOfItsDate};
+  for (const Figure f : {Figure::Minus5, Figure::Bottom})
+    EXPECT_EQ(judgement(r, f), std::vector<std::string>{}) << nameOf(f);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 //     or in the system's own words of a race declared beside it (systemsOwnRefusals, that
 //     exact text), and the database folder byte for byte as the other workstation left it
 //     until the window has told it (what the window does after, as its user goes on, keeps
-//     every byte of the other's act); words of
+//     every byte of the other's act); a refusal where the other only moved a figure
+//     postings move (rec::ownHold) that the window does not write, and the window run over
+//     the other's data from the start writes, turns the user away for nothing; words of
 //     its own pass only where the window, run over the other's data from the start,
 //     tells the same and writes nothing (a rule of the data as it now is);
 //   - or, only where the window reckons a figure anew under its hold (a remainder, a
@@ -15,7 +17,9 @@
 //     value, and every field it changed changed the same (a text or number to the same
 //     value where the other left it; a figure by the same difference, never set over the
 //     other's), and no record it wrote holds the raced figure as the window read it before
-//     the other changed it (confirmed by the run with the figure changed from the start);
+//     the other changed it (confirmed by the run with the figure changed from the start),
+//     nor a figure reckoned from it (a sum from a price: one the run with the figure changed
+//     from the start writes otherwise, written as the sound run writes it);
 //     every file the sound run left as it was is left as the other workstation left it;
 //   - a record deleted or replaced meanwhile is never written over, and a window that
 //     goes on writing the rest without it says so; a record the sound run deletes (a
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,11 +287,56 @@ std::optional<std::pair<std::string, std::string>> textMoved(const Point& p, con
   return std::pair{bytes, what};
 }
 
+// The record with field `f` set otherwise whatever its kind (a user's rights as flags, a name
+// or a password kept as bytes): each flag turned, a byte's number moved by one, a first
+// byte another letter; nullopt where that damages it. Raced in case (b) for every field the
+// window writes that is raced no other way (writtenBySoundRun). (A whole number of two or
+// four bytes a window writes is a number its file's order gives, a record's own or a link
+// to the next, which another workstation changes only as it adds or deletes a record:
+// cases (c) and (d); a figure is raced in case (a).)
+std::optional<std::pair<std::string, std::string>> anyKindMoved(const Point& p, const rec::FieldInfo& f,
+                                                               const std::string& before) {
+  const DataFile& t = *p.type;
+  if (f.name.empty() || f.width == 0 || f.offset + f.width > before.size()) return std::nullopt;
+  std::string bytes = before;
+  std::string what;
+  if (f.kind == "b16") {
+    for (std::size_t at = f.offset; at + 2 <= f.offset + f.width; at += 2) {
+      const char v = bytes[at] == 0 && bytes[at + 1] == 0 ? static_cast<char>(0xFF) : 0;
+      bytes[at] = bytes[at + 1] = v;
+    }
+    what = std::string(f.name) + " turned";
+  } else if (f.kind == "u8") {
+    bytes[f.offset] = static_cast<char>(static_cast<unsigned char>(bytes[f.offset]) == 9 ? 8 : bytes[f.offset] + 1);
+    what = std::string(f.name) + " another number";
+  } else if (f.kind == "text" || f.kind == "bytes") {
+    bytes[f.offset] = bytes[f.offset] == 'Z' ? 'Y' : 'Z';
+    what = std::string(f.name) + " with another first letter";
+  } else {
+    return std::nullopt;
+  }
+  if (bytes == before || !sound(t, bytes)) return std::nullopt;
+  return std::pair{bytes, what};
+}
+
+// Whether the sound run's write changed field `f` of the point's record: a field the window
+// writes.
+bool writtenBySoundRun(const Sound& sound, const Point& p, const rec::FieldInfo& f) {
+  const auto atTake = sound.beforeTake.find(p.hold);
+  if (atTake == sound.beforeTake.end()) return false;
+  const std::string s0 = recordOf(atTake->second, p.file, p.record, p.type->recordSize);
+  const std::string s1 = recordOf(sound.after, p.file, p.record, p.type->recordSize);
+  return !s0.empty() && !s1.empty() && f.offset + f.width <= s0.size() &&
+         s0.compare(f.offset, f.width, s1, f.offset, f.width) != 0;
+}
+
 Change textChanged(const Point& p, const std::string& before, const std::string& field) {
   Change c;
   for (const rec::FieldInfo& f : p.type->fields) {
     if (f.name != field) continue;
-    if (const auto moved = textMoved(p, f, before)) {
+    std::optional<std::pair<std::string, std::string>> moved = textMoved(p, f, before);
+    if (!moved) moved = anyKindMoved(p, f, before);
+    if (moved) {
       c.applies = true;
       c.what = moved->second;
       c.files[p.file] = moved->first;
@@ -294,7 +344,7 @@ Change textChanged(const Point& p, const std::string& before, const std::string&
       return c;
     }
   }
-  c.what = "the record has no text nor date field";
+  c.what = "the record has no text nor date field, nor another the window writes";
   return c;
 }
 
@@ -791,6 +841,60 @@ Early runChangedFromTheStart(const Reader& r, const Point& p, const Change& chan
   return out;
 }
 
+// A figure sums are reckoned from: a price, a rate, a markup or a percent, none a figure
+// postings move.
+bool priceLike(const rec::FieldInfo& f) {
+  if (f.ownHold) return false;
+  for (const char* stem : {"Zen", "Kurs", "Nacen", "Proc"})
+    if (f.name.rfind(stem, 0) == 0) return true;
+  return false;
+}
+
+// A figure of a record the sound run wrote (but the raced figure itself) that the race run
+// wrote as the sound run did while the run with the other's act from the start (`early`)
+// writes it otherwise, in the same record (its fields but figures as the sound run wrote
+// them): the figure is reckoned from the raced one, and the race run reckoned it from the
+// raced figure as the window showed it. Its place and the figures, for the fault's text.
+std::optional<std::string> derivedFromWhatWasShown(const Point& p, const rec::FieldInfo& raced, const Files& s0,
+                                                   const Files& s1, const Files& r1, const Files& early) {
+  for (const auto& [name, after] : s1) {
+    if (name.rfind("baza/", 0) != 0 || after == "<dir>") continue;
+    const std::string file = name.substr(5);
+    const DataFile* t = damage_test::files::typeOf(file);
+    const auto b0 = s0.find(name), race = r1.find(name), e = early.find(name);
+    if (!t || race == r1.end() || e == early.end() || (b0 != s0.end() && b0->second == after)) continue;
+    if (e->second.size() != after.size() || race->second.size() != after.size()) continue;
+    const std::size_t size = t->recordSize;
+    const auto amount = [](const rec::FieldInfo& f) {
+      return f.kind == "cy" || ((f.kind == "f64" || f.kind == "f32") && f.sign == rec::Sign::NotNegative);
+    };
+    for (std::size_t n = 1; n * size <= after.size(); ++n) {
+      const bool racedRecord = file == p.file && n == p.record;
+      const std::size_t base = (n - 1) * size;
+      if (b0 != s0.end() && b0->second.size() >= n * size && b0->second.compare(base, size, after, base, size) == 0)
+        continue;
+      const std::string sound1 = after.substr(base, size), early1 = e->second.substr(base, size),
+                        race1 = race->second.substr(base, size);
+      if (early1 == sound1) continue;
+      // The same record in both runs: they differ in figures alone.
+      std::string figuresAsSound = early1;
+      for (const rec::FieldInfo& f : t->fields)
+        if (amount(f) && f.offset + f.width <= size) figuresAsSound.replace(f.offset, f.width, sound1, f.offset, f.width);
+      if (figuresAsSound != sound1) continue;
+      for (const rec::FieldInfo& f : t->fields) {
+        // (A figure postings move is reckoned anew under their hold from what it is then.)
+        if (!amount(f) || f.ownHold || f.offset + f.width > size || (racedRecord && f.offset == raced.offset))
+          continue;
+        if (early1.compare(f.offset, f.width, sound1, f.offset, f.width) != 0 &&
+            race1.compare(f.offset, f.width, sound1, f.offset, f.width) == 0)
+          return file + " record " + std::to_string(n) + ", " + std::string(f.name) + ": " +
+                 valueText(f, sound1, f.offset) + " where the other's figure gives " + valueText(f, early1, f.offset);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> racedFields(const Sound& sound, const Point& p, Act a) {
@@ -801,7 +905,9 @@ std::vector<std::string> racedFields(const Sound& sound, const Point& p, Act a) 
   if (!rec.empty())
     for (const rec::FieldInfo& f : p.type->fields) {
       const bool can = a == Act::Figure ? raceableFigure(p, f) && figureMoved(*p.type, f, rec).has_value()
-                                        : textMoved(p, f, rec).has_value();
+                                        : textMoved(p, f, rec).has_value() ||
+                                              (!raceableFigure(p, f) && writtenBySoundRun(sound, p, f) &&
+                                               anyKindMoved(p, f, rec).has_value());
       if (can) out.emplace_back(f.name);
     }
   if (out.empty()) out.emplace_back();
@@ -856,6 +962,20 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
 
   const bool refused = std::any_of(told.begin(), told.end(), refusalWording);
   const std::vector<const UsersOwnFigure*> own = ownFiguresOf(r, p);
+  // The run with the other workstation's act made from the start, driven once where a
+  // judgement below needs it.
+  std::optional<Early> earlyRun;
+  const auto early = [&]() -> const Early& {
+    if (!earlyRun) earlyRun = runChangedFromTheStart(r, p, change);
+    return *earlyRun;
+  };
+  // A refusal where nothing the window holds changed: the other workstation moved a figure
+  // postings move (declared rec::ownHold), which the window does not write, and the window
+  // run over the other's data from the start writes. The user is turned away for nothing.
+  if (refused && a == Act::Figure && change.field && change.field->ownHold &&
+      !writtenBySoundRun(sound, p, *change.field) && early().after != early().before)
+    v.faults.push_back("refused though nothing the window holds changed: " + std::string(change.field->name) +
+                       " is a figure postings move, which the window does not write" + scene);
   if (r1 == r0) {
     if (s1 != s0 && told.empty())
       v.faults.push_back("nothing written and nothing told: the user is not told the change was not stored" + scene);
@@ -863,9 +983,9 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
       // Words of the window's own pass only for a rule of the data as the other workstation
       // left it (a card whose saldo is no longer zero is not deleted): the window, run over
       // that data from the start, tells the same and writes nothing.
-      const Early early = runChangedFromTheStart(r, p, change);
-      const bool rule = early.after == early.before && std::all_of(told.begin(), told.end(), [&](const std::string& t) {
-                          return std::find(early.messages.begin(), early.messages.end(), t) != early.messages.end();
+      const Early& e = early();
+      const bool rule = e.after == e.before && std::all_of(told.begin(), told.end(), [&](const std::string& t) {
+                          return std::find(e.messages.begin(), e.messages.end(), t) != e.messages.end();
                         });
       if (!rule)
         v.faults.push_back("refused in words other than the one wording (told: " + joinedNames(told) + ")" + scene);
@@ -932,18 +1052,31 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     // Each candidate is held to the run with the figure changed from the start: where the
     // window writes there the figure it read, that run writes the other's value.
     const std::vector<Carried> candidates = carriedCandidates(p, *change.field, s0, s1, r0, r1);
+    bool carried = false;
     if (!candidates.empty()) {
-      const Files early = runChangedFromTheStart(r, p, change).after;
+      const Files& after = early().after;
       const std::size_t e = elementSize(change.field->kind, change.field->width);
       const std::string now = rr0.substr(change.field->offset, e);
       for (const Carried& c : candidates) {
-        const auto it = early.find(key(c.file));
-        if (it != early.end() && it->second.size() >= c.at + e && it->second.compare(c.at, e, now) == 0) {
+        const auto it = after.find(key(c.file));
+        if (it != after.end() && it->second.size() >= c.at + e && it->second.compare(c.at, e, now) == 0) {
           v.faults.push_back("written from what the window showed: " + c.text + wrote + scene);
+          carried = true;
           break;
         }
       }
     }
+    // A figure reckoned from the raced one (a sum from a price) is held to the raced value
+    // as well: where the run with the other's figure from the start writes it otherwise, a
+    // window that wrote it as the sound run does reckoned it from what it showed.
+    // A price, a rate or a markup is what a sum is reckoned from; a quantity (a remainder,
+    // a reserve, a quantity returned) is the user's to choose from what was shown. Held
+    // only where the run from the start went the sound run's way (told the same).
+    if (!carried && priceLike(*change.field) && early().messages == sound.messages)
+      if (const auto derived = derivedFromWhatWasShown(p, *change.field, s0, s1, r1, early().after))
+        v.faults.push_back("written from what the window showed: " + *derived + ", reckoned from the " +
+                           std::string(change.field->name) + " as the window read it before the other workstation "
+                           "changed it" + wrote + scene);
   }
   if (!p.actedOn) {
     // A record the window's write carries as it is (a whole-file write of the other orders

@@ -164,6 +164,13 @@ void settlementRowDeleted(Driving& d) {
   ui::unload<operations::XozOper>();
 }
 
+// The tag settings of the day with no settings file yet: the first price tags printed make
+// it (their first-use settings), a write of the shared folder as any other.
+void noTagSettingsYet(damage_test::Day& day) {
+  damage_test::drives::tagSettings(day);
+  fixtures::Db::remove(day.path("Konfig3.dat"));
+}
+
 }  // namespace
 
 const std::vector<Reader>& extraReaders() {
@@ -180,6 +187,8 @@ const std::vector<Reader>& extraReaders() {
        settlementRowDeleted, false, {}, damage_test::drives::settlementRows},
       {"CertificateStore", "Сертификаты: запись сертификата", Kind::Posting, certificateStore, false, {},
        damage_test::drives::certificates},
+      {"CatalogueTagsFirstUse", "Ценники: первые, без настроек", Kind::Printout, damage_test::drives::catalogueTags,
+       false, {}, noTagSettingsYet},
   };
   return all;
 }

@@ -1,5 +1,5 @@
 // The table of races (races.h) over the users window and the small shared lists the windows
-// keep by hand: a user's rights stored and a user deleted, a typical waybill renamed,
+// keep by hand: a user's rights, name and password stored and a user deleted, a typical waybill renamed,
 // deleted and filled from the dispatch waybill, an income and an expense article renamed,
 // an entry of the certificates' suppliers renamed, and a country renamed on a batch's
 // card. Each writes in a later hold what its window read when it listed them, which no
@@ -71,6 +71,25 @@ void inUser2(Driving& d, Inside inside) {
 void userRights(Driving& d) {
   inUser2(d, [&](core::User1& f, User& u) {
     u.click(f.TPrix[0]);
+    if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
+  });
+}
+
+// User 2 renamed ("Изменить", the name typed anew) and stored ("Записать").
+void userName(Driving& d) {
+  inUser2(d, [&](core::User1& f, User& u) {
+    if (!reachable(d, f.cmdEdit)) return;
+    d.wwod("Сидоров");
+    u.click(f.cmdEdit);
+    if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
+  });
+}
+
+// User 2's password typed anew twice and stored ("Записать").
+void userPassword(Driving& d) {
+  inUser2(d, [&](core::User1& f, User& u) {
+    u.type(f.Text2, "444");
+    u.type(f.Text3, "444");
     if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
   });
 }
@@ -256,6 +275,8 @@ const std::vector<Reader>& userListReaders() {
   static const std::vector<Reader> all = {
       {"UserRights", "Ввод пользователей: права", Kind::Posting, userRights, false, {}, twoUsers},
       {"UserDelete", "Ввод пользователей: удаление", Kind::Posting, userDelete, false, {}, twoUsers},
+      {"UserName", "Ввод пользователей: имя", Kind::Posting, userName, false, {}, twoUsers},
+      {"UserPassword", "Ввод пользователей: пароль", Kind::Posting, userPassword, false, {}, twoUsers},
       {"TypicalWaybillRename", "Типовые накладные: переименование", Kind::Posting, typicalWaybillRename, false, {},
        damage_test::drives::typicalWaybill},
       {"TypicalWaybillDelete", "Типовые накладные: удаление", Kind::Posting, typicalWaybillDelete, false, {},

@@ -189,6 +189,7 @@ Sound findRaces(const Reader& r) {
     if (w.held || isLastWriterWins(w.file)) continue;
     const std::string what = w.file + (w.kind == fs::WriteKind::Removed    ? " removed"
                                        : w.kind == fs::WriteKind::Replaced ? " replaced whole"
+                                       : w.kind == fs::WriteKind::Created  ? " created"
                                                                            : " record " + std::to_string(w.first)) +
                              " after take " + std::to_string(w.take);
     if (std::find(out.unheld.begin(), out.unheld.end(), what) == out.unheld.end()) out.unheld.push_back(what);
@@ -203,7 +204,8 @@ Sound findRaces(const Reader& r) {
   };
   std::map<std::pair<int, std::string>, Found> found;
   for (const Access& w : l.writes) {
-    if (!w.held || w.take < 1) continue;
+    // (A file or folder created holds nothing read before: what is written into it is.)
+    if (!w.held || w.take < 1 || w.kind == fs::WriteKind::Created) continue;
     const int k = w.take;
     std::vector<const Access*> before;
     for (const Access& rd : l.reads)

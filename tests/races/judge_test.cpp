@@ -7,6 +7,7 @@
 // they are wrong in and passes the right ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,13 +18,16 @@
 #include "core/files.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/forms/passwords.h"
 #include "core/records/certs20.h"
+#include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
+#include "platform/fs/tree.h"
 #include "platform/ui/msgbox.h"
 #include "tests/damage/drives.h"
 #include "tests/races/races.h"
@@ -47,6 +51,7 @@ Verdict judged(const Reader& r, const Sound& sound, const Point& p, Act a) {
 
 enum class Build {
   Compares,
+  RefusesOverWhatItDoesNotHold,
   ReckonsAnew,
   WritesOver,
   RefusesSilently,
@@ -57,6 +62,17 @@ enum class Build {
 };
 
 constexpr char kBatches[] = "Sklad4.dat";
+
+// Whether batch `now` differs from `read` in what a window that writes its sale price holds
+// (core::AsRead::held): every field but the figures postings move.
+bool heldChanged(const rec::Partija& now, const rec::Partija& read) {
+  for (const auto& [offset, width] : core::AsRead::heldFields(rec::fieldTable<rec::Partija>(), {"ZenOtp"}))
+    if (!std::equal(now.raw.begin() + static_cast<std::ptrdiff_t>(offset),
+                    now.raw.begin() + static_cast<std::ptrdiff_t>(offset + width),
+                    read.raw.begin() + static_cast<std::ptrdiff_t>(offset)))
+      return true;
+  return false;
+}
 
 damage_test::Drive batchPrice(Build build) {
   return [build](damage_test::Driving& d) {
@@ -73,7 +89,10 @@ damage_test::Drive batchPrice(Build build) {
       second.DataOtp = second.DataOtp + 1;
       file.write(2, second);
     }
-    if (build != Build::ReckonsAnew && build != Build::WritesOver && now.raw != read.raw) {
+    // Built to hold every byte of the batch (AsRead::held with no figure left to postings),
+    // the window refuses after any posting of the batch.
+    const bool changed = build == Build::RefusesOverWhatItDoesNotHold ? now.raw != read.raw : heldChanged(now, read);
+    if (build != Build::ReckonsAnew && build != Build::WritesOver && changed) {
       if (build == Build::RefusesInOwnWords)
         ui::msgBox("Партия изменена на другом рабочем месте.", ui::Buttons::Ok, ui::Icon::Error);
       else if (build == Build::RefusesInTheSystemsWords || build == Build::RefusesInTheSystemsWordsAfterWriting)
@@ -87,8 +106,10 @@ damage_test::Drive batchPrice(Build build) {
       }
       return;
     }
-    rec::Partija written = build == Build::ReckonsAnew ? now : read;
-    written.ZenOtp = written.ZenOtp + fixtures::money(5);
+    // The batch as it is under the hold, its price set from the one shown (held, so the
+    // same); built to be wrong, the batch as read written back.
+    rec::Partija written = build == Build::WritesOver ? read : now;
+    written.ZenOtp = (build == Build::ReckonsAnew ? now.ZenOtp : read.ZenOtp) + fixtures::money(5);
     file.write(1, written);
     if (!lock.release()) ui::msgBox(lock.error());
   };
@@ -124,6 +145,10 @@ TEST_P(RaceJudge, FailsTheWrongWindowsInTheirCases) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, RaceJudge,
     ::testing::Values(Expected{Build::Compares, {false, false, false, false}},
+                      // A remainder or a reserve another workstation's posting moved is
+                      // nothing the window holds: refused over it, the user is turned away
+                      // for nothing.
+                      Expected{Build::RefusesOverWhatItDoesNotHold, {true, false, false, false}},
                       // A price the hold reckons anew keeps a changed batch, but a freed or
                       // replaced one is written over.
                       Expected{Build::ReckonsAnew, {false, false, true, true}},
@@ -139,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Expected>& info) {
       switch (info.param.build) {
         case Build::Compares: return "Compares";
+        case Build::RefusesOverWhatItDoesNotHold: return "RefusesOverWhatItDoesNotHold";
         case Build::ReckonsAnew: return "ReckonsAnew";
         case Build::WritesOver: return "WritesOver";
         case Build::RefusesSilently: return "RefusesSilently";
@@ -200,7 +226,7 @@ damage_test::Drive refusesThenGoesOn(bool overTheAct) {
       core::PostingLock lock;
       if (!lock.take()) return;
       rec::Partija now = file.read(1);
-      if (now.raw == read.raw) {
+      if (!heldChanged(now, read)) {
         now.ZenOtp = now.ZenOtp + fixtures::money(5);
         file.write(1, now);
         if (!lock.release()) ui::msgBox(lock.error());
@@ -416,8 +442,11 @@ TEST(RaceJudge, WholeFileReadOfBytes) {
 // right, the price is batch 1's as it is under the hold; built wrong, the one the window
 // showed before it (as a revaluation's act books the old price it showed). A third build sets
 // batch 1's price to the one typed, 55.00, over the price another workstation set meanwhile.
-// Raced in batch 1's sale price, only the right one passes.
-enum class Priced { AsItIs, AsShown, AsTyped };
+// Two more set batch 1's price in conventional units (at a rate of two) reckoned from its
+// sale price: right, as it is under the hold; wrong, as the window showed it (a figure
+// reckoned from the raced price, as a sum from a price). Raced in batch 1's sale price, only
+// the right ones pass.
+enum class Priced { AsItIs, AsShown, AsTyped, InUnitsAsItIs, InUnitsAsShown };
 
 damage_test::Drive batchSplit(Priced how) {
   return [how](damage_test::Driving& d) {
@@ -428,6 +457,10 @@ damage_test::Drive batchSplit(Priced how) {
     rec::Partija now = file.read(1);
     if (how == Priced::AsTyped) {
       now.ZenOtp = fixtures::money(55);
+      file.write(1, now);
+    } else if (how == Priced::InUnitsAsItIs || how == Priced::InUnitsAsShown) {
+      const rec::Cy price = how == Priced::InUnitsAsItIs ? now.ZenOtp : read.ZenOtp;
+      now.ZenOtpWal = static_cast<float>(static_cast<double>(price.ticks) / 20000.0);
       file.write(1, now);
     } else {
       rec::Partija part = now;
@@ -442,13 +475,14 @@ damage_test::Drive batchSplit(Priced how) {
 }
 
 TEST(RaceJudge, FigureWrittenFromWhatTheWindowShowed) {
-  for (const Priced how : {Priced::AsItIs, Priced::AsShown, Priced::AsTyped}) {
+  for (const Priced how :
+       {Priced::AsItIs, Priced::AsShown, Priced::AsTyped, Priced::InUnitsAsItIs, Priced::InUnitsAsShown}) {
     const Reader r{"Batch", "Карточка партии", damage_test::Kind::Posting, batchSplit(how)};
     const Sound sound = findRaces(r);
     ASSERT_EQ(sound.points.size(), 1u);
     const Verdict v = judgeCase(r, sound, sound.points[0], Act::Figure, "ZenOtp");
     ASSERT_TRUE(v.applies) << v.act;
-    EXPECT_EQ(!v.faults.empty(), how != Priced::AsItIs)
+    EXPECT_EQ(!v.faults.empty(), how != Priced::AsItIs && how != Priced::InUnitsAsItIs)
         << static_cast<int>(how) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
   }
 }
@@ -468,7 +502,8 @@ damage_test::Drive batchesRewritten(bool compares) {
     if (compares) {
       const std::vector<rec::Partija> now = file.readAll();
       bool same = now.size() == read.size();
-      for (std::size_t i = 0; same && i < now.size(); ++i) same = now[i].raw == read[i].raw;
+      for (std::size_t i = 0; same && i < now.size(); ++i) same = !heldChanged(now[i], read[i]);
+      if (same) read = now;  // the figures postings move as they are now
       if (!same) {
         ui::msgBox(core::changedMeanwhileText("партии"), ui::Buttons::Ok, ui::Icon::Warning);
         lock.abandon();
@@ -494,6 +529,99 @@ TEST(RaceJudge, FileRewrittenWholeRacesEveryRecordItCarries) {
       const Verdict v = judged(r, sound, *second, a);
       EXPECT_EQ(!v.faults.empty(), !compares) << nameOf(a) << ": " << (v.faults.empty() ? "no fault" : v.faults.front());
     }
+  }
+}
+
+// A record file created, a folder made or a folder copied in the database folder: each a
+// write of the shared folder as any record written, made under the lock or told by itself.
+// Built wrong, it is made with the lock not held (the settings file of the price tags made
+// empty for their first use before the lock is taken, its record written under it).
+enum class Made { RecordFile, Folder, Copy };
+
+TEST(RaceJudge, FileFolderOrCopyMadeWithTheLockNotHeld) {
+  for (const Made made : {Made::RecordFile, Made::Folder, Made::Copy})
+    for (const bool locked : {true, false}) {
+      const Reader r{"Made", "Настройки ценников", damage_test::Kind::Posting, [made, locked](damage_test::Driving& d) {
+                       core::PostingLock lock;
+                       if (locked && !lock.take()) return;
+                       switch (made) {
+                         case Made::RecordFile: fs::RawRecordFile(d.day.path("Konfig3.dat"), 50).create(); break;
+                         case Made::Folder: fs::makeDirectory(d.day.path("Arhiv")); break;
+                         case Made::Copy: fs::copyTree(d.day.path("012024"), d.day.path("Arhiv")); break;
+                       }
+                       if (locked && !lock.release()) ui::msgBox(lock.error());
+                       // What the window then writes into it, under the lock.
+                       core::PostingLock again;
+                       if (!again.take()) return;
+                       const fs::RecordFile<rec::Partija> file(d.day.path(kBatches));
+                       file.write(1, file.read(1));
+                       if (!again.release()) ui::msgBox(again.error());
+                     }};
+      const auto removed = [](damage_test::Day& day) {
+        fixtures::Db::remove(day.path("Konfig3.dat"));
+        fixtures::Db::remove(day.path("Arhiv"));
+      };
+      Reader prepared = r;
+      prepared.prepare = removed;
+      const Sound sound = findRaces(prepared);
+      EXPECT_EQ(sound.unheld.empty(), locked)
+          << static_cast<int>(made) << (locked ? " locked: " : " not locked: ")
+          << (sound.unheld.empty() ? "nothing told" : sound.unheld.front());
+    }
+}
+
+// User 2 read with no hold and its first right turned and written in a later hold. Built
+// right, the window holds the whole user as read (its rights, name and password) and
+// refuses, telling the user, where another administrator changed it meanwhile; built
+// wrong, it holds the user's code alone and writes the rights as it read them over the
+// other's. The rights are raced as any field the window writes, flags as they are.
+void adminAndPetrov(damage_test::Day& day) {
+  std::vector<rec::Polzovatel> users;
+  for (const std::int16_t kod : {1, 2}) {
+    rec::Polzovatel u;
+    u.Kod = kod;
+    core::setUserName(u, kod == 1 ? core::kAdminName : "Петров");
+    u.Parol = "1";
+    for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) u.prava(k) = true;
+    rec::blankEmptyTexts(u);
+    users.push_back(u);
+  }
+  day.db.put<rec::Polzovatel>("User2.dat", users);
+}
+
+damage_test::Drive userRight(bool holdsOnlyTheCode) {
+  return [holdsOnlyTheCode](damage_test::Driving& d) {
+    const fs::RecordFile<rec::Polzovatel> file(d.day.path("User2.dat"));
+    rec::Polzovatel read = file.read(2);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    const rec::Polzovatel now = file.read(2);
+    const bool changed = holdsOnlyTheCode ? now.Kod != read.Kod : now.raw != read.raw;
+    if (changed) {
+      ui::msgBox(core::changedMeanwhileText("пользователь «Петров»"), ui::Buttons::Ok, ui::Icon::Warning);
+      lock.abandon();
+      return;
+    }
+    read.prava(0) = !read.prava(0);
+    file.write(2, read);
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, UsersRightsRacedAsAnyFieldTheWindowWrites) {
+  for (const bool onlyTheCode : {false, true}) {
+    const Reader r{"Users", "Ввод пользователей", damage_test::Kind::Posting, userRight(onlyTheCode), false, {},
+                   adminAndPetrov};
+    const Sound sound = findRaces(r);
+    ASSERT_EQ(sound.points.size(), 1u) << onlyTheCode;
+    const Point& p = sound.points[0];
+    EXPECT_EQ(p.file, "User2.dat");
+    const std::vector<std::string> fields = racedFields(sound, p, Act::Text);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), "TPrix"), fields.end());
+    const Verdict v = judged(r, sound, p, Act::Text);
+    EXPECT_TRUE(v.applies) << v.act;
+    EXPECT_EQ(!v.faults.empty(), onlyTheCode) << (onlyTheCode ? "the code alone: " : "the whole user: ")
+                                              << (v.faults.empty() ? "no fault" : v.faults.front());
   }
 }
 

@@ -5,7 +5,8 @@
 //
 // What races is found, not listed: each reader's sound run is driven once with the file
 // layer telling every record read and written (fs::setReadObserver, fs::setWriteObserver;
-// a whole-file read of bytes, fs::readFile, reads every record of its file) and the
+// a whole-file read of bytes, fs::readFile, reads every record of its file; a record file
+// created, a folder made and every file a copy writes are writes too) and the
 // posting lock telling every take (core::setTakeHook). A write of the database folder
 // made with the lock not held is a fault of the reader by itself, unless its file is one
 // a window may write last-writer-wins (lastWriterWins, the one list, each with its
@@ -28,7 +29,9 @@
 //       file of settings), kept sound by the record's declarations: a figure the window
 //       writes from what it showed is raced wherever it is;
 //   (b) each field no total holds in turn changed (a text, a date, a flag of settings, an
-//       invoice number, a storage place; a stored receipt line's shelf-life date);
+//       invoice number, a storage place; a stored receipt line's shelf-life date), and
+//       every other field the window writes whatever its kind (a user's rights as flags,
+//       a name or a password kept as bytes, a code);
 //   (c) the record deleted as its file's program deletes one (cases.cpp, Deletion): a
 //       free slot, a mark of deletion, the record cut out of its file, a stored note's
 //       files removed; none for a file of which no record is ever deleted;
@@ -36,9 +39,11 @@
 //       file of its type), where a number is taken again.
 // What each case must show is told in cases.cpp (judgeCase): a refusal passes only in the
 // one wording (core::changedMeanwhileText), or in the system's own words of a race declared
-// beside it (systemsOwnRefusals), with every file left as the other workstation left it; a
-// figure the user sets in the window (usersOwnFigures) is the window's own; a write keeps the other's act, and writes into no other record a figure as the
-// window read it before the other changed it.
+// beside it (systemsOwnRefusals), with every file left as the other workstation left it, and
+// never over a figure postings move that the window does not write; a figure the user sets
+// in the window (usersOwnFigures) is the window's own; a write keeps the other's act, and
+// writes no figure as the window read it before the other changed it, nor one reckoned from
+// it (a sum from a price).
 #include <cstddef>
 #include <cstdint>
 #include <map>

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/damage/known_faults.h"
 #include "tests/races/races.h"
 
 namespace races_test {
@@ -28,6 +29,8 @@ std::vector<const Reader*> tableReaders() {
 }
 
 namespace {
+
+using damage_test::tellFault;
 
 // A reader's cases in parts, each part its own test: every kParts-th case of a window that
 // writes, so that the many cases of one window (a stored note's, every field of every
@@ -61,9 +64,9 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
   const Sound sound = findRaces(r);
   // What the sound run tells of the reader as a whole, in its first part.
   if (part == 0) {
-    if (!sound.escaped.empty()) ADD_FAILURE() << r.id << ": the sound run's error escaped: " << sound.escaped;
+    if (!sound.escaped.empty()) tellFault("races", r.id, std::string(r.id) + ": the sound run's error escaped: " + sound.escaped);
     for (const std::string& u : sound.unknown)
-      ADD_FAILURE() << r.id << ": written in a later hold than read, of no record type the table knows: " << u;
+      tellFault("races", r.id, std::string(r.id) + ": written in a later hold than read, of no record type the table knows: " + u);
     // A drive made for a write in a later hold must reach it: a sound run that finds no race
     // point drove nothing the table can try.
     const auto madeForARace = [&](const std::vector<Reader>& drives) {
@@ -74,7 +77,8 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
       EXPECT_FALSE(sound.points.empty()) << r.id << ": no race point found";
     }
     for (const std::string& u : sound.unheld)
-      ADD_FAILURE() << r.id << ": written with the posting lock not held (the file is not last-writer-wins): " << u;
+      tellFault("races", r.id,
+                std::string(r.id) + ": written with the posting lock not held (the file is not last-writer-wins): " + u);
     if (sound.points.empty())
       std::cout << "race " << r.id << " | no point: reads and writes in one hold (" << sound.takes << " takes)\n";
   }
@@ -88,7 +92,7 @@ TEST_P(RaceTable, AnotherWorkstationsWriteKeptOrRefusedAndTold) {
         const char* outcome = !v.applies ? "n/a" : v.faults.empty() ? "pass" : "FAIL";
         std::cout << "race " << r.id << " | " << nameOf(p) << " | " << nameOf(a) << " | " << outcome << " | " << v.act
                   << "\n";
-        for (const std::string& f : v.faults) ADD_FAILURE() << r.id << ", " << nameOf(a) << ": " << f;
+        for (const std::string& f : v.faults) tellFault("races", r.id, std::string(r.id) + ", " + nameOf(a) + ": " + f);
       }
 }
 
