@@ -120,6 +120,50 @@ void arrange(std::vector<SortKey>& keys, std::vector<std::int32_t>& index, std::
   at = perm;
 }
 
+// The Shell passes over ranks (what compareKeys gives, as numbers), carrying the
+// original places along; `apply(perm)` puts the caller's arrays in the order perm gives
+// (perm[j]: the original place of what belongs at j), before each pass when events run
+// between passes (they may look at the arrays then) and at the end.
+template <class Before, class Apply>
+void rankedShellSort(std::vector<std::uint32_t>& rank, std::int32_t n, Before before, bool descending, Apply apply) {
+  std::int32_t gap = halfToEven(n);
+  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) perm[j] = j;
+  if constexpr (std::is_same_v<Before, NoEvents>) {
+    // Keys all different: the passes can only end in the one order of the ranks, which
+    // is then taken at once (equal keys need the passes, which decide their order).
+    std::vector<std::int32_t> byRank(static_cast<std::size_t>(n), 0);
+    bool distinct = true;
+    for (std::int32_t j = 1; j <= n && distinct; ++j) {
+      const std::uint32_t r = rank[static_cast<std::size_t>(j)];
+      distinct = r < static_cast<std::uint32_t>(n) && byRank[r] == 0;
+      if (distinct) byRank[r] = j;
+    }
+    if (distinct) {
+      for (std::int32_t k = 0; k < n; ++k)
+        perm[static_cast<std::size_t>(descending ? n - k : k + 1)] = byRank[static_cast<std::size_t>(k)];
+      apply(perm);
+      return;
+    }
+  }
+  while (gap > 0) {
+    if constexpr (!std::is_same_v<Before, NoEvents>) {
+      apply(perm);
+      before();
+    }
+    for (std::int32_t i = 1; i <= n - gap; ++i) {
+      for (std::int32_t j = i; j >= 1; j -= gap) {
+        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
+        if (!(descending ? a < b : a > b)) break;
+        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
+        std::swap(perm[j], perm[j + gap]);
+      }
+    }
+    gap /= 2;
+  }
+  apply(perm);
+}
+
 template <class Before>
 void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index, Before before,
                bool descending) {
@@ -128,9 +172,9 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
   if (n < 2) return;
   std::vector<std::uint32_t> rank = ranksOf(keys, n);
-  std::int32_t gap = halfToEven(n);
   if (rank.empty()) {
     // No ranks: the keys themselves, compared at every step.
+    std::int32_t gap = halfToEven(n);
     while (gap > 0) {
       before();
       for (std::int32_t i = 1; i <= n - gap; ++i) {
@@ -145,44 +189,32 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
     }
     return;
   }
-  // The same steps on the ranks, carrying the original places along; the keys and
-  // the index are put in that order before each pass (events may look at them
-  // then) and at the end.
-  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1), at(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t j = 0; j <= n; ++j) perm[j] = at[j] = j;
-  if constexpr (std::is_same_v<Before, NoEvents>) {
-    // Keys all different: the passes can only end in the one order of the ranks, which
-    // is then taken at once (equal keys need the passes, which decide their order).
-    std::vector<std::int32_t> byRank(static_cast<std::size_t>(n), 0);
-    bool distinct = true;
-    for (std::int32_t j = 1; j <= n && distinct; ++j) {
-      const std::uint32_t r = rank[static_cast<std::size_t>(j)];
-      distinct = r < static_cast<std::uint32_t>(n) && byRank[r] == 0;
-      if (distinct) byRank[r] = j;
-    }
-    if (distinct) {
-      for (std::int32_t k = 0; k < n; ++k)
-        perm[static_cast<std::size_t>(descending ? n - k : k + 1)] = byRank[static_cast<std::size_t>(k)];
-      arrange(keys, index, at, perm, n);
-      return;
-    }
+  // The same steps on the ranks; the keys and the index follow.
+  std::vector<std::int32_t> at(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) at[j] = j;
+  rankedShellSort(rank, n, before, descending,
+                  [&](const std::vector<std::int32_t>& perm) { arrange(keys, index, at, perm, n); });
+}
+
+// The same sort over keys given as bytes: their ranks by one byte-order sort, then the
+// passes, the index following.
+template <class Before>
+void byteKeySort(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index,
+                 Before before, bool descending) {
+  const auto usable = static_cast<std::int64_t>(std::min(keys.size(), index.size())) - 1;
+  if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
+  if (n < 2) return;
+  const std::vector<std::uint32_t> order = base::keyOrder(keys.subspan(1, static_cast<std::size_t>(n)));
+  std::vector<std::uint32_t> rank(static_cast<std::size_t>(n) + 1, 0);
+  std::uint32_t r = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && keys[order[k - 1] + 1] != keys[order[k] + 1]) ++r;
+    rank[order[k] + 1] = r;
   }
-  while (gap > 0) {
-    if constexpr (!std::is_same_v<Before, NoEvents>) {
-      arrange(keys, index, at, perm, n);
-      before();
-    }
-    for (std::int32_t i = 1; i <= n - gap; ++i) {
-      for (std::int32_t j = i; j >= 1; j -= gap) {
-        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
-        if (!(descending ? a < b : a > b)) break;
-        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
-        std::swap(perm[j], perm[j + gap]);
-      }
-    }
-    gap /= 2;
-  }
-  arrange(keys, index, at, perm, n);
+  const std::vector<std::int32_t> original(index.begin(), index.begin() + n + 1);
+  rankedShellSort(rank, n, before, descending, [&](const std::vector<std::int32_t>& perm) {
+    for (std::int32_t j = 1; j <= n; ++j) index[j] = original[static_cast<std::size_t>(perm[j])];
+  });
 }
 
 // The wait ran out of memory: the pending window events get one more turn, the user is
@@ -206,6 +238,15 @@ void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
 void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {
   SortScope scope;
   shellSort(keys, n, index, [] { ui::app().doEvents(); }, true);
+}
+
+void SortBytesUp(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index) {
+  byteKeySort(keys, n, index, NoEvents{}, false);
+}
+
+void SortBytesDown(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index) {
+  SortScope scope;
+  byteKeySort(keys, n, index, [] { ui::app().doEvents(); }, true);
 }
 
 bool sortRunning() { return gSortDepth > 0; }

@@ -3,7 +3,9 @@
 // index array carried along, the scrambling of user names, and a timed wait.
 // (Money rounding, OkrugCy, lives with the money type in core/records.)
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,12 @@ using SortKey = std::variant<double, std::string>;
 void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index);
 void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index);
 bool sortRunning();
+// The same two sorts over string keys already made as bytes: keys[p] (1..n) compared as
+// plain bytes, the shorter first when one begins the other, as base::binaryKey makes
+// them of texts. Only index[1..n] is put in order: exactly the order SortVarUp and
+// SortVarDown give the texts whose binary keys these are, equal keys included.
+void SortBytesUp(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index);
+void SortBytesDown(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index);
 
 // Scrambles or unscrambles (the same operation) a text of Windows-1251 characters with a
 // fixed one-byte mask; converts the argument in place and returns it. The mask keeps
