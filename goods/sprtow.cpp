@@ -386,7 +386,9 @@ void SprTow::ZagrSpisTow() {
   SpisTow = std::move(all);
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
   damaged_.clear();
-  for (std::size_t p = 1; p < SpisTow.size(); ++p) damaged_.noteUnlessReckons(towarName(SpisTow[p]), SpisTow[p]);
+  // An item's name is made only for an item that is named: a damaged one.
+  for (std::size_t p = 1; p < SpisTow.size(); ++p)
+    if (!core::reckons(SpisTow[p])) damaged_.noteUnlessReckons(towarName(SpisTow[p]), SpisTow[p]);
   noPaint_ = true;
   trySilently([this] {
     if (KolTow > kPage) {
