@@ -400,7 +400,9 @@ TEST(Lists, LinesMadeWhenShownActAsStoredLines) {
     }
     EXPECT_EQ(f.Made.listIndex(), f.Stored.listIndex());
     EXPECT_EQ(f.Made.text(), f.Stored.text());
-    if (sameNewIndex) EXPECT_EQ(f.Made.newIndex(), f.Stored.newIndex());
+    if (sameNewIndex) {
+      EXPECT_EQ(f.Made.newIndex(), f.Stored.newIndex());
+    }
   };
   alike(false);  // the rows were handed over in their order: the last one given is last
   EXPECT_EQ(f.Made.newIndex(), f.Made.listCount() - 1);
