@@ -199,6 +199,50 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   arrange(keys, index, at, perm, n);
 }
 
+// The Shell sort of index[1..n] by ranks rank[1..n] (equal keys, equal ranks): the index
+// follows the passes, set in their order before each pass (events may look at it then)
+// and at the end.
+template <class Before>
+void rankSortIndex(std::vector<std::uint32_t> rank, std::int32_t n, std::vector<std::int32_t>& index, Before before,
+                   bool descending) {
+  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) perm[j] = j;
+  const std::vector<std::int32_t> was(index.begin(), index.begin() + n + 1);
+  const auto apply = [&] {
+    for (std::int32_t j = 1; j <= n; ++j) index[j] = was[static_cast<std::size_t>(perm[j])];
+  };
+  if constexpr (std::is_same_v<Before, NoEvents>) {
+    if (distinctOrder(rank, n, descending, perm)) {
+      apply();
+      return;
+    }
+  }
+  rankPasses(rank, perm, n, descending, [&] {
+    if constexpr (!std::is_same_v<Before, NoEvents>) {
+      apply();
+      before();
+    }
+  });
+  apply();
+}
+
+// The same sort over keys given as bytes (keys[1..n]): their ranks by one byte-order sort.
+template <class Before>
+void byteKeySort(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index,
+                 Before before, bool descending) {
+  const auto usable = static_cast<std::int64_t>(std::min(keys.size(), index.size())) - 1;
+  if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
+  if (n < 2) return;
+  const std::vector<std::uint32_t> order = base::keyOrder(keys.subspan(1, static_cast<std::size_t>(n)));
+  std::vector<std::uint32_t> rank(static_cast<std::size_t>(n) + 1, 0);
+  std::uint32_t r = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && keys[order[k - 1] + 1] != keys[order[k] + 1]) ++r;
+    rank[order[k] + 1] = r;
+  }
+  rankSortIndex(std::move(rank), n, index, before, descending);
+}
+
 // The wait ran out of memory: the pending window events get one more turn, the user is
 // told, and the wait goes on.
 void outOfMemoryDuringWait() {
@@ -228,11 +272,16 @@ void SortRanksUp(std::vector<std::uint32_t> rank, std::int32_t n, std::vector<st
   const auto usable = static_cast<std::int64_t>(std::min(rank.size(), index.size())) - 1;
   if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
   if (n < 2) return;
-  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1);
-  for (std::int32_t j = 0; j <= n; ++j) perm[j] = j;
-  if (!distinctOrder(rank, n, false, perm)) rankPasses(rank, perm, n, false, [] {});
-  const std::vector<std::int32_t> was(index.begin(), index.begin() + n + 1);
-  for (std::int32_t j = 1; j <= n; ++j) index[j] = was[static_cast<std::size_t>(perm[j])];
+  rankSortIndex(std::move(rank), n, index, NoEvents{}, false);
+}
+
+void SortBytesUp(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index) {
+  byteKeySort(keys, n, index, NoEvents{}, false);
+}
+
+void SortBytesDown(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index) {
+  SortScope scope;
+  byteKeySort(keys, n, index, [] { ui::app().doEvents(); }, true);
 }
 
 std::string& ShifrBytes(std::string& bytes) {

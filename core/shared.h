@@ -3,7 +3,9 @@
 // index array carried along, the scrambling of user names, and a timed wait.
 // (Money rounding, OkrugCy, lives with the money type in core/records.)
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +33,12 @@ bool sortRunning();
 // SortVarUp leaves it in for such keys, equal keys included. For a list whose keys were
 // ranked once from the stored bytes (core::ranksOfKeys).
 void SortRanksUp(std::vector<std::uint32_t> rank, std::int32_t n, std::vector<std::int32_t>& index);
+// SortVarUp and SortVarDown over string keys already made as bytes: keys[p] (1..n) compared as
+// plain bytes, the shorter first when one begins the other, as base::binaryKey makes
+// them of texts. Only index[1..n] is put in order: exactly the order SortVarUp and
+// SortVarDown give the texts whose binary keys these are, equal keys included.
+void SortBytesUp(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index);
+void SortBytesDown(std::span<const std::string_view> keys, std::int32_t n, std::vector<std::int32_t>& index);
 
 // Scrambles or unscrambles (the same operation) a text of Windows-1251 characters with a
 // fixed one-byte mask; converts the argument in place and returns it. The mask keeps

@@ -1,12 +1,16 @@
 #include "goods/sprtow.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "goods/spr_common.h"
+#include "goods/stored_text.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
@@ -46,6 +50,9 @@ constexpr const char* kSortCaptions[8] = {
     "по коду товара",       "по наименованию товара", "по цене продажи",      "по лимиту",
     "по НДС",               "по кол-ву в упаковке",   "по месту хранения",    "по полученной наценке",
 };
+
+// The stored goods name, from which the sort by name makes its keys.
+constexpr auto kNaz = rec::fieldOf<rec::Towar>("Naz");
 
 // A storage place number as two characters: right-aligned, or its first two digits.
 std::string place2(std::int16_t v) {
@@ -379,7 +386,9 @@ void SprTow::ZagrSpisTow() {
   SpisTow = std::move(all);
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
   damaged_.clear();
-  for (std::size_t p = 1; p < SpisTow.size(); ++p) damaged_.noteUnlessReckons(towarName(SpisTow[p]), SpisTow[p]);
+  // An item's name is made only for an item that is named: a damaged one.
+  for (std::size_t p = 1; p < SpisTow.size(); ++p)
+    if (!core::reckons(SpisTow[p])) damaged_.noteUnlessReckons(towarName(SpisTow[p]), SpisTow[p]);
   noPaint_ = true;
   trySilently([this] {
     if (KolTow > kPage) {
@@ -412,21 +421,42 @@ void SprTow::SortTow(std::int16_t kind, bool descending) {
   IndTow.assign(n + 1, 0);
   if (kind == 0) {
     for (std::size_t p = 1; p <= n; ++p) IndTow[p] = static_cast<std::int32_t>(descending ? n + 1 - p : p);
+  } else if (kind == 1) {
+    // The printed names' binary keys, written from the records' stored bytes into one
+    // buffer: the category's part once per category, the name's straight from its bytes.
+    // An item whose category names no entry gets an empty key, with a beep.
+    Keys.assign(1, 0.0);
+    std::vector<std::string> katKeys(gk.SpisKat.size());
+    for (std::size_t k = 1; k < katKeys.size(); ++k)
+      if (const rec::TowKat* c = gk.kat(static_cast<std::int32_t>(k))) {
+        base::appendBinaryKey(katKeys[static_cast<std::size_t>(k)], base::trimView(c->Naz));
+        base::appendBinaryKey(katKeys[static_cast<std::size_t>(k)], " ");
+      }
+    std::string keys;
+    std::vector<std::size_t> ends(n + 1, 0);
+    for (std::size_t p = 1; p <= n; ++p) {
+      IndTow[p] = static_cast<std::int32_t>(p);
+      const rec::Towar& t = SpisTow[p];
+      if (gk.kat(t.Kat) && static_cast<std::size_t>(t.Kat) < katKeys.size()) {
+        keys.append(katKeys[static_cast<std::size_t>(t.Kat)]);
+        appendBinaryKeyOfBytes(keys, trimmedField(t.raw.data() + kNaz.offset, kNaz.width));
+      } else {
+        ui::app().beep();
+      }
+      ends[p] = keys.size();
+    }
+    std::vector<std::string_view> views(n + 1);
+    for (std::size_t p = 1; p <= n; ++p) views[p] = std::string_view(keys).substr(ends[p - 1], ends[p] - ends[p - 1]);
+    if (descending)
+      core::SortBytesDown(views, KolTow, IndTow);
+    else
+      core::SortBytesUp(views, KolTow, IndTow);
   } else {
     Keys.assign(n + 1, 0.0);
     for (std::size_t p = 1; p <= n; ++p) {
       IndTow[p] = static_cast<std::int32_t>(p);
       const rec::Towar& t = SpisTow[p];
       switch (kind) {
-        case 1:
-          // An item whose category names no entry gets an empty key, with a beep.
-          if (const rec::TowKat* k = gk.kat(t.Kat)) {
-            Keys[p] = printedName(k->Naz, t.Naz);
-          } else {
-            Keys[p] = std::string();
-            ui::app().beep();
-          }
-          break;
         case 2: Keys[p] = t.ZenOtp.toDouble(); break;
         case 3: Keys[p] = static_cast<double>(t.Limit); break;
         case 4: Keys[p] = static_cast<double>(t.Nds); break;

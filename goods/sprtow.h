@@ -80,7 +80,7 @@ class SprTow : public ui::Form {
   std::int32_t KolTow = 0;
   std::vector<rec::Towar> SpisTow{1};        // entries 1..KolTow, file order
   std::vector<std::int32_t> NomTow{0};       // record number of each entry
-  std::vector<core::SortKey> Keys{0.0};      // sort keys 1..KolTow
+  std::vector<core::SortKey> Keys{0.0};      // sort keys 1..KolTow (the sort by name keeps none)
   std::vector<std::int32_t> IndTow{0};       // list position → entry
   std::int16_t VidSort = 0;
   std::int32_t TekTow = 0;

@@ -15,6 +15,7 @@
 #include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "goods/spr_common.h"
+#include "goods/stored_text.h"
 #include "goods/towar.h"
 #include "goods/wwodtow2.h"
 #include "platform/base/cp1251.h"
@@ -50,34 +51,6 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
   return base::clng(v);
 }
 
-// `s` in capitals as base::ucase writes it, into `out` (kept for the next line): letters
-// of one and two bytes are changed in place, any other text goes through base::ucase.
-void upperInto(std::string_view s, std::string& out) {
-  out.assign(s);
-  const std::size_t n = out.size();
-  for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(out[i]);
-    if (b < 0x80) {
-      if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - 0x20);
-      ++i;
-    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
-      // U+0080..U+07FF: the capitals of those letters lie in the same range, two bytes again.
-      const auto next = static_cast<unsigned char>(out[i + 1]);
-      const char32_t c = base::upper(static_cast<char32_t>(((b & 0x1Fu) << 6) | (next & 0x3Fu)));
-      out[i] = static_cast<char>(0xC0 | (c >> 6));
-      out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
-      i += 2;
-    } else if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && i + 2 < n &&
-               (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80 &&
-               (static_cast<unsigned char>(out[i + 2]) & 0xC0) == 0x80) {
-      i += 3;  // U+1000..U+CFFF, U+E000..U+FFFF ("№" among them): no letter of theirs changes
-    } else {
-      out = base::ucase(s);
-      return;
-    }
-  }
-}
-
 // What the chooser says of the damaged goods items it lists.
 constexpr core::DamagedRecords::Effect kDamagedListed{"Она показана в списке без цены.",
                                                       "Они показаны в списке без цен."};
@@ -86,28 +59,6 @@ constexpr std::size_t kTowKat = rec::fieldOf<rec::Towar>("Kat").offset;
 constexpr std::size_t kTowZenOtp = rec::fieldOf<rec::Towar>("ZenOtp").offset;
 constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
 static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("ZenOtp").kind == "cy");
-
-// A stored name (n bytes of Windows-1251) in UTF-8 into `out` (kept for the next
-// name), as rec::getStr gives it: trailing blanks and NULs left out.
-void storedName(const std::uint8_t* p, std::size_t n, std::string& out) {
-  struct Table {
-    char text[256][4];
-    unsigned char len[256];
-  };
-  static const Table table = [] {
-    Table t{};
-    for (int b = 0; b < 256; ++b) {
-      const std::string s = base::cp1251ToUtf8(std::string(1, static_cast<char>(b)));
-      t.len[b] = static_cast<unsigned char>(std::min<std::size_t>(s.size(), 4));
-      s.copy(t.text[b], t.len[b]);
-    }
-    return t;
-  }();
-  std::size_t end = n;
-  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
-  out.clear();
-  for (std::size_t i = 0; i < end; ++i) out.append(table.text[p[i]], table.len[p[i]]);
-}
 
 std::int16_t code16(std::int32_t v) {
   return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
@@ -166,6 +117,8 @@ WybTowar::WybTowar() : ui::Form("WybTowar") {
   courier.size = 8.25;
   ListTow.setFont(courier);
   ListTow.setSorted(true);
+  // The list holds goods codes; a line is made when it is shown.
+  ListTow.setLineText([this](std::int32_t kod) { return lineOf(kod); });
 
   lblProcOtx.move(6780, 1440, 2400, 255);
   lblProcOtx.setCaption("% отходов");
@@ -360,8 +313,14 @@ void WybTowar::cboKat_Click() {
   ZagrListTow();
 }
 
-std::string WybTowar::lineOf(const rec::Towar& t) const {
-  return lineOf(t.Kat, t.Naz, core::reckons(t) ? std::optional(t.ZenOtp) : std::nullopt);
+const std::uint8_t* WybTowar::recordBytes(std::int32_t kod) const {
+  if (const std::unique_ptr<rec::Towar>& t = towCache_[static_cast<std::size_t>(kod)]) return t->raw.data();
+  return towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize;
+}
+
+bool WybTowar::sound(std::int32_t kod) const {
+  if (const std::unique_ptr<rec::Towar>& t = towCache_[static_cast<std::size_t>(kod)]) return core::reckons(*t);
+  return soundBytes(kod);
 }
 
 bool WybTowar::soundBytes(std::int32_t kod) const {
@@ -380,27 +339,50 @@ bool WybTowar::soundBytes(std::int32_t kod) const {
   return s == 1;
 }
 
-std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, std::optional<rec::Cy> zenOtp) const {
-  const rec::TowKat* k = grKat.kat(katKod);
-  const std::string_view kat = k ? base::trimView(k->Naz) : std::string_view();
-  const std::string_view naz = base::trimView(towNaz);
-  // Category and name cut or padded to the name column, in one string.
-  std::string line;
-  line.reserve(kat.size() + 1 + naz.size() + kNazWidth + kZenWidth);
-  line.append(kat);
-  line.push_back(' ');
-  line.append(naz);
-  if (const std::size_t chars = base::charCount(line); chars <= kNazWidth)
-    line.append(kNazWidth - chars, ' ');
+void WybTowar::makeKatBytes() {
+  katBytes_.assign(grKat.SpisKat.size(), std::string());
+  for (std::size_t i = 1; i < katBytes_.size(); ++i) {
+    const rec::TowKat* k = grKat.kat(static_cast<std::int32_t>(i));
+    if (!k) continue;
+    std::string& b = katBytes_[i];
+    // A name read from the file or saved to it has a byte for each character.
+    if (!bytesOf(base::trimView(k->Naz), b)) b = base::utf8ToCp1251Lossy(base::trimView(k->Naz));
+  }
+}
+
+void WybTowar::lineBytes(std::int32_t kod, std::string& out) const {
+  out.clear();
+  if (kod < 1 || kod > KolVseTow) return;
+  const std::uint8_t* r = recordBytes(kod);
+  const std::int16_t katKod = rec::getI16(r + kTowKat);
+  if (katKod > 0 && static_cast<std::size_t>(katKod) < katBytes_.size()) out.append(katBytes_[static_cast<std::size_t>(katKod)]);
+  out.push_back(' ');
+  // The name as the record gives it (trailing blanks and NULs left out), blanks around
+  // it trimmed.
+  out.append(trimmedField(r + kTowNaz.offset, kTowNaz.width));
+  // Category and name cut or padded to the name column: a byte is a character.
+  if (out.size() <= kNazWidth)
+    out.append(kNazWidth - out.size(), ' ');
   else
-    line = base::fitWidth(line, kNazWidth);
-  // The sale price right-aligned in its column.
-  static const rec::MoneyFormat kPrice("0.00");
-  if (!zenOtp) return line;
-  const std::size_t at = line.size();
-  kPrice.append(line, *zenOtp);
-  if (const std::size_t n = line.size() - at; n < kZenWidth) line.insert(at, kZenWidth - n, ' ');
-  return line;
+    out.resize(kNazWidth);
+  // The sale price right-aligned in its column; none for a damaged item.
+  if (sound(kod)) {
+    static const rec::MoneyFormat kPrice("0.00");
+    thread_local std::string price, priceBytes;
+    price.clear();
+    kPrice.append(price, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp)));
+    if (!bytesOf(price, priceBytes)) priceBytes = base::utf8ToCp1251Lossy(price);
+    if (priceBytes.size() < kZenWidth) out.append(kZenWidth - priceBytes.size(), ' ');
+    out.append(priceBytes);
+  }
+  // A list keeps a line up to its first NUL character.
+  if (const std::size_t nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
+}
+
+std::string WybTowar::lineOf(std::int32_t kod) const {
+  thread_local std::string bytes;
+  lineBytes(kod, bytes);
+  return base::cp1251ToUtf8(bytes);
 }
 
 void WybTowar::ZagrListTow() {
@@ -426,10 +408,13 @@ void WybTowar::fillListTow() {
   a.setMousePointer(ui::Pointer::Hourglass);
   ListTow.setVisible(false);
 
-  // All lines at once: the sorted list sorts them in one go (lines that compare
-  // equal in record order).
-  std::vector<ui::ListLike::Line> lines;
-  std::string naz;  // the name of the item being listed
+  // The codes listed, each with the collation key of its line written from the
+  // record's stored bytes into one buffer; one sort of the keys orders them as the
+  // sorted list orders their lines (lines that compare equal in record order).
+  makeKatBytes();
+  std::vector<std::int32_t> codes;
+  std::string keys, line;
+  std::vector<std::size_t> ends;
   damaged_.clear();
   const auto listed = [&](std::int16_t kat) {
     if (TekGrup != 0) {
@@ -440,28 +425,26 @@ void WybTowar::fillListTow() {
   };
   for (std::int32_t i = 1; i <= KolVseTow; ++i) {
     if (i % 1000 == 0) a.doEvents();
-    if (const rec::Towar* t = towCache_[static_cast<std::size_t>(i)].get()) {
-      // A record read again or decoded for the window: its fields as held.
-      if (towDeleted(*t) || !listed(t->Kat)) continue;
-      lines.push_back({lineOf(*t), i});
-      damaged_.noteUnlessReckons(towarName(*t), *t);
-      continue;
-    }
-    // The others straight from the file's bytes: a name beginning with "*" is deleted.
-    const std::uint8_t* r = towBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Towar::kSize;
-    if (r[kTowNaz.offset] == '*') continue;
-    const std::int16_t kat = rec::getI16(r + kTowKat);
-    if (!listed(kat)) continue;
-    storedName(r + kTowNaz.offset, kTowNaz.width, naz);
-    if (soundBytes(i)) {
-      lines.push_back({lineOf(kat, naz, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
-    } else {
-      lines.push_back({lineOf(kat, naz, std::nullopt), i});
+    // A name beginning with "*" is deleted.
+    const std::uint8_t* r = recordBytes(i);
+    if (r[kTowNaz.offset] == '*' || !listed(rec::getI16(r + kTowKat))) continue;
+    lineBytes(i, line);
+    base::appendCollationKey1251(keys, line);
+    ends.push_back(keys.size());
+    codes.push_back(i);
+    if (!sound(i)) {
       const rec::Towar* t = towar(i);
       damaged_.noteUnlessReckons(towarName(*t), *t);
     }
   }
-  ListTow.addItems(std::move(lines));
+  std::vector<std::string_view> views;
+  views.reserve(ends.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) views.emplace_back(keys.data() + begin, ends[k] - begin);
+  const std::vector<std::uint32_t> order = base::keyOrder(views);
+  std::vector<std::int32_t> rows;
+  rows.reserve(order.size());
+  for (const std::uint32_t k : order) rows.push_back(codes[k]);
+  ListTow.setRows(std::move(rows));
 
   a.setMousePointer(ui::Pointer::Default);
   ListTow.setVisible(true);
@@ -503,9 +486,11 @@ void WybTowar::ListTow_KeyPress(int& key) {
   if (key <= 0) return;
   const char32_t typed = base::upper(static_cast<char32_t>(key));
   key = 0;
+  // The first character of a line is its first byte.
+  std::string line;
   for (int i = 0; i < ListTow.listCount(); ++i) {
-    const std::u32string line = base::toU32(ListTow.list(i));
-    if (!line.empty() && base::upper(line.front()) == typed) {
+    lineBytes(ListTow.itemData(i), line);
+    if (!line.empty() && base::upper(base::cp1251CodePoint(static_cast<unsigned char>(line.front()))) == typed) {
       ListTow.setListIndex(i);
       return;
     }
@@ -516,14 +501,19 @@ void WybTowar::Find(std::int32_t& start) {
   const std::int32_t n = ListTow.listCount();
   if (start > n) start = 0;
   if (start < 0) start = 0;
-  const std::string what = base::ucase(txtFind.text());
-  std::string upper;
-  // The text sought is mostly Cyrillic, whose first byte nearly every letter shares: a
-  // search that skips by the text's last characters instead.
+  // The lines are searched in their Windows-1251 bytes, in capitals, made from the
+  // records one at a time: a text with a character no line can hold is in none.
+  std::string what;
+  const bool findable = bytesOf(base::ucase(txtFind.text()), what);
+  std::string line, upper;
+  // A search that skips by the text's last characters.
   const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
   auto matches = [&](std::int32_t i) {
-    upperInto(ListTow.list(i), upper);
-    return what.empty() || std::search(upper.begin(), upper.end(), searcher) != upper.end();
+    if (!findable) return false;
+    if (what.empty()) return true;
+    lineBytes(ListTow.itemData(i), line);
+    upperBytes(line, upper);
+    return std::search(upper.begin(), upper.end(), searcher) != upper.end();
   };
   for (std::int32_t i = start; i < n; ++i)
     if (matches(i)) {
@@ -604,9 +594,8 @@ void WybTowar::cmdWwodTow_Click() {
   if (labOk.caption() == "-1") {
     TekKodTow = wholeNumber(labTow.caption()).value_or(0);
     refreshTowar(TekKodTow);
-    if (const rec::Towar* t = towar(TekKodTow)) {
-      const int at = ListTow.addItem(lineOf(*t));
-      ListTow.setItemData(at, TekKodTow);
+    if (towar(TekKodTow)) {
+      ListTow.addRow(TekKodTow);
       selectByData(ListTow, TekKodTow);
     }
   }
@@ -626,13 +615,13 @@ void WybTowar::cmdRedTow_Click() {
     refreshTowar(TekKodTow);
   }
   // Saved or not, the category chosen on the card decides: another one than the
-  // chooser's reloads the categories, otherwise the line is written again in place.
+  // chooser's reloads the categories, otherwise the line is made again in place.
   std::int32_t katCard = 0;
   if (card.isLoaded() && card.Combo1.listIndex() >= 0) katCard = card.Combo1.itemData(card.Combo1.listIndex());
   if (TekKat > 0 && katCard != TekKat) {
     ZagrCboKat();
-  } else if (const rec::Towar* t = towar(TekKodTow); t && ListTow.listIndex() >= 0) {
-    ListTow.setList(ListTow.listIndex(), lineOf(*t));
+  } else if (towar(TekKodTow) && ListTow.listIndex() >= 0) {
+    ListTow.lineChanged(ListTow.listIndex());
   }
   labListCount.setCaption(std::to_string(ListTow.listCount()));
   if (ListTow.listCount() > 0) core::forms::tryFocus(ListTow);

@@ -89,9 +89,10 @@ class WybTowar : public ui::Form {
   // Selects the line of goods code `kod`; beeps when the list has none.
   void FindKod(std::int32_t kod);
 
-  // The goods list line of an item: category and name in 46 characters, the sale
-  // price right-aligned in 12; a damaged item (core::damageOf) has no price.
-  std::string lineOf(const rec::Towar& t) const;
+  // The goods list line of goods code `kod`: category and name in 46 characters, the
+  // sale price right-aligned in 12; a damaged item (core::damageOf) has no price. The
+  // list holds goods codes only and makes a line with this when it is shown.
+  std::string lineOf(std::int32_t kod) const;
   // The record of goods code `kod`, nullptr when the code names none. The goods file is
   // read whole and a record decoded when first asked for: the list needs three fields
   // of every item, the window the whole record of a few.
@@ -118,11 +119,20 @@ class WybTowar : public ui::Form {
   void refreshTowar(std::int32_t kod);
   void fillListTow();
 
-  // The line with the price `zenOtp`, none for a damaged item.
-  std::string lineOf(std::int16_t kat, std::string_view naz, std::optional<rec::Cy> zenOtp) const;
+  // The line of goods code `kod` in the Windows-1251 bytes it shows (lineOf decodes
+  // them), into `out`: made from the record's stored bytes, cut at a NUL byte as the
+  // list cuts a text. The sort key, the search and the shown text all come from it.
+  void lineBytes(std::int32_t kod, std::string& out) const;
+  // The stored bytes of goods code `kod` (1 .. KolVseTow): of the record read again or
+  // decoded for the window when there is one, else of the file as read.
+  const std::uint8_t* recordBytes(std::int32_t kod) const;
+  // Whether the record of goods code `kod` can be reckoned with (core::reckons).
+  bool sound(std::int32_t kod) const;
   // Whether the record of goods code `kod` as the file's bytes hold it can be reckoned
   // with (core::reckons), found once per record read.
   bool soundBytes(std::int32_t kod) const;
+  // The categories' names in Windows-1251 bytes, blanks around them trimmed, by code.
+  void makeKatBytes();
   // Holds `t` as the record of goods code `kod` (1 .. KolVseTow).
   void putTowar(std::int32_t kod, rec::Towar t);
 
@@ -130,6 +140,7 @@ class WybTowar : public ui::Form {
   mutable std::vector<std::unique_ptr<rec::Towar>> towCache_;  // by goods code, once decoded
   mutable std::vector<signed char> towSound_;  // by goods code: -1 not yet checked, 0 damaged, 1 sound
   core::DamagedRecords damaged_;               // the damaged goods listed, each told once
+  std::vector<std::string> katBytes_;          // by category code: its name as the lines show it
   bool filling_ = false;
   bool refillAsked_ = false;
 };

@@ -527,13 +527,79 @@ void ListLike::checkIndex(int i) const {
     throw UiError(Err::InvalidIndex, fullName() + ": нет строки " + std::to_string(i));
 }
 
-const std::string& ListLike::list(int i) const {
+namespace {
+
+// A line's text up to its first NUL character.
+void cutAtNul(std::string& text) {
+  if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+}
+
+}  // namespace
+
+std::string ListLike::list(int i) const {
   checkIndex(i);
-  return items_[static_cast<std::size_t>(i)].text;
+  const Item& it = items_[static_cast<std::size_t>(i)];
+  if (!lineText_) return it.text;
+  std::string text = lineText_(it.data);
+  cutAtNul(text);
+  return text;
+}
+
+void ListLike::checkStoredLines(const char* what) const {
+  if (lineText_) throw UiError(Err::InvalidCall, fullName() + ": строки списка строятся по данным, " + what + " нельзя");
+}
+
+std::size_t ListLike::sortedPlace(std::string_view text) const {
+  if (!lineText_)
+    return static_cast<std::size_t>(
+        std::upper_bound(items_.begin(), items_.end(), text,
+                         [](std::string_view t, const Item& it) { return base::collate(t, it.text) < 0; }) -
+        items_.begin());
+  // The made lines are made only for the lines the search looks at.
+  std::size_t lo = 0, hi = items_.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (base::collate(text, list(static_cast<int>(mid))) < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+void ListLike::setLineText(LineText text) {
+  if (!items_.empty()) throw UiError(Err::InvalidCall, fullName() + ": строки уже добавлены");
+  lineText_ = std::move(text);
+}
+
+void ListLike::setRows(std::vector<std::int32_t> data) {
+  if (!lineText_) throw UiError(Err::InvalidCall, fullName() + ": строки списка хранятся готовыми");
+  std::vector<Item> rows(data.size());
+  for (std::size_t k = 0; k < data.size(); ++k) rows[k].data = data[k];
+  items_ = std::move(rows);
+  listIndex_ = -1;
+  newIndex_ = items_.empty() ? -1 : static_cast<int>(items_.size()) - 1;
+  changed(Prop::Items);
+}
+
+int ListLike::addRow(std::int32_t data) {
+  if (!lineText_) throw UiError(Err::InvalidCall, fullName() + ": строки списка хранятся готовыми");
+  const int pos = sorted_ ? static_cast<int>(sortedPlace(lineText_(data))) : listCount();
+  items_.insert(items_.begin() + pos, Item{std::string(), data, false});
+  if (listIndex_ >= pos) ++listIndex_;
+  newIndex_ = pos;
+  changed(Prop::Items);
+  return pos;
+}
+
+void ListLike::lineChanged(int i) {
+  checkIndex(i);
+  changed(Prop::Items);
 }
 
 void ListLike::setList(int i, std::string text) {
   checkIndex(i);
+  checkStoredLines("переписать строку");
   if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   items_[static_cast<std::size_t>(i)].text = std::move(text);
   changed(Prop::Items);
@@ -550,13 +616,12 @@ void ListLike::setItemData(int i, std::int32_t v) {
 }
 
 int ListLike::addItem(std::string text, int index) {
+  checkStoredLines("добавить строку текстом");
   if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
   int pos;
   if (index == -1) {
     if (sorted_) {
-      auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                                 [](const std::string& t, const Item& it) { return base::collate(t, it.text) < 0; });
-      pos = static_cast<int>(it - items_.begin());
+      pos = static_cast<int>(sortedPlace(text));
     } else {
       pos = listCount();
     }
@@ -574,6 +639,7 @@ int ListLike::addItem(std::string text, int index) {
 
 void ListLike::addItems(std::vector<Line> lines) {
   if (lines.empty()) return;
+  checkStoredLines("добавить строки текстом");
   for (Line& l : lines)
     if (auto nul = l.text.find('\0'); nul != std::string::npos) l.text.resize(nul);
   const std::size_t old = items_.size(), added = lines.size();
@@ -615,10 +681,8 @@ void ListLike::addItems(std::vector<Line> lines) {
     } else {
       for (std::size_t k = 0; k < added; ++k) {
         Line& l = lines[k];
-        auto at = std::upper_bound(items_.begin(), items_.end(), l.text,
-                                   [](const std::string& t, const Item& it) { return base::collate(t, it.text) < 0; });
-        const int pos = static_cast<int>(at - items_.begin());
-        items_.insert(at, Item{std::move(l.text), l.data, false});
+        const int pos = static_cast<int>(sortedPlace(l.text));
+        items_.insert(items_.begin() + pos, Item{std::move(l.text), l.data, false});
         if (listIndex_ >= pos) ++listIndex_;
         lastAt = static_cast<std::size_t>(pos);
       }
@@ -655,9 +719,12 @@ void ListLike::clear() {
 void ListLike::setSorted(bool v) {
   sorted_ = v;
   if (v && items_.size() > 1) {
+    std::vector<std::string> made;
+    if (lineText_)
+      for (int i = 0; i < listCount(); ++i) made.push_back(list(i));
     std::vector<std::string_view> texts;
     texts.reserve(items_.size());
-    for (const Item& it : items_) texts.emplace_back(it.text);
+    for (std::size_t k = 0; k < items_.size(); ++k) texts.emplace_back(lineText_ ? made[k] : items_[k].text);
     const std::vector<std::uint32_t> order = base::collationOrder(texts);
     texts.clear();
     std::vector<Item> sortedItems;
@@ -679,7 +746,7 @@ void ListLike::setListIndex(int i) {
 
 int ListLike::findLine(std::string_view text) const {
   for (int i = 0; i < listCount(); ++i)
-    if (items_[static_cast<std::size_t>(i)].text == text) return i;
+    if (lineText_ ? list(i) == text : items_[static_cast<std::size_t>(i)].text == text) return i;
   return -1;
 }
 
@@ -720,9 +787,7 @@ int ListBox::selCount() const {
   return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& it) { return it.selected; }));
 }
 
-std::string ListBox::text() const {
-  return listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : std::string();
-}
+std::string ListBox::text() const { return listIndex_ >= 0 ? list(listIndex_) : std::string(); }
 
 void ListBox::onListIndexSet(int i) {
   for (std::size_t k = 0; k < items_.size(); ++k) items_[k].selected = static_cast<int>(k) == i;
@@ -775,7 +840,7 @@ void ComboBox::setStyle(Style s) {
 
 std::string ComboBox::text() const {
   if (editable()) return edit_.text;
-  return listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : std::string();
+  return listIndex_ >= 0 ? list(listIndex_) : std::string();
 }
 
 void ComboBox::setText(std::string t) {
@@ -787,7 +852,7 @@ void ComboBox::setText(std::string t) {
   int i = findLine(t);
   if (i < 0)
     for (int k = 0; k < listCount() && i < 0; ++k)
-      if (base::equalNoCase(items_[static_cast<std::size_t>(k)].text, t)) i = k;
+      if (base::equalNoCase(list(k), t)) i = k;
   if (i < 0) throw UiError(Err::InvalidValue, fullName() + ": no line \"" + t + "\"");
   setListIndex(i);
 }
@@ -836,7 +901,7 @@ void ComboBox::selectAll() {
 void ComboBox::onListIndexSet(int i) {
   // An editable combo shows the chosen line as its text (no Change, as the user's pick).
   if (editable() && i >= 0) {
-    edit_.text = items_[static_cast<std::size_t>(i)].text;
+    edit_.text = list(i);
     edit_.selStart = 0;
     edit_.selLength = edit_.length();
     changed(Prop::Text);
@@ -991,7 +1056,7 @@ void DriveList::setDrives(std::vector<std::string> drives) {
 }
 
 std::string DriveList::drive() const {
-  return listIndex_ >= 0 ? items_[static_cast<std::size_t>(listIndex_)].text : std::string();
+  return listIndex_ >= 0 ? list(listIndex_) : std::string();
 }
 
 void DriveList::setDrive(std::string_view d) {

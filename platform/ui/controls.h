@@ -16,6 +16,7 @@
 //   UiError(380) and the value kept; Min/Max moved past the value clamp it (Change).
 // - DriveList: Change when the drive changes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -314,11 +315,35 @@ class Shape : public Control {
 };
 
 // Lines with a 32-bit item datum each; shared by lists, combos and drive lists.
+//
+// A list may have its lines made when they are shown (setLineText): it then holds
+// each line's datum only, in order, and a line's text is made from its datum whenever
+// the line is painted, read, searched or copied. A long list so costs no text per
+// line, neither when it is filled nor when it goes.
 class ListLike : public Control {
  public:
   int listCount() const { return static_cast<int>(items_.size()); }
   // Out of range: UiError(381).
-  const std::string& list(int i) const;
+  std::string list(int i) const;
+
+  // ---- lines made when shown ----
+  // Makes the list's lines from their data from now on: `text` gives the text of the
+  // line of a datum (kept up to its first NUL character, as addItem keeps a text).
+  // Set before any line is added; the lines are then given by setRows and addRow,
+  // and addItem, addItems and setList are refused (UiError(5)).
+  using LineText = std::function<std::string(std::int32_t data)>;
+  void setLineText(LineText text);
+  bool madeLines() const { return static_cast<bool>(lineText_); }
+  // Replaces every line by the lines of `data`, in the order given: the owner has put
+  // them in order (for a sorted list, the order adding them one by one would give).
+  // Nothing is selected afterwards; one change for the whole fill.
+  void setRows(std::vector<std::int32_t> data);
+  // Adds the line of `data` where addItem would put its text; returns its index, which
+  // is also newIndex().
+  int addRow(std::int32_t data);
+  // The text of line i is made afresh (what its datum names has changed): shown anew
+  // where it is shown, in its place (a sorted list is not re-sorted).
+  void lineChanged(int i);
   // Rewrites a line in place (a sorted list is not re-sorted).
   void setList(int i, std::string text);
   std::int32_t itemData(int i) const;
@@ -357,8 +382,14 @@ class ListLike : public Control {
     bool selected = false;
   };
   void checkIndex(int i) const;
+  // Refuses a change of lines that made lines cannot take.
+  void checkStoredLines(const char* what) const;
+  // Where a line of `text` goes in the sorted list: after every line that does not
+  // compare above it.
+  std::size_t sortedPlace(std::string_view text) const;
   virtual void onListIndexSet(int /*i*/) {}
   std::vector<Item> items_;
+  LineText lineText_;
   int listIndex_ = -1;
   int newIndex_ = -1;
   bool sorted_ = false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/globals.h"
@@ -158,6 +159,39 @@ TEST(Sorts, LeaveEqualKeysWhereTheShellSortLeavesThem) {
             ASSERT_EQ(keys[i], want[i]) << i;
           }
         }
+      }
+    }
+  }
+}
+
+// Keys already made as bytes (base::binaryKey of each text) sort the index exactly as
+// the Shell sort leaves the texts themselves, equal ones included, both ways.
+TEST(Sorts, ByteKeysLeaveTheIndexWhereTheShellSortLeavesTheTexts) {
+  const std::vector<std::string> names = {"Товар", "товар", "Ёлка", "ёлка", "Елка", "abc", "ABC", "ab", "\xFF",
+                                          "",      " ",     "10",   "9",    "я",    "€",   "a b", "a  b"};
+  std::mt19937 rng(5);
+  for (const std::int32_t n : {2, 3, 17, 1000}) {
+    for (const bool down : {false, true}) {
+      for (const bool ties : {false, true}) {
+        SCOPED_TRACE(std::to_string(n) + (down ? " down" : " up") + (ties ? " with ties" : ""));
+        std::vector<SortKey> texts(static_cast<std::size_t>(n) + 1, SortKey{std::string()});
+        for (std::int32_t i = 1; i <= n; ++i)
+          texts[i] = ties ? names[rng() % names.size()] : names[rng() % names.size()] + std::to_string(i);
+        std::vector<std::string> keys(texts.size());
+        std::vector<std::string_view> views(texts.size());
+        for (std::int32_t i = 1; i <= n; ++i) {
+          keys[i] = base::binaryKey(std::get<std::string>(texts[i]));
+          views[i] = keys[i];
+        }
+        std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
+        referenceShellSort(texts, n, wantIndex, down);
+        std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
+        if (down)
+          core::SortBytesDown(views, n, index);
+        else
+          core::SortBytesUp(views, n, index);
+        EXPECT_EQ(index, wantIndex);
+        EXPECT_FALSE(core::sortRunning());
       }
     }
   }

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+#include "core/shared.h"
+#include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
@@ -247,6 +249,52 @@ TEST_F(SprTowTest, ByNameItemsWithoutCategoryGetAnEmptyKey) {
     f.SortTow(1, false);
     EXPECT_EQ(codesInOrder(f), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(s.journal().beeps - before, 2);
+  });
+}
+
+// The sort by name leaves the goods where the Shell sort of their printed names by
+// character codes leaves them, equal names included: letter case, Latin and Cyrillic,
+// Ё, names that differ only in blanks, and items whose category names no entry.
+TEST_F(SprTowTest, ByNameOrderIsTheShellSortOfThePrintedNames) {
+  putGrup({grup(1, "Напитки")});
+  putKat({kat(1, 1, "Вино"), kat(2, 1, "вино"), kat(3, 1, "Wine"), kat(4, 1, "  Ёлки "), kat(5, 1, "Елки")});
+  const std::vector<std::string> pieces = {"Чай", "чай", "ЧАЙ", "Ёж", "ёж", "Еж", "tea", "Tea", " ", "  ",
+                                           "-",   "1",   "10",  "№",  "«",  "я",  "Я",   "z",   "€"};
+  std::vector<rec::Towar> rows;
+  std::uint32_t seed = 3;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (std::int32_t i = 1; i <= 600; ++i) {
+    std::string naz;
+    for (std::uint32_t k = 0, n = 1 + next(3); k < n; ++k) naz += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+    const std::uint32_t kat = next(7);  // 6: a category that names no entry
+    rows.push_back(tow(i, static_cast<std::int16_t>(kat == 6 ? 999 : kat + 1), naz));
+  }
+  putTow(rows);
+  open([&](SprTow& f, User& u) {
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(down ? "descending" : "ascending");
+      // The order the printed names as texts are given by the sort of any key.
+      std::vector<core::SortKey> keys(static_cast<std::size_t>(f.KolTow) + 1, core::SortKey{0.0});
+      std::vector<std::int32_t> want(keys.size(), 0);
+      for (std::int32_t p = 1; p <= f.KolTow; ++p) {
+        const rec::Towar& t = f.SpisTow[static_cast<std::size_t>(p)];
+        const rec::TowKat* k = f.gk.kat(t.Kat);
+        keys[static_cast<std::size_t>(p)] = k ? printedName(k->Naz, t.Naz) : std::string();
+        want[static_cast<std::size_t>(p)] = p;
+      }
+      if (down)
+        core::SortVarDown(keys, f.KolTow, want);
+      else
+        core::SortVarUp(keys, f.KolTow, want);
+      u.click(f.cmdSort);
+      u.click(f.optSort[1]);
+      if (f.chkSort.checked() != down) u.click(f.chkSort);
+      u.click(f.cmdSortNac);
+      EXPECT_EQ(f.IndTow, want);
+    }
   });
 }
 

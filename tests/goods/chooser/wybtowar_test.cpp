@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/forms/wwod.h"
@@ -504,6 +506,49 @@ TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
     });
     EXPECT_EQ(ParamWybTow(0), 0);
   }
+}
+
+// The list's order is the order of its lines as texts (collation, lines that compare
+// equal in record order), whatever the names hold: letter case, Latin and Cyrillic, Ё,
+// names that differ only in blanks, long names cut, equal lines, items without a price.
+TEST_F(Chooser, GoodsAreListedInTheOrderOfTheirLines) {
+  putGrup({grup(1, "Напитки")});
+  putKat({kat(1, 1, "Вино"), kat(2, 1, "вино"), kat(3, 1, "Wine"), kat(4, 1, "  Ёлки "), kat(5, 1, "Елки")});
+  const std::vector<std::string> pieces = {"Чай", "чай", "ЧАЙ", "Ёж", "ёж", "Еж", "tea", "Tea", " ",  "  ",
+                                           "-",   "1",   "10",  "№",  "«",  "я",  "Я",   "z",   "€",  "Очень длинное наименование"};
+  const double prices[] = {0, 1.5, 10, 100.5, -1};  // below zero: damaged, listed without a price
+  std::vector<rec::Towar> all;
+  std::uint32_t seed = 11;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (std::int32_t i = 1; i <= 500; ++i) {
+    std::string naz;
+    for (std::uint32_t k = 0, n = 1 + next(3); k < n; ++k) naz += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+    const std::uint32_t katKod = next(7);  // 6: a category that names no entry
+    rec::Towar t = tow(i, static_cast<std::int16_t>(katKod == 6 ? 999 : katKod + 1), naz);
+    t.ZenOtp = rec::Cy::fromTicks(static_cast<std::int64_t>(prices[next(5)] * 10000));
+    all.push_back(t);
+  }
+  putTow(all);
+  all = goods();  // the names as stored (cut to their field)
+  const std::vector<std::string> katNames = {"", "Вино", "вино", "Wine", "  Ёлки ", "Елки"};
+  std::vector<std::pair<std::string, std::int32_t>> want;
+  for (const rec::Towar& t : all)
+    if (t.Naz.empty() || t.Naz[0] != '*')
+      want.emplace_back(formattedLine(t.Kat < 6 ? katNames[static_cast<std::size_t>(t.Kat)] : "", t.Naz, t.ZenOtp), t.Kod);
+  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
+  h.onMsgBox(ui::test::textHas("Не удается вычислить"), ui::MsgResult::Ok);
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(want.size()));
+    for (int i = 0; i < f.ListTow.listCount(); ++i) {
+      EXPECT_EQ(f.ListTow.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
+      EXPECT_EQ(f.ListTow.list(i), want[static_cast<std::size_t>(i)].first) << i;
+    }
+    u.click(f.cmdCancelIngr);
+  });
+  EXPECT_EQ(ParamWybTow(0), 0);
 }
 
 }  // namespace

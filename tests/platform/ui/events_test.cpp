@@ -353,6 +353,110 @@ TEST(Lists, BulkFillOfManyLinesKeepsTheOrderOfLineByLine) {
   }
 }
 
+// Two lists alike, one holding its lines' texts, the other making each line from its
+// datum when asked: texts[d] is the line of datum d.
+class MadeLinesForm : public ui::Form {
+ public:
+  ui::ListBox Stored{*this, "Stored"};
+  ui::ListBox Made{*this, "Made"};
+  std::vector<std::string> texts;
+  int made = 0;  // lines made so far
+  std::vector<std::string> log;
+
+  MadeLinesForm() : ui::Form("MadeLinesForm") {
+    Stored.move(0, 0, 2000, 2000);
+    Made.move(2100, 0, 2000, 2000);
+    Stored.setSorted(true);
+    Made.setSorted(true);
+    Made.setLineText([this](std::int32_t d) {
+      ++made;
+      return texts.at(static_cast<std::size_t>(d));
+    });
+    Stored.Click = [this] { log.push_back("Stored.Click " + std::to_string(Stored.listIndex())); };
+    Made.Click = [this] { log.push_back("Made.Click " + std::to_string(Made.listIndex())); };
+  }
+};
+
+// A list whose lines are made when shown shows, selects, finds and places lines as the
+// same list holding their texts does, and makes no line until one is asked for.
+TEST(Lists, LinesMadeWhenShownActAsStoredLines) {
+  ui::test::Harness h;
+  auto& f = ui::form<MadeLinesForm>();
+  f.texts = {"ёж", "Ель", "ель", "Еж", "10", "9", " я", "zebra", "Zebra", "", std::string("ab\0c", 4), "ёж", "Ель"};
+  std::vector<ui::ListLike::Line> lines;
+  for (std::size_t d = 0; d < f.texts.size(); ++d) lines.push_back({f.texts[d], static_cast<std::int32_t>(d)});
+  f.Stored.addItems(lines);
+  // The owner orders the data (here: as the stored list did) and hands them over.
+  std::vector<std::int32_t> rows;
+  for (int i = 0; i < f.Stored.listCount(); ++i) rows.push_back(f.Stored.itemData(i));
+  f.Made.setRows(rows);
+  EXPECT_EQ(f.made, 0);
+  EXPECT_EQ(f.Made.listIndex(), -1);
+  const auto alike = [&](bool sameNewIndex) {
+    ASSERT_EQ(f.Made.listCount(), f.Stored.listCount());
+    for (int i = 0; i < f.Stored.listCount(); ++i) {
+      EXPECT_EQ(f.Made.list(i), f.Stored.list(i)) << i;  // a NUL ends the made line as well
+      EXPECT_EQ(f.Made.itemData(i), f.Stored.itemData(i)) << i;
+    }
+    EXPECT_EQ(f.Made.listIndex(), f.Stored.listIndex());
+    EXPECT_EQ(f.Made.text(), f.Stored.text());
+    if (sameNewIndex) {
+      EXPECT_EQ(f.Made.newIndex(), f.Stored.newIndex());
+    }
+  };
+  alike(false);  // the rows were handed over in their order: the last one given is last
+  EXPECT_EQ(f.Made.newIndex(), f.Made.listCount() - 1);
+
+  // The user's selection by line, by click and by keys; the harness finds lines by text.
+  f.show();
+  ui::test::User u(h);
+  for (ui::ListBox* l : {&f.Stored, &f.Made}) {
+    u.select(*l, "Zebra");
+    u.key(*l, ui::Key::Down);
+    u.key(*l, ui::Key::End);
+    u.key(*l, ui::Key::Up);
+    u.select(*l, 2);
+  }
+  ASSERT_EQ(f.log.size(), 10u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ("Made" + f.log[k].substr(6), f.log[k + 5]) << k;
+  EXPECT_EQ(f.log[4], "Stored.Click 2");
+  EXPECT_NE(f.log[0], "Stored.Click -1");
+  alike(false);
+  EXPECT_EQ(f.Made.findLine("ель"), f.Stored.findLine("ель"));
+  EXPECT_EQ(f.Made.findLine("нет"), -1);
+
+  // A line added later lands where the stored list puts its text; the selection follows.
+  for (const std::string& t : {std::string("Ель"), std::string("а"), std::string(" "), std::string("яя")}) {
+    f.texts.push_back(t);
+    f.Stored.setItemData(f.Stored.addItem(t), static_cast<std::int32_t>(f.texts.size() - 1));
+    EXPECT_EQ(f.Made.addRow(static_cast<std::int32_t>(f.texts.size() - 1)), f.Stored.newIndex()) << t;
+    alike(true);
+  }
+
+  // What a line shows follows its datum's text once the owner says it changed.
+  const int at = f.Made.listIndex();
+  f.texts.at(static_cast<std::size_t>(f.Made.itemData(at))) = "переписано";
+  f.Made.lineChanged(at);
+  EXPECT_EQ(f.Made.text(), "переписано");
+  EXPECT_EQ(f.Made.listIndex(), at);
+
+  // Lines by text are refused: the list makes its own.
+  for (const std::function<void()>& refused : std::vector<std::function<void()>>{
+           [&] { f.Made.addItem("x"); }, [&] { f.Made.addItems(std::vector<std::string>{"x"}); },
+           [&] { f.Made.setList(0, "x"); }, [&] { f.Stored.setRows({1}); }, [&] { f.Stored.addRow(1); },
+           [&] { f.Made.setLineText([](std::int32_t) { return std::string(); }); }}) {
+    try {
+      refused();
+      ADD_FAILURE() << "not refused";
+    } catch (const ui::UiError& e) {
+      EXPECT_EQ(e.number(), 5);
+    }
+  }
+  f.Made.clear();
+  EXPECT_EQ(f.Made.listCount(), 0);
+  EXPECT_EQ(f.Made.listIndex(), -1);
+}
+
 TEST(Lists, RemovingTheSelectedLineLeavesNoSelection) {
   ui::test::Harness s;
   auto& f = ui::form<EventForm>();

@@ -302,6 +302,58 @@ TEST_F(QtListBox, FilledChangedClickedAndKeyedTheViewFollowsTheModel) {
   }
 }
 
+// A list whose lines are made when shown: the view draws each line it shows from the
+// line's datum, follows the rows handed over, a row added in its place and a line made
+// afresh, and the user's clicks and keys select as in a list of stored lines.
+TEST_F(QtListBox, LinesMadeWhenShownAreDrawnFromTheirData) {
+  auto& f = ui::form<ProbeForm>();
+  f.List1.clear();
+  std::vector<std::string> texts = numbered(500);
+  int made = 0;
+  f.List1.setLineText([&](std::int32_t d) {
+    ++made;
+    return texts.at(static_cast<std::size_t>(d));
+  });
+  f.List1.setSorted(true);
+  std::vector<std::int32_t> rows;
+  for (std::int32_t d = 0; d < 400; ++d) rows.push_back(d);
+  f.List1.setRows(rows);
+  f.show();
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  QListView* v = viewOf(f.List1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->model()->rowCount(), 400);
+  EXPECT_LT(made, 100);  // the lines in view, not every line
+  const auto shownText = [&](int i) {
+    const QModelIndex shown = v->indexAt(v->visualRect(v->model()->index(i, 0)).center());
+    EXPECT_EQ(shown.row(), i);
+    return shown.data().toString().toStdString();
+  };
+  clickLine(f.List1, 399);
+  press(f.List1, Qt::Key_Up);
+  ui::qt::flush();
+  EXPECT_EQ(f.List1.listIndex(), 398);
+  EXPECT_EQ(v->currentIndex().row(), 398);
+  EXPECT_EQ(shownText(398), "Строка 398");
+  // A row added falls in its sorted place; the current line moves down with its text.
+  texts[450] = "Строка 100а";
+  EXPECT_EQ(f.List1.addRow(450), 101);
+  ui::qt::flush();
+  EXPECT_EQ(v->model()->rowCount(), 401);
+  EXPECT_EQ(f.List1.listIndex(), 399);
+  EXPECT_EQ(v->currentIndex().row(), 399);
+  v->scrollTo(v->model()->index(101, 0));
+  EXPECT_EQ(shownText(101), "Строка 100а");
+  // A line made afresh is drawn anew.
+  texts[398] = "Строка 398 (новая)";
+  f.List1.lineChanged(399);
+  ui::qt::flush();
+  v->scrollTo(v->model()->index(399, 0));
+  EXPECT_EQ(shownText(399), "Строка 398 (новая)");
+  f.unload();
+}
+
 // A click raises the list's Click once, a double click its DblClick; the program's own
 // change of the current line scrolls it into view.
 TEST_F(QtListBox, ClicksRaiseTheListsEvents) {
