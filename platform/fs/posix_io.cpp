@@ -11,6 +11,7 @@
 
 #include "platform/base/error.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 
 namespace fs::detail {
@@ -44,11 +45,20 @@ void throwErrno(int err, std::string_view path, bool creating) {
 }
 
 Fd openOrThrow(const std::string& path, int flags, bool creating) {
+  if (flags == O_RDONLY) {
+    int err = 0;
+    if (const auto held = heldOpenRead(path, err)) {
+      if (*held < 0) throwErrno(err, path, creating);
+      return Fd(*held);
+    }
+  }
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throwErrno(errno, path, creating);
+  if ((flags & O_CREAT) != 0) heldNamesMade();
+  if ((flags & O_TRUNC) != 0) heldBytesChanged();
   return Fd(fd);
 }
 
@@ -68,6 +78,7 @@ std::size_t preadAll(int fd, void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std::string_view path) {
+  heldBytesChanged();
   std::size_t done = 0;
   const auto* p = static_cast<const char*>(buf);
   while (done < n) {
@@ -81,6 +92,7 @@ void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to) {
+  heldBytesChanged();
   loff_t in = 0, out = 0;
   for (;;) {
     const ssize_t r = ::copy_file_range(src, &in, dst, &out, std::size_t{1} << 30, 0);
@@ -160,6 +172,7 @@ void TempFile::write(const void* data, std::size_t n) {
 void TempFile::commit() {
   if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
   fd_.close();
+  heldNamesChanged();  // the file under the name is another from now on
   if (::rename(tmp_.c_str(), target_.c_str()) != 0) throwErrno(errno, target_);
   done_ = true;
   fsyncDirectory(parentOf(target_));

@@ -14,6 +14,7 @@
 #include "platform/base/memory.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
@@ -31,15 +32,19 @@ std::int64_t countOf(std::int64_t length, std::size_t size) { return length / st
 // created). A missing folder is an error (76): the database cannot be reached.
 detail::Fd openForRead(const std::string& path) {
   int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int err = 0;
+  if (const auto held = detail::heldOpenRead(path, err)) {
+    fd = *held;
+  } else {
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    err = errno;
+  }
   if (fd >= 0) return detail::Fd(fd);
-  const int err = errno;
   if (err != ENOENT) detail::throwErrno(err, path);
-  struct stat st {};
-  const std::string dir = detail::parentOf(path);
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw base::VbError(76, path);
+  const detail::HeldStatus dir = detail::statusOf(detail::parentOf(path));
+  if (dir.err != 0 || !S_ISDIR(dir.mode)) throw base::VbError(76, path);
   return detail::Fd();
 }
 
@@ -91,12 +96,12 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
 
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
-  struct stat st {};
-  if (::stat(p.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
+  const detail::HeldStatus st = detail::statusOf(p);
+  if (st.err == 0) {
+    if (S_ISDIR(st.mode)) throw base::VbError(75, p);
     return;  // there already; read-only is fine
   }
-  if (errno != ENOENT) detail::throwErrno(errno, p, true);
+  if (st.err != ENOENT) detail::throwErrno(st.err, p, true);
   detail::FrameFailureMark mark(p);
   detail::frameBeforeCreate(p);
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
@@ -104,8 +109,8 @@ void RawRecordFile::create() const {
 }
 
 bool RawRecordFile::exists() const {
-  struct stat st {};
-  return ::stat(resolve(path_).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const detail::HeldStatus st = detail::statusOf(resolve(path_));
+  return st.err == 0 && S_ISREG(st.mode);
 }
 
 std::int64_t RawRecordFile::length() const {
