@@ -108,10 +108,14 @@ function(vantorel_bench name)
 endfunction()
 
 # vantorel_count_fs_calls(<target>)
-#   Links <target> with the calls to the file system wrapped by tests/fixtures/fs_calls.cpp
-#   (which <target> compiles): counted, and delayed as on a network share, only where
-#   the test or benchmark asks for it. The program's own libraries stay as they are.
+#   Links <target> with the calls to the file system wrapped by tests/fixtures/fs_calls.cpp:
+#   counted, and delayed as on a network share, only where the test or benchmark asks
+#   for it. The program's own libraries stay as they are. Nothing for a target not built.
 function(vantorel_count_fs_calls target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fixtures/fs_calls.cpp)
   target_link_options(${target} PRIVATE
     "LINKER:--wrap=open,--wrap=openat,--wrap=stat,--wrap=lstat,--wrap=fstat,--wrap=fstatat"
     "LINKER:--wrap=opendir,--wrap=fdopendir,--wrap=fsync,--wrap=fdatasync")

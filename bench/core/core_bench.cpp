@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "bench/fixtures/round_trips.h"
+#include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/parties04.h"
@@ -12,6 +15,7 @@
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/fs/text_file.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -54,6 +58,29 @@ void BM_OpenMonth(benchmark::State& state) {
   state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
 }
 BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMonthRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  bench_calls::roundTrips(state, [] { core::OpenMonth(0); }, [] {}, [&] { fixtures::Db::remove(busy.db.path("032024")); });
+}
+ROUND_TRIPS_BENCHMARK(BM_OpenMonthRoundTrips);
+
+// The login's start on a day already stored: the database folder named by Baza.set
+// reached, then the working period opened.
+void BM_LoginStartRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  fs::writeTextLines(core::bazaSetFile(), {core::g().PathBaza});
+  if (!core::ConnectBaza() || core::OpenPeriod()) state.SkipWithError("not started");
+  bench_calls::roundTrips(
+      state,
+      [&] {
+        if (!core::ConnectBaza() || core::OpenPeriod()) state.SkipWithError("not started");
+      },
+      [] {});
+}
+ROUND_TRIPS_BENCHMARK(BM_LoginStartRoundTrips);
 
 void BM_ReadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;

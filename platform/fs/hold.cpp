@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -71,6 +72,8 @@ struct HoldState {
     int err = 0;
   };
   std::unordered_map<std::string, Opened> opened;  // by name on disk
+  // Names on disk found missing by their resolution: their status and opening need no call.
+  std::unordered_set<std::string> absent;
 
   // The part of `p` inside the folder ("" for the folder itself); nothing when `p` lies
   // outside it. `p` is folded.
@@ -139,6 +142,7 @@ struct HoldState {
         }
       }
     }
+    if (n.missing) absent.insert(n.rel);
     return names.emplace(rel, std::move(n)).first->second;
   }
 
@@ -146,28 +150,50 @@ struct HoldState {
     if (auto it = statuses.find(rel); it != statuses.end()) return it->second;
     struct stat st {};
     HeldStatus s;
-    if (::fstatat(dir.get(), at(rel), &st, 0) == 0) s = HeldStatus{0, st.st_mode, static_cast<std::int64_t>(st.st_size)};
+    if (absent.count(rel) != 0) s.err = ENOENT;
+    else if (::fstatat(dir.get(), at(rel), &st, 0) == 0) s = HeldStatus{0, st.st_mode, static_cast<std::int64_t>(st.st_size)};
     else s.err = errno;
     return statuses.emplace(rel, s).first->second;
   }
 
   Opened& open(const std::string& rel) {
     if (auto it = opened.find(rel); it != opened.end()) return it->second;
+    Opened o;
+    if (absent.count(rel) != 0) {
+      o.err = ENOENT;
+      return opened.emplace(rel, std::move(o)).first->second;
+    }
     int fd;
     do {
       fd = ::openat(dir.get(), at(rel), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    Opened o;
     if (fd >= 0) o.fd = Fd(fd);
     else o.err = errno;
     return opened.emplace(rel, std::move(o)).first->second;
   }
 
-  void forgetMissing() {
+  // A name may have been made at `made` (a path with "/" separators): what was found
+  // missing is looked up again; a listing of its folder gets the name, others are kept
+  // (a name made elsewhere, or not known, drops them all).
+  void forgetMissing(const std::string& made) {
     std::erase_if(names, [](const auto& e) { return e.second.missing; });
-    listings.clear();
     std::erase_if(statuses, [](const auto& e) { return e.second.err != 0; });
     std::erase_if(opened, [](const auto& e) { return !e.second.fd.ok(); });
+    absent.clear();
+    const std::string p = folded(made);
+    const auto rel = p.empty() ? std::nullopt : inside(p, rootResolved);
+    if (!rel || rel->empty()) {
+      listings.clear();
+      return;
+    }
+    const std::size_t slash = rel->find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : rel->substr(0, slash);
+    const std::string leaf = slash == std::string::npos ? *rel : rel->substr(slash + 1);
+    const auto it = listings.find(folder);
+    if (it == listings.end()) return;
+    auto& all = it->second;
+    const auto pos = std::lower_bound(all.begin(), all.end(), leaf);
+    if (pos == all.end() || *pos != leaf) all.insert(pos, leaf);
   }
 
   void forgetAll() {
@@ -175,6 +201,7 @@ struct HoldState {
     listings.clear();
     statuses.clear();
     opened.clear();
+    absent.clear();
   }
 };
 
@@ -215,7 +242,7 @@ std::optional<int> heldOpenReadImpl(const std::string& resolved, int& err) {
   return fd;
 }
 
-void heldNamesMadeImpl() { gHold->forgetMissing(); }
+void heldNamesMadeImpl(const std::string& path) { gHold->forgetMissing(path); }
 void heldNamesChangedImpl() { gHold->forgetAll(); }
 void heldBytesChangedImpl() { gHold->statuses.clear(); }
 

@@ -22,7 +22,7 @@ struct HeldStatus {
 std::optional<std::string> heldResolveImpl(const std::string& slashed);
 std::optional<HeldStatus> heldStatusImpl(const std::string& resolved);
 std::optional<int> heldOpenReadImpl(const std::string& resolved, int& err);
-void heldNamesMadeImpl();
+void heldNamesMadeImpl(const std::string& path);
 void heldNamesChangedImpl();
 void heldBytesChangedImpl();
 
@@ -42,10 +42,10 @@ inline std::optional<int> heldOpenRead(const std::string& resolved, int& err) {
 // The status of a resolved path: the hold's when it covers the path, asked otherwise.
 HeldStatus statusOf(const std::string& resolved);
 
-// A name may have been made (a file created, a folder made): answers of names not found
-// and folder listings are dropped.
-inline void heldNamesMade() {
-  if (gHold) heldNamesMadeImpl();
+// A name may have been made at `path` (a file created, a folder made): answers of names
+// not found are dropped, and the name joins a listing of its folder.
+inline void heldNamesMade(const std::string& path) {
+  if (gHold) heldNamesMadeImpl(path);
 }
 // A name was removed or renamed: every answer is dropped.
 inline void heldNamesChanged() {

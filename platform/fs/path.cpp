@@ -94,6 +94,20 @@ std::string resolve(std::string_view path) {
     if (plain.empty()) return ".";
     struct stat st {};
     if (::lstat(plain.c_str(), &st) == 0) return plain;
+    // A file missing, or spelt otherwise, in a folder that is there as written: only its
+    // own name is looked for.
+    const std::size_t slash = plain.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? std::string() : plain.substr(slash + 1);
+    if (slash != std::string::npos && slash > 0 && leaf != "." && leaf != "..") {
+      const std::string dir = plain.substr(0, slash);
+      if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::vector<std::string> names = listDirectory(dir);
+        std::sort(names.begin(), names.end());
+        auto it = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return base::equalNoCase(n, leaf); });
+        return it != names.end() ? dir + "/" + *it : plain;
+      }
+    }
   }
   bool missing = false;  // once a component is missing, the rest are kept as given
   while (i <= p.size()) {
@@ -186,7 +200,7 @@ void makeDirectory(std::string_view path) {
   detail::FrameFailureMark mark(p);
   detail::frameBeforeMakeDirectory(p);
   if (::mkdir(p.c_str(), 0777) == 0) {
-    detail::heldNamesMade();
+    detail::heldNamesMade(p);
     return;
   }
   const int err = errno;

@@ -57,7 +57,7 @@ Fd openOrThrow(const std::string& path, int flags, bool creating) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throwErrno(errno, path, creating);
-  if ((flags & O_CREAT) != 0) heldNamesMade();
+  if ((flags & O_CREAT) != 0) heldNamesMade(path);
   if ((flags & O_TRUNC) != 0) heldBytesChanged();
   return Fd(fd);
 }

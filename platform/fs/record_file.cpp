@@ -49,6 +49,11 @@ detail::Fd openForRead(const std::string& path) {
 }
 
 std::int64_t lengthOf(int fd, const std::string& path) {
+  // Known already while the folder's names are held: no call.
+  if (const auto held = detail::heldStatus(path); held && held->err == 0) {
+    if (S_ISDIR(held->mode)) throw base::VbError(75, path);
+    return held->size;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) detail::throwErrno(errno, path);
   if (S_ISDIR(st.st_mode)) throw base::VbError(75, path);
