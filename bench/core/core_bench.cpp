@@ -16,6 +16,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
+#include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -68,15 +69,25 @@ ROUND_TRIPS_BENCHMARK(BM_OpenMonthRoundTrips);
 
 // The login's start on a day already stored: the database folder named by Baza.set
 // reached, then the working period opened.
+bool loginStart() {
+  core::g().PathMes.clear();
+  core::g().TekDen = 0;
+  return core::ConnectBaza() && !core::OpenPeriod();
+}
+
 void BM_LoginStartRoundTrips(benchmark::State& state) {
+  ui::test::Harness h;
   core::ScopedGlobals globals;
   BusyDatabase busy;
   fs::writeTextLines(core::bazaSetFile(), {core::g().PathBaza});
-  if (!core::ConnectBaza() || core::OpenPeriod()) state.SkipWithError("not started");
+  // The first start of the day makes the year's goods files, and says so.
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+  if (!loginStart()) state.SkipWithError("not started");
+  h.forgetScripts();
   bench_calls::roundTrips(
       state,
       [&] {
-        if (!core::ConnectBaza() || core::OpenPeriod()) state.SkipWithError("not started");
+        if (!loginStart()) state.SkipWithError("not started");
       },
       [] {});
 }
