@@ -107,6 +107,20 @@ function(vantorel_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# vantorel_count_fs_calls(<target>)
+#   Links <target> with the calls to the file system wrapped by tests/fixtures/fs_calls.cpp:
+#   counted, and delayed as on a network share, only where the test or benchmark asks
+#   for it. The program's own libraries stay as they are. Nothing for a target not built.
+function(vantorel_count_fs_calls target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fixtures/fs_calls.cpp)
+  target_link_options(${target} PRIVATE
+    "LINKER:--wrap=open,--wrap=openat,--wrap=stat,--wrap=lstat,--wrap=fstat,--wrap=fstatat"
+    "LINKER:--wrap=opendir,--wrap=fdopendir,--wrap=fsync,--wrap=fdatasync")
+endfunction()
+
 # vantorel_test_path(<target> <macro> <path> | TARGET <program>)
 #   Defines <macro> in <target> as a path found at run time relative to the test program
 #   (tests/fixtures/paths.h): the absolute <path>, or the executable of <program>. No

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/base/error.h"
+#include "platform/fs/hold.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/atomic_file.h"
@@ -44,6 +46,9 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
 
 PostingLock* gHolder = nullptr;
 TakeHook gTakeHook = nullptr;
+// The database folder's names, resolved once for the time the lock is held: nobody else
+// changes the folder meanwhile. Begun once a dead writer's posting has been undone.
+std::optional<fs::ResolveHold> gResolveHold;
 
 // What follows "Ошибка ввода-вывода устройства: " in a failed commit's text: the error
 // met, with its file (an error 57 says those words itself).
@@ -116,6 +121,7 @@ bool PostingLock::take() {
   error_.clear();
   afterCommit_.clear();
   gHolder = this;
+  gResolveHold.emplace(g().PathBaza);
   return true;
 }
 
@@ -171,6 +177,7 @@ void PostingLock::abandon() {
 }
 
 void PostingLock::unlock() {
+  if (gHolder == this) gResolveHold.reset();  // ends before the lock is given back
   lock_.unlock();
   afterCommit_.clear();
   if (gHolder == this) gHolder = nullptr;

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "bench/fixtures/round_trips.h"
+#include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/period.h"
@@ -13,6 +16,8 @@
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/fs/text_file.h"
+#include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -76,6 +81,49 @@ void BM_OpenMonthPosted(benchmark::State& state) {
   state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
 }
 BENCHMARK(BM_OpenMonthPosted)->Unit(benchmark::kMillisecond);
+
+// The opening as the start makes it, under the posting lock, its calls to the folder counted.
+void BM_OpenMonthRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  bench_calls::roundTrips(
+      state,
+      [] {
+        core::PostingLock lock;
+        if (lock.take()) {
+          core::OpenMonth(0);
+          lock.release();
+        }
+      },
+      [] {}, [&] { fixtures::Db::remove(busy.db.path("032024")); });
+}
+ROUND_TRIPS_BENCHMARK(BM_OpenMonthRoundTrips);
+
+// The login's start on a day already stored: the database folder named by Baza.set
+// reached, then the working period opened.
+bool loginStart() {
+  core::g().PathMes.clear();
+  core::g().TekDen = 0;
+  return core::ConnectBaza() && !core::OpenPeriod();
+}
+
+void BM_LoginStartRoundTrips(benchmark::State& state) {
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  fs::writeTextLines(core::bazaSetFile(), {core::g().PathBaza});
+  // The first start of the day makes the year's goods files, and says so.
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+  if (!loginStart()) state.SkipWithError("not started");
+  h.forgetScripts();
+  bench_calls::roundTrips(
+      state,
+      [&] {
+        if (!loginStart()) state.SkipWithError("not started");
+      },
+      [] {});
+}
+ROUND_TRIPS_BENCHMARK(BM_LoginStartRoundTrips);
 
 void BM_ReadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/fixtures/firm.h"
+#include "bench/fixtures/round_trips.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -111,21 +112,33 @@ class Database : public bench_firm::PostingDb {
   dispatch::OtpVhod in_;
 };
 
+// The waybill posted: the lock, the pre-flight, the writes and the commit.
+void postWaybill(benchmark::State& state, const Database& d) {
+  core::PostingLock lock;
+  if (!lock.take()) state.SkipWithError("lock");
+  dispatch::OtpProvod out;
+  if (dispatch::EndOtp(lock, d.in(), out).what != dispatch::EndOtpResult::Posted) state.SkipWithError("not posted");
+  if (out.NomNakl != kNotes + 1 || out.NomAkt != 101) state.SkipWithError("unexpected numbers");
+}
+
 void BM_DispatchPosting200Rows(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   for (auto _ : state) {
-    core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
-    dispatch::OtpProvod out;
-    if (dispatch::EndOtp(lock, d.in(), out).what != dispatch::EndOtpResult::Posted) state.SkipWithError("not posted");
-    if (out.NomNakl != kNotes + 1 || out.NomAkt != 101) state.SkipWithError("unexpected numbers");
+    postWaybill(state, d);
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_DispatchPosting200Rows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_DispatchPosting200RowsRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  bench_calls::roundTrips(state, [&] { postWaybill(state, d); }, [&] { d.reset(); });
+}
+ROUND_TRIPS_BENCHMARK(BM_DispatchPosting200RowsRoundTrips);
 
 // Unfinished dispatch note 1 of the same 200 lines taken over by the dispatch window:
 // under one hold its files read and its posting run through and undone, under the next

@@ -244,10 +244,13 @@ void BM_TypicalLoadSameFiles(benchmark::State& state) {
     }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
+    // Each batch written, its reservations journalled in one go as the load journals them.
+    std::vector<core::WremRow> rows;
     for (std::size_t i = 1; i <= takes; ++i) {
       sklad.write(static_cast<std::int64_t>(i * 37 % kBatches + 1), all.data());
-      core::ZapWrem(static_cast<std::int32_t>(i), money(1));
+      rows.push_back({static_cast<std::int32_t>(i), money(1)});
     }
+    core::ZapWrem(rows);
     if (!lock.release()) {
       fail(state, "the writes were not committed");
       break;

@@ -7,6 +7,7 @@
 // And the numbering of a new order in a header file of 32 765 headers numbered in
 // descending order (the restarting scan's worst case), against its own file I/O.
 #include <benchmark/benchmark.h>
+#include "bench/fixtures/round_trips.h"
 
 #include <cstdio>
 #include <map>
@@ -113,23 +114,40 @@ class Database : public bench_firm::PostingDb {
   }
 };
 
+// The order dispatched, its three questions answered Yes.
+void dispatchOrder(benchmark::State& state, ui::test::Harness& h) {
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the partial question
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the price question
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the last question
+  if (orders::NaklScet(kZakaz, 2) != orders::DispatchOutcome::Posted) state.SkipWithError("not posted");
+}
+
+void forgetDispatch(ui::test::Harness& h, const Database& d) {
+  h.forgetScripts();
+  h.clearJournal();
+  d.reset();
+}
+
 void BM_OrderDispatch50Lines(benchmark::State& state) {
   core::ScopedGlobals globals;
   ui::test::Harness h;
   Database d;
   for (auto _ : state) {
-    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the partial question
-    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the price question
-    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the last question
-    if (orders::NaklScet(kZakaz, 2) != orders::DispatchOutcome::Posted) state.SkipWithError("not posted");
+    dispatchOrder(state, h);
     state.PauseTiming();
-    h.forgetScripts();
-    h.clearJournal();
-    d.reset();
+    forgetDispatch(h, d);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_OrderDispatch50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_OrderDispatch50LinesRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  ui::test::Harness h;
+  Database d;
+  bench_calls::roundTrips(state, [&] { dispatchOrder(state, h); }, [&] { forgetDispatch(h, d); });
+}
+ROUND_TRIPS_BENCHMARK(BM_OrderDispatch50LinesRoundTrips);
 
 // The same files by plain record calls under the lock: the whole reads of Sklad4.dat,
 // the catalogue and both order files, the client's card, 100 batches written and 50 archive

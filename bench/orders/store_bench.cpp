@@ -14,6 +14,7 @@
 // And the supplier's preliminary order stored again from the forming screen, its loaded
 // lines held to what the window read.
 #include <benchmark/benchmark.h>
+#include "bench/fixtures/round_trips.h"
 
 #include <map>
 #include <string>
@@ -125,22 +126,38 @@ orders::ClientOrderDraft draft() {
   return d;
 }
 
-void BM_StoreCashOrder100Lines(benchmark::State& state) {
+// The cash order with its prepayment over the database, stored by store() and put back by
+// reset().
+struct CashOrderStore {
   core::ScopedGlobals globals;
   ui::test::Harness h;
   Database db;
   orders::ClientOrderDraft d = draft();
-  d.prepayment = money(1000);
-  for (auto _ : state) {
+  CashOrderStore() { d.prepayment = money(1000); }
+  void store(benchmark::State& state) const {
     core::PostingLock lock;
     if (!lock.take() || orders::StoreClientOrder(lock, d).outcome != orders::StoreOutcome::Stored)
       state.SkipWithError("not stored");
+  }
+  void reset() const { db.reset(); }
+};
+
+void BM_StoreCashOrder100Lines(benchmark::State& state) {
+  const CashOrderStore c;
+  for (auto _ : state) {
+    c.store(state);
     state.PauseTiming();
-    db.reset();
+    c.reset();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_StoreCashOrder100Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_StoreCashOrder100LinesRoundTrips(benchmark::State& state) {
+  const CashOrderStore c;
+  bench_calls::roundTrips(state, [&] { c.store(state); }, [&] { c.reset(); });
+}
+ROUND_TRIPS_BENCHMARK(BM_StoreCashOrder100LinesRoundTrips);
 
 // Its file I/O by plain record calls: both pairs of order files read whole and replaced
 // whole, the cash order, the card read and written, the account-card and journal entries,

@@ -6,6 +6,7 @@
 // the same record writes, the commit included), so the difference is the posting's
 // own work beyond its file I/O.
 #include <benchmark/benchmark.h>
+#include "bench/fixtures/round_trips.h"
 
 #include <cstdio>
 #include <map>
@@ -173,16 +174,20 @@ class Database : public bench_firm::PostingDb {
   receipt::PriemParam par_;
 };
 
+void postReceipt(benchmark::State& state, const Database& d) {
+  receipt::PriemNakl n = d.note();
+  core::PostingLock lock;
+  if (!lock.take()) state.SkipWithError("lock");
+  if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
+  if (n.line(1).Part != kFreeEvery || n.line(kNoteLines).Part != kFreeEvery * kNoteLines)
+    state.SkipWithError("unexpected batch codes");
+}
+
 void BM_ReceiptPosting200Lines(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d(state.range(0) != 0);
   for (auto _ : state) {
-    receipt::PriemNakl n = d.note();
-    core::PostingLock lock;
-    if (!lock.take()) state.SkipWithError("lock");
-    if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
-    if (n.line(1).Part != kFreeEvery || n.line(kNoteLines).Part != kFreeEvery * kNoteLines)
-      state.SkipWithError("unexpected batch codes");
+    postReceipt(state, d);
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -190,6 +195,13 @@ void BM_ReceiptPosting200Lines(benchmark::State& state) {
 }
 // Argument 0: 200 goods new to the supplier's statistics; 1: all of them known there.
 BENCHMARK(BM_ReceiptPosting200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ReceiptPosting200LinesRoundTrips(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d(false);
+  bench_calls::roundTrips(state, [&] { postReceipt(state, d); }, [&] { d.reset(); });
+}
+ROUND_TRIPS_BENCHMARK(BM_ReceiptPosting200LinesRoundTrips);
 
 // The database with the note of 200 lines stored as unfinished receipt 1, for the
 // benchmarks of a continued receipt. run() times, in each iteration, what `finish` does
@@ -204,6 +216,23 @@ class ContinuedReceipt {
   }
   const Database& db() const { return d_; }
   // finish(lock, note) and check(note) answer an error to skip with, or nullptr.
+  // The same, counting the round trips of `finish` (bench_calls::roundTrips).
+  template <class Finish, class Check>
+  void roundTrips(benchmark::State& state, Finish finish, Check check) const {
+    receipt::PriemNakl n;
+    bench_calls::roundTrips(
+        state,
+        [&] {
+          core::PostingLock lock;
+          if (!lock.take()) state.SkipWithError("lock");
+          if (const char* error = finish(lock, n)) state.SkipWithError(error);
+        },
+        [&] {
+          if (const char* error = check(n)) state.SkipWithError(error);
+          d_.reset();
+        },
+        [&] { n = d_.continued(); });
+  }
   template <class Finish, class Check>
   void run(benchmark::State& state, Finish finish, Check check) const {
     for (auto _ : state) {
@@ -228,6 +257,10 @@ class ContinuedReceipt {
 // Unfinished receipt 1 of the same 200 lines, continued: loaded as the window loads it
 // (not timed), then posted. Before it writes, the posting holds the stored receipt's
 // files to what the load read of them; the posting deletes them.
+const char* checkContinuedPosted(const receipt::PriemNakl& n) {
+  return n.line(1).Part != kFreeEvery || fs::exists(core::prixTempFile(1)) ? "not posted whole" : nullptr;
+}
+
 void BM_ContinuedReceiptPosting200Lines(benchmark::State& state) {
   const ContinuedReceipt c;
   c.run(
@@ -235,11 +268,20 @@ void BM_ContinuedReceiptPosting200Lines(benchmark::State& state) {
       [&](core::PostingLock& lock, receipt::PriemNakl& n) -> const char* {
         return receipt::EndPriem(lock, n, c.db().par()) ? nullptr : "not posted";
       },
-      [](const receipt::PriemNakl& n) -> const char* {
-        return n.line(1).Part != kFreeEvery || fs::exists(core::prixTempFile(1)) ? "not posted whole" : nullptr;
-      });
+      checkContinuedPosted);
 }
 BENCHMARK(BM_ContinuedReceiptPosting200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ContinuedReceiptPosting200LinesRoundTrips(benchmark::State& state) {
+  const ContinuedReceipt c;
+  c.roundTrips(
+      state,
+      [&](core::PostingLock& lock, receipt::PriemNakl& n) -> const char* {
+        return receipt::EndPriem(lock, n, c.db().par()) ? nullptr : "not posted";
+      },
+      checkContinuedPosted);
+}
+ROUND_TRIPS_BENCHMARK(BM_ContinuedReceiptPosting200LinesRoundTrips);
 
 // The same unfinished receipt loaded (not timed) and stored again under its number:
 // both its files held to what the load read, then written anew.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/fixtures/firm.h"
+#include "bench/fixtures/round_trips.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -73,6 +74,39 @@ void BM_LoadWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWindow)->Unit(benchmark::kMillisecond);
 
+// The transfer act of kLines lines set in the window, as its user sets them (not timed).
+warehouse::Pereocen& transferSet(const Database& d) {
+  d.restore();
+  auto& f = ui::form<warehouse::Pereocen>();
+  f.Str.clear();
+  for (int i = 0; i < kLines; ++i) {
+    const std::int32_t b = i * 150 + 1;
+    const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
+    warehouse::StrOper s;
+    s.akt.NomAkt = static_cast<std::int16_t>(b);
+    s.akt.VidAkt = 3;
+    s.akt.Post = p.Post;
+    s.akt.ZenStar = p.ZenPrix;
+    s.akt.ZenNow = p.ZenOtp;
+    s.akt.Kol = money(1);
+    s.akt.Skl = 1;
+    s.akt.Skl2 = 2;
+    s.akt.Tow = p.Tow;
+    f.Str.push_back(s);
+  }
+  return f;
+}
+
+void postTransfer(benchmark::State& state, warehouse::Pereocen& f) {
+  core::PostingLock lock;
+  if (!lock.take() || !warehouse::PostOperation(lock, f.document()).posted) state.SkipWithError("not posted");
+}
+
+void closeTransfer() {
+  ui::unload<warehouse::Pereocen>();
+  ui::collectUnloadedForms();  // as the program does between events
+}
+
 void BM_PostSplitTransfer(benchmark::State& state) {
   ui::test::Harness h;
   Database d;
@@ -80,34 +114,25 @@ void BM_PostSplitTransfer(benchmark::State& state) {
   core::g().TekOper = 20;
   for (auto _ : state) {
     state.PauseTiming();
-    d.restore();
-    auto& f = ui::form<warehouse::Pereocen>();
-    f.Str.clear();
-    for (int i = 0; i < kLines; ++i) {
-      const std::int32_t b = i * 150 + 1;
-      const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
-      warehouse::StrOper s;
-      s.akt.NomAkt = static_cast<std::int16_t>(b);
-      s.akt.VidAkt = 3;
-      s.akt.Post = p.Post;
-      s.akt.ZenStar = p.ZenPrix;
-      s.akt.ZenNow = p.ZenOtp;
-      s.akt.Kol = money(1);
-      s.akt.Skl = 1;
-      s.akt.Skl2 = 2;
-      s.akt.Tow = p.Tow;
-      f.Str.push_back(s);
-    }
+    auto& f = transferSet(d);
     state.ResumeTiming();
-    core::PostingLock lock;
-    if (!lock.take() || !warehouse::PostOperation(lock, f.document()).posted) state.SkipWithError("not posted");
+    postTransfer(state, f);
     state.PauseTiming();
-    ui::unload<warehouse::Pereocen>();
-    ui::collectUnloadedForms();  // as the program does between events
+    closeTransfer();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_PostSplitTransfer)->Unit(benchmark::kMillisecond);
+
+void BM_PostSplitTransferRoundTrips(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::pereocenSlots() = {20, 1, 2, 0};
+  core::g().TekOper = 20;
+  warehouse::Pereocen* f = nullptr;
+  bench_calls::roundTrips(state, [&] { postTransfer(state, *f); }, closeTransfer, [&] { f = &transferSet(d); });
+}
+ROUND_TRIPS_BENCHMARK(BM_PostSplitTransferRoundTrips);
 
 // The same file I/O by plain record calls: Sklad4.dat read once, 400 batch writes, the
 // header, 200 lines, one journal entry, the commit.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/fixtures/firm.h"
+#include "bench/fixtures/round_trips.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -98,38 +99,61 @@ BENCHMARK(BM_LoadReturnWindow)->Unit(benchmark::kMillisecond);
 
 std::int32_t returnedBatch(int i) { return i * 290 + 1; }
 
+// The return of kLines batches set in the window, as its user sets them (not timed).
+warehouse::WozwPost& returnSet(const Database& d) {
+  d.restore();
+  auto& f = ui::form<warehouse::WozwPost>();
+  f.MasStrWozw.clear();
+  for (int i = 0; i < kLines; ++i) {
+    const std::int32_t b = returnedBatch(i);
+    const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
+    rec::NaklSod l;
+    l.NomDok = b;
+    l.Part = p.Kod;
+    l.Post = p.Post;
+    l.Tow = p.Tow;
+    l.ZenPost = l.ZenPrix = p.ZenPrix;
+    l.ZenOtp = l.ZenSkl = p.ZenOtp;
+    l.Kol = money(1);
+    f.MasStrWozw.push_back(l);
+  }
+  return f;
+}
+
+void postReturn(benchmark::State& state, warehouse::WozwPost& f) {
+  core::PostingLock lock;
+  if (!lock.take() || !warehouse::PostWozw(lock, f.document()).posted) state.SkipWithError("not posted");
+}
+
+void closeReturn() {
+  ui::unload<warehouse::WozwPost>();
+  ui::collectUnloadedForms();  // as the program does between events
+}
+
 void BM_PostReturn(benchmark::State& state) {
   ui::test::Harness h;
   Database d;
   warehouse::wozwSlots() = {1, 1};
   for (auto _ : state) {
     state.PauseTiming();
-    d.restore();
-    auto& f = ui::form<warehouse::WozwPost>();
-    f.MasStrWozw.clear();
-    for (int i = 0; i < kLines; ++i) {
-      const std::int32_t b = returnedBatch(i);
-      const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
-      rec::NaklSod l;
-      l.NomDok = b;
-      l.Part = p.Kod;
-      l.Post = p.Post;
-      l.Tow = p.Tow;
-      l.ZenPost = l.ZenPrix = p.ZenPrix;
-      l.ZenOtp = l.ZenSkl = p.ZenOtp;
-      l.Kol = money(1);
-      f.MasStrWozw.push_back(l);
-    }
+    auto& f = returnSet(d);
     state.ResumeTiming();
-    core::PostingLock lock;
-    if (!lock.take() || !warehouse::PostWozw(lock, f.document()).posted) state.SkipWithError("not posted");
+    postReturn(state, f);
     state.PauseTiming();
-    ui::unload<warehouse::WozwPost>();
-    ui::collectUnloadedForms();  // as the program does between events
+    closeReturn();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_PostReturn)->Unit(benchmark::kMillisecond);
+
+void BM_PostReturnRoundTrips(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::wozwSlots() = {1, 1};
+  warehouse::WozwPost* f = nullptr;
+  bench_calls::roundTrips(state, [&] { postReturn(state, *f); }, closeReturn, [&] { f = &returnSet(d); });
+}
+ROUND_TRIPS_BENCHMARK(BM_PostReturnRoundTrips);
 
 // The same file I/O by plain record calls: 100 batch reads and writes, each receipt
 // month's Prix5.Sod read once and one line of it written per returned batch, the

@@ -18,6 +18,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 
@@ -414,6 +415,8 @@ void FrameState::flush() {
       // Later writes of the name start afresh on the file now in place.
       files.erase(it->first);
       staged.erase(it);
+      // Another file is under the name now: what the resolve hold knew of it goes.
+      heldNamesChanged();
     }
   } catch (...) {
     noteFailure();
@@ -920,6 +923,8 @@ struct Replay {
   }
 
   void finish(const std::string& journalPath) {
+    // Files were put back, cut, removed or renamed: what the resolve hold knew goes.
+    heldNamesChanged();
     for (auto& [p, fd] : files) fdatasyncOrThrow(fd.get(), p);
     for (const std::string& d : dirs) {
       struct stat st {};

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
 #include "platform/fs/write_observer.h"
@@ -53,6 +54,13 @@ bool holdsCopy(int src, const struct stat& st, const std::string& from, const st
 
 }  // namespace
 
+detail::HeldStatus detail::statusOf(const std::string& path) {
+  if (const auto held = heldStatus(path)) return *held;
+  struct stat st {};
+  if (!statPath(path, st)) return HeldStatus{errno, 0, 0};
+  return HeldStatus{0, st.st_mode, static_cast<std::int64_t>(st.st_size)};
+}
+
 std::string join(std::string_view folder, std::string_view name) {
   std::string f = slashes(folder);
   std::string n = slashes(name);
@@ -68,8 +76,40 @@ std::string join(std::string_view folder, std::string_view name) {
 std::string resolve(std::string_view path) {
   const std::string p = slashes(path);
   if (p.empty()) return p;
+  if (auto held = detail::heldResolve(p)) return std::move(*held);
   std::string out = p[0] == '/' ? "/" : "";
   std::size_t i = p[0] == '/' ? 1 : 0;
+  // A path that is there as written needs one call; its components are looked at one
+  // by one, and a folder listed, only when it is not.
+  {
+    std::string plain = out;
+    for (std::size_t j = i; j <= p.size();) {
+      std::size_t e = p.find('/', j);
+      if (e == std::string::npos) e = p.size();
+      if (e > j) {
+        if (!plain.empty() && plain.back() != '/') plain.push_back('/');
+        plain.append(p, j, e - j);
+      }
+      j = e + 1;
+    }
+    if (plain.empty()) return ".";
+    struct stat st {};
+    if (::lstat(plain.c_str(), &st) == 0) return plain;
+    // A file missing, or spelt otherwise, in a folder that is there as written: only its
+    // own name is looked for.
+    const std::size_t slash = plain.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? std::string() : plain.substr(slash + 1);
+    if (slash != std::string::npos && slash > 0 && leaf != "." && leaf != "..") {
+      const std::string dir = plain.substr(0, slash);
+      if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::vector<std::string> names = listNames(dir);
+        std::sort(names.begin(), names.end());
+        auto it = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return base::equalNoCase(n, leaf); });
+        return it != names.end() ? dir + "/" + *it : plain;
+      }
+    }
+  }
   bool missing = false;  // once a component is missing, the rest are kept as given
   while (i <= p.size()) {
     std::size_t e = p.find('/', i);
@@ -97,23 +137,19 @@ std::string resolve(std::string_view path) {
   return out;
 }
 
-bool exists(std::string_view path) {
-  struct stat st {};
-  const std::string p = resolve(path);
-  return statPath(detail::frameOnDisk(p), st);
-}
+bool exists(std::string_view path) { return detail::statusOf(detail::frameOnDisk(resolve(path))).err == 0; }
 
 bool isDirectory(std::string_view path) {
-  struct stat st {};
-  return statPath(resolve(path), st) && S_ISDIR(st.st_mode);
+  const detail::HeldStatus st = detail::statusOf(resolve(path));
+  return st.err == 0 && S_ISDIR(st.mode);
 }
 
 std::int64_t fileLength(std::string_view path) {
   const std::string p = resolve(path);
   if (const auto held = detail::frameLength(p)) return *held;
-  struct stat st {};
-  if (!statPath(p, st) || S_ISDIR(st.st_mode)) return -1;
-  return static_cast<std::int64_t>(st.st_size);
+  const detail::HeldStatus st = detail::statusOf(p);
+  if (st.err != 0 || S_ISDIR(st.mode)) return -1;
+  return st.size;
 }
 
 double modificationDate(std::string_view path) {
@@ -133,6 +169,7 @@ void removeFile(std::string_view path) {
   fault::beforeWrite();
   detail::frameBeforeRemove(p);
   detail::tellWrite(p, 0, 1, 0, WriteKind::Removed);
+  detail::heldNamesChanged();
   if (::unlink(p.c_str()) != 0) {
     if (errno == ENOENT) mark.dismiss();
     if (errno == EISDIR) throw base::VbError(75, p);
@@ -149,6 +186,7 @@ void renameOver(std::string_view from, std::string_view to) {
   detail::frameBeforeRename(f, t);
   detail::tellWrite(f, 0, 1, 0, WriteKind::Removed);
   detail::tellWrite(t, 0, 1, 0, WriteKind::Replaced);
+  detail::heldNamesChanged();
   if (::rename(f.c_str(), t.c_str()) != 0) {
     if (errno == ENOENT) {
       markFrom.dismiss();
@@ -166,6 +204,7 @@ void makeDirectory(std::string_view path) {
   detail::frameBeforeMakeDirectory(p);
   if (::mkdir(p.c_str(), 0777) == 0) {
     detail::tellWrite(p, 0, 1, 0, WriteKind::Created);
+    detail::heldNamesMade(p);
     return;
   }
   const int err = errno;
@@ -202,6 +241,7 @@ void clearReadOnly(std::string_view path) {
   const std::string p = resolve(path);
   struct stat st {};
   if (!statPath(p, st)) detail::throwErrno(errno, p);
+  detail::heldBytesChanged();
   if ((st.st_mode & S_IWUSR) == 0 && ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) detail::throwErrno(errno, p);
 }
 

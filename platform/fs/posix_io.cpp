@@ -12,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 
 namespace fs::detail {
@@ -45,11 +46,20 @@ void throwErrno(int err, std::string_view path, bool creating) {
 }
 
 Fd openOrThrow(const std::string& path, int flags, bool creating) {
+  if (flags == O_RDONLY) {
+    int err = 0;
+    if (const auto held = heldOpenRead(path, err)) {
+      if (*held < 0) throwErrno(err, path, creating);
+      return Fd(*held);
+    }
+  }
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throwErrno(errno, path, creating);
+  if ((flags & O_CREAT) != 0) heldNamesMade(path);
+  if ((flags & O_TRUNC) != 0) heldBytesChanged();
   return Fd(fd);
 }
 
@@ -69,6 +79,7 @@ std::size_t preadAll(int fd, void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std::string_view path) {
+  heldBytesChanged();
   std::size_t done = 0;
   const auto* p = static_cast<const char*>(buf);
   while (done < n) {
@@ -82,6 +93,7 @@ void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to) {
+  heldBytesChanged();
   loff_t in = 0, out = 0;
   for (;;) {
     const ssize_t r = ::copy_file_range(src, &in, dst, &out, std::size_t{1} << 30, 0);
@@ -168,6 +180,7 @@ void TempFile::commit() {
   fault::noteSync();
   if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
   fd_.close();
+  heldNamesChanged();  // the file under the name is another from now on
   if (::rename(tmp_.c_str(), target_.c_str()) != 0) throwErrno(errno, target_);
   done_ = true;
   fsyncDirectory(parentOf(target_));

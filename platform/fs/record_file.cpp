@@ -14,6 +14,7 @@
 #include "platform/base/memory.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
@@ -31,19 +32,28 @@ std::int64_t countOf(std::int64_t length, std::size_t size) { return length / st
 // created). A missing folder is an error (76): the database cannot be reached.
 detail::Fd openForRead(const std::string& path) {
   int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int err = 0;
+  if (const auto held = detail::heldOpenRead(path, err)) {
+    fd = *held;
+  } else {
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    err = errno;
+  }
   if (fd >= 0) return detail::Fd(fd);
-  const int err = errno;
   if (err != ENOENT) detail::throwErrno(err, path);
-  struct stat st {};
-  const std::string dir = detail::parentOf(path);
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw base::VbError(76, path);
+  const detail::HeldStatus dir = detail::statusOf(detail::parentOf(path));
+  if (dir.err != 0 || !S_ISDIR(dir.mode)) throw base::VbError(76, path);
   return detail::Fd();
 }
 
 std::int64_t lengthOf(int fd, const std::string& path) {
+  // Known already while the folder's names are held: no call.
+  if (const auto held = detail::heldStatus(path); held && held->err == 0) {
+    if (S_ISDIR(held->mode)) throw base::VbError(75, path);
+    return held->size;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) detail::throwErrno(errno, path);
   if (S_ISDIR(st.st_mode)) throw base::VbError(75, path);
@@ -91,12 +101,12 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
 
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
-  struct stat st {};
-  if (::stat(detail::frameOnDisk(p).c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
+  const detail::HeldStatus st = detail::statusOf(detail::frameOnDisk(p));
+  if (st.err == 0) {
+    if (S_ISDIR(st.mode)) throw base::VbError(75, p);
     return;  // there already; read-only is fine
   }
-  if (errno != ENOENT) detail::throwErrno(errno, p, true);
+  if (st.err != ENOENT) detail::throwErrno(st.err, p, true);
   detail::FrameFailureMark mark(p);
   detail::frameBeforeCreate(p);
   detail::tellWrite(p, size_, 1, 0, WriteKind::Created);
@@ -105,9 +115,8 @@ void RawRecordFile::create() const {
 }
 
 bool RawRecordFile::exists() const {
-  struct stat st {};
-  const std::string p = resolve(path_);
-  return ::stat(detail::frameOnDisk(p).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const detail::HeldStatus st = detail::statusOf(detail::frameOnDisk(resolve(path_)));
+  return st.err == 0 && S_ISREG(st.mode);
 }
 
 std::int64_t RawRecordFile::length() const {

@@ -1,0 +1,38 @@
+#pragma once
+// Names of one folder resolved once for the time of a hold.
+//
+// Outside a hold every operation resolves its path anew against the disk (fs::resolve).
+// While a ResolveHold on a folder lives, as the posting lock's hold of the database
+// folder, the files inside that folder are resolved once each, relative to a descriptor
+// of the folder opened when the hold begins: a name found as written costs one status
+// call, a folder is listed only when a name is not found as written, and the answer (the
+// name on disk, the file's status, a descriptor open for reading) is kept until the hold
+// ends. Nobody else changes the folder while the lock is held; what this program changes
+// in it meanwhile (a file made, removed or renamed, bytes written) drops the answers it
+// could make wrong, so a file made in the hold is found by the next read. A hold never
+// outlives the lock: a name another workstation makes, renames or removes between two
+// holds is looked up again by the next.
+//
+// One hold at a time, on the thread that posts (as the posting lock). Files outside the
+// folder are resolved as without a hold.
+#include <memory>
+#include <string_view>
+
+namespace fs {
+
+namespace detail {
+struct HoldState;
+}
+
+class ResolveHold {
+ public:
+  explicit ResolveHold(std::string_view folder);
+  ~ResolveHold();
+  ResolveHold(const ResolveHold&) = delete;
+  ResolveHold& operator=(const ResolveHold&) = delete;
+
+ private:
+  std::unique_ptr<detail::HoldState> state_;
+};
+
+}  // namespace fs
