@@ -1,10 +1,11 @@
 // The table of races (races.h) over the users window and the small shared lists the windows
-// keep by hand: a user's rights stored and a user deleted, a typical waybill renamed,
-// deleted and filled from the dispatch waybill, an income and an expense article renamed,
-// an entry of the certificates' suppliers renamed, and a country renamed on a batch's
-// card. Each writes in a later hold what its window read when it listed them, which no
-// reader of the table of damages reaches; each is driven as its user does, the table
-// judges each case as it judges every reader's, and each drive must find a race point.
+// keep by hand: a user's rights stored, a user's password stored and a user deleted, a
+// typical waybill renamed, deleted and filled from the dispatch waybill, an income and an
+// expense article renamed, an entry of the certificates' suppliers renamed, and a country
+// renamed on a batch's card. Each writes in a later hold what its window read when it
+// listed them, which no reader of the table of damages reaches; each is driven as its user
+// does, the table judges each case as it judges every reader's, and each drive must find a
+// race point.
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ void twoUsers(damage_test::Day& day) {
   day.db.put<rec::Polzovatel>("User2.dat", users);
 }
 
+// The same two, each with a password of its own stored as a hash in the password file.
+void twoUsersWithPasswords(damage_test::Day& day) {
+  twoUsers(day);
+  std::vector<rec::Polzovatel> users = day.db.get<rec::Polzovatel>("User2.dat");
+  for (rec::Polzovatel& u : users) core::storePassword(day.db.baza(), u.Kod, "пароль " + std::to_string(u.Kod), u);
+  day.db.put<rec::Polzovatel>("User2.dat", users);
+}
+
 // The users window, user 2 chosen for `inside`, then closed ("Закрыть").
 template <typename Inside>
 void inUser2(Driving& d, Inside inside) {
@@ -71,6 +80,15 @@ void inUser2(Driving& d, Inside inside) {
 void userRights(Driving& d) {
   inUser2(d, [&](core::User1& f, User& u) {
     u.click(f.TPrix[0]);
+    if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
+  });
+}
+
+// User 2's new password typed and repeated, and stored ("Записать").
+void userPassword(Driving& d) {
+  inUser2(d, [&](core::User1& f, User& u) {
+    u.type(f.Text2, "новый");
+    u.type(f.Text3, "новый");
     if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
   });
 }
@@ -256,6 +274,7 @@ const std::vector<Reader>& userListReaders() {
   static const std::vector<Reader> all = {
       {"UserRights", "Ввод пользователей: права", Kind::Posting, userRights, false, {}, twoUsers},
       {"UserDelete", "Ввод пользователей: удаление", Kind::Posting, userDelete, false, {}, twoUsers},
+      {"UserPassword", "Ввод пользователей: пароль", Kind::Posting, userPassword, false, {}, twoUsersWithPasswords},
       {"TypicalWaybillRename", "Типовые накладные: переименование", Kind::Posting, typicalWaybillRename, false, {},
        damage_test::drives::typicalWaybill},
       {"TypicalWaybillDelete", "Типовые накладные: удаление", Kind::Posting, typicalWaybillDelete, false, {},
