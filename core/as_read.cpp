@@ -161,6 +161,16 @@ std::vector<AsRead::Bytes> AsRead::readPicked(std::string file, std::size_t reco
   return bytes;
 }
 
+void AsRead::part(std::string file, Take take, std::optional<Bytes> bytes, std::string what) {
+  Entry e;
+  e.kind = Kind::Part;
+  e.path = std::move(file);
+  e.take = std::move(take);
+  e.bytes = std::move(bytes);
+  e.what = std::move(what);
+  entries_.push_back(std::move(e));
+}
+
 void AsRead::note(int n, bool receipt, StoredNote read, std::string what) {
   Entry e;
   e.kind = Kind::Note;
@@ -179,6 +189,9 @@ std::optional<std::string> AsRead::firstChanged() const {
         break;
       case Kind::File:
         if (fileNow(e.path) != e.bytes) return e.what;
+        break;
+      case Kind::Part:
+        if (e.take(fileNow(e.path)) != e.bytes) return e.what;
         break;
       case Kind::Picked: {
         const std::vector<Bytes> now = pickedNow(e.path, e.recordSize, e.pick);

@@ -102,6 +102,14 @@ class AsRead {
   std::vector<Bytes> readPicked(std::string file, std::size_t recordSize, Pick pick,
                                 std::function<std::string(std::size_t n)> name);
 
+  // The part of the file `file` that `take` takes from its whole bytes (nullopt for a
+  // missing file), as it was read: for a file of lines of text each keyed by its owner
+  // (a user's line of the password file), held to what that line says wherever it stands.
+  // `take` answers nullopt where the file holds no such part. A part taken or left since,
+  // or changed, is named by `what`.
+  using Take = std::function<std::optional<Bytes>(const std::optional<Bytes>& file)>;
+  void part(std::string file, Take take, std::optional<Bytes> bytes, std::string what);
+
   // Stored note n (a receipt note when `receipt`) as core::readStoredNote read it: its
   // header and lines files whole. A changed line is named as "<what>, строка <i>".
   void note(int n, bool receipt, StoredNote read, std::string what);
@@ -116,7 +124,7 @@ class AsRead {
   std::optional<std::string> firstChanged() const;
 
  private:
-  enum class Kind { Record, File, Note, Picked };
+  enum class Kind { Record, File, Note, Picked, Part };
   struct Entry {
     Kind kind = Kind::Record;
     std::string path;
@@ -129,6 +137,7 @@ class AsRead {
     Pick pick;
     std::vector<Bytes> picked;
     std::function<std::string(std::size_t n)> name;
+    Take take;  // a Part entry
     std::string what;
   };
   std::vector<Entry> entries_;

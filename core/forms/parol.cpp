@@ -270,11 +270,15 @@ void Parol::ProwParol() {
     forms::tryFocus(Combo1);
     return;
   }
+  // The check of the password takes a noticeable moment: the hourglass shows from the
+  // click, and stays on a login until the main window is up.
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
   const std::string typed = base::trim(Text1.text());
   const std::int16_t kod = static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex()));
   // A password file that cannot check this user's password is named; the try does not
   // count as a wrong password.
   if (const std::string damaged = damagedPasswordFile(s.PathBaza, kod, s.TekUser); !damaged.empty()) {
+    ui::app().setMousePointer(ui::Pointer::Default);
     warnDamagedPasswords(damaged);
     Text1.setText("");
     forms::tryFocus(Text1);
@@ -289,10 +293,10 @@ void Parol::ProwParol() {
   if (accepted) {
     if (kod >= 1 && kod < static_cast<int>(users.size())) users[static_cast<std::size_t>(kod)] = s.TekUser;
     s.UserKlass = userName(s.TekUser) == kAdminName ? 1 : 2;
-    ui::app().setMousePointer(ui::Pointer::Hourglass);
     unload();
     return;
   }
+  ui::app().setMousePointer(ui::Pointer::Default);
   ++failures;
   ui::app().beep();
   forms::tryFocus(Text1);

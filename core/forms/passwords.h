@@ -4,19 +4,24 @@
 //
 // Passwords are not kept in User2.dat. Each one is stored as a salted slow hash
 // (Argon2id) in User2.pwd, one line per user code ("<code><TAB><hash>"); the
-// record's password field then holds only a mark saying so. A password still stored
-// the old way (scrambled in the record) is accepted once and converted at that login.
-// Writers of User2.pwd hold the short user-file lock (User2.lck) for the
-// read-modify-write, so two workstations never lose each other's changes: the users
-// window takes it inside its hold of the posting lock and gives it back after the commit;
-// the login's conversion of an old password takes it alone.
+// record's password field then holds only a mark saying so; each hash states the setting
+// it was made at. A password still stored the old way (scrambled in the record) is
+// accepted once and converted at that login; one hashed at another setting than the
+// current one is checked at its own and stored again at the current one at that login.
+// Every write of User2.pwd is made under the posting lock, as one posting with the
+// record it goes with (the users window's store, the login's conversion), so a writer
+// that dies half-way is rolled back before anyone writes the file again. Inside that hold
+// the writer also takes the short user-file lock (User2.lck), which keeps out a
+// workstation of an earlier version converting a password under that lock alone.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/as_read.h"
 #include "core/records/core01.h"
 #include "platform/fs/lock.h"
 
@@ -59,14 +64,14 @@ class UserFileLock {
   fs::ExclusiveLock lock_;
 };
 
-// The cost of the password hash (Argon2id): interactive by default; tests lower it.
+// The cost of the password hash (Argon2id): 19 MiB and two passes by default; tests lower it.
 void setPasswordCost(unsigned long long opsLimit, std::size_t memLimit);
 void resetPasswordCost();
 
 // Stores a new password for user `kod` of `folder`: its hash replaces the user's line
 // of the password file, and `u`'s password field gets the mark. The caller holds the
-// user-file lock and writes `u` afterwards (the users window in the same hold of the
-// posting lock, so a record that cannot be written undoes the password too). Answers the
+// posting lock and the user-file lock and writes `u` afterwards in the same hold (so a
+// record that cannot be written undoes the password too). Answers the
 // line replaced (nullopt when the user had none). Throws base::VbError when the password
 // file cannot be read (the other users' passwords would be lost) or written (u is then
 // unchanged).
@@ -80,10 +85,22 @@ std::string damagedPasswordFile(const std::string& folder, std::int16_t kod, con
 // Tells that the password file is damaged, naming it.
 void warnDamagedPasswords(const std::string& file);
 
+// Every user's line of the password file of `folder` as it reads now (the hash as stored),
+// by code: what a window holds of the users' passwords when it reads them. Empty for a
+// missing file, nullopt for one that cannot be read.
+std::optional<std::map<int, std::string>> passwordLines(const std::string& folder);
+// Holds user `kod`'s line of the password file to `line`, as a window read it (nullopt: the
+// user had none), in `read`: a password set, replaced or removed since on another
+// workstation is named by `what` in the one wording of the check.
+void holdPassword(AsRead& read, const std::string& folder, std::int16_t kod, const std::optional<std::string>& line,
+                  std::string what);
+
 // True when `typed` (already trimmed) is the password of user `kod` (record `u`,
-// as stored). An old-style password that matches is converted on the spot (the hash
-// written, the record's field marked, `u` updated); a failed conversion does not
-// refuse the login and is tried again at the next one.
+// as stored). An old-style password that matches is converted on the spot, and a hash
+// made at another setting is stored again at the current one: under the posting lock of
+// `folder` (the database folder in use), while the record and the user's line still read
+// as checked (the hash written, the record's field marked, `u` updated). A failed
+// conversion does not refuse the login and is tried again at the next one.
 bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel& u, std::string_view typed);
 
 }  // namespace core

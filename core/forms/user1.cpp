@@ -230,6 +230,9 @@ void User1::loadWindow() {
                ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return;
   }
+  // A password file that cannot be read holds nothing this window could lose: a store of a
+  // password over it fails, and one readable by then finds what it holds meanwhile.
+  passwords_ = passwordLines(g().PathBaza).value_or(std::map<int, std::string>{});
   MaxUser = static_cast<int>(records.size());
   SpisUser.assign(static_cast<std::size_t>(MaxUser) + 2, rec::Polzovatel{});
   isNew_.assign(SpisUser.size(), false);
@@ -301,10 +304,16 @@ void User1::ZagrUser() {
   Text3.setText("");
 }
 
-AsRead User1::asRead(int kod) const {
+AsRead User1::asRead(int kod, bool password) const {
   AsRead read;
-  read.record(userFile(), kod, SpisUser[static_cast<std::size_t>(kod)],
-              "пользователь «" + userName(SpisUser[static_cast<std::size_t>(kod)]) + "»");
+  const std::string name = userName(SpisUser[static_cast<std::size_t>(kod)]);
+  read.record(userFile(), kod, SpisUser[static_cast<std::size_t>(kod)], "пользователь «" + name + "»");
+  if (password) {
+    const auto it = passwords_.find(kod);
+    holdPassword(read, g().PathBaza, static_cast<std::int16_t>(kod),
+                 it == passwords_.end() ? std::nullopt : std::optional<std::string>(it->second),
+                 "пароль пользователя «" + name + "»");
+  }
   return read;
 }
 
@@ -385,7 +394,7 @@ void User1::deleteUser() {
       PostingLock lock;
       if (!lock.take()) return;
       if (!userLock.take()) throw base::VbError(70, "файл пользователей занят");
-      refusal = changedMeanwhile(asRead(kod));
+      refusal = changedMeanwhile(asRead(kod, false));
       if (refusal) {
         lock.abandon();
       } else {
@@ -437,6 +446,7 @@ bool User1::saveUser() {
   std::string failure;
   std::optional<Notice> refusal;
   std::optional<rec::Polzovatel> stored;  // the record as written
+  std::optional<std::string> storedLine;   // and the user's password line then
   try {
     // The posting lock makes the record and the password one write, all or nothing, and
     // holds it to what this window read; the user-file lock, taken inside it and given
@@ -466,8 +476,9 @@ bool User1::saveUser() {
       }
     } else {
       // A user changed, deleted or put in its place on another workstation since this
-      // window read it is not written over.
-      refusal = changedMeanwhile(asRead(kod));
+      // window read it is not written over; nor is a password set there meanwhile by a new
+      // one typed here.
+      refusal = changedMeanwhile(asRead(kod, !password.empty()));
     }
     if (refusal) {
       lock.abandon();
@@ -478,6 +489,9 @@ bool User1::saveUser() {
       if (!password.empty()) storePassword(folder, static_cast<std::int16_t>(kod), password, u);
       file.write(kod, u);
       stored = file.read(kod);
+      if (const auto lines = passwordLines(folder)) {
+        if (const auto it = lines->find(kod); it != lines->end()) storedLine = it->second;
+      }
       if (!lock.release()) failure = lock.error();
     }
   } catch (const base::VbError& e) {
@@ -504,6 +518,10 @@ bool User1::saveUser() {
     labUser.setCaption(std::to_string(kod));
   }
   SpisUser[kod] = stored.value_or(u);
+  if (storedLine)
+    passwords_[kod] = *storedLine;
+  else
+    passwords_.erase(kod);
   isNew_[kod] = false;
   return true;
 }

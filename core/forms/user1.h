@@ -3,6 +3,8 @@
 // passwords and their 42 rights; it also creates the first administrator of a new
 // database (when loaded with no user in User2.dat).
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/as_read.h"
@@ -64,10 +66,14 @@ class User1 : public ui::Form {
   bool saveUser();
   void growTo(int kod);
   // User `kod` as this window read it (SpisUser), for the check under the hold that
-  // writes it.
-  AsRead asRead(int kod) const;
+  // writes it; with its line of the password file (passwords_) when the write stores a
+  // new password over it.
+  AsRead asRead(int kod, bool password) const;
 
   std::vector<bool> isNew_;  // by code: a slot taken here and not yet written
+  // The users' lines of the password file as this window read them, by code (read with
+  // the users, and each again as its record is under the hold that writes it).
+  std::map<int, std::string> passwords_;
   bool loadingUser_ = false;
 };
 

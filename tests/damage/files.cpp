@@ -54,6 +54,22 @@ const DataFile* count() {
   return &f;
 }
 
+// The password file's line of a user (User2.pwd): "<code><TAB><hash>\n", each the same
+// length where the codes are of one digit and the hashes of the program's setting (19 MiB,
+// two passes: "$argon2id$v=19$m=19456,t=2,p=1$", 22 characters of salt, "$", 43 of hash).
+// The code is the line's key, as a record's number is its own: no workstation changes it in
+// place. The hash is a text a workstation sets. No figure.
+const DataFile* passwordLine() {
+  static const DataFile f{"PasswordLine",
+                          100,
+                          {{"Kod", 0, 1, "bytes"}, {"", 1, 1, ""}, {"Hash", 2, 97, "text"}, {"", 99, 1, ""}},
+                          [](const std::uint8_t*) { return std::optional<core::Damage>{}; },
+                          [](const std::uint8_t*, const std::uint8_t*) { return true; },
+                          {},
+                          0};
+  return &f;
+}
+
 bool sameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -67,6 +83,7 @@ const Name kNames[] = {
     {"Rekw2.dat", false, [] { return of<rec::Rekvisit>("Rekvisit"); }},
     {"Curs.dat", false, [] { return of<rec::Kurs>("Kurs"); }},
     {"User2.dat", false, [] { return of<rec::Polzovatel>("Polzovatel"); }},
+    {"User2.pwd", false, passwordLine},
     {"EdIzm.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
     {"Otd.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
     {"Stran.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},

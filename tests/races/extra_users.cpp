@@ -52,6 +52,14 @@ void twoUsers(damage_test::Day& day) {
   day.db.put<rec::Polzovatel>("User2.dat", users);
 }
 
+// The same two, each with a password of its own stored as a hash in the password file.
+void twoUsersWithPasswords(damage_test::Day& day) {
+  twoUsers(day);
+  std::vector<rec::Polzovatel> users = day.db.get<rec::Polzovatel>("User2.dat");
+  for (rec::Polzovatel& u : users) core::storePassword(day.db.baza(), u.Kod, "пароль " + std::to_string(u.Kod), u);
+  day.db.put<rec::Polzovatel>("User2.dat", users);
+}
+
 // The users window, user 2 chosen for `inside`, then closed ("Закрыть").
 template <typename Inside>
 void inUser2(Driving& d, Inside inside) {
@@ -85,11 +93,11 @@ void userName(Driving& d) {
   });
 }
 
-// User 2's password typed anew twice and stored ("Записать").
+// User 2's new password typed and repeated, and stored ("Записать").
 void userPassword(Driving& d) {
   inUser2(d, [&](core::User1& f, User& u) {
-    u.type(f.Text2, "444");
-    u.type(f.Text3, "444");
+    u.type(f.Text2, "новый");
+    u.type(f.Text3, "новый");
     if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
   });
 }
@@ -276,7 +284,7 @@ const std::vector<Reader>& userListReaders() {
       {"UserRights", "Ввод пользователей: права", Kind::Posting, userRights, false, {}, twoUsers},
       {"UserDelete", "Ввод пользователей: удаление", Kind::Posting, userDelete, false, {}, twoUsers},
       {"UserName", "Ввод пользователей: имя", Kind::Posting, userName, false, {}, twoUsers},
-      {"UserPassword", "Ввод пользователей: пароль", Kind::Posting, userPassword, false, {}, twoUsers},
+      {"UserPassword", "Ввод пользователей: пароль", Kind::Posting, userPassword, false, {}, twoUsersWithPasswords},
       {"TypicalWaybillRename", "Типовые накладные: переименование", Kind::Posting, typicalWaybillRename, false, {},
        damage_test::drives::typicalWaybill},
       {"TypicalWaybillDelete", "Типовые накладные: удаление", Kind::Posting, typicalWaybillDelete, false, {},

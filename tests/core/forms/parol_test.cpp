@@ -5,15 +5,23 @@
 #include <string>
 #include <vector>
 
+#include <sodium.h>
+
 #include "core/forms/baza_connect.h"
 #include "core/forms/parol.h"
 #include "core/forms/passwords.h"
+#include "core/forms/user1.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/read_observer.h"
 #include "platform/fs/text_file.h"
+#include "platform/fs/write_observer.h"
 #include "platform/base/error.h"
 #include "tests/core/forms/support.h"
 #include "tests/fixtures/unprivileged.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace {
 
@@ -456,6 +464,210 @@ TEST_F(Login, AFailedRewriteOfBazaSetIsTold) {
   });
   EXPECT_EQ(core::g().UserKlass, 2);
   EXPECT_EQ(core::g().PathBaza, db.baza());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the password's setting, the hourglass, and the writes of the password file ----
+
+bool endsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// Each write of the users' files, whether this program then held the posting lock.
+std::vector<bool>& usersFileWritesHeld() {
+  static std::vector<bool> held;
+  return held;
+}
+void onUsersFileWrite(const std::string& path, std::size_t, std::int64_t, std::int64_t, fs::WriteKind) {
+  if (endsWith(path, "/User2.pwd") || endsWith(path, "/User2.dat"))
+    usersFileWritesHeld().push_back(core::PostingLock::heldByThisProgram());
+}
+
+// The pointer each time the password file was read.
+std::vector<ui::Pointer>& pointersAtPasswordRead() {
+  static std::vector<ui::Pointer> seen;
+  return seen;
+}
+void onPasswordRead(const std::string& path, std::size_t, std::int64_t, std::int64_t, bool) {
+  if (endsWith(path, "/User2.pwd")) pointersAtPasswordRead().push_back(ui::app().mousePointer());
+}
+
+// A password stored at another setting than the current one (the former 64 MiB and two
+// passes; three passes) logs in, checked at its own, and is stored again at the current
+// one at that login, under the posting lock; so is an old-style password. A wrong password
+// writes nothing, and the password stored again logs in with nothing more written.
+TEST_F(Login, APasswordOfAnotherSettingLogsInAndIsStoredAgainAtTheCurrentOne) {
+  struct Case {
+    const char* name;
+    bool legacy;  // stored the old way, in the record
+    unsigned long long ops;
+    std::size_t mem;
+    bool currentIsDefault;  // the program's own setting, else the tests' least one
+    const char* setting;    // the current one, as its hash states it
+  };
+  const Case cases[] = {
+      {"the former setting, 64 MiB and two passes", false, 2, 64u * 1024 * 1024, true, "$m=19456,t=2,p=1$"},
+      {"three passes", false, 3, crypto_pwhash_MEMLIMIT_MIN, false, "$m=8,t=1,p=1$"},
+      {"an old-style password", true, 0, 0, true, "$m=19456,t=2,p=1$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("User2.pwd"));
+    if (c.legacy) {
+      putUsers({user(1, "Петров", "пароль")});
+    } else {
+      core::setPasswordCost(c.ops, c.mem);
+      putUsers({hashedUser(db.baza(), 1, "Петров", "пароль")});
+    }
+    if (c.currentIsDefault)
+      core::resetPasswordCost();
+    else
+      core::setPasswordCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    const std::string record = fixtures::Db::readBytes(db.path("User2.dat"));
+    const std::string stored = fixtures::Db::readBytes(db.path("User2.pwd"));
+    usersFileWritesHeld().clear();
+    fs::setWriteObserver(onUsersFileWrite);
+    h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+      logIn(f, u, "Пароль");
+      EXPECT_EQ(f.failures, 1);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), record);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), stored);
+      logIn(f, u, "пароль");
+    });
+    EXPECT_EQ(core::g().UserKlass, 2);
+    const std::string line = fixtures::Db::readBytes(db.path("User2.pwd"));
+    EXPECT_EQ(line.rfind("1\t$argon2id$v=19" + std::string(c.setting), 0), 0u) << line;
+    if (!c.legacy) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), record);
+    }
+    EXPECT_FALSE(usersFileWritesHeld().empty());
+    for (const bool held : usersFileWritesHeld()) EXPECT_TRUE(held);
+
+    usersFileWritesHeld().clear();
+    core::g().UserKlass = 0;
+    h.showModal<core::Parol>([&](core::Parol& f, User& u) { logIn(f, u, "пароль"); });
+    fs::setWriteObserver(nullptr);
+    EXPECT_EQ(core::g().UserKlass, 2);
+    EXPECT_TRUE(usersFileWritesHeld().empty());
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), line);
+    core::setPasswordCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+  }
+}
+
+// The check of the password takes a moment: the hourglass shows from the click of
+// "Открыть" (the password file is read under it). A login leaves it for the main window; a
+// wrong password, or a password file that cannot check it, gives the pointer back before
+// the user is told.
+TEST_F(Login, TheHourglassShowsFromTheClick) {
+  putUsers({hashedUser(db.baza(), 1, "Петров", "п"), hashedUser(db.baza(), 2, "Сидоров", "с")});
+  const std::string good = fixtures::Db::readBytes(db.path("User2.pwd"));
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool damaged;  // Петров's line lost from the password file
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a wrong password", "не тот", false, false},
+      {"the password file cannot check it", "п", true, false},
+      {"the password", "п", false, true},
+  };
+  fs::setReadObserver(onPasswordRead);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::writeBytes(db.path("User2.pwd"), c.damaged ? good.substr(good.find('\n') + 1) : good);
+    ui::Pointer whenTold = ui::Pointer::Hourglass;
+    if (c.damaged)
+      h.onMsgBox(textHas("Файл паролей"), [&](const ui::MsgBoxRequest&) {
+        whenTold = ui::app().mousePointer();
+        return ui::MsgResult::Ok;
+      });
+    h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+      u.select(f.Combo1, "Петров");
+      u.type(f.Text1, c.typed);
+      pointersAtPasswordRead().clear();
+      u.click(f.Command3D1);
+      EXPECT_FALSE(pointersAtPasswordRead().empty());
+      for (const ui::Pointer p : pointersAtPasswordRead()) EXPECT_EQ(p, ui::Pointer::Hourglass);
+      if (c.accepted) return;
+      EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+      if (c.damaged) {
+        EXPECT_EQ(whenTold, ui::Pointer::Default);
+      }
+      f.hide();
+    });
+    ui::unload<core::Parol>();
+    EXPECT_EQ(core::g().UserKlass, c.accepted ? 2 : 0);
+    if (c.accepted) {
+      EXPECT_EQ(h.journal().pointers.back(), ui::Pointer::Hourglass);
+    }
+  }
+  fs::setReadObserver(nullptr);
+}
+
+// A store of a password in the users window killed at any of its writes leaves its journal
+// in the database folder. A user with an old-style password who logs in on another
+// workstation before any start has it converted after that journal is rolled back, so
+// that the next start leaves every user able to log in: the converted user with the
+// password, the user whose store was killed with the old or the new one.
+TEST_F(Login, AConversionAfterAStoreKilledHalfWayKeepsEveryUserIn) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "а"), hashedUser(db.baza(), 2, "Петров", "старый"),
+            user(3, "Сидоров", "сидоров")});
+  const std::string users0 = fixtures::Db::readBytes(db.path("User2.dat"));
+  const std::string passwords0 = fixtures::Db::readBytes(db.path("User2.pwd"));
+  int killed = 0;
+  bool finished = false;
+  for (long k = 1; !finished && k < 60; ++k) {
+    SCOPED_TRACE(k);
+    fixtures::Db::writeBytes(db.path("User2.dat"), users0);
+    fixtures::Db::writeBytes(db.path("User2.pwd"), passwords0);
+    // A's store, in a process of its own, stopped at its k-th write.
+    const fixtures::Outcome a = fixtures::waitWorker(fixtures::forkWorker([&] {
+      fs::fault::reset();
+      fs::fault::killAt(k);
+      h.showModal<core::User1>([&](core::User1& f, User& u) {
+        u.select(f.cboUser, "Петров");
+        u.type(f.Text2, "новый");
+        u.type(f.Text3, "новый");
+        u.click(f.cmdSave);
+        u.click(f.cmdClose);
+      });
+      return 0;
+    }));
+    finished = a.exitCode == 0;
+    if (a.signal != 0) ++killed;
+    // Another workstation: Сидоров logs in before any start.
+    core::g().UserKlass = 0;
+    h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+      u.select(f.Combo1, "Сидоров");
+      logIn(f, u, "сидоров");
+    });
+    EXPECT_EQ(core::g().UserKlass, 2);
+    // The next start takes the lock (a journal still there is rolled back), and every user
+    // logs in.
+    {
+      core::PostingLock lock;
+      ASSERT_TRUE(lock.take());
+      EXPECT_TRUE(lock.release());
+    }
+    for (const auto& [name, password] : std::vector<std::pair<std::string, std::string>>{
+             {"Сидоров", "сидоров"}, {"Администратор", "а"}}) {
+      core::g().UserKlass = 0;
+      h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+        u.select(f.Combo1, name);
+        logIn(f, u, password);
+      });
+      EXPECT_NE(core::g().UserKlass, 0) << name;
+    }
+    rec::Polzovatel petrov = users().at(1);
+    EXPECT_NE(core::checkPassword(db.baza(), 2, petrov, "старый"), core::checkPassword(db.baza(), 2, petrov, "новый"));
+    h.forgetScripts();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(killed, 0);
 }
 
 }  // namespace

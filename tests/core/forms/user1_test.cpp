@@ -604,3 +604,75 @@ TEST_F(UsersWindow, APasswordSetOnAnotherWorkstationIsKeptByAStoreOfRights) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new password typed here is stored only over the user's password as this window read
+// it: one another workstation set meanwhile is refused in the one wording, its line kept
+// byte for byte, whether A typed the password for a listed user or still holds the one it
+// gave a user it has just created (and stores a right). Another user's password set
+// meanwhile is no reason to refuse, and is kept.
+TEST_F(UsersWindow, APasswordSetOnAnotherWorkstationIsNotWrittenOverByOneTypedHere) {
+  struct Case {
+    const char* name;
+    bool aCreates;  // A's user is "Новый", created and stored with "444" in this window first
+    int bUser;      // the user B gives "777"
+    bool refused;
+  };
+  const Case cases[] = {
+      {"A and B each type a new password for user 2", false, 2, true},
+      {"B sets one for the user A has just created, A then stores a right", true, 3, true},
+      {"B sets the administrator's, A types user 2's", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("User2.pwd"));
+    putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "старый")});
+    const int aKod = c.aCreates ? 3 : 2;
+    const std::string aName = c.aCreates ? "Новый" : "Петров";
+    std::string usersAfterB, passwordsAfterB;
+    fixtures::Meanwhile other;
+    const auto bSets = [&] {
+      // B's window stores only the password: the record keeps its mark as it was.
+      rec::Polzovatel u = users().at(static_cast<std::size_t>(c.bUser) - 1);
+      core::storePassword(db.baza(), static_cast<std::int16_t>(c.bUser), "777", u);
+      usersAfterB = fixtures::Db::readBytes(db.path("User2.dat"));
+      passwordsAfterB = fixtures::Db::readBytes(db.path("User2.pwd"));
+    };
+    h.showModal<core::User1>([&](core::User1& f, User& u) {
+      if (c.aCreates) {
+        answerInput(h, "Новый");
+        u.click(f.cmdNew);
+        typePassword(u, f, "444");
+        u.click(f.cmdSave);
+        EXPECT_EQ(f.TekKod, 3);
+        u.click(f.TPrix[1]);
+      } else {
+        u.select(f.cboUser, "Петров");
+        typePassword(u, f, "444");
+      }
+      other.atNextTake(bSets);
+      if (c.refused)
+        h.onMsgBox(ui::test::textIs(core::changedMeanwhileText("пароль пользователя «" + aName + "»")) &&
+                       titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      u.click(f.cmdSave);
+      EXPECT_EQ(f.cmdSave.enabled(), c.refused);
+      u.click(f.cmdClose);
+    });
+    ui::unload<core::User1>();
+    EXPECT_TRUE(other.done());
+    EXPECT_TRUE(passwordIs(c.bUser, "777"));
+    if (c.refused) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), usersAfterB);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), passwordsAfterB);
+      EXPECT_FALSE(passwordIs(aKod, "444"));
+    } else {
+      EXPECT_TRUE(passwordIs(aKod, "444"));
+      EXPECT_FALSE(passwordIs(aKod, "старый"));
+    }
+    h.forgetScripts();
+  }
+}
+
+}  // namespace
