@@ -79,6 +79,30 @@ std::string noteChange(const StoredNote& as, const StoredNote& now, const std::s
   return what;
 }
 
+// Whether `names` holds `name`.
+bool listed(const std::vector<std::string_view>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The fields of a record of `table` that `take` takes, in byte order, adjacent ones joined;
+// `names` (fields a caller named) must each be a field of the table (std::logic_error).
+template <class Take>
+AsRead::Fields fieldsWhere(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& names,
+                           Take take) {
+  for (const std::string_view name : names)
+    if (std::none_of(table.begin(), table.end(), [&](const rec::FieldInfo& f) { return f.name == name; }))
+      throw std::logic_error("no field " + std::string(name) + " to hold");
+  AsRead::Fields out;
+  for (const rec::FieldInfo& f : table) {
+    if (!take(f)) continue;
+    if (!out.empty() && out.back().first + out.back().second == f.offset)
+      out.back().second += f.width;
+    else
+      out.emplace_back(f.offset, f.width);
+  }
+  return out;
+}
+
 }  // namespace
 
 void AsRead::record(std::string file, std::size_t recordSize, std::int64_t nom, std::optional<Bytes> bytes,
@@ -122,18 +146,11 @@ void AsRead::fields(std::string file, std::size_t recordSize, std::int64_t nom, 
 }
 
 AsRead::Fields AsRead::heldFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& writes) {
-  for (const std::string_view name : writes)
-    if (std::none_of(table.begin(), table.end(), [&](const rec::FieldInfo& f) { return f.name == name; }))
-      throw std::logic_error("no field " + std::string(name) + " to hold");
-  Fields out;
-  for (const rec::FieldInfo& f : table) {
-    if (f.ownHold && std::find(writes.begin(), writes.end(), f.name) == writes.end()) continue;
-    if (!out.empty() && out.back().first + out.back().second == f.offset)
-      out.back().second += f.width;
-    else
-      out.emplace_back(f.offset, f.width);
-  }
-  return out;
+  return fieldsWhere(table, writes, [&](const rec::FieldInfo& f) { return !f.ownHold || listed(writes, f.name); });
+}
+
+AsRead::Fields AsRead::namedFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& names) {
+  return fieldsWhere(table, names, [&](const rec::FieldInfo& f) { return !f.name.empty() && listed(names, f.name); });
 }
 
 void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,

@@ -72,6 +72,20 @@ class AsRead {
   // The fields of a record of `table` that AsRead::held holds: every one but those declared
   // rec::ownHold and not named in `writes`, adjacent ones joined.
   static Fields heldFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& writes);
+  // Record `nom` of which only the fields `names` (declared names of T) are held, to their
+  // values in `shown`: a window that shows and writes those figures alone of a record whose
+  // other fields are others' to write (a price of a batch an act states, a note's invoice
+  // number, the firm's minimum markup). The record gone or cut off is named by `what`. A
+  // name that is no field of T is a programming error (std::logic_error).
+  template <class T>
+  void named(std::string file, std::int64_t nom, const T& shown, const std::vector<std::string_view>& names,
+             std::string what) {
+    Bytes bytes(T::kSize);
+    shown.encode(bytes.data());
+    fields(std::move(file), T::kSize, nom, std::move(bytes), namedFields(rec::fieldTable<T>(), names), std::move(what));
+  }
+  // The fields `names` of a record of `table`, in byte order, adjacent ones joined.
+  static Fields namedFields(std::span<const rec::FieldInfo> table, const std::vector<std::string_view>& names);
   // Reads record `nom` now, keeps it as read and answers its bytes (nullopt when the file
   // does not hold it). A file that cannot be read throws base::VbError.
   std::optional<Bytes> readRecord(std::string file, std::size_t recordSize, std::int64_t nom, std::string what);

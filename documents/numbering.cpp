@@ -148,13 +148,10 @@ WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t 
       [&](const rec::NaklSha& h) -> std::optional<WriteOutcome> {
         // The number the window showed is held to what it read: the header's number field
         // as it read it (the rest of the header is read again here and kept).
-        constexpr rec::FieldInfo field = rec::fieldOf<rec::NaklSha>("NomFaktur");
-        static_assert(field.kind == "i16");
-        core::AsRead::Bytes asRead(h.raw.begin(), h.raw.end());
-        rec::putI16(asRead.data() + field.offset, shown);
+        rec::NaklSha asRead = h;
+        asRead.NomFaktur = shown;
         core::AsRead read;
-        read.fields(headerFile(n), rec::NaklSha::kSize, n.number(), std::move(asRead), {{field.offset, field.width}},
-                    invoiceNumberName(n));
+        read.named(headerFile(n), n.number(), asRead, {"NomFaktur"}, invoiceNumberName(n));
         if ((changed = core::changedMeanwhile(read))) {
           now = h.NomFaktur;
           return WriteOutcome::Changed;

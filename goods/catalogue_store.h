@@ -130,9 +130,9 @@ std::string recordWhat(const T& r) {
 // Under the lock: reads record `kod` afresh (so the markup that other workstations'
 // postings wrote stays), lets `change` alter it, writes it back and, once saved, puts
 // it in the window's copy. The record must still be as the window's copy holds it in
-// all but its figures (core::changedMeanwhile): renamed, marked deleted or moved to
-// another group by another workstation meanwhile, nothing is written and the answer is
-// Changed with the words to tell.
+// all but the figures postings move (declared rec::ownHold; core::changedMeanwhile):
+// renamed, marked deleted or moved to another group by another workstation meanwhile,
+// nothing is written and the answer is Changed with the words to tell.
 template <class T, class Change>
 Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>& spis, std::int16_t& kol,
                     Change change) {
@@ -144,12 +144,8 @@ Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>
         // named as changed, in the one wording.
         if (kod >= 1 && static_cast<std::size_t>(kod) < spis.size()) {
           const T& shown = spis[static_cast<std::size_t>(kod)];
-          core::AsRead::Fields held;
-          for (const rec::FieldInfo& fi : rec::fieldTable<T>())
-            if (fi.kind != "f64" && fi.kind != "f32" && fi.kind != "cy") held.emplace_back(fi.offset, fi.width);
           core::AsRead read;
-          read.fields(f.path(), T::kSize, kod, core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
-                      std::move(held), recordWhat(shown));
+          read.held(f.path(), kod, shown, recordWhat(shown));
           if (const std::optional<core::Notice> n = core::changedMeanwhile(read)) {
             changed = n->text;
             return Itog::Changed;

@@ -18,6 +18,7 @@
 #include "core/order_files.h"
 #include "orders/forming_common.h"
 #include "orders/frm_zakaz.h"
+#include "orders/post_store.h"
 #include "parties/skidki.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -445,10 +446,16 @@ void FrmZakaz::BeginOrderForming() {
   labSumProd_.setCaption("0");
   cmdEndPriem.setEnabled(false);
   // 9.
-  if (!clientMode())
+  if (!clientMode()) {
+    FormingPreOrders.clear();
+    core::forms::tryOrTell([&] {
+      const std::string file = core::headerFile(core::OrderKind::Supplier);
+      FormingPreOrders = preliminaryOrdersOf(fs::readList<rec::ZakSha>(file), PartyCode);
+    });
     LoadOrderLines(core::lineFile(core::OrderKind::Supplier));
-  else if (EditingOrder == -1)
+  } else if (EditingOrder == -1) {
     LoadOrderLines(core::lineFile(core::OrderKind::Client));
+  }
 }
 
 void FrmZakaz::LoadOrderLines(const std::string& path) {

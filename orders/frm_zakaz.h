@@ -197,6 +197,9 @@ class FrmZakaz : public ui::Form {
   std::int16_t WarehouseFilter = 0;
   std::int16_t CurrentGroup = 0, CurrentCategory = 0;
   std::vector<rec::ZakSod> FormingLines{1};
+  // The supplier's preliminary orders as the forming screen read them when it opened (none
+  // when it had none): the store is held to them.
+  std::vector<rec::ZakSha> FormingPreOrders;
   std::int16_t FormingLineCount = 0;
   rec::Cy FormingSum;
   rec::Cy LinePrice;

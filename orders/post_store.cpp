@@ -48,13 +48,64 @@ void refusingDamaged(const std::function<void()>& writes) {
   }
 }
 
-// Runs `reckon`, a change's reckoning with order `nom` of `f`; a sum beyond the money range
-// refuses the change naming the order: as damaged when the order as read could not be
-// reckoned with (`soundAsRead` false), else as what the change would do to a sound order
-// (core::WouldLeaveRange).
+// The order files of a kind by the names their records are told by, resolved once for a
+// posting's reckoning rather than at every order or line it reckons with.
+struct OrderFileNames {
+  explicit OrderFileNames(core::OrderKind kind) : header(core::headerFile(kind)), line(core::lineFile(kind)) {}
+  std::string header, line;
+};
+
+// The lines of some orders of a snapshot by (number, party): their indexes in f.lines in
+// file order, gathered in one pass over the lines. A posting that appends lines to those
+// orders adds their indexes as it goes, so the lines are never scanned again.
+using LineIndex = std::map<core::OrderKey, std::vector<std::size_t>>;
+LineIndex indexLines(const core::OrderFiles& f, const std::set<core::OrderKey>& orders) {
+  LineIndex out;
+  for (const core::OrderKey& k : orders) out[k];
+  for (std::size_t i = 0; i < f.lines.size(); ++i)
+    if (const auto it = out.find({f.lines[i].NomZak, f.lines[i].Kontr}); it != out.end()) it->second.push_back(i);
+  return out;
+}
+
+std::vector<rec::ZakSod> linesAt(const core::OrderFiles& f, const std::vector<std::size_t>& at) {
+  std::vector<rec::ZakSod> out;
+  out.reserve(at.size());
+  for (const std::size_t i : at) out.push_back(f.lines[i]);
+  return out;
+}
+
+// requireStoredReckons of order `nom` of `party` whose lines are `lines`.
+void requireReckonsWith(const core::OrderFiles& f, const OrderFileNames& names, std::int16_t nom, std::int16_t party,
+                        const std::vector<rec::ZakSod>& lines) {
+  for (std::size_t h = 1; h < f.headers.size(); ++h)
+    if (f.headers[h].Nom == nom && f.headers[h].Kontr == party) {
+      core::requireOrderReckons(names.header, f.headers[h], names.line, lines);
+      return;
+    }
+}
+
+// orderReckons of order `nom` of `party` whose lines are `lines`.
+bool reckonsWith(const core::OrderFiles& f, const OrderFileNames& names, std::int16_t nom, std::int16_t party,
+                 const std::vector<rec::ZakSod>& lines) {
+  try {
+    requireReckonsWith(f, names, nom, party, lines);
+    orderLinesSum(lines);
+    return true;
+  } catch (const core::DamagedRecord&) {
+    return false;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
+// Runs `reckon`, a change's reckoning with order `nom` of the header file `file`; a sum
+// beyond the money range refuses the change naming the order: as damaged when the order
+// as read could not be reckoned with (`soundAsRead` false), else as what the change would
+// do to a sound order (core::WouldLeaveRange).
 template <class F>
-decltype(auto) reckonOrder(const core::OrderFiles& f, std::int16_t nom, bool soundAsRead, F&& reckon) {
-  const std::string file = core::headerFile(f.kind), name = core::orderName(nom);
+decltype(auto) reckonOrder(const std::string& file, std::int16_t nom, bool soundAsRead, F&& reckon) {
+  const std::string name = core::orderName(nom);
   if (!soundAsRead) return core::reckonWith(file, name, std::forward<F>(reckon));
   try {
     return reckon();
@@ -74,6 +125,7 @@ decltype(auto) reckonOrder(const core::OrderFiles& f, std::int16_t nom, bool sou
 // touched order's sum is recomputed from all its lines once at the end.
 void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
+  const OrderFileNames names(sup.kind);
   std::set<std::int16_t> wanted;
   for (const rec::ZakSod& c : d.lines)
     if (c.Post > 0) wanted.insert(c.Post);
@@ -84,16 +136,20 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       pre.emplace(sup.headers[h].Kontr, sup.headers[h].Nom);
   using Key = std::tuple<std::int16_t, std::int16_t, std::int32_t>;  // order, supplier, goods
   std::map<Key, std::size_t> first;
+  LineIndex own;  // each preliminary order's lines, the new ones added as they go in
   for (std::size_t i = 0; i < sup.lines.size(); ++i) {
     const rec::ZakSod& l = sup.lines[i];
-    if (const auto it = pre.find(l.Kontr); it != pre.end() && it->second == l.NomZak)
+    if (const auto it = pre.find(l.Kontr); it != pre.end() && it->second == l.NomZak) {
       first.emplace(Key{l.NomZak, l.Kontr, l.Tow}, i);
+      own[{l.NomZak, l.Kontr}].push_back(i);
+    }
   }
   std::set<std::pair<std::int16_t, std::int16_t>> touched;
   // Whether each preliminary order reckoned before the client's goods went into it.
   std::map<std::int16_t, bool> soundAsRead;
   const auto sound = [&](std::int16_t m, std::int16_t s) {
-    return soundAsRead.try_emplace(m, orderReckons(sup, m, s)).first->second;
+    if (const auto it = soundAsRead.find(m); it != soundAsRead.end()) return it->second;
+    return soundAsRead.emplace(m, reckonsWith(sup, names, m, s, linesAt(sup, own[{m, s}]))).first->second;
   };
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
     const rec::ZakSod& c = d.lines[i];
@@ -114,27 +170,33 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       const std::int16_t m = sup.addOrder(hd, {l});
       pre.emplace(s, m);
       first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
+      own[{m, s}].push_back(sup.lines.size() - 1);
       continue;
     }
     const std::int16_t m = p->second;
     sound(m, s);
     if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
       rec::ZakSod& st = sup.lines[f->second];
-      reckonOrder(sup, m, sound(m, s), [&] { st.Kol += c.Kol; });
+      reckonOrder(names.header, m, sound(m, s), [&] { st.Kol += c.Kol; });
     } else {
       l.NomZak = m;
       sup.lines.push_back(l);
       first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
+      own[{m, s}].push_back(sup.lines.size() - 1);
     }
     touched.insert({m, s});
   }
   if (touched.empty()) return;
   std::map<std::pair<std::int16_t, std::int16_t>, Cy> sums;
-  for (const rec::ZakSod& l : sup.lines)
-    if (touched.count({l.NomZak, l.Kontr}) != 0) {
-      Cy& sum = sums[{l.NomZak, l.Kontr}];
-      reckonOrder(sup, l.NomZak, sound(l.NomZak, l.Kontr), [&] { sum += lineSum(l); });
-    }
+  // The touched orders' lines in file order, as a pass over the file would meet them.
+  std::vector<std::size_t> theirs;
+  for (const core::OrderKey& k : touched) theirs.insert(theirs.end(), own[k].begin(), own[k].end());
+  std::sort(theirs.begin(), theirs.end());
+  for (const std::size_t i : theirs) {
+    const rec::ZakSod& l = sup.lines[i];
+    Cy& sum = sums[{l.NomZak, l.Kontr}];
+    reckonOrder(names.header, l.NomZak, sound(l.NomZak, l.Kontr), [&] { sum += lineSum(l); });
+  }
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
       sup.headers[h].Sum = it->second;
@@ -188,13 +250,7 @@ StoreResult ended(const core::PostingOutcome& out, StoreResult& r) {
 }  // namespace
 
 void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
-  for (std::size_t h = 1; h < f.headers.size(); ++h) {
-    if (f.headers[h].Nom != nom || f.headers[h].Kontr != party) continue;
-    std::vector<rec::ZakSod> lines;
-    for (const std::size_t i : f.linesOf(nom, party)) lines.push_back(f.lines[i]);
-    core::requireOrderReckons(core::headerFile(f.kind), f.headers[h], core::lineFile(f.kind), lines);
-    return;
-  }
+  requireReckonsWith(f, OrderFileNames(f.kind), nom, party, linesAt(f, f.linesOf(nom, party)));
 }
 
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
@@ -213,8 +269,6 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
 }
 
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
-  constexpr rec::FieldInfo opl = rec::fieldOf<rec::ZakSha>("Opl");
-  static_assert(opl.kind == "cy" && rec::layoutIsContiguous<rec::ZakSha>());
   const std::int16_t nom = header.Nom, party = header.Kontr;
   // Its lines first: a line changed meanwhile is named as itself.
   keepOrderLines(read, core::OrderKind::Client, nom, party, lines);
@@ -226,12 +280,11 @@ void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::v
         return h.Nom == nom && h.Kontr == party;
       },
       {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
-      {{0, opl.offset}, {opl.offset + opl.width, rec::ZakSha::kSize - opl.offset - opl.width}});
+      // The edit writes the order's sum from its screen; the paid sum is the hub's.
+      core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {"Sum"}));
 }
 
 void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines) {
-  constexpr rec::FieldInfo kol = rec::fieldOf<rec::ZakSod>("Kol");
-  static_assert(kol.kind == "cy" && rec::layoutIsContiguous<rec::ZakSod>());
   std::vector<core::AsRead::Bytes> loaded;
   for (rec::ZakSod l : lines) {
     // Every byte of a line is one of its fields: encoded as loaded, it is the line as read.
@@ -245,7 +298,36 @@ void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, c
         return l.NomZak == nom && l.Kontr == party;
       },
       std::move(loaded), [nom](std::size_t i) { return core::orderLineName(i, nom); },
-      {{0, kol.offset}, {kol.offset + kol.width, rec::ZakSod::kSize - kol.offset - kol.width}});
+      core::AsRead::heldFields(rec::fieldTable<rec::ZakSod>(), {}));
+}
+
+std::vector<rec::ZakSha> preliminaryOrdersOf(const std::vector<rec::ZakSha>& headers, std::int16_t party) {
+  std::vector<rec::ZakSha> out;
+  for (std::size_t h = 1; h < headers.size(); ++h)
+    if (headers[h].Kontr == party && headers[h].Flag == 0) out.push_back(headers[h]);
+  return out;
+}
+
+void keepPreliminaryOrders(core::AsRead& read, std::int16_t party, const std::vector<rec::ZakSha>& listed,
+                           std::int16_t found) {
+  std::vector<core::AsRead::Bytes> bytes;
+  std::vector<std::int16_t> noms;
+  for (rec::ZakSha h : listed) {
+    // Every byte of a header is one of its fields: encoded as read, it is the header as read.
+    h.encode(h.raw.data());
+    bytes.emplace_back(h.raw.begin(), h.raw.end());
+    noms.push_back(h.Nom);
+  }
+  read.picked(
+      core::headerFile(core::OrderKind::Supplier), rec::ZakSha::kSize,
+      [=](std::int64_t n, const std::uint8_t* p) {
+        if (n < 2) return false;  // record 1 only counts the orders
+        const rec::ZakSha h = rec::ZakSha::decode(p);
+        return h.Kontr == party && h.Flag == 0;
+      },
+      std::move(bytes),
+      [noms, found](std::size_t n) { return core::orderName(n <= noms.size() ? noms[n - 1] : found); },
+      core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {}));
 }
 
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
@@ -268,18 +350,7 @@ rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t par
 }
 
 bool orderReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
-  try {
-    requireStoredReckons(f, nom, party);
-    std::vector<rec::ZakSod> lines;
-    for (const std::size_t i : f.linesOf(nom, party)) lines.push_back(f.lines[i]);
-    orderLinesSum(lines);
-    return true;
-  } catch (const core::DamagedRecord&) {
-    return false;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
+  return reckonsWith(f, OrderFileNames(f.kind), nom, party, linesAt(f, f.linesOf(nom, party)));
 }
 
 void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool soundAsRead) {
@@ -293,7 +364,7 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party, bool 
   }
   std::vector<rec::ZakSod> lines;
   for (const std::size_t i : own) lines.push_back(f.lines[i]);
-  const Cy sum = reckonOrder(f, nom, soundAsRead, [&] { return orderLinesSum(lines); });
+  const Cy sum = reckonOrder(core::headerFile(f.kind), nom, soundAsRead, [&] { return orderLinesSum(lines); });
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
@@ -329,9 +400,19 @@ void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vect
   std::set<std::int16_t> suppliers;
   for (const rec::ZakSod& l : lines)
     if (l.Post > 0) suppliers.insert(l.Post);
+  std::set<core::OrderKey> orders;
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0)
-      requireStoredReckons(sup, sup.headers[h].Nom, sup.headers[h].Kontr);
+      orders.insert({sup.headers[h].Nom, sup.headers[h].Kontr});
+  if (orders.empty()) return;
+  // Each order's lines from one pass over the lines, the files named once.
+  const LineIndex own = indexLines(sup, orders);
+  const OrderFileNames names(sup.kind);
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0) {
+      const std::int16_t nom = sup.headers[h].Nom, party = sup.headers[h].Kontr;
+      requireReckonsWith(sup, names, nom, party, linesAt(sup, own.at({nom, party})));
+    }
 }
 
 Cy defaultSupplierPrice(Cy clientPrice) {
@@ -441,6 +522,20 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
     // The preliminary order whose lines were loaded is the one they go back into: deleted
     // or sent meanwhile, the store is refused.
     if (d.baseNom > 0 && (!m || *m != d.baseNom)) return core::changedMeanwhileNotice(core::orderName(d.baseNom));
+    // The supplier's preliminary orders as the window read them when the forming began,
+    // none included: one stored meanwhile by another workstation is never written over.
+    {
+      std::int16_t found = m.value_or(0);
+      for (const rec::ZakSha& h : preliminaryOrdersOf(sup.headers, d.party))
+        if (std::none_of(d.preliminary.begin(), d.preliminary.end(),
+                         [&](const rec::ZakSha& l) { return l.Nom == h.Nom; })) {
+          found = h.Nom;
+          break;
+        }
+      core::AsRead listed;
+      keepPreliminaryOrders(listed, d.party, d.preliminary, found);
+      if (std::optional<core::Notice> changed = core::changedMeanwhile(listed)) return changed;
+    }
     // The preliminary order the lines go into, as read under the lock: one that cannot
     // be reckoned with refuses the store, named.
     try {
@@ -495,7 +590,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? reckonOrder(sup, *m, sound, [&] { return stored->Kol + (f.Kol - base->Kol); }) : f.Kol;
+          const std::string file = core::headerFile(sup.kind);
+          Cy kol = base ? reckonOrder(file, *m, sound, [&] { return stored->Kol + (f.Kol - base->Kol); }) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;

@@ -74,11 +74,17 @@ rec::Cy defaultSupplierPrice(rec::Cy clientPrice);
 // saved into changes the stored quantity by what the user changed on the screen, so that
 // quantities added meanwhile by client orders stay. The loaded lines are held to what was
 // read (keepLoadedLines): one repriced, taken out or put in meanwhile refuses the store.
+//
+// `preliminary` holds the supplier's preliminary orders (headers) as the window read them
+// when the forming began, none when it had none: the store is held to them
+// (keepPreliminaryOrders), so one stored meanwhile by another workstation, taken out or
+// another put under its number refuses the store instead of being written over.
 struct SupplierOrderDraft {
   std::int16_t party = 0;
   std::vector<rec::ZakSod> lines;
   std::int16_t baseNom = 0;
   std::vector<rec::ZakSod> baseLines;
+  std::vector<rec::ZakSha> preliminary;
 };
 StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& draft);
 
@@ -127,6 +133,17 @@ void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, 
 // under their own hold, and the store carries it as it is then), and its lines
 // (keepOrderLines). Named as orderAsRead names them, a line before the header.
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
+
+// The preliminary orders (unsent, from record 2 on) of supplier `party` among `headers`, a
+// header file's records in file order ([0] its counter), as the forming screen reads them.
+std::vector<rec::ZakSha> preliminaryOrdersOf(const std::vector<rec::ZakSha>& headers, std::int16_t party);
+// Keeps in `read` supplier `party`'s preliminary orders as the forming screen read them
+// (`listed`, none when it had none), held to every field but those postings move (their
+// declaration's rec::ownHold): one found now that was not read, or another under its
+// number, is named as the order `found` when the window read none there, else as the
+// order read.
+void keepPreliminaryOrders(core::AsRead& read, std::int16_t party, const std::vector<rec::ZakSha>& listed,
+                           std::int16_t found);
 
 // Keeps in `read` the lines of supplier `party`'s preliminary order `nom` as the forming
 // screen loaded them, found as keepOrderLines finds them and held to every field but the

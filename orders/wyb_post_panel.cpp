@@ -177,6 +177,7 @@ void FrmZakaz::FinishForming() {
   }
   SupplierOrderDraft d;
   d.party = PartyCode;
+  d.preliminary = FormingPreOrders;
   for (int i = 1; i <= FormingLineCount; ++i) d.lines.push_back(FormingLines[static_cast<std::size_t>(i)]);
   // The lines loaded from the chosen preliminary order are the base of the change.
   if (SelectedOrder > 0 && SelectedOrderHeader.Flag == 0 && SelectedOrderHeader.Kontr == PartyCode) {

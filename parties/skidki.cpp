@@ -476,13 +476,10 @@ void Skidki::minProcLostFocus() {
     rec::Rekvisit main = f.read(1);
     now = main.ProcMin;
     // Only the markup is held: it is the one field of the record this window shows and writes.
-    constexpr rec::FieldInfo field = rec::fieldOf<rec::Rekvisit>("ProcMin");
-    static_assert(field.kind == "i16");
-    core::AsRead::Bytes shown(main.raw.begin(), main.raw.end());
-    rec::putI16(shown.data() + field.offset, stored);
+    rec::Rekvisit shown = main;
+    shown.ProcMin = stored;
     core::AsRead read;
-    read.fields(f.path(), rec::Rekvisit::kSize, 1, std::move(shown), {{field.offset, field.width}},
-                "наименьшая наценка (реквизиты предприятия, запись № 1)");
+    read.named(f.path(), 1, shown, {"ProcMin"}, "наименьшая наценка (реквизиты предприятия, запись № 1)");
     core::refuseIfChangedMeanwhile(read);
     main.ProcMin = value;
     f.write(1, main);

@@ -221,14 +221,10 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, core::St
 // no longer had. What the posting reckons anew (the remainder, the reservations) is not
 // held.
 core::AsRead pricesAsRead(std::int16_t oper, const std::vector<StrOper>& lines) {
-  constexpr rec::FieldInfo zenPrix = rec::fieldOf<rec::Partija>("ZenPrix");
-  constexpr rec::FieldInfo zenOtp = rec::fieldOf<rec::Partija>("ZenOtp");
-  static_assert(zenPrix.kind == "cy" && zenOtp.kind == "cy");
-  const core::AsRead::Fields both = {{zenPrix.offset, zenPrix.width}, {zenOtp.offset, zenOtp.width}};
   const std::string file = core::skladFile();
   core::AsRead read;
   for (const StrOper& s : lines) {
-    // Only the held fields are compared: the batch is the line's prices in its place.
+    // Only the prices are compared: the batch is the line's prices.
     rec::Partija shown;
     if (oper == 21) {
       shown.ZenOtp = s.akt.ZenStar;
@@ -239,9 +235,8 @@ core::AsRead pricesAsRead(std::int16_t oper, const std::vector<StrOper>& lines) 
       shown.ZenPrix = s.spis.ZenPrix;
       shown.ZenOtp = s.spis.ZenOtp;
     }
-    shown.encode(shown.raw.data());
-    read.fields(file, rec::Partija::kSize, s.batch(), core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
-                oper == 21 ? core::AsRead::Fields{{zenOtp.offset, zenOtp.width}} : both, core::batchName(s.batch()));
+    using Names = std::vector<std::string_view>;
+    read.named(file, s.batch(), shown, oper == 21 ? Names{"ZenOtp"} : Names{"ZenPrix", "ZenOtp"}, core::batchName(s.batch()));
   }
   return read;
 }

@@ -1,6 +1,8 @@
 #include "warehouse/post_wozw.h"
 
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "core/archive.h"
@@ -48,9 +50,9 @@ namespace {
 // reckoned with as stored throws core::DamagedRecord naming it, a sound one the
 // quantities added would take out of the money range core::WouldLeaveRange; so does a damaged line of the batch's own receipt note with the batch's
 // goods and supplier met before the batch's line.
-std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozwChanges(
-    const std::vector<PrixStr>& mas) {
-  std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> out;
+using KolWozwChanges = std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>>;
+KolWozwChanges kolWozwChanges(const std::vector<PrixStr>& mas) {
+  KolWozwChanges out;
   // Each receipt month once: its lines read in one read.
   std::map<std::pair<int, int>, std::vector<const PrixStr*>> byMonth;  // (year, month)
   for (const PrixStr& e : mas) byMonth[{base::year(e.DataPrix), base::month(e.DataPrix)}].push_back(&e);
@@ -61,23 +63,41 @@ std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozw
     const std::size_t count = bytes.size() / rec::NaklSod::kSize;
     std::map<std::size_t, rec::NaklSod> changed;
     auto at = [&](std::size_t r, const rec::FieldInfo& field) { return bytes.data() + r * rec::NaklSod::kSize + field.offset; };
+    // The month's lines indexed in one pass: those of the returned batches' receipt notes
+    // by note, in file order, and the first line of each returned goods, supplier and
+    // purchase price.
+    using Goods = std::tuple<std::int32_t, std::int16_t, std::int64_t>;  // goods, supplier, price
+    std::map<std::int32_t, std::vector<std::size_t>> byNote;
+    std::map<Goods, std::size_t> firstOf;
+    for (const PrixStr* e : elems) {
+      byNote[e->NomDok];
+      firstOf.emplace(Goods{e->Tow, e->Post, e->ZenPrix.ticks}, count);
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+      if (const auto it = byNote.find(rec::getI32(at(r, kNomDok))); it != byNote.end()) it->second.push_back(r);
+      const Goods goods{rec::getI32(at(r, kTow)), rec::getI16(at(r, kPost)), rec::getI64(at(r, kZenPrix))};
+      if (const auto it = firstOf.find(goods); it != firstOf.end() && it->second == count) it->second = r;
+    }
     for (const PrixStr* e : elems) {
       auto sameGoods = [&](std::size_t r) {
         return rec::getI32(at(r, kTow)) == e->Tow && rec::getI16(at(r, kPost)) == e->Post;
       };
       auto match = [&](std::size_t r) { return sameGoods(r) && rec::getI64(at(r, kZenPrix)) == e->ZenPrix.ticks; };
       std::optional<std::size_t> hit;
-      for (std::size_t r = 0; r < count && !hit; ++r) {
-        if (rec::getI32(at(r, kNomDok)) != e->NomDok || !sameGoods(r)) continue;
+      for (const std::size_t r : byNote.at(e->NomDok)) {
+        if (!sameGoods(r)) continue;
         // A line of the batch's own receipt note with its goods whose figures cannot be
         // reckoned with may be the batch's line with its price damaged: it is named, not
         // passed over for another line.
         core::requireReckons(path, core::recordName(static_cast<std::int64_t>(r) + 1),
                              rec::NaklSod::decode(bytes.data() + r * rec::NaklSod::kSize));
-        if (match(r)) hit = r;
+        if (match(r)) {
+          hit = r;
+          break;
+        }
       }
-      for (std::size_t r = 0; r < count && !hit; ++r)
-        if (match(r)) hit = r;
+      if (!hit)
+        if (const std::size_t r = firstOf.at(Goods{e->Tow, e->Post, e->ZenPrix.ticks}); r < count) hit = r;
       if (!hit) continue;
       const std::string name = core::recordName(static_cast<std::int64_t>(*hit) + 1);
       auto it = changed.find(*hit);
@@ -98,12 +118,15 @@ std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozw
 
 }  // namespace
 
-void ZapKolWozw(const std::vector<PrixStr>& mas) {
-  for (const auto& [path, changed] : kolWozwChanges(mas)) {
+// Writes the receipt lines kolWozwChanges reckoned.
+void writeKolWozw(const KolWozwChanges& changes) {
+  for (const auto& [path, changed] : changes) {
     const fs::RecordFile<rec::NaklSod> f(path, fs::Count::Floor);
     for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
   }
 }
+
+void ZapKolWozw(const std::vector<PrixStr>& mas) { writeKolWozw(kolWozwChanges(mas)); }
 
 namespace {
 
@@ -111,8 +134,10 @@ const char kNotPosted[] = " Возврат не проведен.";
 
 using rec::round2;
 
-// Everything the posting relies on, re-read under the lock before the first write.
-std::optional<std::string> preflight(const WozwDoc& d) {
+// Everything the posting relies on, re-read under the lock before the first write; the
+// receipt lines the returned quantities go to reckoned into `kolWozw` for the writes,
+// which change nothing they were reckoned from.
+std::optional<std::string> preflight(const WozwDoc& d, KolWozwChanges& kolWozw) {
   if (auto r = core::workDateRefusal(kNotPosted)) return r;
   // Every line's batch from one read of the stock file.
   const std::vector<rec::Partija> stock = core::readStock();
@@ -143,7 +168,7 @@ std::optional<std::string> preflight(const WozwDoc& d) {
     mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
   }
   try {
-    kolWozwChanges(mas);
+    kolWozw = kolWozwChanges(mas);
   } catch (const core::DamagedRecord& e) {
     return e.text() + kNotPosted;
   }
@@ -162,19 +187,14 @@ std::optional<std::string> preflight(const WozwDoc& d) {
 // batch meanwhile refuses the return: the note would state a price the batch no longer
 // had. What the posting reckons anew (the remainder, the reservations) is not held.
 core::AsRead returnPricesAsRead(const std::vector<rec::NaklSod>& lines) {
-  constexpr rec::FieldInfo zenPrix = rec::fieldOf<rec::Partija>("ZenPrix");
-  constexpr rec::FieldInfo zenOtp = rec::fieldOf<rec::Partija>("ZenOtp");
-  static_assert(zenPrix.kind == "cy" && zenOtp.kind == "cy");
   const std::string file = core::skladFile();
   core::AsRead read;
   for (const rec::NaklSod& l : lines) {
-    // Only the held fields are compared: the batch is the line's prices in its place.
+    // Only the prices are compared: the batch is the line's prices.
     rec::Partija shown;
     shown.ZenPrix = l.ZenPrix;
     shown.ZenOtp = l.ZenOtp;
-    shown.encode(shown.raw.data());
-    read.fields(file, rec::Partija::kSize, l.NomDok, core::AsRead::Bytes(shown.raw.begin(), shown.raw.end()),
-                {{zenPrix.offset, zenPrix.width}, {zenOtp.offset, zenOtp.width}}, core::batchName(l.NomDok));
+    read.named(file, l.NomDok, shown, {"ZenPrix", "ZenOtp"}, core::batchName(l.NomDok));
   }
   return read;
 }
@@ -182,7 +202,7 @@ core::AsRead returnPricesAsRead(const std::vector<rec::NaklSod>& lines) {
 // The writes, inside the caller's hold: every failing write throws and the hold is
 // rolled back whole. Answers the note's number; `out.beep` is set once a return from
 // production reaches the supplier's card.
-std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
+std::int16_t EndWozw(const WozwDoc& d, const KolWozwChanges& kolWozw, WozwOutcome& out) {
   const core::Globals& g = core::g();
   // The sums as the lines give them now, each product in kopecks.
   Cy sPost, sPrix, sOtp;
@@ -192,7 +212,6 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
     core::addToSum(sOtp, core::reckonSum([&] { return round2(rec::mulCy(l.Kol, l.ZenOtp)); }));
   }
   // 1. Batches.
-  std::vector<PrixStr> mas;
   {
     const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
     for (const rec::NaklSod& l : d.lines) {
@@ -200,7 +219,6 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
       core::takeReserved(p, l.Kol);
       p.DataOtp = g.WorkDate;
       f.write(l.NomDok, p);
-      mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
       if (p.Ostatok.ticks == 0)
         for (core::Notice& n : core::AppendArhiv(p)) out.told.push_back(std::move(n));
     }
@@ -249,8 +267,8 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   // 6. Supplier account card.
   core::AppendKrtEntry(parties::kindOf(parties::Party::Supplier), d.post > 0 ? d.post : 0, 2,
                        static_cast<std::int32_t>(n), sPost, sPrix);
-  // 7. The receipt lines the goods came in with.
-  ZapKolWozw(mas);
+  // 7. The receipt lines the goods came in with, as the pre-flight reckoned them.
+  writeKolWozw(kolWozw);
   return nom;
 }
 
@@ -259,14 +277,15 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
 WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
   WozwOutcome out;
   std::int16_t nom = 0;
+  KolWozwChanges kolWozw;
   const core::PostingOutcome r = core::runPosting(
       lock, kOperTitle,
       [&]() -> std::optional<core::Notice> {
-        if (auto text = preflight(doc)) return core::Notice{std::move(*text), ui::Icon::Warning, kOperTitle};
+        if (auto text = preflight(doc, kolWozw)) return core::Notice{std::move(*text), ui::Icon::Warning, kOperTitle};
         return core::changedMeanwhile(returnPricesAsRead(doc.lines));
       },
       [&] {
-        nom = EndWozw(doc, out);
+        nom = EndWozw(doc, kolWozw, out);
         core::SettleWrem();
       });
   if (!r.stored()) {

@@ -283,6 +283,7 @@ void BM_StoreSupplierOrderFromItsLines(benchmark::State& state) {
   const core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
   orders::SupplierOrderDraft d;
   d.party = kItsSupplier;
+  d.preliminary = orders::preliminaryOrdersOf(sup.headers, kItsSupplier);
   d.baseNom = kPreliminary;
   for (const std::size_t i : sup.linesOf(kPreliminary, kItsSupplier)) d.baseLines.push_back(sup.lines[i]);
   if (d.baseLines.size() != 3) state.SkipWithError("no such order");

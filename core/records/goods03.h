@@ -15,11 +15,11 @@ struct TowGrup {
   std::array<std::uint8_t, kSize> raw{};
   std::int16_t Kod = 0;  // = record number
   std::string Naz;       // 22
-  Cy NacenWal;
+  Cy NacenWal;  // moved by the markup postings (core::AddMarkup; rec::ownHold)
 
   static constexpr auto layout() {
     return std::tuple{num("Kod", 0, &TowGrup::Kod), text("Naz", 2, 22, &TowGrup::Naz),
-                      num("NacenWal", 24, &TowGrup::NacenWal)};
+                      ownHold(num("NacenWal", 24, &TowGrup::NacenWal))};
   }
   VANTOREL_RECORD_CODEC(TowGrup)
 };
@@ -31,12 +31,12 @@ struct TowKat {
   std::int16_t Kod = 0;  // = record number
   std::int16_t Grup = 0;
   std::string Naz;  // 18
-  Cy NacenWal;
+  Cy NacenWal;  // moved by the markup postings (core::AddMarkup; rec::ownHold)
   std::int16_t Zapas = 0;  // not interpreted; carried by every rewrite
 
   static constexpr auto layout() {
     return std::tuple{num("Kod", 0, &TowKat::Kod), num("Grup", 2, &TowKat::Grup), text("Naz", 4, 18, &TowKat::Naz),
-                      num("NacenWal", 22, &TowKat::NacenWal), num("Zapas", 30, &TowKat::Zapas)};
+                      ownHold(num("NacenWal", 22, &TowKat::NacenWal)), num("Zapas", 30, &TowKat::Zapas)};
   }
   VANTOREL_RECORD_CODEC(TowKat)
 };

@@ -24,7 +24,7 @@ struct Partija {
   VbDate DataPrix = 0;
   Cy ZenPrix;
   Cy ZenOtp;
-  Cy KolPrix;
+  Cy KolPrix;  // lowered by a partial transfer or revaluation (rec::ownHold)
   Cy Ostatok;
   VbDate DataOtp = 0;
   Cy NacenReal;
@@ -43,7 +43,7 @@ struct Partija {
                       num("Tow", 8, &Partija::Tow),          num("Post", 12, &Partija::Post),
                       num("NomDok", 14, &Partija::NomDok),   num("DataPrix", 18, &Partija::DataPrix),
                       reserved(26, 8),                       num("ZenPrix", 34, &Partija::ZenPrix, Sign::NotNegative),
-                      num("ZenOtp", 42, &Partija::ZenOtp, Sign::NotNegative),   num("KolPrix", 50, &Partija::KolPrix, Sign::NotNegative),
+                      num("ZenOtp", 42, &Partija::ZenOtp, Sign::NotNegative),   ownHold(num("KolPrix", 50, &Partija::KolPrix, Sign::NotNegative)),
                       ownHold(num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative)), ownHold(num("DataOtp", 66, &Partija::DataOtp)),
                       ownHold(num("NacenReal", 74, &Partija::NacenReal)), ownHold(num("SumOtp", 82, &Partija::SumOtp, Sign::NotNegative)),
                       num("Pol", 90, &Partija::Pol),         rate("KursPrix", 92, &Partija::KursPrix, ZeroRate::None),

@@ -367,6 +367,7 @@ TEST_F(StoreTest, AFailedWriteIsToldByTheNotSavedNoticeUnderTheOrdersTitle) {
   orders::SupplierOrderDraft d;
   d.party = 1;
   d.lines = {line(0, 1, 3, 1, 2, 0)};
+  d.preliminary = preliminaryNow(1);
   const std::string before = orderBytes();
   const auto failing = [](auto post) {
     fs::fault::reset();

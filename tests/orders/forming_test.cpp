@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/forms/wwod.h"
+#include "core/lock.h"
 #include "core/mem.h"
 #include "core/records/hub05.h"
 #include "core/records/money_text.h"
 #include "core/records/settings02.h"
 #include "goods/findpost.h"
 #include "goods/wwodtow.h"
+#include "orders/post_store.h"
 #include "platform/base/text.h"
 #include "tests/orders/window_fixture.h"
 #include "tests/fixtures/batch_damage.h"
@@ -241,6 +243,64 @@ TEST_F(FormingTest, SupplierOrderStartsAtTheFirmMarkupAndLoadsItsStoredLines) {
     EXPECT_EQ(base::mid(last, 44), "    1.      2.00");  // "0.###" keeps the mark
     EXPECT_TRUE(f.cmdEndPriem.enabled());  // stored lines to finish
   });
+}
+
+// A supplier's preliminary order that another workstation stored while this forming screen
+// was open with none is never written over: "Закончить" is refused in the one wording, the
+// other's order kept byte for byte and the screen left with its lines. One that was there
+// when the screen opened (the list showing sent orders, so nothing loaded) is stored into
+// as before.
+TEST_F(FormingTest, APreliminaryOrderStoredMeanwhileIsNotWrittenOver) {
+  // The other workstation's "Закончить" on supplier 2's forming screen, opened on no
+  // preliminary order: goods 5, 5 at 9.00, stored by the posting its window runs.
+  const auto otherStores = [&] {
+    orders::SupplierOrderDraft d;
+    d.party = 2;
+    rec::ZakSod l;
+    l.Tow = 5;
+    l.Kol = money(5);
+    l.Zen = money(9);
+    d.lines = {l};
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    EXPECT_EQ(orders::StoreSupplierOrder(lock, d).outcome, orders::StoreOutcome::Stored);
+  };
+  const auto orderFiles = [&] {
+    const auto now = db.snapshot();
+    return std::pair{now.at("baza/ZakazPos.Sha"), now.at("baza/ZakPos3.Sod")};
+  };
+  for (const bool meanwhile : {true, false}) {
+    SCOPED_TRACE(meanwhile ? "stored while the screen was open" : "stored before the screen opened");
+    putOrders(false, {}, {});
+    if (!meanwhile) otherStores();
+    std::pair<std::string, std::string> theirs;
+    openW(24, 2, [&](FrmZakaz& f, User& u) {
+      u.menu(f.mnuZakaz);
+      ASSERT_TRUE(f.panelGrid.visible());
+      ASSERT_EQ(f.FormingLineCount, 0);
+      addLine(f, u, 5, "3", "7");
+      if (meanwhile) otherStores();
+      theirs = orderFiles();
+      if (meanwhile)
+        s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 1")) && titleIs("Внимание!"), MsgResult::Ok);
+      u.click(f.cmdEndPriem);
+      EXPECT_EQ(f.panelGrid.visible(), meanwhile);
+      EXPECT_EQ(f.FormingLineCount, meanwhile ? 1 : 0);
+    });
+    const std::vector<rec::ZakSod> stored = db.get<rec::ZakSod>("\\ZakPos3.Sod");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].NomZak, 1);
+    EXPECT_EQ(stored[0].Tow, 5);
+    if (meanwhile) {
+      EXPECT_EQ(orderFiles(), theirs);
+      EXPECT_EQ(stored[0].Kol, money(5));
+      EXPECT_EQ(stored[0].Zen, money(9));
+    } else {
+      EXPECT_EQ(stored[0].Kol, money(3));
+      EXPECT_EQ(stored[0].Zen, money(7));
+      EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazPos.Sha").back().Sum, money(21));
+    }
+  }
 }
 
 // ---- the line panel ----

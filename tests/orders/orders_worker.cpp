@@ -24,6 +24,7 @@
 #include "orders/post_store.h"
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/worker_main.h"
@@ -93,6 +94,9 @@ int runTask(const std::string& task) {
     orders::SupplierOrderDraft d;
     d.party = 1;
     d.lines = {formed(1, 4, 10, 0)};
+    // Its preliminary order as the screen read it when it opened.
+    d.preliminary =
+        orders::preliminaryOrdersOf(fs::readList<rec::ZakSha>(core::headerFile(core::OrderKind::Supplier)), 1);
     return asWindow([&](core::PostingLock& lock) {
       const orders::StoreResult r = orders::StoreSupplierOrder(lock, d);
       return std::pair{static_cast<int>(r.outcome), r.notice};

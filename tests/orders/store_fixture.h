@@ -11,6 +11,7 @@
 #include "orders/post_change.h"
 #include "orders/post_store.h"
 #include "orders/prepayment.h"
+#include "platform/fs/read_list.h"
 #include "tests/orders/dispatch_fixture.h"
 
 namespace orders_test {
@@ -41,6 +42,10 @@ class StoreTest : public DispatchTest {
   std::vector<rec::ZakSod> cliLines() const { return db.get<rec::ZakSod>("\\ZakKli3.Sod"); }
   std::vector<rec::ZakSha> supHeads() const { return db.get<rec::ZakSha>("\\ZakazPos.Sha"); }
   std::vector<rec::ZakSod> supLines() const { return db.get<rec::ZakSod>("\\ZakPos3.Sod"); }
+  // Supplier `party`'s preliminary orders as a forming screen opened now reads them.
+  static std::vector<rec::ZakSha> preliminaryNow(std::int16_t party) {
+    return orders::preliminaryOrdersOf(fs::readList<rec::ZakSha>(core::headerFile(core::OrderKind::Supplier)), party);
+  }
   // The supplier files: a counter record with `counter`, then the headers given.
   void supplierOrders(std::vector<rec::ZakSha> heads, const std::vector<rec::ZakSod>& lines, std::int16_t counter = 20) {
     rec::ZakSha c;

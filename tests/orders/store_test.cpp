@@ -348,6 +348,7 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   // replaced, C appended, the sum of all three.
   SetUp();
   supplierOrders({header(21, 1, 0, 0, 0)}, {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)});
+  d.preliminary = preliminaryNow(1);
   d.lines = {formed(2, 4, 2), formed(3, 1, 3)};
   ASSERT_EQ(underLock(orders::StoreSupplierOrder, d).outcome, StoreOutcome::Stored);
   auto lines = supLines();
@@ -359,6 +360,7 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   // meanwhile; the screen raised B from 1 to 2: both survive.
   SetUp();
   supplierOrders({header(21, 1, 0, 0, 0)}, {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 6, 10, 0)});
+  d.preliminary = preliminaryNow(1);
   d.baseNom = 21;
   d.baseLines = {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)};
   d.lines = {formed(1, 1, 10), formed(2, 2, 9)};
@@ -431,10 +433,15 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   };
   const auto storeClient = [&] { return underLock(orders::StoreClientOrder, client); };
   const auto storeEdited = [&] { return underLock(orders::StoreClientOrder, edited); };
-  const auto storeSupplier = [&] { return underLock(orders::StoreSupplierOrder, supplier); };
-  const auto storeFromTop = [&] { return underLock(orders::StoreSupplierOrder, supplierFromTop); };
-  const auto storeFromOverSum = [&] { return underLock(orders::StoreSupplierOrder, supplierFromOverSum); };
-  const auto storePriced = [&] { return underLock(orders::StoreSupplierOrder, supplierPriced); };
+  // The supplier's screen opened on the orders as the case leaves them.
+  const auto storeListed = [](orders::SupplierOrderDraft d) {
+    d.preliminary = preliminaryNow(d.party);
+    return underLock(orders::StoreSupplierOrder, d);
+  };
+  const auto storeSupplier = [&] { return storeListed(supplier); };
+  const auto storeFromTop = [&] { return storeListed(supplierFromTop); };
+  const auto storeFromOverSum = [&] { return storeListed(supplierFromOverSum); };
+  const auto storePriced = [&] { return storeListed(supplierPriced); };
   rec::ZakSha negativeSum = header(21, 2, -8, 0, 0);
   rec::ZakSha paidBelowZero = header(7, 3, 20, -5, 1);
   const Case cases[] = {

@@ -12,7 +12,9 @@
 #include "core/records/hub05.h"
 #include "core/turnover.h"
 #include "platform/fs/lock.h"
+#include "orders/post_store.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/fixtures/meanwhile.h"
 #include "tests/orders/window_fixture.h"
@@ -45,6 +47,9 @@ class StoringWindowTest : public WindowTest {
       f.FormingSum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
     }
     f.FormingLineCount = static_cast<std::int16_t>(lines.size());
+    // The supplier's preliminary orders as the screen reads them when it opens.
+    f.FormingPreOrders =
+        orders::preliminaryOrdersOf(fs::readList<rec::ZakSha>(core::headerFile(core::OrderKind::Supplier)), f.PartyCode);
     f.panelGrid.setVisible(true);
   }
   static rec::StatTow supStat(std::int32_t nom, std::int16_t kontr, std::int32_t tow, double posl, double zen) {

@@ -830,6 +830,75 @@ TEST_F(CardTest, AWriteOfAnotherWorkstationBetweenTheFillAndTheSaveIsKept) {
   }
 }
 
+// A partial transfer or revaluation of the batch on another workstation between the fill
+// of the card and its save moves what the card does not write: the received quantity and
+// the remainder of the batch, the units going to a new batch of their own. The save is
+// stored over it, the other's figures kept; a field the card writes, changed meanwhile,
+// still refuses it.
+TEST_F(CardTest, APartialTransferOrRevaluationElsewhereIsNoChangeToTheCard) {
+  // 3 of batch 5's free units split off into batch 6, on warehouse `skl` at price `zenOtp`.
+  const auto split = [](std::int16_t skl, double zenOtp) {
+    return [=](std::vector<rec::Partija>& all) {
+      rec::Partija neu = all[4];
+      all[4].KolPrix -= money(3);
+      all[4].Ostatok -= money(3);
+      neu.Kod = 6;
+      neu.Skl = skl;
+      neu.ZenOtp = money(zenOtp);
+      neu.KolPrix = money(3);
+      neu.Ostatok = money(3);
+      neu.Rezerv = rec::Cy{};
+      all.push_back(neu);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<rec::Partija>&)> act;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"3 transferred to warehouse 2", split(2, 110), false},
+      {"3 revalued to 130.00", split(1, 130), false},
+      {"its rack set", [](std::vector<rec::Partija>& all) { all[4].Stel = 9; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<rec::Partija> theirs;
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      fill(f, fu, 5);
+      theirs = db.get<rec::Partija>("\\Sklad4.dat");
+      c.act(theirs);
+      db.put<rec::Partija>("\\Sklad4.dat", theirs);
+      const auto before = db.snapshot();
+      retype(fu, f.txtGTD, "НАША");
+      int told = 0;
+      if (c.refused)
+        s.onMsgBox(textIs(core::changedMeanwhileText("партия 5")), [&](const ui::MsgBoxRequest&) {
+          ++told;
+          return MsgResult::Ok;
+        });
+      fu.click(f.cmdSave);
+      EXPECT_EQ(told, c.refused ? 1 : 0);
+      if (c.refused) {
+        EXPECT_EQ(db.snapshot(), before);
+      }
+    });
+    if (!c.refused) {
+      const std::vector<rec::Partija> now = db.get<rec::Partija>("\\Sklad4.dat");
+      ASSERT_EQ(now.size(), 6u);
+      EXPECT_EQ(base::trim(now[4].TamDekl), "НАША");
+      EXPECT_EQ(now[4].KolPrix, money(7));
+      EXPECT_EQ(now[4].Ostatok, money(7));
+      EXPECT_EQ(now[4].Rezerv, money(2));
+      EXPECT_EQ(now[5].Skl, theirs[5].Skl);
+      EXPECT_EQ(now[5].ZenOtp, theirs[5].ZenOtp);
+      EXPECT_EQ(now[5].KolPrix, money(3));
+    }
+    TearDown();
+  }
+}
+
 // The storage place written into the goods item as its main one is written only over the
 // item as the stock window read it: another workstation that set the item's place or
 // renamed it between the batch's save and the place's keeps its write, and the user is
