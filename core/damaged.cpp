@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/beyond_range.h"
 #include "core/files.h"
+#include "core/kasorder.h"
 #include "core/markup.h"
+#include "core/order_files.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
+#include "core/records/money_overflow.h"
 #include "core/records/goods03.h"
+#include "core/records/hub05.h"
 #include "core/records/money_text.h"
+#include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/turnover.h"
 #include "platform/base/date.h"
@@ -53,9 +59,21 @@ void requireNotNegative(const std::string& file, const std::string& name, std::i
 
 std::string reasonOf(const std::exception& e) {
   if (const auto* w = dynamic_cast<const fs::DamagedWrite*>(&e)) return writeRefusalText(*w);
+  // A sum of sound records beyond the money range, wherever it escaped: the total words.
+  if (dynamic_cast<const rec::MoneyOverflow*>(&e)) return totalsBeyondText();
   if (dynamic_cast<const base::VbError*>(&e)) return e.what();
   if (dynamic_cast<const std::out_of_range*>(&e)) return base::errorText(9);
   return base::errorText(51);
+}
+
+bool reckonedWithinRange(const std::function<void()>& step, const std::string& title) {
+  try {
+    step();
+    return true;
+  } catch (const rec::MoneyOverflow&) {
+    show(Notice{totalsBeyondText(), ui::Icon::Warning, title});
+    return false;
+  }
 }
 
 Notice notOpened(const std::string& reason, const std::string& title) {
@@ -158,7 +176,20 @@ void addToSum(rec::Cy& sum, rec::Cy term) {
 namespace {
 
 // The files whose records the user knows by a name of their own.
-enum class Kept : std::uint8_t { Other, Client, Supplier, Goods, Category, Group, Batch, Turnover };
+enum class Kept : std::uint8_t {
+  Other,
+  Client,
+  Supplier,
+  Goods,
+  Category,
+  Group,
+  Batch,
+  Turnover,
+  OrderHead,
+  OrderLine,
+  CashOrder,
+  NoteHead
+};
 
 // The name of file `path` (after its last separator), in lower case.
 std::string fileNameOf(std::string_view path) {
@@ -181,6 +212,15 @@ Kept keptIn(const std::string& path) {
   if (stem(grupFile(""))) return Kept::Group;
   if (name == fileNameOf(skladFile())) return Kept::Batch;
   if (name == fileNameOf(dwigFile())) return Kept::Turnover;
+  const auto any = [&](std::initializer_list<std::string> of) {
+    for (const std::string& o : of)
+      if (name == fileNameOf(o)) return true;
+    return false;
+  };
+  if (any({zakazKliFile(), zakazPosFile(), zakazKliTmpFile(), zakazPosTmpFile()})) return Kept::OrderHead;
+  if (any({zakKliSodFile(), zakPosSodFile(), zakKliSodTmpFile(), zakPosSodTmpFile()})) return Kept::OrderLine;
+  if (name == fileNameOf(ordFile())) return Kept::CashOrder;
+  if (any({prix3File(), rasx3File()})) return Kept::NoteHead;
   return Kept::Other;
 }
 
@@ -206,6 +246,24 @@ std::string keptName(Kept kept, const fs::DamagedWrite& e) {
       break;
     case Kept::Batch: return batchName(e.record());
     case Kept::Turnover: return dwigRowName(e.record());
+    // An order, its line, a cash order and a note's header by the numbers the user knows
+    // them by, the record's own number after them.
+    case Kept::OrderHead:
+      if (has(rec::ZakSha::kSize))
+        return orderName(rec::ZakSha::decode(b.data()).Nom) + " (" + recordName(e.record()) + ")";
+      break;
+    case Kept::OrderLine:
+      if (has(rec::ZakSod::kSize))
+        return "строка заказа № " + std::to_string(rec::ZakSod::decode(b.data()).NomZak) + " (" +
+               recordName(e.record()) + ")";
+      break;
+    case Kept::CashOrder:
+      if (has(rec::KasOrder::kSize))
+        return kasOrderName(rec::KasOrder::decode(b.data()).Nom) + " (" + recordName(e.record()) + ")";
+      break;
+    case Kept::NoteHead:
+      if (has(rec::NaklSha::kSize)) return noteName(rec::NaklSha::decode(b.data())) + " (" + recordName(e.record()) + ")";
+      break;
     case Kept::Other: break;
   }
   return recordName(e.record());
@@ -261,6 +319,10 @@ std::string figureLabel(Kept kept, const fs::DamagedWrite& e) {
     case Kept::Goods:
     case Kept::Category:
     case Kept::Group:
+    case Kept::OrderHead:
+    case Kept::OrderLine:
+    case Kept::CashOrder:
+    case Kept::NoteHead:
     case Kept::Other: break;
   }
   return {};

@@ -2,6 +2,7 @@
 
 #include "core/damaged.h"
 #include "core/period.h"
+#include "core/records/money_overflow.h"
 #include "platform/base/error.h"
 #include "platform/fs/record_file.h"
 
@@ -66,8 +67,18 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
     PostingOutcome out = refusedWith(damagedRefusal(e, title));
     out.reason = e.what();
     return out;
+  } catch (const rec::MoneyOverflow&) {
+    // A sum of sound records' figures that would leave the money range, wherever the
+    // posting reckons it (a sum not made through core::addToSum): no record is damaged,
+    // the posting is refused in the total words as SumBeyondRange is, and nothing
+    // written stays.
+    lock.abandon();
+    const SumBeyondRange beyond;
+    PostingOutcome out = refusedWith(damagedRefusal(beyond, title));
+    out.reason = beyond.what();
+    return out;
   } catch (const base::VbError& e) {
-    // A file that could not be read or written, or a money sum out of range.
+    // A file that could not be read or written.
     reason = e.what();
   }
   lock.abandon();

@@ -69,7 +69,8 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   // quantity, the supplier and the pricing option; the rest lies below and shows when
   // "<>" grows it. Each value stands right of its caption (the supplier under it), wide
   // enough for a price of eight characters ("12345.67") and a quantity of nine
-  // ("12345.678"); a longer figure is marked "…".
+  // ("12345.678"); a longer figure is marked "…". The supplier's name has its row to
+  // itself right of the pricing option, 1 750 wide as the card always gave it.
   layOut({
       {&panTow,       "",                                       7140,    60,  7140, 1335},
       {&Label2[8],    nullptr,                                    60,    60,  6500,  480},
@@ -82,7 +83,7 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
       {&Label1[2],    "Отло- жено",                             3800,   600,   940,  255},
       {&Label2[4],    nullptr,                                  4750,   600,   820,  255},
       {&Label1[3],    "Поставщик",                              5610,   600,  1450,  255},
-      {&Label2[5],    nullptr,                                  5610,   900,  1450,  255},
+      {&Label2[5],    nullptr,                                  5310,   900,  1750,  255},
       {&chkPoKursu,   "Отпуск с пересчетом цены из у.е. по курсу",  60,  960,  5000,  255},
       {&Label1[4],    "Цена прихода",                             60,  1440,  1100,  255},
       {&Label2[2],    nullptr,                                  1170,  1440,   720,  255},

@@ -1,6 +1,8 @@
 // The typical waybills panel of the dispatch window: the list, its contents with the
 // warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
 // loading contents into the empty waybill (PokazTipow, OtpTipow).
+#include <array>
+
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/layout.h"
@@ -197,7 +199,18 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
                             "Внимание!"))
     core::show(*n);
   TipLoad load;
-  const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] { load = reserveTipow(lines, SklOtp); });
+  std::array<Cy, 4> itog = Itog;
+  const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] {
+    load = reserveTipow(lines, SklOtp);
+    // The waybill's totals with the lines taken, reckoned before the reservations are
+    // kept: totals that would leave the money range give them all back.
+    for (const TipTaken& t : load.taken) {
+      (void)round2(rec::mulCy(t.batch.ZenOtp, t.q));
+      itog[1] += round2(rec::mulCy(t.q, t.batch.ZenPrix));
+      itog[2] += round2(rec::mulCy(t.q, t.batch.ZenOtp));
+      itog[3] += round2(rec::mulCy(t.q, t.batch.ZenOtp));
+    }
+  });
   if (r.notice) core::show(*r.notice);
   if (!r.stored()) return;
   if (const std::optional<core::Notice> n =
@@ -213,10 +226,8 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
     MasPartij[static_cast<std::size_t>(b.Kod)] = b;
     KolOtlog[static_cast<std::size_t>(b.Kod)] += t.q;
     Nakl.lines.push_back({b.Kod, b.Tow, lineName(b), t.q, b.ZenOtp, round2(rec::mulCy(b.ZenOtp, t.q))});
-    Itog[1] += round2(rec::mulCy(t.q, b.ZenPrix));
-    Itog[2] += round2(rec::mulCy(t.q, b.ZenOtp));
-    Itog[3] += round2(rec::mulCy(t.q, b.ZenOtp));
   }
+  Itog = itog;
   renderGrid();
   cmdEndOtp.setEnabled(true);
   if (Nakl.KolStrok() == 0) {

@@ -19,6 +19,7 @@
 #include "core/period.h"
 #include "core/posting.h"
 #include "core/records/layout.h"
+#include "core/records/money_overflow.h"
 #include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
@@ -155,21 +156,30 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
 // Throws as the posting would when the client's card cannot take the return of `sum` at
 // client prices: a card that cannot be reckoned with (core::DamagedRecord naming it) and,
 // for a consignment sale, a saldo the return would take out of the money range
-// (core::WouldLeaveRange naming the card, or fs::DamagedWrite as the write check would
-// refuse the card). Reads the card as stored now and writes nothing; production, and a
+// (fs::DamagedWrite naming the card and its saldo, as the write check would refuse the
+// card). Reads the card as stored now and writes nothing; production, and a
 // code without a card (the pre-flight names it), pass.
 void requireCardTakes(const WozwNakl& n, Cy sum) {
   if (n.kli <= 0) return;
   const std::optional<rec::Kontragent> card = parties::readReckonedKontr(parties::Party::Client, n.kli);
   if (!card || n.sha.Vid != 4) return;
   const std::string file = parties::kontrFile(parties::Party::Client).path();
+  core::requireReckons(file, core::clientCardName(*card, n.kli), *card);
+  // A saldo the return would take out of the money range, by the difference itself or to
+  // a figure the card cannot hold, is named by its figure as the write check names it.
   rec::Kontragent after = *card;
-  core::reckonWith(file, core::clientCardName(*card, n.kli), *card, [&] { after.Saldo -= sum; });
-  if (const std::optional<rec::WrongFigure> w = rec::wrongFigure(after)) {
+  bool beyond = false;
+  try {
+    after.Saldo -= sum;
+  } catch (const rec::MoneyOverflow&) {
+    beyond = true;
+  }
+  const std::optional<rec::WrongFigure> w = beyond ? std::nullopt : rec::wrongFigure(after);
+  if (beyond || w) {
     std::vector<std::uint8_t> bytes(rec::Kontragent::kSize);
-    after.encode(bytes.data());
-    throw fs::DamagedWrite(file, n.kli, std::string(w->name), w->negative, fs::DamagedWrite::AsRead::Sound,
-                           std::move(bytes));
+    (beyond ? *card : after).encode(bytes.data());
+    throw fs::DamagedWrite(file, n.kli, beyond ? std::string("Saldo") : std::string(w->name), !beyond && w->negative,
+                           fs::DamagedWrite::AsRead::Sound, std::move(bytes));
   }
 }
 

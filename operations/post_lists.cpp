@@ -83,7 +83,8 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
     // The note is deleted whole. A damaged header goes with it. A line's reserve is
     // reckoned from its batch, goods and quantity alone: a line damaged in a price only
     // gives its reserve back as a sound one does, and is named. A line of a negative
-    // quantity gives nothing back (ReserveRows::refusal), nor a line of a damaged batch:
+    // quantity gives nothing back (ReserveRows::refusal), nor a line whose sums leave the
+    // range with more than its batch holds reserved, nor a line of a damaged batch:
     // what they hold stays where it is, and each is named with where to clear it. The
     // lines give their reservations back, two lines of one batch in turn; a batch whose
     // reservation was lowered on its card below what a line holds gives back what it
@@ -130,6 +131,14 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       }
       if (const std::optional<core::Damage> d = core::ReserveRows::refusal(b, l.Kol)) {
         damagedLines.note(name, lineDamage.value_or(*d));
+        continue;
+      }
+      // A line whose sums leave the money range may be damaged in its quantity: beyond
+      // what its batch holds in reserve it cannot be told from a quantity the line never
+      // reserved, and gives nothing back, named with where to clear it, as a quantity
+      // below zero does. Within it, the line gives back what it holds.
+      if (lineDamage == core::Damage::Range && core::ReserveRows::clearedOnCard(b, l.Kol)) {
+        damagedLines.note(name, *lineDamage);
         continue;
       }
       if (core::ReserveRows::clearedOnCard(b, l.Kol) &&

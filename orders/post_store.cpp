@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/entries.h"
 #include "core/kasorder.h"
+#include "core/records/money_overflow.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "core/order_files.h"
@@ -38,13 +39,16 @@ Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
 using core::orderRefusal;
 
 // Runs a store's writes: a record met damaged on the way (core::DamagedRecord, a sum of
-// its order's figures beyond the money range) refuses the store with its name, and the
+// its order's figures beyond the money range) refuses the store with its name, a sum of
+// sound figures beyond the range (a new preliminary order's) in the total words, and the
 // frame undoes whatever was written.
 void refusingDamaged(const std::function<void()>& writes) {
   try {
     writes();
   } catch (const core::DamagedRecord& e) {
     throw core::Refused(orderRefusal(e.text() + kNotStored));
+  } catch (const rec::MoneyOverflow&) {
+    throw core::Refused(orderRefusal(core::totalsBeyondText() + kNotStored));
   }
 }
 

@@ -2,6 +2,8 @@
 // forming screen: which supplier's preliminary order receives each ordered goods.
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/damaged.h"
 #include "core/forms/common.h"
@@ -243,11 +245,16 @@ void FrmZakaz::OpenSupplierChoice() {
   for (int i = 1; i <= FormingLineCount; ++i) {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
     CurrentGoods = l.Tow;
-    Cy stock;
-    // The damaged batches the stock was summed without are left out here too.
+    // The damaged batches the stock was summed without are left out here too; a stock of
+    // sound batches beyond the money range is shown in the total words, as the window's
+    // lists show it.
+    std::vector<Cy> remainders;
     for (std::int32_t b = 1; b <= BatchCount && b < static_cast<std::int32_t>(StockBatches.size()); ++b)
       if (StockBatches[static_cast<std::size_t>(b)].Tow == l.Tow && !damagedBatches_.has(core::batchName(b)))
-        stock += StockBatches[static_cast<std::size_t>(b)].Ostatok;
+        remainders.push_back(StockBatches[static_cast<std::size_t>(b)].Ostatok);
+    core::DamagedRecords none;  // every batch summed is sound
+    const std::optional<Cy> stock =
+        core::totalLeavingOut(remainders, [](std::size_t) { return std::string(); }, none);
     const bool composite = l.Tow > 0 && l.Tow < static_cast<std::int32_t>(Goods.size()) &&
                            Goods[static_cast<std::size_t>(l.Tow)].Sost;
     std::string name, code = composite ? "0" : "-1", price;
@@ -272,7 +279,7 @@ void FrmZakaz::OpenSupplierChoice() {
       }
     trySilently([&] {
       grdTow_Post.setCells(i, 0, {goodsName(l.Tow), name, std::to_string(l.Tow), code, price,
-                                  rec::amountInPattern(stock, "0.###")});
+                                  core::shownTotal(stock, [](Cy v) { return rec::amountInPattern(v, "0.###"); })});
     });
   }
   choiceRow_ = FormingLineCount;

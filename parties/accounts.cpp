@@ -211,11 +211,9 @@ std::optional<rec::Cy> SupplierStockValue(std::int32_t kod, core::DamagedRecords
     const std::string name = core::batchName(b);
     const rec::Partija p = rec::Partija::decode(r);
     if (!damaged.noteUnlessReckons(name, p)) continue;
-    const double amount = p.Ostatok.toDouble() * p.ZenPrix.toDouble();
+    // Reckoned in money exactly: a batch's value near the top of the range is its own.
     core::reckonOrNote(damaged, name, [&] {
-      const std::optional<rec::Cy> c = rec::Cy::tryFromDouble(amount);
-      if (!c) throw base::VbError(6);
-      amounts.push_back(rec::OkrugCy(*c, 2));
+      amounts.push_back(rec::round2Checked(rec::mulCy(p.Ostatok, p.ZenPrix)));
       names.push_back(name);
     });
   }

@@ -98,8 +98,8 @@ std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t 
 std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok);
 
 // The stock of supplier `kod` at purchase prices: over every batch of the stock file
-// (core::skladFile()) whose supplier is `kod`, the sum of Ostatok × ZenPrix rounded half
-// up to 2 decimals (OkrugCy). A batch that cannot be reckoned with (core::damageOf), or
+// (core::skladFile()) whose supplier is `kod`, the sum of Ostatok × ZenPrix reckoned
+// exactly and rounded half up to 2 decimals (round2Checked). A batch that cannot be reckoned with (core::damageOf), or
 // whose own amount leaves the money range, adds nothing and is noted in `damaged` by its
 // name ("партия 17", batch b being record b). None when the sum of the others would leave
 // the money range.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/records/money_overflow.h"
 #include "core/records/money_text.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -25,16 +26,15 @@ void PriemNakl::account(const PriemStr& s, int sign) {
   const Cy post = lineSum(s.Kol, s.ZenPost);
   const Cy prix = lineSum(s.Kol, s.ZenPrix);
   const Cy otp = lineSum(s.Kol, s.ZenOtp);
-  if (sign > 0) {
-    SumPost += post;
-    SumPrix += prix;
-    SumOtp += otp;
-  } else {
-    SumPost -= post;
-    SumPrix -= prix;
-    SumOtp -= otp;
-  }
-  Nacen = SumOtp - SumPrix;
+  // Every total is reckoned before any is kept: one leaving the money range
+  // (rec::MoneyOverflow) leaves the totals as they were.
+  const auto moved = [sign](Cy total, Cy by) { return sign > 0 ? total + by : total - by; };
+  const Cy sumPost = moved(SumPost, post), sumPrix = moved(SumPrix, prix), sumOtp = moved(SumOtp, otp);
+  const Cy nacen = sumOtp - sumPrix;
+  SumPost = sumPost;
+  SumPrix = sumPrix;
+  SumOtp = sumOtp;
+  Nacen = nacen;
 }
 
 int PriemNakl::addLine(const PriemStr& s) {
@@ -45,8 +45,18 @@ int PriemNakl::addLine(const PriemStr& s) {
 
 void PriemNakl::changeLine(int i, const PriemStr& s) {
   PriemStr& old = line(i);
+  const std::array<Cy, 4> before{SumPost, SumPrix, SumOtp, Nacen};
   account(old, -1);
-  account(s, +1);
+  try {
+    account(s, +1);
+  } catch (const rec::MoneyOverflow&) {
+    // The line stays as it was, and so do the totals.
+    SumPost = before[0];
+    SumPrix = before[1];
+    SumOtp = before[2];
+    Nacen = before[3];
+    throw;
+  }
   old = s;
 }
 

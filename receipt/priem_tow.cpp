@@ -788,6 +788,9 @@ void PriemTow::lstTow_Click() {
   if (i < 0) return;
   cmdWyb.setVisible(true);
   TekTow = lstTow.itemData(i);
+  // A stock its column shows cut (the total words of a stock beyond the money range) is
+  // read whole over the list while its goods are chosen.
+  lstTow.setToolTipText(OstTowBeyond.contains(TekTow) ? std::string(core::kTotalBeyondRange) : std::string());
   setEnabledTo(cmdRedTow, true);
   std::string& tag = goods::kartTowSlots().labTowTag;
   for (const PriemStr& s : Nakl.Str)

@@ -11,6 +11,7 @@
 
 #include "core/archive.h"
 #include "core/as_read.h"
+#include "core/beyond_range.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -403,10 +404,15 @@ bool PriemTow::PrinjatStr() {
   s.ZenOtp = TekZenOtp;
   s.TamDekl = std::string(25, ' ');
   fillLineExtras(s);
-  // 8., before the line is taken: a goods card deleted or changed meanwhile refuses it.
-  if (!lastPrices(true)) return false;
-  // 4., 5.
-  const int i = Nakl.addLine(s);
+  // 4., 5. Totals that would leave the money range keep the panel as the user left it,
+  // nothing written.
+  int i = 0;
+  if (!core::reckonedWithinRange([&] { i = Nakl.addLine(s); })) return false;
+  // 8., before the line is kept: a goods card deleted or changed meanwhile refuses it.
+  if (!lastPrices(true)) {
+    Nakl.deleteLine(i);
+    return false;
+  }
   showTotals(RowFormat::Added);
   // 6.
   cmdEndPriem.setEnabled(true);
@@ -433,8 +439,12 @@ bool PriemTow::IzmenStr() {
   s.ZenPost = TekZenPost;
   s.ZenPrix = TekZenPrix;
   s.ZenOtp = TekZenOtp;
-  if (!lastPrices(false)) return false;
-  Nakl.changeLine(k, s);
+  const PriemStr was = Nakl.line(k);
+  if (!core::reckonedWithinRange([&] { Nakl.changeLine(k, s); })) return false;
+  if (!lastPrices(false)) {
+    Nakl.changeLine(k, was);
+    return false;
+  }
   showTotals(RowFormat::Edited);
   rebuildListPrin(RowFormat::Edited);
   hidePanel();

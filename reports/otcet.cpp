@@ -419,8 +419,9 @@ void FrmOtcet::KorrSchet() {
     return;
   }
   // A month row that cannot be reckoned with, or a day carried beyond the money range,
-  // offers no figure of it: the cell corrected is typed anew.
-  const std::string offered = oborDamaged_ || oborBeyond_ ? std::string() : core::forms::moneyText(doc.shown);
+  // offers no figure of it: the cell corrected is typed anew. The figure is offered as
+  // the correction's boxes write it (the input keeps its digits and mark alone).
+  const std::string offered = oborDamaged_ || oborBeyond_ ? std::string() : korrFigure(doc.shown);
   bool empty = false, noNumber = false;
   const std::string reply = base::trim(core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:",
                                                       offered, 1, 30, &empty, &noNumber));

@@ -26,9 +26,6 @@ constexpr char kNotDone[] = " Корректировка не проведена
 
 core::Notice refusal(std::string text) { return core::Notice{std::move(text), ui::Icon::Warning, kKorrTitle}; }
 
-// A figure written in the correction's boxes, as every box writes money ("182 571.43").
-std::string boxFigure(rec::Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
-
 // A cell of the month row: an account and its cell (0 opening, 1 debit, 2 credit).
 struct Cell {
   std::int16_t schet;
@@ -206,7 +203,7 @@ void moveDay(const std::string& dwig, std::int64_t record, const rec::Oborot& be
     if (c != Cell{schet, kind}) (*rest.sch(c.schet))[c.kind] = rec::Cy{};
   if (!rowReckons(rest)) refuseRow();
   const std::string reckoned = ": в ней заново вычислена по итогам месяца ячейка " + cellName({schet, kind}) + " — " +
-                               boxFigure(v) + ".";
+                               korrFigure(v) + ".";
   if (rowReckons(day))
     told.push_back("Запись файла " + dwig + ": " + core::dwigRowName(record) + " исправлена" + reckoned);
   else
@@ -353,7 +350,7 @@ std::optional<std::string> postCorrection(const std::string& pathOtc, const std:
   out.writeDamagedAsRead(1, month);
   if (damagedCell) {
     // What was written, that no difference was posted, and whether the row is sound now.
-    const std::string written = "новое значение " + boxFigure(value) + " в " + cellName({schet, kind}) +
+    const std::string written = "новое значение " + korrFigure(value) + " в " + cellName({schet, kind}) +
                                 "; изменение от прежнего значения вычислить нельзя, и оно не проведено.";
     if (rowReckons(month))
       return "Запись файла " + out.path() + ": " + core::dwigRowName(1) + " исправлена: записано " + written;

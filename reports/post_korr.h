@@ -21,6 +21,7 @@
 #include "core/notice.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 
 namespace reports {
 
@@ -31,6 +32,10 @@ struct KorrDoc {
   std::size_t kind = 0;    // 0 opening, 1 debit, 2 credit
   rec::Cy shown;           // the cell's value as the window shows it
 };
+
+// A figure as the correction's boxes write it, as every box writes money ("182 571.43"),
+// and as its input offers the cell's value to type over.
+inline std::string korrFigure(rec::Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
 
 // The refusal of a correction, read without the lock before its value is asked; nullopt
 // when the value may be asked.

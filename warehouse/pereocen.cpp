@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -690,6 +691,12 @@ bool Pereocen::AddStr() {
     refreshListRow(b);
     ui::msgBox(core::kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
   };
+  // Another workstation refilled the slot with other goods or moved the batch meanwhile:
+  // told in the one wording, the list's row showing the batch as it is now.
+  auto changed = [&] {
+    refreshListRow(b);
+    core::show(core::changedMeanwhileNotice(core::batchName(b)));
+  };
 
   // 1. A first look without the lock.
   std::optional<rec::Partija> first = readBatch();
@@ -699,7 +706,7 @@ bool Pereocen::AddStr() {
   }
   if (!sameBatch(*first)) {
     MasPart[static_cast<std::size_t>(b)] = *first;
-    refused();
+    changed();
     return false;
   }
   MasPart[static_cast<std::size_t>(b)] = *first;
@@ -795,6 +802,8 @@ bool Pereocen::AddStr() {
     case core::Reserved::Partial:
       break;
     case core::Reserved::Changed:
+      changed();
+      return true;
     case core::Reserved::NothingFree:
       refused();
       return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -427,10 +428,12 @@ bool WozwPost::AddStrWozw() {
   const std::int32_t listTow = MasPart[static_cast<std::size_t>(b)].Tow;
   // The batch must still hold the goods, supplier and warehouse the list showed.
   auto sameBatch = [&](const rec::Partija& p) { return p.Tow == listTow && p.Post == KodPost && p.Skl == TekSkl; };
+  // Another workstation refilled the slot with other goods or moved the batch meanwhile:
+  // told in the one wording, the list's row showing the batch as it is now.
   auto refused = [&](const rec::Partija& p) {
     MasPart[static_cast<std::size_t>(b)] = p;
     refreshListRow(b);
-    ui::msgBox(core::kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    core::show(core::changedMeanwhileNotice(core::batchName(b)));
   };
 
   // A first look, without the lock: the dialog shows the batch as it stands now.

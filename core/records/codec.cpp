@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "core/records/money_overflow.h"
 #include "core/records/money_text.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -116,7 +117,7 @@ const char kOutOfRange[] = "денежная сумма вне допустим�
 
 }  // namespace
 
-void Cy::overflow() { throw base::VbError(6, kOutOfRange); }
+void Cy::overflow() { throw MoneyOverflow(kOutOfRange); }
 
 namespace {
 
@@ -149,7 +150,7 @@ I halfUpTo(I t, I unit) {
 
 Cy fromWide(__int128 t) {
   if (t > std::numeric_limits<std::int64_t>::max() || t < std::numeric_limits<std::int64_t>::min())
-    throw base::VbError(6, kOutOfRange);
+    throw MoneyOverflow(kOutOfRange);
   return Cy{static_cast<std::int64_t>(t)};
 }
 
@@ -200,7 +201,7 @@ Cy round2Checked(Cy v) {
   if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{halfUpTo<std::int64_t>(v.ticks, 100)};
   const Cy r = round2(v);
   // Only an amount within half a kopeck of 0 rounds to 0 (-0.005 goes up to 0).
-  if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw base::VbError(6);
+  if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw MoneyOverflow();
   return r;
 }
 

@@ -452,6 +452,9 @@ TEST_F(HubTest, AWindowThatFailsToOpenIsTold) {
        "Окно не открыто.\rОшибка ввода-вывода устройства: /db/012005/Rasx3.Sha"},
       {"an overflow", 3, [](Prosm4& h) { return &h.cmdOtc[0]; }, "frmOtcet", [] { throw base::VbError(6); },
        "Окно не открыто.\rПереполнение"},
+      {"a sum beyond the money range", 3, [](Prosm4& h) { return &h.cmdOtc[0]; }, "frmOtcet",
+       [] { (void)(rec::Cy::fromTicks(INT64_MAX) + rec::Cy::fromTicks(1)); },
+       "Окно не открыто.\rИтоги не вычислены: они вышли бы за допустимые пределы."},
       {"an index out of range", 0, [](Prosm4& h) { return &h.cmdPrais; }, "frmPrais",
        [] { throw std::out_of_range("vector"); }, "Окно не открыто.\rИндекс вне допустимого диапазона"},
   };

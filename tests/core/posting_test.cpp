@@ -15,6 +15,8 @@
 #include "core/posting.h"
 #include "core/files.h"
 #include "core/records/core01.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "core/records/parties04.h"
 #include "core/turnover.h"
@@ -99,7 +101,20 @@ TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
       {"the second write fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 2,
        Kind::Failed, core::notSavedText("Диск заполнен: " + full)},
       {"a sum leaves the money range", [] { return std::nullopt; }, [huge](Posting& p) { p.twoWrites(huge); }, 0,
-       Kind::Failed, core::notSavedText("Переполнение: денежная сумма вне допустимого диапазона")},
+       Kind::Refused, "Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена."},
+      {"a product leaves the money range",
+       [] { return std::nullopt; },
+       [huge](Posting& p) {
+         p.twoWrites(money(5));
+         (void)rec::mulCy(huge, money(2));
+       },
+       0, Kind::Refused, "Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена."},
+      {"another overflow is no sum", [] { return std::nullopt; },
+       [](Posting& p) {
+         p.twoWrites(money(5));
+         throw base::VbError(6);
+       },
+       0, Kind::Failed, core::notSavedText("Переполнение")},
       {"the commit fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 3, Kind::Failed,
        core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full)},
       {"a write would store a damaged record",
@@ -330,6 +345,49 @@ TEST_F(Posting, AWriteRefusalNamesTheRecordAndTheFigureAsTheUserKnowsThem) {
          fs::RecordFile<rec::NaklSod>(core::rasx5File()).write(1, l);
        },
        "С этой операцией одно из чисел записи файла " + db.path("032024/Rasx5.Sod") + ": запись № 1" + negative},
+      // An order, its line, a cash order and a note's header by the numbers the user knows.
+      {"an order's payment below zero",
+       [&] { db.put<rec::ZakSha>("ZakazKli.Sha", {}); },
+       [] {
+         rec::ZakSha h;
+         h.Nom = 7;
+         h.Opl = money(-1);
+         fs::RecordFile<rec::ZakSha>(core::zakazKliFile()).write(2, h);
+       },
+       "С этой операцией одно из чисел записи файла " + db.path("ZakazKli.Sha") + ": заказ № 7 (запись № 2)" +
+           negative},
+      {"an order line's quantity below zero",
+       [&] { db.put<rec::ZakSod>("ZakPos3.Sod", {}); },
+       [] {
+         rec::ZakSod l;
+         l.NomZak = 21;
+         l.Kol = money(-1);
+         fs::RecordFile<rec::ZakSod>(core::zakPosSodFile()).write(3, l);
+       },
+       "С этой операцией одно из чисел записи файла " + db.path("ZakPos3.Sod") +
+           ": строка заказа № 21 (запись № 3)" + negative},
+      {"a cash order's sum below zero",
+       [&] { db.put<rec::KasOrder>("032024/Ord.Dat", {}); },
+       [] {
+         rec::KasOrder o;
+         o.Nom = 1;
+         o.Sum = money(-1);
+         fs::RecordFile<rec::KasOrder>(core::ordFile()).write(1, o);
+       },
+       "С этой операцией одно из чисел записи файла " + db.path("032024/Ord.Dat") + ": ордер № 1 (запись № 1)" +
+           negative},
+      {"a note's header sum below zero",
+       [&] { db.put<rec::NaklSha>("032024/Rasx3.Sha", {}); },
+       [] {
+         rec::NaklSha h;
+         h.Nom = 1;
+         h.NomDokTxt = "12";
+         h.Data = base::dateSerial(2024, 3, 5);
+         h.SumDok = money(-1);
+         fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(1, h);
+       },
+       "С этой операцией одно из чисел записи файла " + db.path("032024/Rasx3.Sha") +
+           ": накладная № 12 от 05.03.2024 (запись № 1)" + negative},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

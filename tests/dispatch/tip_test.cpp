@@ -2,6 +2,8 @@
 // upkeep of the list and its contents, driven through the panel as the user does.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <limits>
 
 #include "core/forms/wwod.h"
@@ -111,6 +113,41 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
       s.forgetScripts();
     });
   }
+}
+
+// Two sound batches of goods 1 each worth 500 000 000 000 000.00: a typical waybill of 2
+// reserves one unit of each, and the dispatch note's totals would then leave the money
+// range. The load is refused in the total words: both reservations are given back,
+// nothing journalled, the waybill left as it was.
+TEST_F(TipTest, ALoadWhoseTotalsWouldLeaveTheRangeGivesEveryReservationBack) {
+  const double half = 500000000000000.0;
+  putBatches(db.baza(), {batch(1, 1, 1, 1, 0, half, half), batch(2, 1, 1, 1, 0, half, half)});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 2)});
+  fixtures::Db::remove(db.appPath("Wrem.dat"));
+  const std::string before = readBytes(db.path("Sklad4.dat"));
+  window([&](frmOtpuskTow& f, User&) {
+    u.click(f.cmdTipow);
+    int told = 0;
+    s.onMsgBox(textIs("Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена.") &&
+                   ui::test::iconIs(ui::Icon::Warning),
+               [&](const ui::MsgBoxRequest&) {
+                 ++told;
+                 return ui::MsgResult::Ok;
+               });
+    u.click(f.cmdZagrTipow);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(lines(f).empty());
+    EXPECT_EQ(f.Itog, (std::array<Cy, 4>{}));
+    EXPECT_EQ(readBytes(db.path("Sklad4.dat")), before);
+    // No reservation journal was committed: the database folder counts none.
+    const std::string counts = db.path("Rezerv");
+    EXPECT_TRUE(!std::filesystem::is_directory(counts) || std::filesystem::is_empty(counts));
+    s.forgetScripts();
+    s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+    s.forgetScripts();
+  });
 }
 
 // A line of a negative quantity in a typical waybill's contents (a damaged record) is

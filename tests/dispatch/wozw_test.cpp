@@ -964,7 +964,13 @@ TEST_F(WozwTest, ACardThatCannotTakeTheReturnIsRefusedBeforeTheQuestion) {
       start(f);
       qty(f, 0, "1");
       const std::vector<Cy> wozw = f.MasWozw;
-      if (c.refused) {
+      if (c.refused && c.vid == 4) {
+        // The card and its saldo the return would move named, as the write check names them.
+        s.onMsgBox(textIs("С этой операцией число «сальдо» записи файла " + file("Klient2.24") +
+                          ": клиент «Клиент» (запись № 1) вышло бы за допустимые пределы. Операция не проведена.") &&
+                       ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      } else if (c.refused) {
         s.onMsgBox(textHas(file("Klient2.24")) && textHas("Операция не проведена.") &&
                        ui::test::iconIs(ui::Icon::Warning),
                    ui::MsgResult::Ok);

@@ -409,8 +409,9 @@ TEST_F(ListsTest, ADispatchNoteWhoseReserveWasClearedOnTheBatchCardIsDeleted) {
 
 // A damaged note is deleted: its damaged header goes with it. A line damaged only in a
 // price (negative, or its sum beyond the money range) still holds a sound quantity and
-// gives its reservation back; a line of a damaged batch (a damaged reservation) and a
-// line of a negative quantity give nothing back, and what they hold stays where it is,
+// gives its reservation back; a line of a damaged batch (a damaged reservation), a line
+// of a negative quantity and a line whose sums leave the range with more than its batch
+// holds reserved give nothing back, and what they hold stays where it is,
 // named with where to clear it (the batch's card); every sound line gives its
 // reservation back. The deletion names each damaged record by its file, with what it did.
 TEST_F(ListsTest, ADamagedNoteIsDeletedGivingBackEveryReserveOfSoundFigures) {
@@ -452,6 +453,17 @@ TEST_F(ListsTest, ADamagedNoteIsDeletedGivingBackEveryReserveOfSoundFigures) {
            ": запись № 1 (партия 1), запись № 2 (партия 2) — в них отрицательные числа там, где их не может быть, "
            "записи повреждены. Строки удалены вместе с накладной, резерв по ним снят.",
        {money(5), money(0)}},
+      // Its quantity set from outside so that its sums leave the range, beyond what the
+      // batch holds reserved (1 of this note, 2 of others): the batch keeps all 3.
+      {"a dispatch note's line quantity whose sums leave the range", false,
+       [](auto&, auto& l, auto& b) {
+         l[1].Kol = money(100000000000000.0);
+         l[1].ZenOtp = money(10);
+         b[1].Rezerv = money(3);
+       },
+       "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 2 (партия 2) — " + range +
+           onCard,
+       {money(5), money(3)}},
       {"a dispatch note's line quantity", false, [](auto&, auto& l, auto&) { l[0].Kol = money(-5); },
        "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 1 (партия 1) — " +
            negative + onCard,

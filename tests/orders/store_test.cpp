@@ -485,6 +485,28 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   }
 }
 
+// A client's goods routed to a supplier with no preliminary order at an agreed price
+// whose sum for the quantity leaves the money range (2 at 500 000 000 000 000.00): the new
+// preliminary order's sum cannot be reckoned, and the store is refused in the total words,
+// never as a failed write; nothing is written.
+TEST_F(StoreTest, ANewPreliminaryOrderWhoseSumLeavesTheRangeRefusesTheStoreInTheTotalWords) {
+  clientOrders({}, {});
+  supplierOrders({}, {});
+  orders::ClientOrderDraft d;
+  d.party = 1;
+  d.lines = {formed(1, 2, 10, 1)};
+  d.supplierPrices = {money(500000000000000)};
+  d.sum = money(20);
+  const auto before = files();
+  const orders::StoreResult r = underLock(orders::StoreClientOrder, d);
+  EXPECT_EQ(r.outcome, StoreOutcome::Refused);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Итоги не вычислены: они вышли бы за допустимые пределы. Заказ не сохранен.");
+  EXPECT_EQ(r.notice->title, "Заказы");
+  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+  EXPECT_EQ(files(), before);
+}
+
 // The client's statistics row of a goods the store adds, or takes off for the edited
 // order's old lines, that cannot be reckoned with (a price or quantity below zero) refuses
 // the store naming it, as does a quantity on order the store would take out of the money

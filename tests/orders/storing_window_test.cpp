@@ -176,6 +176,36 @@ TEST_F(StoringWindowTest, ADamagedSupplierStatisticsRowOffersNoSupplierAndIsName
   }
 }
 
+// Two sound batches of goods 1 each holding 500 000 000 000 000 units: the goods' stock the
+// supplier choice shows would leave the money range. It is shown in the total words, as
+// the window's lists show it, never an overflow, and the order is stored.
+TEST_F(StoringWindowTest, AStockBeyondTheRangeIsShownInTheTotalWordsAndTheOrderStored) {
+  rec::Partija b1, b2;
+  for (rec::Partija* p : {&b1, &b2}) {
+    p->Skl = 1;
+    p->Tow = 1;
+    p->Post = 1;
+    p->ZenOtp = p->ZenPrix = money(0.01);
+    p->KolPrix = p->Ostatok = money(500000000000000.0);
+  }
+  b1.Kod = 1;
+  b2.Kod = 2;
+  db.put<rec::Partija>("\\Sklad4.dat", {b1, b2});
+  putOrders(true, {}, {});
+  putOrders(false, {}, {});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);  // a non-cash order
+    form(f, {{1, 2, 100}, {2, 1, 10}});
+    f.FinishForming();
+    ASSERT_TRUE(f.panWybFindPost.visible());
+    EXPECT_EQ(gridCol(f.grdTow_Post, 5),
+              (std::vector<std::string>{"Итог не показан: он вышел бы за допустимые пределы.", "0."}));
+    u.click(f.cmdEndFindPostZak);
+    EXPECT_FALSE(f.panWybFindPost.visible());
+  });
+  EXPECT_EQ(lines(true).size(), 2u);
+}
+
 // A supplier's price too wide for its column of the list of the goods' suppliers is shown
 // there cut and marked, and taken whole into the order, whether the automatic search or
 // the user chooses the supplier.

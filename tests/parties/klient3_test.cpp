@@ -1135,7 +1135,10 @@ TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) 
        named + "они выходят за допустимые пределы, " + leftOut},
       // Both batches read sound: the value is not shown, its words cut to the label and marked.
       {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "Итог не показа\u2026", ""},
+      // A sound batch worth two kopecks below the top, reckoned exactly, is counted.
+      {"a batch two kopecks below the top", {batch(1, 0), batch(1, 0.01)}, "922 337 203 685\u2026", ""},
   };
+  cases[3].stock[0].ZenPrix = rec::Cy::fromTicks(9223372036854775600);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db.put<rec::Partija>("\\Sklad4.dat", c.stock);

@@ -330,6 +330,58 @@ TEST_F(WindowTest, LinesAndTotals) {
   });
 }
 
+// Lines each worth 500 000 000 000 000.00: the receipt's totals of two would leave the
+// money range. The second such line, and a line edited to that worth beside it, are
+// refused in the total words: the window keeps its lines and totals, the panel stays as
+// the user left it, and the goods card takes no price of the refused line.
+TEST_F(WindowTest, ALineThatWouldTakeTheTotalsOutOfTheRangeIsRefusedInTheTotalWords) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0), tow(2, 1, "Сок", 0, 0, 0)});
+  const std::string half = "500000000000000";
+  const auto beyond = [&](int& told) {
+    s.onMsgBox(textIs("Итоги не вычислены: они вышли бы за допустимые пределы.") && ui::test::titleIs("Внимание!"),
+               [&](const ui::MsgBoxRequest&) {
+                 ++told;
+                 return ui::MsgResult::Ok;
+               });
+  };
+  open([&](PriemTow& w, User& u) {
+    enterLine(w, u, 1, "1", "1", "2");
+    enterLine(w, u, 2, "1", half, half);
+    ASSERT_EQ(w.Nakl.KolStr(), 2);
+    const Cy sumPost = w.Nakl.SumPost, sumOtp = w.Nakl.SumOtp;
+    const std::string shown = w.labSumPrix_.caption();
+    int told = 0;
+    // A third line of that worth.
+    beyond(told);
+    enterLine(w, u, 2, "1", half, "500000000000001");
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(w.Nakl.KolStr(), 2);
+    EXPECT_EQ(w.ListPrin.listCount(), 2);
+    EXPECT_EQ(w.Nakl.SumPost, sumPost);
+    EXPECT_EQ(w.Nakl.SumOtp, sumOtp);
+    EXPECT_EQ(w.labSumPrix_.caption(), shown);
+    EXPECT_FALSE(w.panelGrid.enabled());
+    EXPECT_EQ(w.txtZenOtp.text(), "500000000000001");
+    EXPECT_EQ(card(2).ZenOtp, money(500000000000000.0));
+    u.click(w.cmdOtkazTowar1);
+    // Line 1 edited to that worth.
+    u.select(w.ListPrin, 0);
+    u.dblClick(w.ListPrin);
+    retype(u, w.txtZenPost, half);
+    retype(u, w.txtZenOtp, half);
+    beyond(told);
+    u.click(w.cmdPrinjatTow1);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(w.Nakl.line(1).ZenPost, money(1));
+    EXPECT_EQ(w.Nakl.SumPost, sumPost);
+    EXPECT_EQ(w.Nakl.SumOtp, sumOtp);
+    EXPECT_EQ(card(1).ZenOtp, money(2));
+    EXPECT_FALSE(w.panelGrid.enabled());
+    u.click(w.cmdOtkazTowar1);
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, LastPricesGoIntoTheCardAsStoredNow) {
   putGoods({tow(1, 1, "Вода", 5, 9, 0), tow(2, 1, "Сок", 0, 0, 0)});
   open([&](PriemTow& w, User& u) {
@@ -890,6 +942,11 @@ TEST_F(WindowTest, SoundBatchesWhoseStockLeavesTheRangeNameNoBatch) {
       u.select(w.cboKat, "Напитки           ");
       EXPECT_EQ(w.lstTow.list(rowOf(w, 1)), voda);
       EXPECT_EQ(w.lstTow.list(rowOf(w, 2)), base::padRight("Сок", 40) + "   12." + " " + "    4");
+      // The goods chosen: its stock's words read whole over the list; another's, none.
+      u.select(w.lstTow, rowOf(w, 1));
+      EXPECT_EQ(w.lstTow.toolTipText(), core::kTotalBeyondRange);
+      u.select(w.lstTow, rowOf(w, 2));
+      EXPECT_EQ(w.lstTow.toolTipText(), "");
       // The stock of one warehouse and of all again: nothing named, still not shown.
       u.click(w.cmdSkl);
       u.click(w.cmdSkl);

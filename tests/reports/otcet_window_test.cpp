@@ -1039,7 +1039,7 @@ TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
       correct(f, user, c.row, c.col, std::string(c.typed), &deflt, true);
       user.menu(f.mnuEnd);
     });
-    EXPECT_EQ(deflt, c.kind == 2 ? "1000" : "0");
+    EXPECT_EQ(deflt, c.kind == 2 ? "1000.00" : "0.00");
     const std::vector<rec::Oborot> after = dwig();
     ASSERT_EQ(after.size(), 10u);
     EXPECT_EQ(cell(after[0], c.schet, c.kind), money(c.month));

@@ -419,6 +419,37 @@ TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   }
 }
 
+// Two sound batches of different suppliers each received at 500 000 000 000 000.00 and
+// sold at 10.00: the write-off of both sums the note at their purchase prices beyond the
+// money range. The write-off is refused in the total words, never as a failed write;
+// nothing is written and the window keeps its lines.
+TEST_F(WarehousePostingTest, AWriteOffWhoseNoteSumsLeaveTheRangeIsRefusedInTheTotalWords) {
+  auto b = stock();
+  for (const std::int16_t k : {std::int16_t{1}, std::int16_t{2}}) {
+    rec::Partija& p = b[static_cast<std::size_t>(k - 1)];
+    p = batch(k, k, 1, 10, k);
+    p.ZenPrix = money(500000000000000.0);
+  }
+  putStock(b);
+  open(22, [&](Pereocen& f) {
+    line(f, 1, "1");
+    line(f, 2, "1");
+    ASSERT_EQ(f.KolStr(), 2);
+    const auto before = db.snapshot();
+    h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+    h.onMsgBox(textIs("Итоги не вычислены: они вышли бы за допустимые пределы. Операция не проведена.") &&
+                   ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEnd);
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.KolStr(), 2);
+    EXPECT_EQ(db.snapshot(), before);
+    leave(f);
+  });
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+  EXPECT_EQ(stock(2).Rezerv, Cy{});
+}
+
 // A supplier's card or a turnover row of the month whose figure the write-off would take
 // out of the money range refuses the write-off naming its file and record ("… Операция
 // не проведена.", a warning), never as a failed write; nothing is written and the window

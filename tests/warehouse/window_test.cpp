@@ -1,4 +1,5 @@
 #include "core/oper_windows.h"
+#include "core/as_read.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
 
@@ -345,18 +346,22 @@ TEST_F(WarehouseTest, ABatchTakenOrRefilledMeanwhileIsRefused) {
   struct Case {
     const char* what;
     std::function<void(rec::Partija&)> change;
-    const char* box;
+    std::string box;
     ui::MsgResult answer;
     double reserved;
     const char* title = "";  // the remainder question's
   } cases[] = {
-      {"all reserved elsewhere", [](rec::Partija& p) { p.Rezerv = p.Ostatok; }, "Вас опередили", ui::MsgResult::Ok, 0},
+      {"all reserved elsewhere", [](rec::Partija& p) { p.Rezerv = p.Ostatok; },
+       "Вас опередили и товара в этой партии не осталось!", ui::MsgResult::Ok, 0},
       {"3 reserved elsewhere", [](rec::Partija& p) { p.Rezerv = money(3); }, "Переоценить остаток?",
        ui::MsgResult::Yes, 7, "Осталось только 7"},
       {"all but 0.0005 reserved elsewhere", [](rec::Partija& p) { p.Rezerv = money(9.9995); },
        "Переоценить остаток?", ui::MsgResult::Yes, 0.0005, "Осталось только 0,0005"},
-      {"refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Вас опередили", ui::MsgResult::Ok, 0},
-      {"moved to another warehouse", [](rec::Partija& p) { p.Skl = 3; }, "Вас опередили", ui::MsgResult::Ok, 0},
+      // The batch is no longer the one listed: the one wording of a change made meanwhile.
+      {"refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, core::changedMeanwhileText("партия 1"),
+       ui::MsgResult::Ok, 0},
+      {"moved to another warehouse", [](rec::Partija& p) { p.Skl = 3; }, core::changedMeanwhileText("партия 1"),
+       ui::MsgResult::Ok, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -373,10 +378,10 @@ TEST_F(WarehouseTest, ABatchTakenOrRefilledMeanwhileIsRefused) {
         uu.type(w.Text1, "8");
         uu.click(w.Command1);
       });
-      if (std::string(c.box) == "Переоценить остаток?")
+      if (c.box == "Переоценить остаток?")
         h.onMsgBox(ui::test::titleIs(c.title) && textIs(c.box), c.answer);
       else
-        h.onMsgBox(textIs(c.box + std::string(" и товара в этой партии не осталось!")), c.answer);
+        h.onMsgBox(textIs(c.box), c.answer);
       enter(f, 1);
       EXPECT_EQ(f.KolStr(), c.reserved > 0 ? 1 : 0);
       EXPECT_EQ(wrem().size(), c.reserved > 0 ? 1u : 0u);

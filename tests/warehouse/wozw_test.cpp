@@ -292,7 +292,7 @@ TEST_F(WozwTest, ABatchRefilledWithOtherGoodsIsRefusedAtEntryAndAtPosting) {
     auto b = stock();
     b[9] = batch(10, 2, 4, 12, 1);
     putStock(b);
-    h.onMsgBox(textIs("Вас опередили и товара в этой партии не осталось!"), ui::MsgResult::Ok);
+    h.onMsgBox(textIs(core::changedMeanwhileText("партия 10")), ui::MsgResult::Ok);
     const int i = lineOfW(f, 10);
     u.select(f.List1, i);
     u.dblClick(f.List1);

@@ -119,9 +119,16 @@ TEST_F(DispatchCaptions, TheQuantityPanelSaysWhyOkIsGreyed) {
 }
 
 // The batch card opened wide shows a batch's prices and quantities whole: a price of
-// seven characters and more ("2528.18", "12345.67"), a remainder of nine ("12345.678").
+// seven characters and more ("2528.18", "12345.67"), a remainder of nine ("12345.678"),
+// and its supplier's name ("ИП Смирнов Б.В.").
 TEST_F(DispatchCaptions, TheBatchCardShowsItsFiguresWhole) {
-  dispatch_test::putBatches(db.baza(), {dispatch_test::batch(1, 1, 1, 12345.678, 1000.5, 2528.18, 12345.67)});
+  rec::Partija b = dispatch_test::batch(1, 1, 1, 12345.678, 1000.5, 2528.18, 12345.67);
+  b.Post = 1;
+  dispatch_test::putBatches(db.baza(), {b});
+  rec::Kontragent supplier;
+  supplier.Kod = 1;
+  supplier.NazKr = "ИП Смирнов Б.В.";
+  dispatch_test::put<rec::Kontragent>(dispatch_test::joined(db.baza(), "Post2.24"), {supplier});
   fixtures::qt::BoxWatch watch;
   dispatch::otpuskVhod() = {1, false, "", 0};
   auto& f = ui::form<dispatch::frmOtpuskTow>();
@@ -130,7 +137,8 @@ TEST_F(DispatchCaptions, TheBatchCardShowsItsFiguresWhole) {
   fixtures::qt::userClick(f.List1, 0);
   if (f.cmdPanTow.caption() == "<>") fixtures::qt::userClick(f.cmdPanTow);
   ASSERT_EQ(f.cmdPanTow.caption(), "><");
-  checkShown(f, {"2528.18", "12345.67", "12345.678", "1000.5", "Цена прихода", "Цена отпуска", "Остаток"});
+  checkShown(f, {"2528.18", "12345.67", "12345.678", "1000.5", "Цена прихода", "Цена отпуска", "Остаток",
+                 " ИП Смирнов Б.В."});
   fixtures::qt::shot(f, "otpusk-batch-card");
   EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
   ui::unload<dispatch::frmOtpuskTow>();
