@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/base/error.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/frame.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -241,6 +242,33 @@ TEST_F(Hold, APostingFrameUnderTheHoldReadsWhatItWrote) {
   }
   EXPECT_EQ(get("Sklad4.dat"), records({1, 20, 30}));
   EXPECT_EQ(get("Prix5.Sod"), records({7}));
+}
+
+// A file replaced whole inside a posting waits for the commit; a listing of the folder
+// puts it in place meanwhile, and a commit puts the rest. Each time the name holds another
+// file: what the hold read of the one before is not served again.
+TEST_F(Hold, AReplacementPutInPlaceByThePostingIsReadAsItStandsNow) {
+  put("Ost.dat", records({1, 2, 3}));
+  put("Kli.dat", records({4, 5}));
+  {
+    fs::Frame frame(dir, "basa.jrn");
+    fs::ResolveHold hold(dir);
+    const File ost(at("OST.DAT"));
+    const File kli(at("kli.DAT"));
+    EXPECT_EQ(ost.read(3).a, 3);
+    EXPECT_EQ(kli.count(), 2);
+    fs::writeFileAtomic(at("Ost.dat"), records({7}));
+    (void)fs::listDirectory(dir);  // the waiting replacement goes into place
+    EXPECT_EQ(ost.count(), 1);
+    EXPECT_EQ(ost.read(1).a, 7);
+    EXPECT_EQ(ost.read(3).a, 0);
+    fs::writeFileAtomic(at("Kli.dat"), records({8, 9, 10}));
+    frame.commit();
+    EXPECT_EQ(kli.count(), 3);
+    EXPECT_EQ(kli.read(3).a, 10);
+  }
+  EXPECT_EQ(get("Ost.dat"), records({7}));
+  EXPECT_EQ(get("Kli.dat"), records({8, 9, 10}));
 }
 
 TEST_F(Hold, CallsToTheFolderDoNotGrowWithTheRecordsRead) {
