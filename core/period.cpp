@@ -780,14 +780,10 @@ std::optional<Notice> openPeriod() {
   if (!o.failed() && std::floor(modified) != std::floor(s.WorkDate) && s.WorkDate == today)
     writeStep(o, dwig, [] { OpenDay(); });
 
-  // 16. The database's working date, written only when BazaDat.ini does not hold these
-  // bytes already: a start on the day stored writes nothing (no journal, no flush).
+  // 16. The database's working date.
   const std::string bazaDat = bazaDatFile();
   if (!o.failed())
-    writeStep(o, bazaDat, [&] {
-      const std::string bytes = fs::encodeTextLines({" " + serialText(s.WorkDate) + " "});
-      if (fs::readFile(bazaDat) != bytes) fs::writeFileAtomic(bazaDat, bytes);
-    });
+    writeStep(o, bazaDat, [&] { fs::writeTextLines(bazaDat, {" " + serialText(s.WorkDate) + " "}); });
 
   // What the opening could not carry, with what an earlier start left untold, is kept
   // until it is told.

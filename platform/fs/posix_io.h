@@ -52,8 +52,7 @@ bool sameContents(int a, int b, std::int64_t length, std::string_view pathA, std
 std::string parentOf(std::string_view path);
 
 // A file created beside `target` under a unique name, removed on destruction unless
-// committed. commit() fsyncs it, renames it over `target` and fsyncs the folder; inside a
-// posting frame's folder it hands the file to the frame, which does so at its commit.
+// committed. commit() fsyncs it, renames it over `target` and fsyncs the folder.
 class TempFile {
  public:
   explicit TempFile(const std::string& target, mode_t mode = 0666);

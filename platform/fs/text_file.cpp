@@ -60,7 +60,7 @@ std::vector<std::string> decodeTextLines(std::string_view bytes) {
   return lines;
 }
 
-std::string encodeTextLines(const std::vector<std::string>& lines) {
+void writeTextLines(std::string_view path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
     const auto encoded = base::utf8ToCp1251(line);
@@ -68,11 +68,7 @@ std::string encodeTextLines(const std::vector<std::string>& lines) {
     bytes += *encoded;
     bytes += "\r\n";
   }
-  return bytes;
-}
-
-void writeTextLines(std::string_view path, const std::vector<std::string>& lines) {
-  writeFileAtomic(path, encodeTextLines(lines));
+  writeFileAtomic(path, bytes);
 }
 
 }  // namespace fs

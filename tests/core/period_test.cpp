@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <filesystem>
-#include <map>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -194,36 +192,6 @@ TEST_F(Period, SecondStartOnTheSameDayKeepsThePostings) {
   EXPECT_TRUE(h.journal().messages.empty());
 }
 
-// A start on the working day stored writes nothing: no file of either folder changes in
-// bytes or modification time, and not one write is made (no journal either).
-TEST_F(Period, AStartOnTheDayStoredWritesNothing) {
-  const double today = date(2024, 3, 15);
-  start(today);
-  ASSERT_EQ(bazaDat(), serialLine(today));
-  // The turnover file of a day opened already carries that day's date.
-  touch(db.path("032024/Dwig.dwg"), today);
-  // Each file's and folder's modification time (a folder's changes when a name in it is
-  // made or removed, a journal among them).
-  const std::filesystem::path root = std::filesystem::path(db.path("x")).parent_path().parent_path();
-  const auto times = [&] {
-    std::map<std::string, std::int64_t> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      struct stat st {};
-      if (::lstat(e.path().c_str(), &st) == 0) out[e.path().string()] = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-    }
-    return out;
-  };
-  const auto before = db.snapshot();
-  const auto timesBefore = times();
-  ASSERT_GT(timesBefore.size(), 5u);
-  fs::fault::reset();
-  start(today);
-  EXPECT_EQ(fs::fault::writes(), 0);
-  EXPECT_EQ(db.snapshot(), before);
-  EXPECT_EQ(times(), timesBefore);
-  EXPECT_TRUE(h.journal().messages.empty());
-}
-
 // The day is opened at the first start of a day only: the turnover file modified on the
 // working date means the day was opened already. (Checked with an opening the day
 // opening would change: it must stay as written when the file's date is today.)
@@ -243,35 +211,6 @@ TEST_F(Period, DayIsOpenedOnlyWhenTheTurnoverFileIsFromAnotherDay) {
   touch(dwig, today - 1);
   start(today);
   EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg")[15].Sch50[N], money(0));  // opened: carried from the month row
-  EXPECT_TRUE(h.journal().messages.empty());
-}
-
-// The month opening is made durable in one pass: the journal once, each file it writes
-// once, each folder once, not a round of flushes per file. Counted over the whole start:
-// the opening's Dwig.dwg, Post.Krt, Kli.Krt, February's stock copy (one there already
-// replaced) and BazaDat.ini, and the start's own stock copy into March after it.
-TEST_F(Period, TheMonthOpeningFlushesEachFileAndFolderOnce) {
-  db.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
-  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}, rec::Partija{}});
-  db.put<rec::Partija>("022024/Sklad4.dat", {rec::Partija{}});
-  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
-  db.put<rec::Towar>("Towar6.24", {});
-  db.put<rec::Kontragent>("Post2.24", {card(1, 150)});
-  db.put<rec::Kontragent>("Klient2.24", {card(1, 60)});
-  start(date(2024, 3, 14));  // a start in the same year first: the year's files and folders are there
-  fixtures::Db::remove(db.path("032024"));
-  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
-  fs::fault::reset();
-  start(date(2024, 3, 15));
-  const long files = 6, folders = 3;  // the database folder, 032024 and 022024
-  EXPECT_LE(fs::fault::syncs(), 2 * files + folders);
-  EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg").size(), 32u);
-  EXPECT_EQ(db.get<rec::KrtOper>("032024/Post.Krt").size(), 1u);
-  EXPECT_EQ(db.get<rec::KrtOper>("032024/Kli.Krt").size(), 1u);
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("022024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
-  EXPECT_EQ(bazaDat(), serialLine(date(2024, 3, 15)));
-  EXPECT_FALSE(fixtures::Db::exists(db.path("basa.jrn")));
   EXPECT_TRUE(h.journal().messages.empty());
 }
 
