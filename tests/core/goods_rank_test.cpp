@@ -14,6 +14,7 @@
 #include "core/shared.h"
 #include "platform/base/text.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/random_names.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ std::string randomName(std::mt19937& rng) {
   static const std::vector<std::string> pieces = {"а", "А", "е", "Е", "ё", "Ё", "ж", "я", "Я", "a",  "A", "z",
                                                   "Z", "0", "9", " ", "  ", "-", "Сок", "сок", "Чай", "\t", "№"};
   static const std::vector<std::string> whole = {"Сок", "Сок ", "  Сок", "Сок  яблочный", "Сок яблочный", "сок", ""};
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::uniform_int_distribution<std::size_t> len(0, 6), pick(0, pieces.size() - 1), pickWhole(0, whole.size() - 1);
-  if (coin(rng) == 0) return whole[pickWhole(rng)];
-  std::string s;
-  for (std::size_t k = len(rng); k > 0; --k) s += pieces[pick(rng)];
-  return s;
+  return fixtures::randomName(rng, pieces, whole);
 }
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }

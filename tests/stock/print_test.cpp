@@ -25,6 +25,7 @@
 #include "printing/word/obmen_word.h"
 #include "stock/print_ost.h"
 #include "tests/fixtures/companion.h"
+#include "tests/fixtures/random_names.h"
 #include "tests/fixtures/unprivileged.h"
 #include "tests/stock/fixture.h"
 
@@ -998,12 +999,7 @@ std::string randomPrintedName(std::mt19937& rng) {
   static const std::vector<std::string> pieces = {"а", "А", "ё", "Ё", "е", "я", "Я", "a",   "A",   "z", "Z", "0",
                                                   "9", " ", "  ", "-", "Сок", "сок", "\t", "\x01", "`", "\r"};
   static const std::vector<std::string> whole = {"Сок", "Сок ", "  Сок", "Сок  яблочный", "Сок яблочный", "сок", ""};
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::uniform_int_distribution<std::size_t> len(0, 6), pick(0, pieces.size() - 1), pickWhole(0, whole.size() - 1);
-  if (coin(rng) == 0) return whole[pickWhole(rng)];
-  std::string s;
-  for (std::size_t k = len(rng); k > 0; --k) s += pieces[pick(rng)];
-  return s;
+  return fixtures::randomName(rng, pieces, whole);
 }
 
 TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {

@@ -17,6 +17,7 @@
 #include "stock/selection.h"
 #include "stock/stock_list.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/random_names.h"
 
 namespace stock {
 namespace {
@@ -470,12 +471,7 @@ std::string randomName(std::mt19937& rng) {
   static const std::vector<std::string> pieces = {"а", "А", "ё", "Ё", "е", "ж", "я", "Я", "a", "A", "z",
                                                   "Z", "0", "9", " ", "  ", "-", "Сок", "сок", "\t"};
   static const std::vector<std::string> whole = {"Сок", "Сок ", "  Сок", "Сок  яблочный", "Сок яблочный", "сок", ""};
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::uniform_int_distribution<std::size_t> len(0, 6), pick(0, pieces.size() - 1), pickWhole(0, whole.size() - 1);
-  if (coin(rng) == 0) return whole[pickWhole(rng)];
-  std::string s;
-  for (std::size_t k = len(rng); k > 0; --k) s += pieces[pick(rng)];
-  return s;
+  return fixtures::randomName(rng, pieces, whole);
 }
 
 TEST_F(StockListTest, EveryKeyOrdersAsTheFormerComparatorOnRandomTables) {
