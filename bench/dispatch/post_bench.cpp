@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/dispatch_firm.h"
 #include "bench/fixtures/firm.h"
 #include "bench/fixtures/round_trips.h"
 #include "core/files.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr int kBatches = 30000;
 constexpr int kEvery = 150;  // the waybill's batches: 150, 300, ... 30 000
-constexpr int kRows = 200;
+constexpr int kRows = bench_firm::DispatchFirm::kRows;
 constexpr int kGoods = 5000;
 constexpr int kKat = 200;
 constexpr int kGrup = 20;
@@ -47,51 +48,9 @@ constexpr int kLinesPerNote = 10;
 
 using fixtures::money;
 
-class Database : public bench_firm::PostingDb {
+class Database : public bench_firm::DispatchFirm {
  public:
-  Database() {
-    core::Globals& s = core::g();
-    s.TekKli = 1;
-    s.TekOper = 10;
-    using bench_firm::Spread;
-    keep(core::skladFile(), bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
-      p.Post = static_cast<std::int16_t>(k % kSuppliers + 1);
-      p.Rezerv = money(k % kEvery == 0 ? 1 : 0);
-    }));
-    keep(s.PathTowar, bench_firm::goods(kGoods, kKat, Spread::InTurn, bench_firm::numbered("Товар")));
-    keep(s.PathKateg, bench_firm::categories(kKat, kGrup, Spread::InTurn));
-    keep(s.PathGrup, bench_firm::groups(kGrup));
-    keep(s.PathPost, bench_firm::cards(kSuppliers, bench_firm::numbered("Поставщик")));
-    keep(s.PathKli, bench_firm::cards(1, [](int) { return std::string("Клиент"); }));
-    rec::FakturNom f;
-    f.Nom = kNotes;
-    keep(s.PathFakturR, std::vector<rec::FakturNom>{f});
-    const bench_firm::Notes notes = bench_firm::numberedNotes(kNotes, kLinesPerNote);
-    keep(core::rasx3File(), notes.headers);
-    keep(core::rasx5File(), notes.lines);
-    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
-    keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * kNotes));
-    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(kNotes));
-    keep(core::ocenShaFile(), std::vector<rec::AktSha>(100));
-    keep(core::ocenSodFile(), std::vector<rec::AktSod>(1000));
-    keep(core::rascKliFile(), std::vector<rec::RascSrok>(300));
-    reset();
-    in_.tekOper = 10;
-    in_.kli = 1;
-    in_.skl = 1;
-    in_.datRasc = "20-03-2024";
-    for (int i = 1; i <= kRows; ++i) {
-      const int b = i * kEvery;
-      in_.lines.push_back({b, b % kGoods + 1, "", money(1), money(13), money(13), false});
-    }
-  }
-  void reset() const {
-    fixtures::Db::remove(db().path("Stat"));
-    fixtures::Db::makeDir(db().path("Stat"));
-    fixtures::Db::remove(db().path("Rezerv"));
-    PostingDb::reset();
-  }
-  const dispatch::OtpVhod& in() const { return in_; }
+  Database() : DispatchFirm({kBatches, kGoods, kKat, kGrup, kSuppliers, 1, kNotes, kNotes * kLinesPerNote}) {}
 
   // The waybill stored as unfinished note 1 (RasxTemp.h1, RasxTmp2.S1) with its goods
   // kept reserved, kept so that every reset() gives it back.
@@ -100,16 +59,13 @@ class Database : public bench_firm::PostingDb {
     for (const rec::Partija& p : fs::readList<rec::Partija>(core::skladFile())) masPartij.push_back(p);
     core::PostingLock lock;
     int nom = 0;
-    if (!lock.take() || dispatch::EndOtpWrem(lock, in_, masPartij, nom).what != dispatch::WremOtpResult::Stored ||
+    if (!lock.take() || dispatch::EndOtpWrem(lock, in(), masPartij, nom).what != dispatch::WremOtpResult::Stored ||
         nom != 1)
       std::fprintf(stderr, "store failed\n");
     for (const std::string& file : {core::skladFile(), core::rasxTempFile(1), core::rasxTmpSodFile(1)})
       keepAsIs(fs::resolve(file));
     reset();
   }
-
- private:
-  dispatch::OtpVhod in_;
 };
 
 // The waybill posted: the lock, the pre-flight, the writes and the commit.

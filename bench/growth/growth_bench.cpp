@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/prosm4.h"
+#include "bench/fixtures/dispatch_firm.h"
 #include "bench/fixtures/firm.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -165,54 +166,11 @@ BENCHMARK(BM_GrowthMonthOpening)->Apply(sizes);
 
 // A dispatch posting of 200 lines on 200 batches spread over the stock, into a month of
 // the firm's notes: its time per posted line must not grow with the firm.
-class PostingFirm : public bench_firm::PostingDb {
+class PostingFirm : public bench_firm::DispatchFirm {
  public:
-  static constexpr int kRows = 200;
-  explicit PostingFirm(const Firm& f) {
-    core::Globals& g = core::g();
-    g.TekKli = 1;
-    g.TekOper = 10;
-    const int batches = f.batches();
-    const int every = batches / kRows;
-    // The waybill's batches hold its units reserved, as the dispatch window left them.
-    keep(core::skladFile(), bench_firm::postingBatches(batches, f.goods(), [&](int k, rec::Partija& p) {
-      p.Post = static_cast<std::int16_t>(k % f.suppliers() + 1);
-      p.Rezerv = money(k % every == 0 ? 1 : 0);
-    }));
-    keep(g.PathTowar, bench_firm::goods(f.goods(), f.categories(), bench_firm::Spread::InTurn, bench_firm::numbered("Товар")));
-    keep(g.PathKateg, bench_firm::categories(f.categories(), f.groups(), bench_firm::Spread::InTurn));
-    keep(g.PathGrup, bench_firm::groups(f.groups()));
-    keep(g.PathPost, bench_firm::cards(f.suppliers(), bench_firm::numbered("Поставщик")));
-    keep(g.PathKli, bench_firm::cards(f.clients(), bench_firm::numbered("Клиент")));
-    rec::FakturNom n;
-    n.Nom = f.notes();
-    keep(g.PathFakturR, std::vector<rec::FakturNom>{n});
-    const bench_firm::Notes notes = bench_firm::numberedNotes(f.notes(), f.noteLines() / f.notes());
-    keep(core::rasx3File(), notes.headers);
-    keep(core::rasx5File(), notes.lines);
-    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
-    keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * static_cast<std::size_t>(f.notes())));
-    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(static_cast<std::size_t>(f.notes())));
-    reset();
-    in_.tekOper = 10;
-    in_.kli = 1;
-    in_.skl = 1;
-    in_.datRasc = "20-03-2024";
-    for (int i = 1; i <= kRows; ++i) {
-      const int b = i * every;
-      in_.lines.push_back({b, b % f.goods() + 1, "", money(1), money(13), money(13), false});
-    }
-  }
-  void reset() const {
-    fixtures::Db::remove(db().path("Stat"));
-    fixtures::Db::makeDir(db().path("Stat"));
-    fixtures::Db::remove(db().path("Rezerv"));
-    PostingDb::reset();
-  }
-  const dispatch::OtpVhod& in() const { return in_; }
-
- private:
-  dispatch::OtpVhod in_;
+  explicit PostingFirm(const Firm& f)
+      : DispatchFirm({f.batches(), f.goods(), f.categories(), f.groups(), f.suppliers(), f.clients(), f.notes(),
+                      f.noteLines()}) {}
 };
 
 void BM_GrowthPosting200Lines(benchmark::State& state) {

@@ -22,6 +22,8 @@
 
 namespace {
 
+using fs_test::errorOf;
+
 using Hold = fs_test::TempDir;
 using fixtures::fscalls::Counting;
 
@@ -50,15 +52,6 @@ std::string records(std::initializer_list<std::int32_t> values) {
   std::string out;
   for (std::int32_t v : values) out.append(reinterpret_cast<const char*>(&v), sizeof v);
   return out;
-}
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::VbError& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 TEST_F(Hold, NamesResolveAsWithoutAHold) {

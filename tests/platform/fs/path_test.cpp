@@ -8,16 +8,9 @@
 
 namespace {
 
-using Path = fs_test::TempDir;
+using fs_test::errorOf;
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::VbError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using Path = fs_test::TempDir;
 
 TEST(Join, BackslashNamesJoinToAFolder) {
   struct Case {

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include "platform/base/error.h"
 
 namespace fs_test {
 
@@ -35,5 +38,15 @@ class TempDir : public ::testing::Test {
 
   std::string dir;
 };
+
+// The error number `f` raised, or 0 when it raised none.
+inline int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const base::VbError& e) {
+    return e.number();
+  }
+  return 0;
+}
 
 }  // namespace fs_test
