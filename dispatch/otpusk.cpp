@@ -14,9 +14,11 @@
 #include "core/mem.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
+#include "goods/stored_text.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "parties/skidki.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -74,35 +76,45 @@ std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   return goods::printedName(k ? k->Naz : std::string(), t ? t->Naz : std::string());
 }
 
-std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
+void frmOtpuskTow::lineBytes(const rec::Partija& p, std::string& out) const {
+  static constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+  static constexpr auto kKatNaz = rec::fieldOf<rec::TowKat>("Naz");
+  out.clear();
   const rec::Towar* t = tow(p.Tow);
   const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
-  const std::string_view towNaz = t ? base::trimView(t->Naz) : std::string_view();
-  const std::string_view katNaz = k ? base::trimView(k->Naz) : std::string_view();
-  // The name cut or padded to its column, then the free quantity right-aligned in its own.
-  std::string line;
-  line.reserve(towNaz.size() + katNaz.size() + 1 + kNameWidth + kQtyWidth);
-  line.append(VidSort == 1 ? towNaz : katNaz);
-  line.push_back(' ');
-  line.append(VidSort == 1 ? katNaz : towNaz);
-  if (const std::size_t chars = base::charCount(line); chars <= static_cast<std::size_t>(kNameWidth))
-    line.append(static_cast<std::size_t>(kNameWidth) - chars, ' ');
+  const std::string_view towNaz = t ? goods::trimmedField(t->raw.data() + kTowNaz.offset, kTowNaz.width) : std::string_view();
+  const std::string_view katNaz = k ? goods::trimmedField(k->raw.data() + kKatNaz.offset, kKatNaz.width) : std::string_view();
+  // The names cut or padded to their column: a stored byte is a character.
+  out.append(VidSort == 1 ? towNaz : katNaz);
+  out.push_back(' ');
+  out.append(VidSort == 1 ? katNaz : towNaz);
+  const auto nameWidth = static_cast<std::size_t>(kNameWidth), qtyWidth = static_cast<std::size_t>(kQtyWidth);
+  if (out.size() <= nameWidth)
+    out.append(nameWidth - out.size(), ' ');
   else
-    line = base::fitWidth(line, kNameWidth);
-  // The free quantity as "0.###" shows it, right-aligned in its column.
+    out.resize(nameWidth);
+  // The free quantity as "0.###" shows it, right-aligned in its own column.
   static const rec::MoneyFormat kQty("0.###");
-  const std::size_t at = line.size();
-  kQty.append(line, freeOf(p));
-  const std::size_t n = line.size() - at, width = static_cast<std::size_t>(kQtyWidth);
-  if (n < width) {
-    line.insert(at, width - n, ' ');
+  thread_local std::string qty;
+  qty.clear();
+  kQty.append(qty, freeOf(p));
+  if (qty.size() < qtyWidth) {
+    out.append(qtyWidth - qty.size(), ' ');
+    out.append(qty);
   } else {
     // A figure its column cannot hold is shown whole or cut with a mark, never cut bare.
-    const std::string figure = line.substr(at);
-    line.resize(at);
-    base::appendFigure(line, figure, width);
+    std::string line = base::cp1251ToUtf8(out);
+    base::appendFigure(line, qty, qtyWidth);
+    if (!goods::bytesOf(line, out)) out = base::utf8ToCp1251Lossy(line);
   }
-  return line;
+  // A list keeps a line up to its first NUL character.
+  if (const std::size_t nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
+}
+
+std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
+  thread_local std::string bytes;
+  lineBytes(p, bytes);
+  return base::cp1251ToUtf8(bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -249,8 +261,13 @@ void frmOtpuskTow::queryUnload(bool& cancel, ui::CloseReason reason) {
 // ---------------------------------------------------------------------------
 // The batch list
 
-std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& damaged) const {
-  std::vector<ui::ListLike::Line> rows;
+std::vector<std::int32_t> frmOtpuskTow::listRows(core::DamagedRecords& damaged) const {
+  // Each listed batch's collation key written from its line's stored bytes into one
+  // buffer; one stable sort of the keys orders the batches as the sorted list orders
+  // their lines (lines that compare equal in batch order).
+  std::vector<std::int32_t> codes;
+  std::string keys, line;
+  std::vector<std::size_t> ends;
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || !core::listsBatch(p, static_cast<std::int64_t>(b), rate(), damaged)) continue;
@@ -263,8 +280,17 @@ std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& dam
         if (!kk || kk->Grup != FiltrGrup) continue;
       }
     }
-    rows.push_back({rowText(p), static_cast<std::int32_t>(b)});
+    lineBytes(p, line);
+    base::appendCollationKey1251(keys, line);
+    ends.push_back(keys.size());
+    codes.push_back(static_cast<std::int32_t>(b));
   }
+  std::vector<std::string_view> views;
+  views.reserve(ends.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) views.emplace_back(keys.data() + begin, ends[k] - begin);
+  std::vector<std::int32_t> rows;
+  rows.reserve(codes.size());
+  for (const std::uint32_t k : base::keyOrder(views)) rows.push_back(codes[k]);
   return rows;
 }
 
@@ -274,7 +300,7 @@ void frmOtpuskTow::Zagruz1() {
   a.setMousePointer(ui::Pointer::Hourglass);
   damaged_.clear();
   try {
-    List1.addItems(listRows(damaged_));
+    List1.setRows(listRows(damaged_));
   } catch (const ui::ProgramEnd&) {
     throw;
   } catch (const std::exception& e) {
@@ -452,7 +478,7 @@ void frmOtpuskTow::refreshSelectedRow(std::int32_t kod) {
   const int i = List1.listIndex();
   const rec::Partija* p = part(kod);
   if (i < 0 || !p || List1.itemData(i) != kod) return;
-  List1.setList(i, rowText(*p));
+  List1.lineChanged(i);
 }
 
 void frmOtpuskTow::replaceRow(std::int32_t kod) {
@@ -465,9 +491,7 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
     }
   if (at >= 0) List1.removeItem(at);
   if (p && p->Skl == SklOtp && core::listsBatch(*p, kod, rate(), damaged_)) {
-    const int i = List1.addItem(rowText(*p));
-    List1.setItemData(i, kod);
-    List1.setListIndex(i);
+    List1.setListIndex(List1.addRow(kod));
   } else {
     tellDamaged();
   }

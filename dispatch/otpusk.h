@@ -185,7 +185,10 @@ class frmOtpuskTow : public ui::Form {
   const rec::Partija* part(std::int32_t kod) const;
   const rec::Towar* tow(std::int32_t kod) const;
   const rec::TowKat* kat(std::int32_t kod) const;
-  // The list row of a batch: name field of 46 characters and the free quantity in 11.
+  // The list row of a batch: name field of 46 characters and the free quantity in 11,
+  // made in the Windows-1251 bytes its names are stored in (into `out`).
+  void lineBytes(const rec::Partija& p, std::string& out) const;
+  // The text of that row, as the list shows it.
   std::string rowText(const rec::Partija& p) const;
   // The warning of the minimum markup.
   static std::string nacenWarning();
@@ -259,10 +262,11 @@ class frmOtpuskTow : public ui::Form {
 
   // Detail display of batch `kod` in panTow.
   void showDetails(std::int32_t kod);
-  // The rows of the list built from MasPartij for the filters and the order in force.
+  // The batch codes of the list, in the list's order, from MasPartij for the filters and
+  // the order in force.
   // A batch of the warehouse whose figures cannot be reckoned (reckons) is left out and
   // noted in `damaged`, whatever the filters.
-  std::vector<ui::ListLike::Line> listRows(core::DamagedRecords& damaged) const;
+  std::vector<std::int32_t> listRows(core::DamagedRecords& damaged) const;
   // Tells the damaged batches the list left out, once for the same batches.
   void tellDamaged();
   // Rewrites the free quantity of the selected row when it shows batch `kod`.

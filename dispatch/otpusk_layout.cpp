@@ -60,6 +60,11 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   cboKat.setSorted(true);
   List1.setFont(fixed);
   List1.setSorted(true);
+  // The list holds batch codes; a line's text is made when it is shown.
+  List1.setLineText([this](std::int32_t kod) {
+    const rec::Partija* p = part(kod);
+    return p ? rowText(*p) : std::string();
+  });
   optFindNaz.setValue(true);
   txtOtborZen.tag = "0";
   labSumOtp.setAlignment(ui::Align::Right);

@@ -1,7 +1,9 @@
 // The dispatch window: its batch list, the quantity panel with its prices and rights,
 // the reservation of lines, their editing and deletion, leaving without saving, and
 // the search, sort and price filter of the list.
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -17,6 +19,7 @@
 #include "parties/skidki.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/fixtures/batch_damage.h"
+#include "tests/fixtures/random_names.h"
 
 namespace dispatch_test {
 namespace {
@@ -133,6 +136,56 @@ TEST_F(DispatchTest, NameFirstOrderAndTheGroupAndCategoryFilters) {
     EXPECT_EQ(f.cmdSort.caption(), "Сортировать по наименованиям");
     EXPECT_EQ(f.VidSort, 2);
     EXPECT_EQ(base::left(f.List1.list(0), 12), "Крупы Гречка");
+  });
+}
+
+// The list's order is the order of its lines as texts (collation, lines that compare
+// equal in batch order), in both orders of the names, whatever the names hold: letter
+// case, Latin and Cyrillic, Ё, names that differ only in blanks, long names cut, equal
+// lines, and a quantity wider than its column.
+TEST_F(DispatchTest, BatchesAreListedInTheOrderOfTheirLines) {
+  put<rec::TowKat>(joined(db.baza(), "Kateg.24"), {kateg(1, 1, "Вино"), kateg(2, 1, "вино"), kateg(3, 1, "Wine"),
+                                                    kateg(4, 1, "  Ёлки "), kateg(5, 1, "Елки")});
+  const std::vector<std::string> pieces = {"Чай", "чай", "ЧАЙ", "Ёж", "ёж", "Еж", "tea", "Tea", " ",  "  ",
+                                           "-",   "1",   "10",  "№",  "«",  "я",  "Я",   "z",   "€",  "Очень длинное наименование"};
+  std::mt19937 rng(7);
+  std::vector<rec::Towar> goods;
+  for (std::int32_t i = 1; i <= 120; ++i)
+    goods.push_back(towar(i, static_cast<std::int16_t>(i % 6 + 1), fixtures::randomName(rng, pieces, {"Чай", "чай", " Чай"})));
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"), goods);
+  goods = get<rec::Towar>(joined(db.baza(), "Towar6.24"));  // the names as stored (cut to their field)
+  const std::vector<std::pair<double, std::string>> quantities = {{5, "5."}, {7.25, "7.25"}, {1234.5, "1234.5"},
+                                                                  {123456789012.5, "123456789012.5"}};
+  std::vector<rec::Partija> all;
+  for (std::int16_t b = 1; b <= 400; ++b)
+    all.push_back(batch(b, 1, static_cast<std::int32_t>(rng() % 120 + 1), quantities[rng() % quantities.size()].first));
+  putBatches(db.baza(), all);
+  const auto expected = [&](bool nameFirst) {
+    std::vector<std::pair<std::string, std::int32_t>> want;
+    for (const rec::Partija& p : all) {
+      const rec::Towar& t = goods[static_cast<std::size_t>(p.Tow - 1)];
+      const std::vector<std::string> kat = {"Вино", "вино", "Wine", "Ёлки", "Елки"};
+      const std::string katNaz = t.Kat <= 5 ? kat[static_cast<std::size_t>(t.Kat - 1)] : "";
+      const std::string towNaz = base::trim(t.Naz);
+      std::string row = base::fitWidth(nameFirst ? towNaz + " " + katNaz : katNaz + " " + towNaz, 46);
+      for (const auto& [q, text] : quantities)
+        if (p.Ostatok == money(q)) base::appendFigure(row, text, 11);
+      want.emplace_back(row, p.Kod);
+    }
+    std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
+    return want;
+  };
+  const auto check = [](const frmOtpuskTow& f, const std::vector<std::pair<std::string, std::int32_t>>& want) {
+    ASSERT_EQ(f.List1.listCount(), static_cast<int>(want.size()));
+    for (int i = 0; i < f.List1.listCount(); ++i) {
+      EXPECT_EQ(f.List1.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
+      EXPECT_EQ(f.List1.list(i), want[static_cast<std::size_t>(i)].first) << i;
+    }
+  };
+  window([&](frmOtpuskTow& f, User& u) {
+    check(f, expected(false));
+    u.click(f.cmdSort);
+    check(f, expected(true));
   });
 }
 
