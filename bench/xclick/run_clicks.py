@@ -14,6 +14,11 @@ XCLICK_NO_WARM_UP=1 in the environment it does not warm up, which times what a f
 opening costs without it. --rounds N times every window N times over, a row per round,
 then the medians over the rounds.
 
+"login" and "login-month" time the login instead: a fresh subject per click, its login
+window's "Открыть" clicked once, to the first and the last paint of the main window (the
+working day stored, or the month before it so that the start opens this month); the
+columns after the first are the medians of the clicks after the first.
+
 With --start, the program's start is timed instead: from starting the subject to the
 first and the last paint of its first window (the launcher, once the window's data
 are made; "bare" makes none), once per click count, each in a fresh program.
@@ -168,7 +173,11 @@ def main():
         print(f"{'window':<12} {'round':>5} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
         for round_no in range(args.rounds):
             for name in names:
-                runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after))
+                if name.startswith("login"):
+                    runs = with_servers(args.display, lambda: [r for _ in range(args.clicks)
+                                                               for r in (measure(name, 1, 0) or [(None, None)])])
+                else:
+                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after))
                 if not runs or runs[0][0] is None:
                     print(f"{name:<12} {round_no + 1:>5} {'no paint':>10}", flush=True)
                     continue

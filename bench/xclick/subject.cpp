@@ -3,6 +3,7 @@
 // opens it, and closed again a while after each click so the next click opens it anew.
 //
 //   xclick_subject WINDOW [--close-after MS]
+//   xclick_subject login | login-month
 //
 // WINDOW is one of the names listed by `xclick_subject --list`. Once the launcher is on
 // screen the program prints "button X Y", the point of its button on the screen, for
@@ -11,6 +12,12 @@
 //
 // It starts as the program does: the warm-up after the launcher's first paint
 // (XCLICK_NO_WARM_UP=1 leaves it out).
+//
+// "login" shows the login window instead, over the stock firm with a user whose password
+// is typed in already; its "Открыть" is the button to click, once: the password checked,
+// then the main window opened as the program opens it, with the working day already
+// stored ("login") or the month before it stored, so that the start opens this month
+// ("login-month").
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +28,11 @@
 #include <string>
 
 #include "bench/uiqt/screens.h"
+#include "core/files.h"
+#include "core/forms/parol.h"
+#include "core/forms/passwords.h"
+#include "platform/base/date.h"
+#include "platform/fs/text_file.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -36,6 +48,54 @@ class Launcher : public ui::Form {
   }
   ui::Button cmdOpen{*this, "cmdOpen"};
 };
+
+constexpr char kPassword[] = "пароль-кладовщика";
+
+// The stock firm with user 1 of every right and a password, the working day stored in
+// BazaDat.ini, and that day's month folder with its turnover; for `newMonth` the month
+// before it, this month's folder not made yet.
+struct LoginFirm : bench_qt::Firm {
+  explicit LoginFirm(bool newMonth) {
+    rec::Polzovatel u;
+    u.Kod = 1;
+    core::setUserName(u, "Кладовщик");
+    for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) u.prava(k) = true;
+    core::storePassword(db.baza(), 1, kPassword, u);
+    db.put<rec::Polzovatel>("\\User2.dat", {u});
+    double stored = base::clock().today();
+    if (newMonth) {
+      fixtures::Db::remove(core::g().PathMes);
+      stored = base::dateSerial(base::year(stored), base::month(stored), 1) - 1;
+    }
+    char month[16];
+    std::snprintf(month, sizeof month, "%02d%04d", base::month(stored), base::year(stored));
+    db.put<rec::Oborot>("\\" + std::string(month) + "\\Dwig.dwg", std::vector<rec::Oborot>(32));
+    fs::writeTextLines(core::bazaDatFile(), {std::to_string(static_cast<long>(stored))});
+  }
+};
+
+// The login window shown modal as the program shows it, the user chosen and the password
+// typed; once it is left by "Открыть", the main window.
+int login(bool newMonth) {
+  core::ScopedGlobals globals;
+  LoginFirm firm(newMonth);
+  if (!std::getenv("XCLICK_NO_WARM_UP")) ui::qt::warmUpAfterFirstPaint();
+  QTimer::singleShot(300, [] {
+    core::Parol& f = ui::form<core::Parol>();
+    f.Text1.setText(kPassword);
+    QWidget* b = ui::qt::widgetOf(f.Command3D1);
+    const QPoint p = b->mapToGlobal(b->rect().center());
+    std::printf("button %d %d\n", p.x(), p.y());
+    std::fflush(stdout);
+  });
+  // As the program starts: the login window modal before the event loop, then the main window.
+  core::g().UserKlass = 0;
+  ui::form<core::Parol>().showModal();
+  ui::unload<core::Parol>();
+  if (core::g().UserKlass == 0) return 1;
+  shell::showMainWindow();
+  return ui::qt::exec();
+}
 
 }  // namespace
 
@@ -53,6 +113,7 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[2]) == "--close-after") closeAfter = std::atoi(argv[3]);
   int qtArgc = 1;
   ui::qt::Session session(qtArgc, argv);
+  if (name == "login" || name == "login-month") return login(name == "login-month");
   std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name);
   if (!screen) {
     std::fprintf(stderr, "no window %s (see --list)\n", name.c_str());
