@@ -63,16 +63,19 @@ std::optional<double> serialOf(const std::string& t) {
   return d;
 }
 
-// The working date stored in BazaDat.ini: the first field of its first line when that is
-// a plain day number. nullopt when the file is missing, cannot be read, is empty or holds
-// anything else (a damaged file counts as unreadable).
-std::optional<double> storedDate() {
-  const auto lines = fs::readTextLines(bazaDatFile());
-  if (!lines || lines->empty()) return std::nullopt;
-  const std::string t = base::trim(lines->front());
+// The working date BazaDat.ini stores, of the file's bytes: the first field of its first
+// line when that is a plain day number. nullopt when the file is missing, cannot be read,
+// is empty or holds anything else (a damaged file counts as unreadable).
+std::optional<double> storedDateOf(const std::optional<std::string>& bytes) {
+  if (!bytes) return std::nullopt;
+  const std::vector<std::string> lines = fs::decodeTextLines(*bytes);
+  if (lines.empty()) return std::nullopt;
+  const std::string t = base::trim(lines.front());
   const auto blank = t.find(' ');
   return serialOf(blank == std::string::npos ? t : t.substr(0, blank));
 }
+
+std::optional<double> storedDate() { return storedDateOf(fs::readFile(bazaDatFile())); }
 
 std::string dateText(double d) { return base::shortDate(d); }
 
@@ -694,7 +697,9 @@ std::optional<Notice> openPeriod() {
 
   // 3-4. The stored working date. A file that cannot be read, or holds no plain day
   // number, is written anew with today's date (at step 16, with the rest of the opening).
-  const std::optional<double> storedRead = storedDate();
+  const std::string bazaDat = bazaDatFile();
+  const std::optional<std::string> bazaDatBytes = fs::readFile(bazaDat);
+  const std::optional<double> storedRead = storedDateOf(bazaDatBytes);
   const double stored = storedRead.value_or(today);
   if (stored > today) {
     ui::msgBox(kDateMessage + dateText(stored), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
@@ -780,10 +785,14 @@ std::optional<Notice> openPeriod() {
   if (!o.failed() && std::floor(modified) != std::floor(s.WorkDate) && s.WorkDate == today)
     writeStep(o, dwig, [] { OpenDay(); });
 
-  // 16. The database's working date.
-  const std::string bazaDat = bazaDatFile();
+  // 16. The database's working date, written only when BazaDat.ini does not hold these
+  // bytes already (as read at the start of the opening, under the same lock): a start on
+  // the day stored writes nothing, and so makes no posting to commit.
   if (!o.failed())
-    writeStep(o, bazaDat, [&] { fs::writeTextLines(bazaDat, {" " + serialText(s.WorkDate) + " "}); });
+    writeStep(o, bazaDat, [&] {
+      const std::string bytes = fs::encodeTextLines({" " + serialText(s.WorkDate) + " "});
+      if (bazaDatBytes != bytes) fs::writeFileAtomic(bazaDat, bytes);
+    });
 
   // What the opening could not carry, with what an earlier start left untold, is kept
   // until it is told.

@@ -2,7 +2,11 @@
 // stock batches. It reads each file once in bulk; the second benchmark reads and copies
 // the same files, the floor it is measured against.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "bench/fixtures/round_trips.h"
@@ -71,12 +75,26 @@ void BM_OpenMonthRoundTrips(benchmark::State& state) {
         core::PostingLock lock;
         if (lock.take()) {
           core::OpenMonth(0);
-          lock.release();
+          static_cast<void>(lock.release());
         }
       },
       [] {}, [&] { fixtures::Db::remove(busy.db.path("032024")); });
 }
 ROUND_TRIPS_BENCHMARK(BM_OpenMonthRoundTrips);
+
+// Sets a file's modification time to noon of the working day.
+bool touchOnWorkDay(const std::string& path) {
+  const double day = core::g().WorkDate;
+  std::tm tm{};
+  tm.tm_year = base::year(day) - 1900;
+  tm.tm_mon = base::month(day) - 1;
+  tm.tm_mday = base::day(day);
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
 
 // The login's start on a day already stored: the database folder named by Baza.set
 // reached, then the working period opened.
@@ -95,6 +113,9 @@ void BM_LoginStartRoundTrips(benchmark::State& state) {
   h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
   if (!loginStart()) state.SkipWithError("not started");
   h.forgetScripts();
+  // That start opened the day: the month's turnover file dates from the working day, as
+  // on the firm's own clock (the benchmark's day is not this computer's).
+  if (!touchOnWorkDay(busy.db.path("032024/Dwig.dwg"))) state.SkipWithError("the turnover file kept its date");
   bench_calls::roundTrips(
       state,
       [&] {

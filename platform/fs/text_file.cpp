@@ -60,7 +60,7 @@ std::vector<std::string> decodeTextLines(std::string_view bytes) {
   return lines;
 }
 
-void writeTextLines(std::string_view path, const std::vector<std::string>& lines) {
+std::string encodeTextLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
     const auto encoded = base::utf8ToCp1251(line);
@@ -68,7 +68,11 @@ void writeTextLines(std::string_view path, const std::vector<std::string>& lines
     bytes += *encoded;
     bytes += "\r\n";
   }
-  writeFileAtomic(path, bytes);
+  return bytes;
+}
+
+void writeTextLines(std::string_view path, const std::vector<std::string>& lines) {
+  writeFileAtomic(path, encodeTextLines(lines));
 }
 
 }  // namespace fs

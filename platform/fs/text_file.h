@@ -30,7 +30,11 @@ void eachTextLine(std::string_view bytes, F&& line) {
   if (start != end) line(std::string_view(start, static_cast<std::size_t>(end - start)));
 }
 
-// Writes lines in Windows-1251, each followed by CR LF, through a temporary file
+// The bytes of a text file of `lines`: each in Windows-1251, followed by CR LF. Throws
+// base::VbError(5) when a line has no Windows-1251 form.
+std::string encodeTextLines(const std::vector<std::string>& lines);
+
+// Writes lines in Windows-1251, each followed by CR LF (encodeTextLines), through a temporary file
 // renamed into place (fs::writeFileAtomic, platform/fs/atomic_file.h). Throws base::VbError(5) when a line has no Windows-1251 form,
 // or the error number of the failed write.
 void writeTextLines(std::string_view path, const std::vector<std::string>& lines);

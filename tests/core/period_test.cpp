@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <filesystem>
+#include <map>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -190,6 +192,63 @@ TEST_F(Period, SecondStartOnTheSameDayKeepsThePostings) {
   EXPECT_EQ(rows[15].Sch50[D], money(75));
   EXPECT_EQ(rows[0].Sch62[K], money(75));
   EXPECT_TRUE(h.journal().messages.empty());
+}
+
+// What a start may leave changed in the database folder: each file's and folder's
+// bytes, inode and modification time (to the nanosecond), by its path in the folder.
+std::map<std::string, std::string> folderState(const fixtures::Db& d) {
+  std::map<std::string, std::string> out;
+  const auto stateOf = [](const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::string("<gone>");
+    return std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + " " +
+           (S_ISDIR(st.st_mode) ? std::string("<dir>") : fixtures::Db::readBytes(path));
+  };
+  out["."] = stateOf(d.baza());
+  for (const auto& e : std::filesystem::recursive_directory_iterator(d.baza()))
+    out[std::filesystem::relative(e.path(), d.baza()).generic_string()] = stateOf(e.path().string());
+  return out;
+}
+
+// Sets the modification time of the database folder, and of everything in it, to noon
+// of `date`: a write of a start, even in the same tick of the clock, then shows.
+void touchAll(const fixtures::Db& d, double date) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(d.baza())) touch(e.path().string(), date);
+  touch(d.baza(), date);
+}
+
+// A start on the day the database holds already (the day opened, the stock copied)
+// writes nothing to the database folder: no file, no journal of a posting (which would
+// change the folder's time), not even BazaDat.ini again. A start that has the date to
+// store writes it, in the one form of the file.
+TEST_F(Period, AStartOnTheStoredDayWritesNothing) {
+  const double today = date(2024, 3, 15);
+  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+  start(today);
+  ASSERT_EQ(bazaDat(), serialLine(today));
+  touchAll(db, today);
+  const auto before = folderState(db);
+  start(today);
+  const auto after = folderState(db);
+  for (const auto& [path, state] : before) EXPECT_EQ(after.at(path), state) << path;
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_TRUE(h.journal().messages.empty());
+
+  struct Case {
+    const char* name;
+    std::string stored;  // the bytes of BazaDat.ini before the start
+  };
+  const Case cases[] = {
+      {"the day before", serialLine(today - 1)},
+      {"the day, as digits only", std::to_string(static_cast<long>(today)) + "\r\n"},
+      {"the day, without a line end", serialLine(today).substr(0, serialLine(today).size() - 2)},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::writeBytes(db.path("BazaDat.ini"), c.stored);
+    start(today);
+    EXPECT_EQ(bazaDat(), serialLine(today)) << c.name;
+  }
 }
 
 // The day is opened at the first start of a day only: the turnover file modified on the

@@ -74,16 +74,9 @@ void install(int& argc, char** argv) {
     s.qapp = std::make_unique<QApplication>(argc, argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);  // the model decides when the program ends
-  if (!dynamic_cast<detail::Style*>(QApplication::style())) QApplication::setStyle(new detail::Style);
   // Buttons and boxes in the controls' own default colours take them from the
-  // application's palette (see pushColors).
-  QPalette pal = QApplication::palette();
-  const QColor face = qcolor(Colors::ButtonFace), window = qcolor(Colors::Window), text = qcolor(Colors::WindowText);
-  pal.setColor(QPalette::Button, face);
-  setTextColor(pal, QPalette::ButtonText, text, face);
-  pal.setColor(QPalette::Base, window);
-  setTextColor(pal, QPalette::Text, text, window);
-  if (pal != QApplication::palette()) QApplication::setPalette(pal);
+  // application's palette, which the style gives them (Style::polish, pushColors).
+  if (!dynamic_cast<detail::Style*>(QApplication::style())) QApplication::setStyle(new detail::Style);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const double dpi = screen->logicalDotsPerInch();
     if (dpi > 0) gPxPerTwip = dpi / 1440.0;

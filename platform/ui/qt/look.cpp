@@ -47,6 +47,22 @@ void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c, cons
                QColor((c.red() + back.red()) / 2, (c.green() + back.green()) / 2, (c.blue() + back.blue()) / 2));
 }
 
+// The colours of buttons and boxes in the controls' own defaults go into the style's
+// base palette rather than into a palette set on the application. An application palette
+// with colours of its own is copied anew for every widget (each copy a palette of its own
+// to the style), so that the faces the style draws and keeps for a palette were drawn again
+// in every window opened and kept with the others, never used again. The base palette is
+// the application's palette with no colour of its own: every widget in the defaults shares
+// it, and a face is drawn once for all windows.
+void Style::polish(QPalette& pal) {
+  QProxyStyle::polish(pal);
+  const QColor face = qcolor(Colors::ButtonFace), window = qcolor(Colors::Window), text = qcolor(Colors::WindowText);
+  pal.setColor(QPalette::Button, face);
+  setTextColor(pal, QPalette::ButtonText, text, face);
+  pal.setColor(QPalette::Base, window);
+  setTextColor(pal, QPalette::Text, text, window);
+}
+
 namespace {
 
 // The roles `a` and `b` give alike in every group.

@@ -168,6 +168,9 @@ class Style : public QProxyStyle {
   // The style's own icons (the extension button of every menu bar among them), decoded
   // once and shared: the base style decodes its picture files anew for each widget.
   QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
+  // The program's own colours of buttons and boxes in the palette every widget starts from.
+  using QProxyStyle::polish;
+  void polish(QPalette& pal) override;
 
  private:
   void drawScrollBar(const QStyleOptionSlider& o, QPainter& p, const QWidget* w) const;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -463,6 +465,34 @@ TEST_F(QtUi, ControlsShowTheBackColourTheProgramGives) {
     c->setBackColor(was);
     EXPECT_EQ(yellow(*c), 0);
   }
+}
+
+// The style keeps the faces it draws (a button's, a box's frame) by the palette of the
+// control, for the next control it draws with that palette. Controls in the program's
+// default colours share the application's one palette, in every window and at every
+// opening: a window opened again draws from what was kept, and nothing is kept for a
+// palette no control will ever have again. The default colours are the program's.
+TEST_F(QtUi, ControlsInTheDefaultColoursShareOnePaletteAtEveryOpening) {
+  std::set<qint64> palettes;
+  for (int opening = 0; opening < 3; ++opening) {
+    auto& f = ui::form<ProbeForm>();
+    f.show();
+    ui::qt::flush();
+    for (ui::Control* c : std::vector<ui::Control*>{&f, &f.Command1, &f.Command2, &f.Text1, &f.List1, &f.Grid1}) {
+      QWidget* w = ui::qt::widgetOf(*c);
+      ASSERT_NE(w, nullptr) << c->fullName();
+      palettes.insert(w->palette().cacheKey());
+      EXPECT_EQ(w->palette().cacheKey(), QApplication::palette(w).cacheKey()) << c->fullName();
+    }
+    QtDriver().closeBox(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(palettes.size(), 1u);
+  const QPalette& pal = QApplication::palette();
+  EXPECT_EQ(pal.color(QPalette::Button), QColor(192, 192, 192));
+  EXPECT_EQ(pal.color(QPalette::ButtonText), QColor(0, 0, 0));
+  EXPECT_EQ(pal.color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_EQ(pal.color(QPalette::Text), QColor(0, 0, 0));
 }
 
 // A box's LostFocus disables the button the focus goes to (an amount left empty): the
