@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -88,6 +89,7 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
       {"noiseStreamed.bin", noise(3 * block)},
       {"noiseMore.bin", noise(20 * block + 5)},
       {"skewed.bin", skewed(160 * block + 9)},  // shrinks to about a fifth
+      {"Pictures/логотип.png", noise(500)},     // a name beyond ASCII
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
@@ -118,6 +120,10 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
     ASSERT_EQ(bytes.compare(at, 4, "PK\x03\x04"), 0) << i;
     EXPECT_LT(u16(at + 4), 45u) << entries[i].first;  // the version needed: Zip64 asks 4.5
     EXPECT_EQ(u16(at + 28), 0u) << entries[i].first;  // no extra field
+    // A name beyond ASCII is marked as UTF-8, so that readers do not take it for an old code page.
+    const bool ascii = std::all_of(entries[i].first.begin(), entries[i].first.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ((u16(at + 6) & 0x800) != 0, !ascii) << entries[i].first;
     at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
   }
   int err = 0;
@@ -154,6 +160,12 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
     text.resize(z.total_out);
     inflateEnd(&z);
     EXPECT_TRUE(text == data) << name;
+  }
+  // A part that deflate cannot shrink is kept as it is: the package is no larger than its parts.
+  for (const char* name : {"Pictures/noise.bin", "Pictures/tiny.bin", "noiseStreamed.bin", "noiseMore.bin"}) {
+    ASSERT_EQ(zip_stat(za, name, 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << name;
+    EXPECT_EQ(st.comp_size, st.size) << name;
   }
   // A real compression: the XML shrinks to well under a third.
   for (const char* name : {"big.xml", "exact.xml", "whole.xml", "wholeExact.xml", "atOnce.xml"}) {

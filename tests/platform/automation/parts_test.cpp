@@ -100,16 +100,35 @@ void writeTagTemplate(const std::string& path) {
 
 TEST(SavedParts, WorkbookAndTagDocumentHoldTheSamePartsAsEver) {
   TempDir dir;
-  office::priceSheet(priceRows(), true).save(dir / "Price.xlsx");
-  const std::vector<Part> workbook = {
-      {"[Content_Types].xml", 680, 0xfa5006d86df318abull},
-      {"_rels/.rels", 296, 0xb99d33b6c7d547ccull},
-      {"xl/workbook.xml", 433, 0x93f3d205c9347034ull},
-      {"xl/_rels/workbook.xml.rels", 424, 0x67daa2edd7d10bcdull},
-      {"xl/styles.xml", 2918, 0xc51a989230bfe52full},
-      {"xl/worksheets/sheet1.xml", 207269, 0xeab630fbd58e3d59ull},
+  // The companion's question answered both ways: headings bold or plain.
+  const struct {
+    bool boldHeadings;
+    std::vector<Part> parts;
+  } workbooks[] = {
+      {true,
+       {
+           {"[Content_Types].xml", 680, 0xfa5006d86df318abull},
+           {"_rels/.rels", 296, 0xb99d33b6c7d547ccull},
+           {"xl/workbook.xml", 433, 0x93f3d205c9347034ull},
+           {"xl/_rels/workbook.xml.rels", 424, 0x67daa2edd7d10bcdull},
+           {"xl/styles.xml", 2918, 0xc51a989230bfe52full},
+           {"xl/worksheets/sheet1.xml", 207269, 0xeab630fbd58e3d59ull},
+       }},
+      {false,
+       {
+           {"[Content_Types].xml", 680, 0xfa5006d86df318abull},
+           {"_rels/.rels", 296, 0xb99d33b6c7d547ccull},
+           {"xl/workbook.xml", 433, 0x93f3d205c9347034ull},
+           {"xl/_rels/workbook.xml.rels", 424, 0x67daa2edd7d10bcdull},
+           {"xl/styles.xml", 2688, 0x34a48faf76b62a08ull},
+           {"xl/worksheets/sheet1.xml", 206278, 0x1be24d3618f79f69ull},
+       }},
   };
-  EXPECT_EQ(unpacked(dir / "Price.xlsx"), workbook) << listing(unpacked(dir / "Price.xlsx"));
+  for (const auto& w : workbooks) {
+    SCOPED_TRACE(w.boldHeadings ? "bold headings" : "plain headings");
+    office::priceSheet(priceRows(), w.boldHeadings).save(dir / "Price.xlsx");
+    EXPECT_EQ(unpacked(dir / "Price.xlsx"), w.parts) << listing(unpacked(dir / "Price.xlsx"));
+  }
 
   writeTagTemplate(dir / "Zennik3.odt");
   auto doc = office::TextDocument::open(dir / "Zennik3.odt");
