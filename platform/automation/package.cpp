@@ -104,13 +104,19 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
     e.size = static_cast<std::uint32_t>(data.size());
     e.crc = libdeflate_crc32(0, data.data(), data.size());
     e.offset = static_cast<std::uint32_t>(bytes_.size());
-    // Deflated into room one byte short of the text: a part that does not fit is one
-    // deflate cannot shrink, and is stored as it is.
+    // Deflated into room for a quarter of the text, as XML shrinks to, then, should that
+    // not do, into room one byte short of the text: a part that does not fit is one
+    // deflate cannot shrink, and is stored as it is. The room is asked for small first so
+    // that a large part costs no memory it does not use.
     std::size_t packed = 0;
     std::unique_ptr<char[]> deflated;
     if (deflate && !data.empty()) {
-      deflated = std::make_unique_for_overwrite<char[]>(data.size() - 1);
-      packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), deflated.get(), data.size() - 1);
+      const std::size_t most = data.size() - 1;
+      for (const std::size_t room : {std::min(data.size() / 4 + 1024, most), most}) {
+        deflated = std::make_unique_for_overwrite<char[]>(room);
+        packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), deflated.get(), room);
+        if (packed || room == most) break;
+      }
     }
     e.method = packed ? kDeflated : kStored;
     e.needed = packed ? 20 : 10;

@@ -63,8 +63,8 @@ namespace {
 // ---- the workbook package, written directly ----
 // One sheet of SpreadsheetML in a zip package: the parts a spreadsheet program needs
 // and nothing more. The sheet is written in one pass over the cells (they are kept in
-// row order) straight into the package, which deflates it block by block while the
-// rest is written; texts are written in their cells.
+// row order) into one text that the package deflates whole; texts are written in their
+// cells.
 
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -102,6 +102,7 @@ constexpr const char* kWorkbookRels =
 // room for kEscapedRoom characters a byte of `s`; returns the end of what it wrote.
 constexpr std::size_t kEscapedRoom = 6;
 char* putEscaped(char* p, std::string_view s) {
+  if (s.empty()) return p;  // an empty view may have no characters to point at
   std::size_t run = 0;  // start of the characters not yet written
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto u = static_cast<unsigned char>(s[i]);

@@ -56,6 +56,17 @@ std::string skewed(std::size_t size) {
   return s;
 }
 
+// Bytes that shrink to about half: each one of sixteen letters, at random.
+std::string sixteenLetters(std::size_t size) {
+  std::string s(size, 'a');
+  std::uint32_t x = 4242;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>('a' + (x >> 24) % 16);
+  }
+  return s;
+}
+
 std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -90,6 +101,7 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
       {"noiseMore.bin", noise(20 * block + 5)},
       {"skewed.bin", skewed(160 * block + 9)},  // shrinks to about a fifth
       {"Pictures/логотип.png", noise(500)},     // a name beyond ASCII
+      {"half.bin", sixteenLetters(3 * block)},  // shrinks to about half
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
@@ -167,6 +179,11 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
     EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << name;
     EXPECT_EQ(st.comp_size, st.size) << name;
   }
+  // A part that shrinks less than XML does is still deflated.
+  ASSERT_EQ(zip_stat(za, "half.bin", 0, &st), 0);
+  EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  EXPECT_LT(st.comp_size * 3, st.size * 2);
+  EXPECT_GT(st.comp_size * 3, st.size);
   // A real compression: the XML shrinks to well under a third.
   for (const char* name : {"big.xml", "exact.xml", "whole.xml", "wholeExact.xml", "atOnce.xml"}) {
     ASSERT_EQ(zip_stat(za, name, 0, &st), 0);
