@@ -1,5 +1,7 @@
 #include "office/price/price.h"
 
+#include <utility>
+
 #include "platform/automation/exchange.h"
 #include "platform/automation/odt.h"
 #include "platform/automation/sheet.h"
@@ -23,14 +25,14 @@ void price(const Run& run) {
                         ui::Buttons::YesNo, ui::Icon::Question, "Печать прайс-листа") == ui::MsgResult::Yes;
 
   const std::string file = fs::join(run.programFolder, "Price.txt");
-  const auto rows = readPriceText(fs::resolve(file));
+  auto rows = readPriceText(fs::resolve(file));
   if (!rows) {
     errorMessage(base::VbError(fs::exists(file) ? 75 : 53, file).what());
     return;
   }
   const std::string out = outputPath(run.programFolder, "Price.xlsx", file);
   try {
-    priceSheet(*rows, bold).save(out);
+    priceSheet(std::move(*rows), bold).save(out);
   } catch (const DocError& e) {
     errorMessage(e.what());
     return;

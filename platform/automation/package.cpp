@@ -1,9 +1,12 @@
 #include "platform/automation/package.h"
 
-#include <zip.h>
+#include <libdeflate.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <tuple>
 #include <utility>
 
 #include "platform/automation/doc_error.h"
@@ -14,88 +17,62 @@ namespace office::detail {
 
 namespace {
 
-// Fast deflate: a document's XML is large and repetitive, and the fast level keeps most
-// of the gain at a fraction of the time of the default one.
-constexpr zip_uint32_t kLevel = 1;
+// The fast level: a document's XML is large and repetitive, and the fast level keeps
+// most of the gain at a fraction of the time of the higher ones.
+constexpr int kLevel = 1;
 constexpr const char* kNoMemory = "недостаточно памяти";
-
 constexpr const char* kNotPacked = "ошибка упаковки документа";
 
-// The reason of a libzip failure in the workstation's words: a lack of memory, the
-// system's error where libzip has one, else that the document could not be packed.
-std::string zipReason(zip_error_t* e) {
-  if (zip_error_code_zip(e) == ZIP_ER_MEMORY) return kNoMemory;
-  if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
-    return base::errorText(base::errorFromErrno(zip_error_code_system(e)));
-  return kNotPacked;
+constexpr std::uint16_t kStored = 0, kDeflated = 8;
+constexpr std::uint16_t kFastFlags = 2 << 1;  // a deflated part, packed at a fast level
+constexpr std::uint16_t kUtf8Name = 1 << 11;
+// Made on Unix by zip 6.3; a plain file anyone may read and write (the umask of the one
+// who unpacks it applies).
+constexpr std::uint16_t kMadeBy = 3 << 8 | 63;
+constexpr std::uint32_t kFileAttributes = 0100666u << 16;
+// Sizes and offsets of plain headers are 32 bits, counts 16.
+constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
+constexpr std::size_t kMax16 = 0xFFFF;
+
+void put16(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+  put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+// The local time as zip stores it, in two-second steps from 1980 to 2107.
+std::pair<std::uint16_t, std::uint16_t> dosTimeAndDate(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  if (t.tm_year < 80) {
+    t = std::tm{};
+    t.tm_year = 80;
+    t.tm_mday = 1;
+  } else if (t.tm_year > 207) {
+    t = std::tm{};
+    t.tm_year = 207;
+    t.tm_mon = 11;
+    t.tm_mday = 31;
+    t.tm_hour = 23;
+    t.tm_min = 59;
+    t.tm_sec = 58;
+  }
+  const auto time = static_cast<std::uint16_t>(t.tm_hour << 11 | t.tm_min << 5 | std::min(t.tm_sec, 59) / 2);
+  const auto date = static_cast<std::uint16_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+  return {time, date};
+}
+
+bool plainAscii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
-
-// The package file as libzip sees it: a new archive, written into the temporary file at
-// the offsets libzip asks (it goes back to complete each part's header once the part is
-// packed).
-struct PackageWriter::Output {
-  fs::AtomicFile& file;
-  std::uint64_t at = 0;    // the offset of the next write
-  std::uint64_t size = 0;  // the file's length so far
-  zip_error_t error;
-  std::string failure;  // the file layer's message of a failed write (the disk's reason)
-
-  explicit Output(fs::AtomicFile& f) : file(f) { zip_error_init(&error); }
-  ~Output() { zip_error_fini(&error); }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto& o = *static_cast<Output*>(self);
-    try {
-      switch (cmd) {
-        case ZIP_SOURCE_SUPPORTS:
-          return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
-                                                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
-                                                ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
-        case ZIP_SOURCE_STAT:
-          // The package is new: there is no archive to read.
-          zip_error_set(&o.error, ZIP_ER_READ, ENOENT);
-          return -1;
-        case ZIP_SOURCE_BEGIN_WRITE:
-          o.at = o.size = 0;
-          return 0;
-        case ZIP_SOURCE_WRITE:
-          o.file.writeAt(static_cast<std::int64_t>(o.at), data, len);
-          o.at += len;
-          o.size = std::max(o.size, o.at);
-          return static_cast<zip_int64_t>(len);
-        case ZIP_SOURCE_SEEK_WRITE: {
-          const zip_int64_t to = zip_source_seek_compute_offset(o.at, o.size, data, len, &o.error);
-          if (to < 0) return -1;
-          o.at = static_cast<std::uint64_t>(to);
-          return 0;
-        }
-        case ZIP_SOURCE_TELL_WRITE:
-          return static_cast<zip_int64_t>(o.at);
-        case ZIP_SOURCE_COMMIT_WRITE:      // made durable and renamed by the writer's commit
-        case ZIP_SOURCE_ROLLBACK_WRITE:    // the temporary file goes with the writer
-        case ZIP_SOURCE_REMOVE:
-        case ZIP_SOURCE_FREE:
-        case ZIP_SOURCE_CLOSE:
-          return 0;
-        case ZIP_SOURCE_ERROR:
-          return zip_error_to_data(&o.error, data, len);
-        default:
-          zip_error_set(&o.error, ZIP_ER_OPNOTSUPP, 0);
-          return -1;
-      }
-    } catch (const base::VbError& e) {
-      o.failure = e.what();
-      zip_error_set(&o.error, ZIP_ER_WRITE, 0);
-    }
-    return -1;
-  }
-};
 
 PackageWriter::PackageWriter(std::string target, std::string failText)
     : target_(std::move(target)), failText_(std::move(failText)) {
@@ -105,68 +82,120 @@ PackageWriter::PackageWriter(std::string target, std::string failText)
   } catch (const base::VbError& e) {
     fail(e.what());
   }
-  out_ = std::make_unique<Output>(*file_);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_function_create(&Output::call, out_.get(), &error);
-  if (src) {
-    zip_ = zip_open_from_source(src, ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip_) zip_source_free(src);
-  }
-  if (!zip_) {
-    const std::string why = zipReason(&error);
-    zip_error_fini(&error);
-    fail(why);
-  }
-  zip_error_fini(&error);
+  compressor_ = libdeflate_alloc_compressor(kLevel);
+  if (!compressor_) fail(kNoMemory);
+  std::tie(dosTime_, dosDate_) = dosTimeAndDate(std::time(nullptr));
+  open_ = true;
 }
 
-PackageWriter::~PackageWriter() {
-  if (zip_) zip_discard(zip_);
-}
+PackageWriter::~PackageWriter() { libdeflate_free_compressor(compressor_); }
 
 void PackageWriter::fail(const std::string& why) {
-  if (zip_) zip_discard(zip_);
-  zip_ = nullptr;
+  open_ = false;
   throw DocError(failText_ + " " + target_ + (why.empty() ? "" : ": " + why));
 }
 
-void PackageWriter::add(std::string_view name, std::string data, bool deflated) {
-  if (!zip_) fail("");
-  // libzip reads the text when it packs the part, in commit(): the text is kept till then.
-  const std::string& text = parts_.emplace_back(std::move(data));
-  zip_source_t* src = zip_source_buffer(zip_, text.data(), text.size(), 0);
-  if (!src) fail(zipReason(zip_get_error(zip_)));
-  const std::string n(name);
-  const zip_int64_t index = zip_file_add(zip_, n.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-  if (index < 0) {
-    zip_source_free(src);
-    fail(zipReason(zip_get_error(zip_)));
+void PackageWriter::add(std::string_view name, std::string_view data, bool deflate) {
+  if (!open_) fail("");
+  if (name.size() > kMax16 || data.size() > kMax32 || entries_.size() >= kMax16) fail(kNotPacked);
+  try {
+    Entry e;
+    e.name.assign(name);
+    e.size = static_cast<std::uint32_t>(data.size());
+    e.crc = libdeflate_crc32(0, data.data(), data.size());
+    e.offset = static_cast<std::uint32_t>(bytes_.size());
+    // Deflated into room for a quarter of the text, as XML shrinks to, then, should that
+    // not do, into room one byte short of the text: a part that does not fit is one
+    // deflate cannot shrink, and is stored as it is. The room is asked for small first so
+    // that a large part costs no memory it does not use.
+    std::size_t packed = 0;
+    std::unique_ptr<char[]> deflated;
+    if (deflate && !data.empty()) {
+      const std::size_t most = data.size() - 1;
+      for (const std::size_t room : {std::min(data.size() / 4 + 1024, most), most}) {
+        deflated = std::make_unique_for_overwrite<char[]>(room);
+        packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), deflated.get(), room);
+        if (packed || room == most) break;
+      }
+    }
+    e.method = packed ? kDeflated : kStored;
+    e.needed = packed ? 20 : 10;
+    e.flags = static_cast<std::uint16_t>((packed ? kFastFlags : 0) | (plainAscii(name) ? 0 : kUtf8Name));
+    e.packedSize = packed ? static_cast<std::uint32_t>(packed) : e.size;
+    if (bytes_.size() + 30 + name.size() + e.packedSize > kMax32) fail(kNotPacked);
+
+    put32(bytes_, 0x04034b50);
+    put16(bytes_, e.needed);
+    put16(bytes_, e.flags);
+    put16(bytes_, e.method);
+    put16(bytes_, dosTime_);
+    put16(bytes_, dosDate_);
+    put32(bytes_, e.crc);
+    put32(bytes_, e.packedSize);
+    put32(bytes_, e.size);
+    put16(bytes_, static_cast<std::uint16_t>(name.size()));
+    put16(bytes_, 0);  // no extra field
+    bytes_ += name;
+    bytes_.append(packed ? deflated.get() : data.data(), e.packedSize);
+    entries_.push_back(std::move(e));
+  } catch (const std::bad_alloc&) {
+    fail(kNoMemory);
   }
-  const auto i = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(zip_, i, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflated ? kLevel : 0) != 0)
-    fail(zipReason(zip_get_error(zip_)));
 }
 
-void PackageWriter::addStored(std::string_view name, std::string_view data) {
-  add(name, std::string(data), false);
-}
+void PackageWriter::addStored(std::string_view name, std::string_view data) { add(name, data, false); }
 
-void PackageWriter::addDeflated(std::string_view name, std::string data) { add(name, std::move(data), true); }
+void PackageWriter::addDeflated(std::string_view name, std::string_view data) { add(name, data, true); }
 
 void PackageWriter::commit() {
-  if (!zip_) fail("");
-  // libzip packs the parts into the temporary file: a refused write is told in the file
-  // layer's words, anything else as zipReason tells it.
-  if (zip_close(zip_) != 0) fail(out_->failure.empty() ? zipReason(zip_get_error(zip_)) : out_->failure);
-  zip_ = nullptr;  // closed and freed by libzip
-  parts_.clear();
-  // Made durable, then given the document's name.
+  if (!open_) fail("");
   try {
+    // The central directory after the parts, then its end record.
+    const std::size_t directoryAt = bytes_.size();
+    for (const Entry& e : entries_) {
+      put32(bytes_, 0x02014b50);
+      put16(bytes_, kMadeBy);
+      put16(bytes_, e.needed);
+      put16(bytes_, e.flags);
+      put16(bytes_, e.method);
+      put16(bytes_, dosTime_);
+      put16(bytes_, dosDate_);
+      put32(bytes_, e.crc);
+      put32(bytes_, e.packedSize);
+      put32(bytes_, e.size);
+      put16(bytes_, static_cast<std::uint16_t>(e.name.size()));
+      put16(bytes_, 0);  // extra field
+      put16(bytes_, 0);  // comment
+      put16(bytes_, 0);  // disk
+      put16(bytes_, 0);  // internal attributes
+      put32(bytes_, kFileAttributes);
+      put32(bytes_, e.offset);
+      bytes_ += e.name;
+    }
+    const std::size_t directorySize = bytes_.size() - directoryAt;
+    if (bytes_.size() > kMax32) fail(kNotPacked);
+    put32(bytes_, 0x06054b50);
+    put16(bytes_, 0);  // this disk
+    put16(bytes_, 0);  // the directory's disk
+    put16(bytes_, static_cast<std::uint16_t>(entries_.size()));
+    put16(bytes_, static_cast<std::uint16_t>(entries_.size()));
+    put32(bytes_, static_cast<std::uint32_t>(directorySize));
+    put32(bytes_, static_cast<std::uint32_t>(directoryAt));
+    put16(bytes_, 0);  // comment
+  } catch (const std::bad_alloc&) {
+    fail(kNoMemory);
+  }
+  // Written whole, made durable, then given the document's name; a refused write is
+  // told in the file layer's words.
+  try {
+    file_->writeAt(0, bytes_.data(), bytes_.size());
     file_->commit();
   } catch (const base::VbError& e) {
     fail(e.what());
   }
+  open_ = false;
+  bytes_ = std::string();
+  entries_.clear();
 }
 
 }  // namespace office::detail

@@ -1,16 +1,19 @@
 #pragma once
-// The zip package of an office document, written with libzip: parts stored or deflated at
-// the fast level, in the order they are added (an OpenDocument's "mimetype" first). libzip
-// writes the package straight into the file layer's fs::AtomicFile, a temporary file
-// beside the target that is made durable and only then given the document's name, so
-// that a document is either whole or absent, even after a power cut, and a save that
-// fails leaves the old document as it was.
-#include <deque>
+// The zip package of an office document: parts stored or deflated, in the order they are
+// added (an OpenDocument's "mimetype" first), each with plain local and central headers
+// (no Zip64, no extra fields: older office programs read nothing else). A part is
+// deflated by libdeflate at its fast level when it is added, and kept as it is when
+// deflate would not make it smaller. The package goes into the file layer's
+// fs::AtomicFile, a temporary file beside the target that is made durable and only then
+// given the document's name, so that a document is either whole or absent, even after a
+// power cut, and a save that fails leaves the old document as it was.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-typedef struct zip zip_t;
+struct libdeflate_compressor;
 
 namespace fs {
 class AtomicFile;
@@ -30,23 +33,31 @@ class PackageWriter {
 
   // A part kept as it is (the OpenDocument "mimetype" must be).
   void addStored(std::string_view name, std::string_view data);
-  // A part deflated.
-  void addDeflated(std::string_view name, std::string data);
+  // A part deflated (stored when deflate cannot shrink it).
+  void addDeflated(std::string_view name, std::string_view data);
 
-  // Packs the parts into the temporary file, makes it durable and renames it over the
-  // target. Throws DocError.
+  // Writes the parts and their directory into the temporary file, makes it durable and
+  // renames it over the target. Throws DocError.
   void commit();
 
  private:
-  struct Output;
+  // A part's central directory entry: what its local header holds, and where that is.
+  struct Entry {
+    std::string name;
+    std::uint32_t crc = 0, packedSize = 0, size = 0, offset = 0;
+    std::uint16_t method = 0, flags = 0, needed = 0;
+  };
   [[noreturn]] void fail(const std::string& why);
-  void add(std::string_view name, std::string data, bool deflated);
+  void add(std::string_view name, std::string_view data, bool deflate);
+  void addPacked(std::string_view name, std::string_view data, bool deflate);
 
   std::string target_, failText_;
   std::unique_ptr<fs::AtomicFile> file_;
-  std::unique_ptr<Output> out_;
-  zip_t* zip_ = nullptr;
-  std::deque<std::string> parts_;  // the parts' texts, read by libzip when it packs them
+  libdeflate_compressor* compressor_ = nullptr;
+  std::vector<Entry> entries_;
+  std::string bytes_;  // the package so far: each part's local header and data
+  std::uint16_t dosTime_ = 0, dosDate_ = 0;  // when the package was made, as zip stores it
+  bool open_ = false;  // until committed or failed
 };
 
 }  // namespace office::detail

@@ -63,8 +63,8 @@ namespace {
 // ---- the workbook package, written directly ----
 // One sheet of SpreadsheetML in a zip package: the parts a spreadsheet program needs
 // and nothing more. The sheet is written in one pass over the cells (they are kept in
-// row order) straight into the package, which deflates it block by block while the
-// rest is written; texts are written in their cells.
+// row order) into one text that the package deflates whole; texts are written in their
+// cells.
 
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -97,14 +97,17 @@ constexpr const char* kWorkbookRels =
     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/></Relationships>";
 
-// Appends `s` as XML character data: the five markup characters escaped and the
-// characters XML cannot carry (controls other than tab and line ends) left out.
-void appendEscaped(std::string& out, std::string_view s) {
-  std::size_t run = 0;  // start of the characters not yet appended
+// Writes `s` at `p` as XML character data: the five markup characters escaped and the
+// characters XML cannot carry (controls other than tab and line ends) left out. `p` has
+// room for kEscapedRoom characters a byte of `s`; returns the end of what it wrote.
+constexpr std::size_t kEscapedRoom = 6;
+char* putEscaped(char* p, std::string_view s) {
+  if (s.empty()) return p;  // an empty view may have no characters to point at
+  std::size_t run = 0;  // start of the characters not yet written
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto u = static_cast<unsigned char>(s[i]);
     if (u > '>') continue;  // letters, most digits and all of UTF-8 beyond ASCII
-    const char* entity = nullptr;
+    std::string_view entity;
     switch (s[i]) {
       case '&': entity = "&amp;"; break;
       case '<': entity = "&lt;"; break;
@@ -113,11 +116,21 @@ void appendEscaped(std::string& out, std::string_view s) {
       default:
         if (u >= 0x20 || s[i] == '\t' || s[i] == '\n' || s[i] == '\r') continue;
     }
-    out.append(s.data() + run, i - run);
-    if (entity) out += entity;
+    std::memcpy(p, s.data() + run, i - run);
+    p += i - run;
+    std::memcpy(p, entity.data(), entity.size());
+    p += entity.size();
     run = i + 1;
   }
-  out.append(s.data() + run, s.size() - run);
+  std::memcpy(p, s.data() + run, s.size() - run);
+  return p + (s.size() - run);
+}
+
+// Appends `s` as XML character data (putEscaped).
+void appendEscaped(std::string& out, std::string_view s) {
+  const std::size_t at = out.size();
+  out.resize(at + kEscapedRoom * s.size());
+  out.resize(static_cast<std::size_t>(putEscaped(out.data() + at, s) - out.data()));
 }
 
 // "A", "B", … "Z", "AA", …: the letters of a column counted from 1.
@@ -164,10 +177,20 @@ void appendDouble(std::string& out, double v) {
   out.append(buf, putDouble(buf, v));
 }
 
-// The markup of one cell up to its text, built in place and appended at once: a sheet
-// has many cells, and each append to the sheet's text has its own cost.
-class CellMarkup {
+// The sheet's rows gathered in place, figures formatted and texts escaped straight into
+// a buffer that goes into the sheet's text when it is full: a sheet has many cells, and
+// each append to the sheet's text has its own cost.
+class Gather {
  public:
+  explicit Gather(std::string& out) : out_(out) {}
+  Gather(const Gather&) = delete;
+  Gather& operator=(const Gather&) = delete;
+
+  // Room for `n` more characters (at most kMarkup), made by handing on what is gathered.
+  void room(std::size_t n) {
+    if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - p_)) flush();
+  }
+  // These write into the room made for them.
   void put(std::string_view s) {
     std::memcpy(p_, s.data(), s.size());
     p_ += s.size();
@@ -175,13 +198,28 @@ class CellMarkup {
   void put(char c) { *p_++ = c; }
   void putInt(long long v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
   void putDouble(double v) { p_ = office::putDouble(p_, v); }
-  void appendTo(std::string& out) {
-    out.append(buf_, p_);
+  // A text escaped: makes its own room; a text too long for the buffer goes straight on.
+  void putEscaped(std::string_view s) {
+    if (kEscapedRoom * s.size() > sizeof buf_ / 2) {
+      flush();
+      appendEscaped(out_, s);
+      return;
+    }
+    room(kEscapedRoom * s.size());
+    p_ = office::putEscaped(p_, s);
+  }
+  void flush() {
+    out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
     p_ = buf_;
   }
 
+  // The room a cell's or a row's markup around its text takes at most: a reference, a
+  // style, a number and the tags around them.
+  static constexpr std::size_t kMarkup = 160;
+
  private:
-  char buf_[160];  // a reference, a style, a number and the tags around them
+  std::string& out_;
+  char buf_[16 * 1024];
   char* p_ = buf_;
 };
 
@@ -357,7 +395,7 @@ Sheet::Cell& Sheet::cell(int row, int col) {
   return c;
 }
 
-void Sheet::setText(int row, int col, std::string_view text) {
+void Sheet::setText(int row, int col, std::string text) {
   if (text.empty()) {
     if (const Cell* found = find(row, col)) {
       Cell& c = const_cast<Cell&>(*found);
@@ -367,13 +405,13 @@ void Sheet::setText(int row, int col, std::string_view text) {
     return;
   }
   Cell& c = cell(row, col);
-  c.text.assign(text);
+  c.text = std::move(text);
   c.number.reset();
 }
 
-void Sheet::setNumber(int row, int col, double value, std::string_view text) {
+void Sheet::setNumber(int row, int col, double value, std::string text) {
   Cell& c = cell(row, col);
-  c.text.assign(text);
+  c.text = std::move(text);
   c.number = value;
 }
 
@@ -408,11 +446,9 @@ int Sheet::lastCol() const {
 std::vector<std::pair<std::uint32_t, std::uint32_t>>& Sheet::memoFor(const CellFormat& over) {
   // Formats are only ever added, so what a format became stays true for later operations
   // with the same properties (the bold of the group rows, one row at a time).
-  if (!(over == lastOver_)) {
-    lastOver_ = over;
-    lastMemo_.clear();
-  }
-  return lastMemo_;
+  for (auto& [properties, memo] : memos_)
+    if (properties == over) return memo;
+  return memos_.emplace_back(over, std::vector<std::pair<std::uint32_t, std::uint32_t>>{}).second;
 }
 
 void Sheet::format(const Range& range, const CellFormat& f) {
@@ -599,6 +635,7 @@ void Sheet::save(std::string_view path) const {
   std::vector<std::string> letters(static_cast<std::size_t>(lastC) + 1);
   for (int k = 1; k <= lastC; ++k) appendColumn(letters[static_cast<std::size_t>(k)], k);
   char number[16];
+  Gather rowText(ws);
   for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
     const Row& row = rows_[ri];
     bool any = row.hasFormat && style[row.format] != 0;
@@ -610,15 +647,16 @@ void Sheet::save(std::string_view path) const {
     // Merged ranges that touch the row: few, so looked through per cell.
     bool merged = false;
     for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
-    ws += "<row r=\"";
-    ws += rowNumber;
-    ws += '"';
+    rowText.room(Gather::kMarkup);
+    rowText.put("<row r=\"");
+    rowText.put(rowNumber);
+    rowText.put('"');
     if (row.hasFormat && style[row.format] != 0) {
-      ws += " s=\"";
-      appendInt(ws, style[row.format]);
-      ws += "\" customFormat=\"1\"";
+      rowText.put(" s=\"");
+      rowText.putInt(style[row.format]);
+      rowText.put("\" customFormat=\"1\"");
     }
-    ws += '>';
+    rowText.put('>');
     for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
       const Cell& c = row.cells[ki];
       if (!c.exists) continue;
@@ -633,37 +671,39 @@ void Sheet::save(std::string_view path) const {
       }
       const bool hasValue = (!m || first) && (c.number || !c.text.empty());
       if (!hasValue && x == 0 && !m) continue;
-      CellMarkup tag;
-      tag.put("<c r=\"");
-      tag.put(letters[ki + 1]);
-      tag.put(rowNumber);
-      tag.put('"');
+      rowText.room(Gather::kMarkup);
+      rowText.put("<c r=\"");
+      rowText.put(letters[ki + 1]);
+      rowText.put(rowNumber);
+      rowText.put('"');
       if (x) {
-        tag.put(" s=\"");
-        tag.putInt(x);
-        tag.put('"');
+        rowText.put(" s=\"");
+        rowText.putInt(x);
+        rowText.put('"');
       }
       if (!hasValue) {
-        tag.put("/>");
-        tag.appendTo(ws);
+        rowText.put("/>");
       } else if (c.number) {
-        tag.put("><v>");
-        tag.putDouble(*c.number);
-        tag.put("</v></c>");
-        tag.appendTo(ws);
+        rowText.put("><v>");
+        rowText.putDouble(*c.number);
+        rowText.put("</v></c>");
       } else {
         // The text in the cell itself: written in one pass, with nothing to look up.
         const std::string_view t = c.text;
-        const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos;
-        tag.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
-                           : std::string_view(" t=\"inlineStr\"><is><t>"));
-        tag.appendTo(ws);
-        appendEscaped(ws, t);
-        ws += "</t></is></c>";
+        // Two blanks in a row looked for in one pass (memmem), not from every blank on.
+        const bool keepBlanks =
+            t.front() == ' ' || t.back() == ' ' || ::memmem(t.data(), t.size(), "  ", 2) != nullptr;
+        rowText.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                               : std::string_view(" t=\"inlineStr\"><is><t>"));
+        rowText.putEscaped(t);
+        rowText.room(Gather::kMarkup);
+        rowText.put("</t></is></c>");
       }
     }
-    ws += "</row>";
+    rowText.room(Gather::kMarkup);
+    rowText.put("</row>");
   }
+  rowText.flush();
   ws += "</sheetData>";
   if (!merges_.empty()) {
     ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
@@ -691,32 +731,44 @@ std::optional<double> plainNumber(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
-  std::string digits;
   std::size_t i = b;
-  if (i < e && text[i] == '-') digits += text[i++];
-  std::size_t whole = 0, fraction = 0;
-  for (; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++whole) digits += text[i];
+  if (i < e && text[i] == '-') ++i;
+  std::size_t whole = 0, fraction = 0, comma = std::string_view::npos;
+  for (; i < e && text[i] >= '0' && text[i] <= '9'; ++i) ++whole;
   if (i < e && (text[i] == '.' || text[i] == ',')) {
-    digits += '.';
-    for (++i; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction) digits += text[i];
+    if (text[i] == ',') comma = i - b;
+    for (++i; i < e && text[i] >= '0' && text[i] <= '9'; ++i) ++fraction;
     if (fraction == 0) return std::nullopt;
   }
   if (i != e || whole == 0) return std::nullopt;
+  // The figure read as written, its decimal comma taken for a point.
+  std::string figure(text.substr(b, e - b));
+  if (comma != std::string_view::npos) figure[comma] = '.';
   double v = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  const auto [end, ec] = std::from_chars(figure.data(), figure.data() + figure.size(), v);
+  if (ec != std::errc() || end != figure.data() + figure.size()) return std::nullopt;
   return v;
 }
 
-std::string writtenFormat(std::string_view figure) {
+namespace {
+
+// The decimals of a figure as written, nothing when it has no decimal separator.
+std::optional<std::size_t> writtenDecimals(std::string_view figure) {
   const std::size_t point = figure.find_first_of(".,");
-  if (point == std::string_view::npos) return "0";
+  if (point == std::string_view::npos) return std::nullopt;
   std::size_t decimals = 0;
   for (std::size_t i = point + 1; i < figure.size() && figure[i] >= '0' && figure[i] <= '9'; ++i) ++decimals;
-  return "0." + std::string(decimals, '0');
+  return decimals;
 }
 
-Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings) {
+}  // namespace
+
+std::string writtenFormat(std::string_view figure) {
+  const auto decimals = writtenDecimals(figure);
+  return decimals ? "0." + std::string(*decimals, '0') : "0";
+}
+
+Sheet priceSheet(std::vector<std::vector<std::string>> rows, bool boldHeadings) {
   Sheet sheet;
   sheet.reserveRows(static_cast<int>(rows.size()));
   // Every field in the columns the tabs give: the figures of the goods rows (prices,
@@ -725,13 +777,13 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = rows[r].size(); c-- > 0;) {
       const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
-      const std::string& field = rows[r][c];
+      std::string& field = rows[r][c];
       if (row >= 4 && col >= 3)
         if (const auto v = plainNumber(field)) {
-          sheet.setNumber(row, col, *v, field);
+          sheet.setNumber(row, col, *v, std::move(field));
           continue;
         }
-      sheet.setText(row, col, field);
+      sheet.setText(row, col, std::move(field));
     }
 
   // The column header in row 3.
@@ -776,14 +828,22 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   // be printed as empty pages of gridlines.
   const int lastRow = std::min(static_cast<int>(rows.size()), 5912);
   if (lastRow >= 4) sheet.format({4, 3, lastRow, 5}, numbers);
-  // Each figure shows as the file writes it: its own count of decimals, no grouping.
+  // Each figure shows as the file writes it: its own count of decimals, no grouping. The
+  // format of each count is made once: by the count and one, 0 for no decimal separator.
+  std::vector<std::optional<CellFormat>> written;
   for (std::size_t r = 3; r < rows.size(); ++r)
     for (std::size_t c = 2; c < rows[r].size(); ++c) {
       const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
       if (!sheet.number(row, col)) continue;
-      CellFormat written;
-      written.numberFormat = writtenFormat(rows[r][c]);
-      sheet.format({row, col, row, col}, written);
+      const std::string& figure = sheet.text(row, col);
+      const auto decimals = writtenDecimals(figure);
+      const std::size_t at = decimals ? *decimals + 1 : 0;
+      if (at >= written.size()) written.resize(at + 1);
+      if (!written[at]) {
+        written[at].emplace();
+        written[at]->numberFormat = writtenFormat(figure);
+      }
+      sheet.format({row, col, row, col}, *written[at]);
     }
 
   if (boldHeadings) {

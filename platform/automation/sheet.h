@@ -42,10 +42,10 @@ struct Range {
 class Sheet {
  public:
   // Text of a cell; an empty text leaves the cell empty.
-  void setText(int row, int col, std::string_view text);
+  void setText(int row, int col, std::string text);
   // A number cell: `value` is what the workbook stores, `text` what the fit of the column
   // widths and the lookups of the sheet see (the text it was read from).
-  void setNumber(int row, int col, double value, std::string_view text);
+  void setNumber(int row, int col, double value, std::string text);
   // The number of a number cell, nothing for a text or empty cell.
   std::optional<double> number(int row, int col) const;
   // The text of a cell ("" when empty).
@@ -110,13 +110,14 @@ class Sheet {
   std::uint32_t applied(std::uint32_t old, const CellFormat& over,
                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo);
 
-  // The answers of `applied` for the last properties applied.
+  // The answers of `applied` for the properties `over`.
   std::vector<std::pair<std::uint32_t, std::uint32_t>>& memoFor(const CellFormat& over);
 
   std::vector<Row> rows_;
   std::vector<CellFormat> formats_{CellFormat{}};
-  CellFormat lastOver_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> lastMemo_;
+  // The answers of `applied` by the properties applied: a sheet is formatted with few
+  // distinct ones, each over many cells (a figure's own decimals, cell by cell).
+  std::vector<std::pair<CellFormat, std::vector<std::pair<std::uint32_t, std::uint32_t>>>> memos_;
   std::map<int, double> widths_;
   std::vector<Range> merges_;
   std::optional<std::pair<int, int>> repeatRows_;
@@ -146,6 +147,7 @@ std::string writtenFormat(std::string_view figure);
 // shows its figure as written (writtenFormat).
 // With `boldHeadings`, from row 4 on every row whose column A is empty is bold, until
 // the first row whose column B is empty. A2:E2 is left selected.
-Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings);
+// The fields' texts are taken into the sheet's cells.
+Sheet priceSheet(std::vector<std::vector<std::string>> rows, bool boldHeadings);
 
 }  // namespace office

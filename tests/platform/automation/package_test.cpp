@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -55,6 +56,17 @@ std::string skewed(std::size_t size) {
   return s;
 }
 
+// Bytes that shrink to about half: each one of sixteen letters, at random.
+std::string sixteenLetters(std::size_t size) {
+  std::string s(size, 'a');
+  std::uint32_t x = 4242;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>('a' + (x >> 24) % 16);
+  }
+  return s;
+}
+
 std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -88,6 +100,8 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
       {"noiseStreamed.bin", noise(3 * block)},
       {"noiseMore.bin", noise(20 * block + 5)},
       {"skewed.bin", skewed(160 * block + 9)},  // shrinks to about a fifth
+      {"Pictures/логотип.png", noise(500)},     // a name beyond ASCII
+      {"half.bin", sixteenLetters(3 * block)},  // shrinks to about half
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
@@ -118,6 +132,10 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
     ASSERT_EQ(bytes.compare(at, 4, "PK\x03\x04"), 0) << i;
     EXPECT_LT(u16(at + 4), 45u) << entries[i].first;  // the version needed: Zip64 asks 4.5
     EXPECT_EQ(u16(at + 28), 0u) << entries[i].first;  // no extra field
+    // A name beyond ASCII is marked as UTF-8, so that readers do not take it for an old code page.
+    const bool ascii = std::all_of(entries[i].first.begin(), entries[i].first.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ((u16(at + 6) & 0x800) != 0, !ascii) << entries[i].first;
     at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
   }
   int err = 0;
@@ -155,6 +173,17 @@ TEST(Package, PartsOfEverySizeReadBackWhole) {
     inflateEnd(&z);
     EXPECT_TRUE(text == data) << name;
   }
+  // A part that deflate cannot shrink is kept as it is: the package is no larger than its parts.
+  for (const char* name : {"Pictures/noise.bin", "Pictures/tiny.bin", "noiseStreamed.bin", "noiseMore.bin"}) {
+    ASSERT_EQ(zip_stat(za, name, 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << name;
+    EXPECT_EQ(st.comp_size, st.size) << name;
+  }
+  // A part that shrinks less than XML does is still deflated.
+  ASSERT_EQ(zip_stat(za, "half.bin", 0, &st), 0);
+  EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  EXPECT_LT(st.comp_size * 3, st.size * 2);
+  EXPECT_GT(st.comp_size * 3, st.size);
   // A real compression: the XML shrinks to well under a third.
   for (const char* name : {"big.xml", "exact.xml", "whole.xml", "wholeExact.xml", "atOnce.xml"}) {
     ASSERT_EQ(zip_stat(za, name, 0, &st), 0);
