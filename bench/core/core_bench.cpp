@@ -61,27 +61,6 @@ void BM_OpenMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
 
-// The same opening as the start writes it: one posting under the posting lock, made
-// durable by its commit (the journal, the files, their renames and the folders flushed).
-void BM_OpenMonthPosted(benchmark::State& state) {
-  core::ScopedGlobals globals;
-  BusyDatabase busy;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fixtures::Db::remove(busy.db.path("032024"));
-    state.ResumeTiming();
-    core::PostingLock lock;
-    if (!lock.take()) {
-      state.SkipWithError("the posting lock was not taken");
-      break;
-    }
-    core::OpenMonth(0);
-    if (!lock.release()) state.SkipWithError("the opening was not committed");
-  }
-  state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
-}
-BENCHMARK(BM_OpenMonthPosted)->Unit(benchmark::kMillisecond);
-
 // The opening as the start makes it, under the posting lock, its calls to the folder counted.
 void BM_OpenMonthRoundTrips(benchmark::State& state) {
   core::ScopedGlobals globals;
