@@ -10,6 +10,7 @@
 
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/write_observer.h"
@@ -21,8 +22,8 @@ namespace {
 // The written temporary file takes the place of `p`, with the permissions of the file it
 // replaces: fsynced, renamed over it, the folder fsynced.
 void replaceWith(detail::TempFile& tmp, const std::string& p) {
-  struct stat st {};
-  if (::stat(p.c_str(), &st) == 0) ::fchmod(tmp.fd(), st.st_mode & 07777);
+  const detail::HeldStatus st = detail::statusOf(p);
+  if (st.err == 0) ::fchmod(tmp.fd(), st.mode & 07777);
   tmp.commit();
 }
 

@@ -35,7 +35,8 @@ class TempFile;
 // and then fsyncs the folder, so that after a power cut the file is the old one or the
 // new one whole, never one named but empty. Until then the old file stays as it was; a
 // file given up (destroyed before commit) removes its temporary file. writeFileAtomic
-// is the same for bytes held whole. Throws base::VbError: the constructor when the
+// is the same for bytes held whole. Inside a posting frame's folder the frame does the
+// fsyncs and the rename at its commit, with the posting's other files (frame.h). Throws base::VbError: the constructor when the
 // temporary file cannot be made there (a missing or refusing folder).
 class AtomicFile {
  public:

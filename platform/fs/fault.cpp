@@ -13,6 +13,7 @@ namespace {
 // Non-zero while a failure or a stop is armed; the only thing a write looks at otherwise.
 std::atomic<int> armed{0};
 std::atomic<long> count{0};
+std::atomic<long> syncCount{0};
 std::mutex mu;
 long failAtWrite = 0;  // absolute write numbers, 0 = not set
 long killAtWrite = 0;
@@ -43,10 +44,15 @@ void reset() {
   std::lock_guard g(mu);
   failAtWrite = killAtWrite = 0;
   count.store(0);
+  syncCount.store(0);
   rearm();
 }
 
 long writes() { return count.load(); }
+
+long syncs() { return syncCount.load(); }
+
+void noteSync() { syncCount.fetch_add(1, std::memory_order_relaxed); }
 
 void beforeWrite() {
   if (armed.load(std::memory_order_relaxed) == 0) {

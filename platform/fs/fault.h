@@ -15,12 +15,18 @@ void failAt(long k);
 void killAt(long k);
 // Replaces the stop handler of killAt (empty restores SIGKILL).
 void setStopHandler(std::function<void()> handler);
-// Clears failAt/killAt and the count of writes.
+// Clears failAt/killAt and the counts of writes and flushes.
 void reset();
 // Writes counted since the last reset.
 long writes();
 
+// Flushes to the disk (fsync, fdatasync of a file or a folder) that fs made since the
+// last reset: a test of how a posting makes its files durable counts them.
+long syncs();
+
 // Called by fs before each data write.
 void beforeWrite();
+// Called by fs at each flush to the disk.
+void noteSync();
 
 }  // namespace fs::fault

@@ -32,6 +32,9 @@ namespace {
 // A journal may name files up to this length; anything longer is impossible.
 constexpr std::int64_t kMaxFileLength = std::int64_t{1} << 50;
 
+// Replacements waiting for the commit at most; more are put in place by batches.
+constexpr std::size_t kMaxStaged = 64;
+
 std::string baseName(const std::string& p) {
   const std::size_t slash = p.find_last_of('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
@@ -89,6 +92,7 @@ std::string normalise(const std::string& p) {
 bool lstatOk(const std::string& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
 
 void fdatasyncOrThrow(int fd, const std::string& p) {
+  fault::noteSync();
   if (::fdatasync(fd) != 0 && errno != EINVAL) throwErrno(errno, p);
 }
 
@@ -143,6 +147,14 @@ struct Loc {
   std::string rel;  // relative to the folder
 };
 
+// A file written whole under a temporary name, to take the place of its target at the
+// commit. Its target's old state is in the journal (kept or created).
+struct Staged {
+  std::string target;  // the path as the posting named it
+  std::string tmp;
+  Fd fd;
+};
+
 }  // namespace
 
 struct FrameState {
@@ -152,13 +164,17 @@ struct FrameState {
   std::string journalPath;
   Fd journal;
   std::int64_t journalLen = 0;
+  bool journalUnflushed = false;  // journal bytes written since its last fdatasync
+  bool rootUnflushed = false;     // names made in the folder (the journal, kept files) not yet flushed
   int keptCount = 0;
   std::vector<std::string> keptFiles;     // absolute, in the order kept
   std::map<std::string, Tracked> files;   // by key
   std::set<std::string> preserved;        // keys whose old state the journal restores whole
   std::map<std::string, Fd> dirty;        // files written, to be flushed at the commit
+  std::map<std::string, Fd> made;         // files the posting made, open for their records
   std::vector<Fd> retired;                // written files since replaced, removed or renamed
   std::set<std::string> dirtyDirs;        // folders whose entries changed
+  std::map<std::string, Staged> staged;   // by key: replacements waiting for their rename
   bool failed = false;
   // The error of the first failed write: the later writes and the commit of the failed
   // posting give it again, so that the user is told the reason and the file.
@@ -172,8 +188,11 @@ struct FrameState {
   std::optional<Loc> locate(const std::string& p) const;
   void checkUsable() const;
   void append(const std::vector<journal::Entry>& entries);
+  void barrier();
   Tracked& track(const Loc& loc, const std::string& p);
+  Tracked& track(const Loc& loc, std::int64_t length);
   void flush();
+  void unstage(const std::string& key);
   void create(const Loc& loc, const std::string& p);
   std::string keptName();
   void keepFile(const std::string& p, const std::string& keptAbs, bool copy);
@@ -193,6 +212,7 @@ void copyBytes(const std::string& from, const std::string& to) {
   Fd dst = openOrThrow(to, O_WRONLY | O_CREAT | O_EXCL, true);
   copyContents(src.get(), dst.get(), from, to);
   ::fchmod(dst.get(), st.st_mode & 07777);
+  fault::noteSync();
   if (::fsync(dst.get()) != 0) throwErrno(errno, to);
   dst.close();
 }
@@ -278,8 +298,27 @@ void FrameState::append(const std::vector<journal::Entry>& entries) {
     for (const journal::Entry& e : entries) bytes += journal::encode(e);
     pwriteAll(journal.get(), bytes.data(), bytes.size(), journalLen, journalPath);
     journalLen += static_cast<std::int64_t>(bytes.size());
-    fdatasyncOrThrow(journal.get(), journalPath);
-    if (created) fsyncDirectory(root);
+    journalUnflushed = true;
+    if (created) rootUnflushed = true;
+  } catch (...) {
+    noteFailure();
+    throw;
+  }
+}
+
+// Makes the journal and the names made beside it (the journal itself, the kept old files)
+// durable: one fdatasync and one flush of the folder for all that was appended since the
+// last time. Runs before anything the journal protects is changed on the disk.
+void FrameState::barrier() {
+  try {
+    if (journalUnflushed) {
+      fdatasyncOrThrow(journal.get(), journalPath);
+      journalUnflushed = false;
+    }
+    if (rootUnflushed) {
+      fsyncDirectory(root);
+      rootUnflushed = false;
+    }
   } catch (...) {
     noteFailure();
     throw;
@@ -289,13 +328,20 @@ void FrameState::append(const std::vector<journal::Entry>& entries) {
 Tracked& FrameState::track(const Loc& loc, const std::string& p) {
   auto it = files.find(loc.key);
   if (it != files.end()) return it->second;
+  const HeldStatus st = statusOf(p);
+  if (st.err != 0) throwErrno(st.err, p);
+  if (S_ISDIR(st.mode)) throw base::VbError(75, p);
+  return track(loc, st.size);
+}
+
+// Begins to follow a file of `length` bytes on the disk (known by the caller).
+Tracked& FrameState::track(const Loc& loc, std::int64_t length) {
+  auto it = files.find(loc.key);
+  if (it != files.end()) return it->second;
   Tracked t;
   t.rel = loc.rel;
   t.whole = preserved.count(loc.key) != 0;
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) throwErrno(errno, p);
-  if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
-  t.origLen = t.diskLen = t.len = static_cast<std::int64_t>(st.st_size);
+  t.origLen = t.diskLen = t.len = length;
   return files.emplace(loc.key, std::move(t)).first->second;
 }
 
@@ -304,18 +350,35 @@ void FrameState::create(const Loc& loc, const std::string& p) {
     append({journal::Entry{journal::Kind::Created, loc.rel, {}, 0, {}}});
     preserved.insert(loc.key);
   }
-  Fd fd = openOrThrow(p, O_RDWR | O_CREAT, true);
+  // The "created" entry durable before the name is made. The records held stay held: a
+  // posting given up writes none of them, and another workstation never reads them.
+  barrier();
+  // Kept open for the records written to it: the flush opens it no second time.
+  made[loc.key] = openOrThrow(p, O_RDWR | O_CREAT, true);
   dirtyDirs.insert(parentOf(loc.key));
 }
 
+// Writes everything the frame holds, in the order that keeps the posting undoable at
+// every step: the before-images of the held records appended to the journal, the journal
+// and the kept names made durable (barrier), the records written, and then each staged
+// replacement (records written to it included) flushed and renamed over its target. The
+// folders of the renames are flushed once each at the commit.
 void FrameState::flush() {
-  if (!held) return;
+  if (!held && staged.empty()) return;
   // Before-images and old lengths first, in one append.
   std::vector<journal::Entry> entries;
   for (auto& [key, t] : files) {
-    if (t.chunks.empty()) continue;
+    if (t.chunks.empty() || staged.count(key)) continue;
     Fd& fd = dirty[key];
-    if (!fd.ok()) fd = openOrThrow(key, O_RDWR);
+    if (!fd.ok()) {
+      const auto m = made.find(key);
+      if (m != made.end()) {
+        fd = std::move(m->second);
+        made.erase(m);
+      } else {
+        fd = openOrThrow(key, O_RDWR);
+      }
+    }
     if (t.whole) continue;
     if (!t.lengthLogged) {
       entries.push_back({journal::Kind::Length, t.rel, {}, t.origLen, {}});
@@ -337,31 +400,62 @@ void FrameState::flush() {
     }
   }
   append(entries);
+  barrier();
   // Then the records.
   try {
     for (auto& [key, t] : files) {
       if (t.chunks.empty()) continue;
-      const int fd = dirty[key].get();
+      const auto st = staged.find(key);
+      const int fd = st != staged.end() ? st->second.fd.get() : dirty[key].get();
+      const std::string& at = st != staged.end() ? st->second.tmp : key;
       for (const auto& [start, bytes] : t.chunks) {
         fault::beforeWrite();
-        pwriteAll(fd, bytes.data(), bytes.size(), start, key);
+        pwriteAll(fd, bytes.data(), bytes.size(), start, at);
       }
       // Start the write-back now so the fsyncs of the commit overlap.
       ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
       t.chunks.clear();
       t.diskLen = t.len;
     }
+    held = false;
+    // The staged replacements: each made durable under its temporary name, then renamed
+    // into place. A stop between two renames leaves the journal to undo them all.
+    for (auto& [key, s] : staged) {
+      fault::noteSync();
+      if (::fsync(s.fd.get()) != 0) throwErrno(errno, s.tmp);
+    }
+    while (!staged.empty()) {
+      auto it = staged.begin();
+      fault::beforeWrite();
+      it->second.fd.close();
+      if (::rename(it->second.tmp.c_str(), it->second.target.c_str()) != 0) throwErrno(errno, it->second.target);
+      dirtyDirs.insert(parentOf(it->first));
+      // Later writes of the name start afresh on the file now in place.
+      files.erase(it->first);
+      staged.erase(it);
+      // Another file is under the name now: what the resolve hold knew of it goes.
+      heldNamesChanged();
+    }
   } catch (...) {
     noteFailure();
     throw;
   }
-  held = false;
+}
+
+// Gives up the staged replacement of `key`, if any: its temporary file goes.
+void FrameState::unstage(const std::string& key) {
+  const auto it = staged.find(key);
+  if (it == staged.end()) return;
+  ::unlink(it->second.tmp.c_str());
+  staged.erase(it);
 }
 
 // A file whose name is about to be replaced, removed or renamed: what was written to it
 // is still flushed at the commit, and the next write of the name starts afresh.
 void FrameState::retire(const std::string& key) {
+  unstage(key);
   files.erase(key);
+  made.erase(key);
   const auto it = dirty.find(key);
   if (it != dirty.end()) {
     retired.push_back(std::move(it->second));
@@ -375,22 +469,25 @@ std::string FrameState::keptName() { return journalName + "." + std::to_string(+
 void FrameState::keepFile(const std::string& p, const std::string& keptAbs, bool copy) {
   if (!copy && ::link(p.c_str(), keptAbs.c_str()) == 0) {
     keptFiles.push_back(keptAbs);
+    rootUnflushed = true;  // made durable by the barrier before the name is replaced
     return;
   }
   if (!copy && errno != EXDEV && errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != ENOSYS)
     throwErrno(errno, keptAbs);
   copyBytes(p, keptAbs);
   keptFiles.push_back(keptAbs);
+  rootUnflushed = true;
 }
 
+// The journal once, the files written in place and the replacements (each once), the
+// renames, each folder whose names changed once, then the journal's removal: the commit
+// point, made durable by the last flush of the folder.
 void FrameState::commit() {
   flush();
   for (auto& [key, fd] : dirty) fdatasyncOrThrow(fd.get(), key);
   for (Fd& fd : retired) fdatasyncOrThrow(fd.get(), root);
-  for (const std::string& d : dirtyDirs) {
-    struct stat st {};
-    if (::stat(d.c_str(), &st) == 0) fsyncDirectory(d);
-  }
+  // A folder removed since (a folder made and given up) has nothing to sync.
+  for (const std::string& d : dirtyDirs) syncFolder(d, true);
   if (!journal.ok()) return;
   fault::beforeWrite();
   journal.close();
@@ -403,7 +500,9 @@ void FrameState::commit() {
 }
 
 void FrameState::discard() {
+  while (!staged.empty()) unstage(staged.begin()->first);
   files.clear();
+  made.clear();
   dirty.clear();
   retired.clear();
   held = false;
@@ -424,12 +523,16 @@ std::optional<std::int64_t> frameOpenForWriteImpl(const std::string& p) {
   f.checkUsable();
   auto it = f.files.find(loc->key);
   if (it != f.files.end()) return it->second.len;
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) {
-    if (errno != ENOENT) throwErrno(errno, p, true);
+  // One look at the file (the resolve hold's answer when it has one).
+  const HeldStatus st = statusOf(p);
+  if (st.err != 0) {
+    if (st.err != ENOENT) throwErrno(st.err, p, true);
+    // Made now, under the lock: empty.
     f.create(*loc, p);
+    return f.track(*loc, 0).len;
   }
-  return f.track(*loc, p).len;
+  if (S_ISDIR(st.mode)) throw base::VbError(75, p);
+  return f.track(*loc, st.size).len;
 }
 
 void frameWriteAtImpl(const std::string& p, std::int64_t offset, const std::uint8_t* data, std::size_t n) {
@@ -461,17 +564,23 @@ void frameWriteAtImpl(const std::string& p, std::int64_t offset, const std::uint
 }
 
 namespace {
-const Tracked* heldFor(const std::string& p) {
+// What the frame holds for `p`: records not yet written, or a staged replacement (its
+// bytes then stand in the temporary file). `disk` is where its written bytes stand.
+const Tracked* heldFor(const std::string& p, const std::string** disk = nullptr) {
   const FrameState& f = *gFrame;
-  if (!f.held) return nullptr;
+  if (!f.held && f.staged.empty()) return nullptr;
   const auto loc = f.locate(p);
   if (!loc) return nullptr;
   const auto it = f.files.find(loc->key);
-  if (it == f.files.end() || it->second.chunks.empty()) return nullptr;
+  if (it == f.files.end()) return nullptr;
+  const auto st = f.staged.find(loc->key);
+  if (it->second.chunks.empty() && st == f.staged.end()) return nullptr;
+  if (disk != nullptr) *disk = st != f.staged.end() ? &st->second.tmp : &p;
   return &it->second;
 }
 
 void readHeld(const Tracked& t, const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+  if (n == 0) return;  // an empty file staged
   std::memset(out, 0, n);
   const std::int64_t end = offset + static_cast<std::int64_t>(n);
   const std::int64_t diskEnd = std::min(end, t.diskLen);
@@ -498,17 +607,19 @@ std::optional<std::int64_t> frameLengthImpl(const std::string& p) {
 }
 
 bool frameReadImpl(const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n) {
-  const Tracked* t = heldFor(p);
+  const std::string* disk = nullptr;
+  const Tracked* t = heldFor(p, &disk);
   if (!t) return false;
-  readHeld(*t, p, offset, out, n);
+  readHeld(*t, *disk, offset, out, n);
   return true;
 }
 
 std::optional<std::vector<std::uint8_t>> frameReadAllImpl(const std::string& p) {
-  const Tracked* t = heldFor(p);
+  const std::string* disk = nullptr;
+  const Tracked* t = heldFor(p, &disk);
   if (!t) return std::nullopt;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(t->len));
-  readHeld(*t, p, 0, bytes.data(), bytes.size());
+  readHeld(*t, *disk, 0, bytes.data(), bytes.size());
   return bytes;
 }
 
@@ -525,14 +636,18 @@ void frameBeforeCreateImpl(const std::string& p) {
     f.preserved.insert(loc->key);
   }
   f.dirtyDirs.insert(parentOf(loc->key));
+  f.barrier();
 }
 
+// A replacement through a temporary file waits for the commit (frameStageImpl): its old
+// state goes into the journal now, made durable with the rest before the rename. A
+// replacement in place (truncating the file) changes it at once: durable first.
 void frameBeforeReplaceImpl(const std::string& p, bool inPlace) {
   FrameState& f = *gFrame;
   const auto loc = f.locate(p);
   if (!loc) return;
   f.checkUsable();
-  f.flush();
+  if (inPlace) f.flush();
   f.retire(loc->key);
   if (f.preserved.count(loc->key)) return;
   struct stat st {};
@@ -547,7 +662,7 @@ void frameBeforeReplaceImpl(const std::string& p, bool inPlace) {
   f.append({journal::Entry{journal::Kind::Kept, loc->rel, kept, 0, {}}});
   f.preserved.insert(loc->key);
   f.keepFile(p, child(f.root, kept), inPlace);
-  fsyncDirectory(f.root);
+  if (inPlace) f.barrier();
 }
 
 void frameBeforeRemoveImpl(const std::string& p) {
@@ -559,12 +674,13 @@ void frameBeforeRemoveImpl(const std::string& p) {
   struct stat st {};
   if (!lstatOk(p, st) || S_ISDIR(st.st_mode)) return;  // the removal itself reports it
   f.retire(loc->key);
-  if (f.preserved.count(loc->key)) return;
-  const std::string kept = f.keptName();
-  f.append({journal::Entry{journal::Kind::Kept, loc->rel, kept, 0, {}}});
-  f.preserved.insert(loc->key);
-  f.keepFile(p, child(f.root, kept), false);
-  fsyncDirectory(f.root);
+  if (!f.preserved.count(loc->key)) {
+    const std::string kept = f.keptName();
+    f.append({journal::Entry{journal::Kind::Kept, loc->rel, kept, 0, {}}});
+    f.preserved.insert(loc->key);
+    f.keepFile(p, child(f.root, kept), false);
+  }
+  f.barrier();
 }
 
 void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
@@ -589,6 +705,7 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
     f.append({journal::Entry{journal::Kind::MovedDir, lf->rel, lt->rel, 0, {}}});
     f.dirtyDirs.insert(parentOf(lf->key));
     f.dirtyDirs.insert(parentOf(lt->key));
+    f.barrier();
     return;
   }
   std::vector<journal::Entry> entries;
@@ -617,7 +734,7 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
   }
   f.append(entries);
   for (const auto& [p, kept] : links) f.keepFile(p, kept, false);
-  if (!links.empty()) fsyncDirectory(f.root);
+  f.barrier();
 }
 
 void frameBeforeMakeDirectoryImpl(const std::string& p) {
@@ -626,15 +743,62 @@ void frameBeforeMakeDirectoryImpl(const std::string& p) {
   if (!loc) return;
   f.checkUsable();
   struct stat st {};
-  if (lstatOk(p, st) || f.preserved.count(loc->key)) return;
-  f.append({journal::Entry{journal::Kind::MadeDir, loc->rel, {}, 0, {}}});
-  f.preserved.insert(loc->key);
+  if (lstatOk(p, st)) return;
+  if (!f.preserved.count(loc->key)) {
+    f.append({journal::Entry{journal::Kind::MadeDir, loc->rel, {}, 0, {}}});
+    f.preserved.insert(loc->key);
+  }
   f.dirtyDirs.insert(parentOf(loc->key));
+  f.barrier();
 }
 
 void frameFlushImpl() { gFrame->flush(); }
 
 bool frameCoversImpl(const std::string& p) { return gFrame->locate(p).has_value(); }
+
+bool frameStageImpl(const std::string& target, const std::string& tmp, Fd& fd) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(target);
+  // Only a name whose old state the journal holds waits: the others (a folder in the
+  // way, a name that could not be looked at) are renamed by the caller, which reports.
+  if (!loc || f.failed || !f.preserved.count(loc->key)) return false;
+  const HeldStatus there = statusOf(target);  // the hold's answer: asked before the replacement
+  if (there.err == 0 && S_ISDIR(there.mode)) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return false;
+  f.retire(loc->key);
+  Tracked t;
+  t.rel = loc->rel;
+  t.whole = true;
+  t.lengthLogged = true;
+  t.origLen = t.diskLen = t.len = static_cast<std::int64_t>(st.st_size);
+  f.files.emplace(loc->key, std::move(t));
+  f.staged.emplace(loc->key, Staged{target, tmp, std::move(fd)});
+  f.dirtyDirs.insert(parentOf(loc->key));
+  // Each waiting file holds a descriptor: a posting that replaces a great many (a folder
+  // copied) puts them in place by batches, within the process's limit of open files.
+  if (f.staged.size() >= kMaxStaged) f.flush();
+  return true;
+}
+
+const std::string& frameOnDiskImpl(const std::string& p) {
+  const FrameState& f = *gFrame;
+  if (f.staged.empty()) return p;
+  const auto loc = f.locate(p);
+  if (!loc) return p;
+  const auto it = f.staged.find(loc->key);
+  return it == f.staged.end() ? p : it->second.tmp;
+}
+
+void frameBeforeListImpl() {
+  FrameState& f = *gFrame;
+  if (f.staged.empty() || f.failed) return;
+  try {
+    f.flush();
+  } catch (const base::VbError&) {
+    // The posting is failed (flush marked it): its commit undoes it and tells why.
+  }
+}
 
 namespace {
 thread_local std::optional<base::VbError> gLastRaised;

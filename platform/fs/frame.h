@@ -13,9 +13,19 @@
 //   (rewrite through a temporary copy, atomic write, copy over it), removed or
 //   renamed keeps its old self under a journal-owned name ("<journal>.<n>" in the
 //   folder) until the end; a folder made gets a "made" entry;
+// - a file replaced whole is written to its temporary file at once and renamed into
+//   place at the commit, with the posting's other files; meanwhile the posting reads it
+//   (records, lengths, whole reads, whether it is there and when it was written) from
+//   there. A removal, rename, copy or folder listing puts the waiting ones in place first;
+// - entries are written to the journal as they come, and made durable (one fdatasync of
+//   the journal, one fsync of the folder for the names made beside it) once, before the
+//   first change on the disk that they undo: a record written, a file renamed into
+//   place, made, removed or renamed, a folder made;
 // - files outside the folder are written as without a frame.
-// Commit: the journal's last entries, the records, an fsync of every touched file and
-// folder, then the journal is deleted (the commit point), then the kept old files.
+// Commit: the journal's last entries and the journal made durable, the records written,
+// each replacement fsynced and renamed into place, every file written in place fsynced,
+// every folder whose names changed fsynced once, then the journal is deleted (the commit
+// point, made durable by an fsync of the folder), then the kept old files.
 // Rollback: the journal is applied backwards (before-images written back, files cut
 // to their old lengths, created files and folders removed, kept files put back),
 // flushed, and deleted.

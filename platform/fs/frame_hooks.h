@@ -14,6 +14,7 @@ class VbError;
 
 namespace fs::detail {
 
+class Fd;
 struct FrameState;
 extern FrameState* gFrame;
 
@@ -36,6 +37,9 @@ void noteRaised(const base::VbError& e);
 // Forgets the error noted last (an operation guarded by FrameFailureMark begins).
 void forgetRaised();
 bool frameCoversImpl(const std::string& p);
+const std::string& frameOnDiskImpl(const std::string& p);
+void frameBeforeListImpl();
+bool frameStageImpl(const std::string& target, const std::string& tmp, Fd& fd);
 
 // A record file inside the frame's folder, about to be written: creates it (journalled)
 // when missing and answers its length as the posting sees it; nullopt outside the frame.
@@ -81,6 +85,22 @@ inline bool frameCovers(const std::string& p) { return gFrame && frameCoversImpl
 // Writes what the frame holds (journalled first), before a reader of whole files.
 inline void frameFlush() {
   if (gFrame) frameFlushImpl();
+}
+// A whole file written to `tmp` (open as `fd`), to take the place of `target`: inside
+// the frame's folder the frame takes both and renames the file into place with the
+// posting's other files (true); false outside it, or where the journal does not cover
+// `target`, for the caller to put it in place itself.
+inline bool frameStage(const std::string& target, const std::string& tmp, Fd& fd) {
+  return gFrame && frameStageImpl(target, tmp, fd);
+}
+// Where the bytes of `p` stand on the disk now: the temporary file of a replacement the
+// frame holds staged, else `p` itself. For a look at a file's status (is it there, when
+// was it written).
+inline const std::string& frameOnDisk(const std::string& p) { return gFrame ? frameOnDiskImpl(p) : p; }
+// A folder is about to be listed: the staged replacements are put in place first, so that
+// the listing shows the names the posting made and none of its temporary files.
+inline void frameBeforeList() {
+  if (gFrame) frameBeforeListImpl();
 }
 
 // Marks the frame failed when the data-changing operation on `p` it guards leaves by

@@ -33,6 +33,7 @@ std::string slashes(std::string_view s) {
 
 bool statPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
+std::vector<std::string> listNames(std::string_view dir);
 
 // Whether `to` holds the bytes of the open file `src` (of status `st`) already, with its
 // permissions: a copy made before and nothing changed since.
@@ -101,7 +102,7 @@ std::string resolve(std::string_view path) {
     if (slash != std::string::npos && slash > 0 && leaf != "." && leaf != "..") {
       const std::string dir = plain.substr(0, slash);
       if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::vector<std::string> names = listDirectory(dir);
+        std::vector<std::string> names = listNames(dir);
         std::sort(names.begin(), names.end());
         auto it = std::find_if(names.begin(), names.end(),
                                [&](const std::string& n) { return base::equalNoCase(n, leaf); });
@@ -121,7 +122,7 @@ std::string resolve(std::string_view path) {
       std::string probe = out.empty() || out.back() == '/' ? out + comp : out + "/" + comp;
       struct stat st {};
       if (::lstat(probe.c_str(), &st) != 0) {
-        std::vector<std::string> names = listDirectory(dir);
+        std::vector<std::string> names = listNames(dir);
         std::sort(names.begin(), names.end());
         auto it = std::find_if(names.begin(), names.end(),
                                [&](const std::string& n) { return base::equalNoCase(n, comp); });
@@ -136,7 +137,7 @@ std::string resolve(std::string_view path) {
   return out;
 }
 
-bool exists(std::string_view path) { return detail::statusOf(resolve(path)).err == 0; }
+bool exists(std::string_view path) { return detail::statusOf(detail::frameOnDisk(resolve(path))).err == 0; }
 
 bool isDirectory(std::string_view path) {
   const detail::HeldStatus st = detail::statusOf(resolve(path));
@@ -153,7 +154,8 @@ std::int64_t fileLength(std::string_view path) {
 
 double modificationDate(std::string_view path) {
   struct stat st {};
-  if (!statPath(resolve(path), st)) return 0;
+  const std::string p = resolve(path);
+  if (!statPath(detail::frameOnDisk(p), st)) return 0;
   std::tm tm{};
   const std::time_t t = st.st_mtim.tv_sec;
   localtime_r(&t, &tm);
@@ -192,7 +194,8 @@ void renameOver(std::string_view from, std::string_view to) {
     }
     detail::throwErrno(errno, f);
   }
-  fsyncDirectory(detail::parentOf(t));
+  // Inside a posting frame its commit flushes the folder, once for all its renames.
+  if (!detail::frameCovers(t)) fsyncDirectory(detail::parentOf(t));
 }
 
 void makeDirectory(std::string_view path) {
@@ -242,18 +245,27 @@ void clearReadOnly(std::string_view path) {
   if ((st.st_mode & S_IWUSR) == 0 && ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) detail::throwErrno(errno, p);
 }
 
-void fsyncDirectory(std::string_view dir) {
+void fsyncDirectory(std::string_view dir) { detail::syncFolder(dir, false); }
+
+bool detail::syncFolder(std::string_view dir, bool missingOk) {
   const std::string d = dir.empty() ? std::string(".") : std::string(dir);
   const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) detail::throwErrno(errno, d, true);
+  if (fd < 0) {
+    if (missingOk && (errno == ENOENT || errno == ENOTDIR)) return false;
+    detail::throwErrno(errno, d, true);
+  }
+  fault::noteSync();
   const int r = ::fsync(fd);
   const int err = errno;
   ::close(fd);
   // Some file systems (network shares among them) cannot sync a folder; the rename is done.
   if (r != 0 && err != EINVAL && err != EROFS && err != ENOTSUP) detail::throwErrno(err, d);
+  return true;
 }
 
-std::vector<std::string> listDirectory(std::string_view dir) {
+namespace {
+
+std::vector<std::string> listNames(std::string_view dir) {
   std::vector<std::string> names;
   const std::string d = dir.empty() ? std::string(".") : std::string(dir);
   DIR* h = ::opendir(d.c_str());
@@ -264,6 +276,13 @@ std::vector<std::string> listDirectory(std::string_view dir) {
   }
   ::closedir(h);
   return names;
+}
+
+}  // namespace
+
+std::vector<std::string> listDirectory(std::string_view dir) {
+  detail::frameBeforeList();
+  return listNames(dir);
 }
 
 int probeFolder(std::string_view dir) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/base/error.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
@@ -170,6 +171,13 @@ void TempFile::write(const void* data, std::size_t n) {
 }
 
 void TempFile::commit() {
+  // Inside a posting frame the frame renames it into place with the posting's other
+  // files, at its commit (or when the posting looks at the folder): staged, not done here.
+  if (frameStage(target_, tmp_, fd_)) {
+    done_ = true;
+    return;
+  }
+  fault::noteSync();
   if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
   fd_.close();
   heldNamesChanged();  // the file under the name is another from now on

@@ -51,8 +51,13 @@ bool sameContents(int a, int b, std::int64_t length, std::string_view pathA, std
 // The folder part of a path ("." when there is none).
 std::string parentOf(std::string_view path);
 
+// fsyncDirectory (path.h); with `missingOk` a folder that is not there (removed since)
+// is no error and false is returned.
+bool syncFolder(std::string_view dir, bool missingOk);
+
 // A file created beside `target` under a unique name, removed on destruction unless
-// committed. commit() fsyncs it, renames it over `target` and fsyncs the folder.
+// committed. commit() fsyncs it, renames it over `target` and fsyncs the folder; inside a
+// posting frame's folder it hands the file to the frame, which does so at its commit.
 class TempFile {
  public:
   explicit TempFile(const std::string& target, mode_t mode = 0666);

@@ -101,7 +101,7 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
 
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
-  const detail::HeldStatus st = detail::statusOf(p);
+  const detail::HeldStatus st = detail::statusOf(detail::frameOnDisk(p));
   if (st.err == 0) {
     if (S_ISDIR(st.mode)) throw base::VbError(75, p);
     return;  // there already; read-only is fine
@@ -115,7 +115,7 @@ void RawRecordFile::create() const {
 }
 
 bool RawRecordFile::exists() const {
-  const detail::HeldStatus st = detail::statusOf(resolve(path_));
+  const detail::HeldStatus st = detail::statusOf(detail::frameOnDisk(resolve(path_)));
   return st.err == 0 && S_ISREG(st.mode);
 }
 
@@ -254,6 +254,7 @@ void RawRecordFile::sync() const {
   if (detail::frameCovers(p)) return;
   detail::Fd fd = openForRead(p);
   if (!fd.ok()) throw base::VbError(53, p);
+  fault::noteSync();
   if (::fsync(fd.get()) != 0 && errno != EINVAL) detail::throwErrno(errno, p);
 }
 
@@ -264,11 +265,10 @@ void RawRecordFile::rewrite(const std::vector<std::uint8_t>& bytes) const {
   detail::frameBeforeReplace(p);
   if (writeObserver)
     writeObserver(p, size_, 1, static_cast<std::int64_t>(bytes.size() / size_), WriteKind::Replaced);
-  struct stat st {};
-  const bool had = ::stat(p.c_str(), &st) == 0;
+  const detail::HeldStatus st = detail::statusOf(p);
   detail::TempFile tmp(p);
   tmp.write(bytes.data(), bytes.size());
-  if (had) ::fchmod(tmp.fd(), st.st_mode & 07777);
+  if (st.err == 0) ::fchmod(tmp.fd(), st.mode & 07777);
   tmp.commit();
 }
 

@@ -273,6 +273,35 @@ TEST_F(Period, DayIsOpenedOnlyWhenTheTurnoverFileIsFromAnotherDay) {
   EXPECT_TRUE(h.journal().messages.empty());
 }
 
+// The month opening is made durable in one pass: the journal once, each file it writes
+// once, each folder once, not a round of flushes per file. Counted over the whole start:
+// the opening's Dwig.dwg, Post.Krt, Kli.Krt, February's stock copy (one there already
+// replaced) and BazaDat.ini, and the start's own stock copy into March after it.
+TEST_F(Period, TheMonthOpeningFlushesEachFileAndFolderOnce) {
+  db.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}, rec::Partija{}});
+  db.put<rec::Partija>("022024/Sklad4.dat", {rec::Partija{}});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+  db.put<rec::Towar>("Towar6.24", {});
+  db.put<rec::Kontragent>("Post2.24", {card(1, 150)});
+  db.put<rec::Kontragent>("Klient2.24", {card(1, 60)});
+  start(date(2024, 3, 14));  // a start in the same year first: the year's files and folders are there
+  fixtures::Db::remove(db.path("032024"));
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+  fs::fault::reset();
+  start(date(2024, 3, 15));
+  const long files = 6, folders = 3;  // the database folder, 032024 and 022024
+  EXPECT_LE(fs::fault::syncs(), 2 * files + folders);
+  EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg").size(), 32u);
+  EXPECT_EQ(db.get<rec::KrtOper>("032024/Post.Krt").size(), 1u);
+  EXPECT_EQ(db.get<rec::KrtOper>("032024/Kli.Krt").size(), 1u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("022024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
+  EXPECT_EQ(bazaDat(), serialLine(date(2024, 3, 15)));
+  EXPECT_FALSE(fixtures::Db::exists(db.path("basa.jrn")));
+  EXPECT_TRUE(h.journal().messages.empty());
+}
+
 TEST_F(Period, MonthOpeningCarriesBalancesAndWritesOpeningEntries) {
   // February was worked in; March is opened at the first start in it.
   Oborot feb;

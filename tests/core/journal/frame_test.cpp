@@ -2,7 +2,9 @@
 // how failures end.
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "core/journal.h"
 #include "platform/base/error.h"
@@ -48,6 +50,24 @@ TEST_F(PostingFrame, RecordsWaitForTheCommitAndThePostingReadsThemMeanwhile) {
   EXPECT_EQ(get("a.dat"), expected);
   EXPECT_FALSE(has("basa.jrn"));
   EXPECT_FALSE(frame.active());
+}
+
+// A record file made during the posting leaves the records held for the others held: a
+// posting given up (or ended before its commit) has written none of them, and another
+// workstation reading meanwhile sees none.
+TEST_F(PostingFrame, ARecordFileMadeMeanwhileLeavesTheHeldRecordsUnwritten) {
+  put("a.dat", record('0'));
+  const fs::RawRecordFile a(at("a.dat"), kRec), n(at("n.dat"), kRec);
+  core::PostingFrame frame;
+  frame.begin(db);
+  a.write(1, bytes(record('X')));
+  n.write(1, bytes(record('N')));
+  EXPECT_TRUE(has("n.dat"));
+  EXPECT_EQ(get("a.dat"), record('0'));
+  frame.rollback();
+  EXPECT_EQ(get("a.dat"), record('0'));
+  EXPECT_FALSE(has("n.dat"));
+  EXPECT_FALSE(has("basa.jrn"));
 }
 
 TEST_F(PostingFrame, RollbackAndTheDestructorUndoEveryKindOfChange) {
@@ -134,6 +154,50 @@ TEST_F(PostingFrame, OneImagePerRangeAndOneFsyncedAppendForAllRecords) {
   frame.commit();
   EXPECT_FALSE(has("basa.jrn.1"));
   EXPECT_FALSE(has("c.dat"));
+}
+
+// A posting of several files is made durable in one pass: the journal once, each file
+// once, each folder once (and the folder again for the journal's removal), never a
+// round of flushes per file. The posting sees its replacements meanwhile; the disk holds
+// none of them before the commit.
+TEST_F(PostingFrame, SeveralFilesAreFlushedInOnePass) {
+  makeDatabase(db);
+  std::filesystem::create_directory(db + "/m");
+  const auto before = picture(db);
+  core::PostingFrame frame;
+  frame.begin(db);
+  fs::fault::reset();
+  replaceSeveral(db);
+  EXPECT_EQ(get("g.ini"), "old=1\r\n");
+  EXPECT_FALSE(has("n1.txt"));
+  frame.commit();
+  const long files = 5, folders = 2;  // g.ini, e.dat, n1.txt, m/n2.txt, a.dat; the folder and m
+  EXPECT_LE(fs::fault::syncs(), 2 * files + folders);
+  auto after = picture(db);
+  EXPECT_EQ(after["g.ini"], "new=3\r\n");
+  EXPECT_EQ(after["e.dat"], record('U') + record('T') + record('W'));
+  EXPECT_EQ(after["n1.txt"], "one");
+  EXPECT_EQ(after["m/n2.txt"], "two");
+  EXPECT_EQ(after["a.dat"].substr(0, kRec), record('Q'));
+  for (const char* n : {"g.ini", "e.dat", "n1.txt", "m/n2.txt", "a.dat"}) after.erase(n);
+  for (const char* n : {"g.ini", "e.dat", "a.dat"}) after[n] = before.at(n);
+  EXPECT_EQ(after, before);  // nothing else: no journal, kept copy or temporary file left
+}
+
+// A folder looked at during the posting shows the names it made, not its temporary files.
+TEST_F(PostingFrame, AListingShowsTheReplacementsInPlace) {
+  makeDatabase(db);
+  std::filesystem::create_directory(db + "/m");
+  core::PostingFrame frame;
+  frame.begin(db);
+  replaceSeveral(db);
+  auto names = fs::listDirectory(db + "/m");
+  EXPECT_EQ(names, std::vector<std::string>{"n2.txt"});
+  EXPECT_EQ(get("m/n2.txt"), "two");
+  frame.rollback();
+  EXPECT_TRUE(fs::listDirectory(db + "/m").empty());
+  EXPECT_EQ(get("g.ini"), "old=1\r\n");
+  EXPECT_FALSE(has("n1.txt"));
 }
 
 TEST_F(PostingFrame, APostingThatWritesNothingLeavesNoJournal) {

@@ -2,6 +2,7 @@
 // posting frame, and can be told to fail or to die at its k-th write.
 //
 //   journal_worker post  <db> <program folder> none|fail|kill <k>
+//   journal_worker replace <db> <program folder> none|kill <k>
 //   journal_worker count <db> <postings> <id> [kill at write k]
 //
 // Exit status: 0 committed, 3 the posting failed and was rolled back, 4 the posting
@@ -65,7 +66,8 @@ void countOnce(const std::string& db, int id) {
 }
 
 int run(int argc, char** argv) {
-  if (argc >= 6 && std::strcmp(argv[1], "post") == 0) {
+  if (argc >= 6 && (std::strcmp(argv[1], "post") == 0 || std::strcmp(argv[1], "replace") == 0)) {
+    const bool replace = std::strcmp(argv[1], "replace") == 0;
     const std::string db = argv[2], prog = argv[3], mode = argv[4];
     const long k = std::atol(argv[5]);
     fs::ExclusiveLock lock = takeLock(db);
@@ -75,7 +77,10 @@ int run(int argc, char** argv) {
     try {
       core::PostingFrame frame;
       frame.begin(db);
-      journal_test::post(db, prog);
+      if (replace)
+        journal_test::replaceSeveral(db);
+      else
+        journal_test::post(db, prog);
       frame.commit();
     } catch (const base::VbError&) {
       return 3;

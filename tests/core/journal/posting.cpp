@@ -102,6 +102,24 @@ void post(const std::string& db, const std::string& programFolder) {
   }
 }
 
+void replaceSeveral(const std::string& db) {
+  const fs::RawRecordFile a(fs::join(db, "\\a.dat"), kRec);
+  const fs::RawRecordFile e(fs::join(db, "\\e.dat"), kRec);
+  fs::writeTextLines(fs::join(db, "\\g.ini"), {"new=3"});
+  const std::string fresh = records("UVW");
+  e.rewrite(std::vector<std::uint8_t>(fresh.begin(), fresh.end()));
+  e.write(2, bytes(record('T')));
+  fs::writeFileAtomic(fs::join(db, "\\n1.txt"), "one");
+  fs::writeFileAtomic(fs::join(db, "\\m\\n2.txt"), "two");
+  a.write(1, bytes(record('Q')));
+
+  expect(fs::readFile(fs::join(db, "\\g.ini")) == "new=3\r\n", "g.ini");
+  expect(fs::readFile(e.path()) == records("UTW") && e.count() == 3, "e.dat");
+  expect(fs::exists(fs::join(db, "\\n1.txt")) && fs::fileLength(fs::join(db, "\\n1.txt")) == 3, "n1.txt");
+  expect(fs::modificationDate(fs::join(db, "\\m\\n2.txt")) > 0, "m/n2.txt");
+  expect(fs::readFile(fs::join(db, "\\m\\n2.txt")) == "two", "m/n2.txt bytes");
+}
+
 std::map<std::string, std::string> picture(const std::string& dir) {
   std::map<std::string, std::string> out;
   for (const auto& entry : stdfs::recursive_directory_iterator(dir)) {

@@ -20,6 +20,14 @@ void makeDatabase(const std::string& db);
 // throws std::runtime_error when it does not.
 void post(const std::string& db, const std::string& programFolder);
 
+// One posting that replaces files whole beside a record write, as an opening writes its
+// files: g.ini and e.dat replaced, n1.txt and m/n2.txt made (the folder m is there
+// already), record 1 of a.dat written. Reads its own writes back (throws
+// std::runtime_error when it does not) without listing a folder.
+void replaceSeveral(const std::string& db);
+// The files replaceSeveral replaces or makes, relative to the folder.
+inline const char* const kReplacedNames[] = {"g.ini", "e.dat", "n1.txt", "m/n2.txt"};
+
 // Every file and folder under `dir` (relative name → contents, "<dir>" for a folder).
 std::map<std::string, std::string> picture(const std::string& dir);
 

@@ -1,5 +1,6 @@
 // A whole posting in a separate program, failed or killed at every one of its writes.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -96,6 +97,44 @@ TEST_F(JournalPosting, RecoveryAtStartUpRestoresAKilledPosting) {
   EXPECT_TRUE(core::recoverHotJournal(db));
   EXPECT_EQ(picture(db), before);
   EXPECT_FALSE(core::recoverHotJournal(db));
+}
+
+// Files replaced whole wait for the commit and are renamed into place there one after
+// another: a writer killed at any write, between two of those renames too, is undone
+// whole by the next taker, or stands whole once it reached its commit point.
+TEST_F(JournalPosting, AKillBetweenTheRenamesOfACommitUndoesThemAll) {
+  const auto fresh = [&] {
+    clearDb();
+    makeDatabase(db);
+    std::filesystem::create_directory(db + "/m");
+  };
+  fresh();
+  const Picture start = picture(db);
+  ASSERT_EQ(runWorker({"replace", db, prog, "none", "0"}).exitCode, 0);
+  const Picture done = picture(db);
+  long n = 0;
+  std::ifstream(prog + "/writes.txt") >> n;
+  ASSERT_GT(n, 4);
+  bool between = false, committed = false;
+  for (long k = 1; k <= n; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
+    fresh();
+    ASSERT_EQ(runWorker({"replace", db, prog, "kill", std::to_string(k)}).signal, SIGKILL);
+    const Picture killed = picture(db);
+    int replaced = 0;
+    for (const char* name : kReplacedNames) replaced += killed.count(name) && killed.at(name) == done.at(name);
+    if (replaced > 0 && replaced < 4) between = true;
+    nextTaker();
+    const Picture now = picture(db);
+    if (now == done) {
+      committed = true;
+    } else {
+      EXPECT_FALSE(committed) << "a posting that reached its commit point came undone";
+      EXPECT_EQ(now, start);
+    }
+  }
+  EXPECT_TRUE(between);
+  EXPECT_TRUE(committed);
 }
 
 TEST_F(JournalPosting, TwoProcessesPostingAtOnceEachPostWhole) {
