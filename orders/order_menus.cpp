@@ -62,10 +62,15 @@ std::optional<ChangeOutcome> runChange(const std::function<ChangeResult(core::Po
 
 }  // namespace
 
-core::AsRead FrmZakaz::selectedAsRead() const {
+std::vector<rec::ZakSod> FrmZakaz::shownLines() const {
   const auto first = OrderLines.begin() + 1;
+  return std::vector<rec::ZakSod>(
+      first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1));
+}
+
+core::AsRead FrmZakaz::selectedAsRead() const {
   return orderAsRead(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier, SelectedOrderHeader,
-                     std::vector<rec::ZakSod>(first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1)));
+                     shownLines());
 }
 
 void FrmZakaz::DeleteSelectedOrder() {
@@ -144,8 +149,11 @@ void FrmZakaz::ChangeLineQuantity() {
     ui::app().beep();
     return;
   }
+  // The typed quantity replaces the one shown: a quantity moved meanwhile refuses it.
+  core::AsRead read = selectedAsRead();
+  keepLineQuantity(read, SelectedOrderHeader, shownLines(), static_cast<std::size_t>(SelectedLine));
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen, selectedAsRead());
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Quantity, *kol, read);
   });
   relistChanged();
 }
@@ -162,7 +170,7 @@ void FrmZakaz::ChangeLinePrice() {
     return;
   }
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen, selectedAsRead());
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Price, *zen, selectedAsRead());
   });
   relistChanged();
 }
@@ -181,9 +189,7 @@ std::optional<Cy> FrmZakaz::askLineFigure(TypedFigure what, const std::string& t
     // would leave the money range is refused by what was typed, over this window, and
     // asked again holding what was typed. The change holds the order to what was read.
     const std::optional<std::string> refusal = typedLineRefusal(
-        core::OrderKind::Supplier, SelectedOrder,
-        std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount),
-        static_cast<std::size_t>(SelectedLine), what, *v);
+        core::OrderKind::Supplier, SelectedOrder, shownLines(), static_cast<std::size_t>(SelectedLine), what, *v);
     if (!refusal) return v;
     core::show(core::orderRefusal(*refusal));
     deflt = reply;
