@@ -174,17 +174,8 @@ AsRead::Pick orderLine(std::int16_t nom, std::optional<std::int16_t> party) {
   };
 }
 
-// What of an order's header and lines a window holds: every field but the figures postings
-// move under a hold of their own (their declaration's rec::ownHold: the order's sum and
-// paid sum, a line's quantity), and those of them the window writes (`writes`).
-AsRead::Fields heldOfHeader(const std::vector<std::string_view>& writes = {}) {
-  return AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), writes);
-}
-AsRead::Fields heldOfLine() { return AsRead::heldFields(rec::fieldTable<rec::ZakSod>(), {}); }
-
 void keepHeader(AsRead& read, OrderKind kind, std::int16_t nom) {
-  read.readPicked(headerFile(kind), rec::ZakSha::kSize, orderHeader(nom), [nom](std::size_t) { return orderName(nom); },
-                  heldOfHeader());
+  read.readPicked(headerFile(kind), rec::ZakSha::kSize, orderHeader(nom), [nom](std::size_t) { return orderName(nom); });
 }
 
 }  // namespace
@@ -196,17 +187,16 @@ void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::option
   bytes.reserve(lines.size());
   for (const rec::ZakSod& l : lines) bytes.emplace_back(l.raw.begin(), l.raw.end());
   read.picked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party), std::move(bytes),
-              [nom](std::size_t n) { return orderLineName(n, nom); }, heldOfLine());
+              [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
 void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party) {
   keepHeader(read, kind, nom);
   read.readPicked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party),
-                  [nom](std::size_t n) { return orderLineName(n, nom); }, heldOfLine());
+                  [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
-void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header,
-                          const std::vector<std::string_view>& writes) {
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header) {
   const std::int16_t nom = header.Nom;
   const std::int16_t party = header.Kontr;
   AsRead::Bytes bytes(rec::ZakSha::kSize);
@@ -218,9 +208,9 @@ void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& heade
         const rec::ZakSha h = rec::ZakSha::decode(b);
         return h.Nom == nom && h.Kontr == party;
       },
-      {std::move(bytes)}, [nom](std::size_t) { return orderName(nom); }, heldOfHeader(writes));
+      {std::move(bytes)}, [nom](std::size_t) { return orderName(nom); });
   read.readPicked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party),
-                  [nom](std::size_t n) { return orderLineName(n, nom); }, heldOfLine());
+                  [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
 void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,

@@ -19,7 +19,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/damaged.h"
@@ -115,21 +114,16 @@ NewOrderNumber TakeOrderNumber(OrderKind kind);
 // number), read now, and its lines `lines` as the window read them, or read now (every
 // line carrying the number and, with a party, that party's code). Held to what they are,
 // not to where they are in the files: another order taken out before them is no change.
-// Held to every field but the figures postings move under their own hold (the order's
-// sum and paid sum, a line's quantity: rec::ownHold), which the write reckons with as
-// they are then. Named as "заказ № 5" and "строка 2 заказа № 5". A file that cannot be
-// read throws base::VbError.
+// Named as "заказ № 5" and "строка 2 заказа № 5". A file that cannot be read throws
+// base::VbError.
 void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party,
                      std::span<const rec::ZakSod> lines);
 void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party = std::nullopt);
 // The order whose header a window showed (`header`, as it read it: its fields as stored)
-// kept in `read`: that header, found by its number and its party and held as
-// keepOrderAsRead holds it, but for the figures of it the window writes from what it
-// showed (`writes`, declared names: a refund gives back the paid sum "Opl" shown), which
-// are held as well; and its lines (of that party) read now. Named as keepOrderAsRead
-// names them. A file that cannot be read throws base::VbError.
-void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header,
-                          const std::vector<std::string_view>& writes);
+// kept in `read`: that header, held to its number and its party, and its lines (of that
+// party) read now. Named as keepOrderAsRead names them. A file that cannot be read throws
+// base::VbError.
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header);
 
 // "Заказ № N не найден (уже отпущен или удален)." The words of an order a window chose
 // in its list and no longer finds when it shows or prints it: nothing is written. A write

@@ -175,7 +175,7 @@ void XozOper::WozwOplZakaz() {
   // The order as the hub showed it, whose paid sum the refund gives back: held to that
   // under the refund's hold.
   core::AsRead read;
-  if (!core::forms::tryOrTell([&] { core::keepShownOrderAsRead(read, core::OrderKind::Client, H, {"Opl"}); })) return;
+  if (!core::forms::tryOrTell([&] { core::keepShownOrderAsRead(read, core::OrderKind::Client, H); })) return;
   if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, base::trim(naz)) != ui::MsgResult::Yes) return;
 
   const std::optional<money::PostResult> r =

@@ -248,8 +248,6 @@ class FrmZakaz : public ui::Form {
   // forming screen's removal of a loaded line, and the line menu); true once the goods
   // left the file. The only goods of the order: offers to delete the whole order.
   bool RemoveSupplierOrderLine(std::int32_t goods);
-  // The chosen order's lines as the order view shows them, in file order.
-  std::vector<rec::ZakSod> shownLines() const;
   // The chosen order as the order view read it (its header and shown lines), which a
   // change of it is held to.
   core::AsRead selectedAsRead() const;

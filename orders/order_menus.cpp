@@ -62,15 +62,10 @@ std::optional<ChangeOutcome> runChange(const std::function<ChangeResult(core::Po
 
 }  // namespace
 
-std::vector<rec::ZakSod> FrmZakaz::shownLines() const {
-  const auto first = OrderLines.begin() + 1;
-  return std::vector<rec::ZakSod>(
-      first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1));
-}
-
 core::AsRead FrmZakaz::selectedAsRead() const {
+  const auto first = OrderLines.begin() + 1;
   return orderAsRead(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier, SelectedOrderHeader,
-                     shownLines());
+                     std::vector<rec::ZakSod>(first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1)));
 }
 
 void FrmZakaz::DeleteSelectedOrder() {
@@ -149,11 +144,8 @@ void FrmZakaz::ChangeLineQuantity() {
     ui::app().beep();
     return;
   }
-  // The typed quantity replaces the one shown: a quantity moved meanwhile refuses it.
-  core::AsRead read = selectedAsRead();
-  keepLineQuantity(read, SelectedOrderHeader, shownLines(), static_cast<std::size_t>(SelectedLine));
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Quantity, *kol, read);
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen, selectedAsRead());
   });
   relistChanged();
 }
@@ -170,7 +162,7 @@ void FrmZakaz::ChangeLinePrice() {
     return;
   }
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Price, *zen, selectedAsRead());
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen, selectedAsRead());
   });
   relistChanged();
 }
@@ -189,7 +181,9 @@ std::optional<Cy> FrmZakaz::askLineFigure(TypedFigure what, const std::string& t
     // would leave the money range is refused by what was typed, over this window, and
     // asked again holding what was typed. The change holds the order to what was read.
     const std::optional<std::string> refusal = typedLineRefusal(
-        core::OrderKind::Supplier, SelectedOrder, shownLines(), static_cast<std::size_t>(SelectedLine), what, *v);
+        core::OrderKind::Supplier, SelectedOrder,
+        std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount),
+        static_cast<std::size_t>(SelectedLine), what, *v);
     if (!refusal) return v;
     core::show(core::orderRefusal(*refusal));
     deflt = reply;

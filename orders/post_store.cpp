@@ -257,13 +257,9 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
   requireReckonsWith(f, OrderFileNames(f.kind), nom, party, linesAt(f, f.linesOf(nom, party)));
 }
 
-namespace {
-
-// Keeps in `read` the header of order `nom` of `party` of `kind` as a window read it,
-// found by number and party wherever it stands, held to every field but the sum and the
-// paid sum (postings reckon them anew under their own hold), named as the order.
-void keepOrderHeader(core::AsRead& read, core::OrderKind kind, const rec::ZakSha& header) {
+core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
   const std::int16_t nom = header.Nom, party = header.Kontr;
+  core::AsRead read;
   read.picked(
       core::headerFile(kind), rec::ZakSha::kSize,
       [=](std::int64_t n, const std::uint8_t* p) {
@@ -271,41 +267,25 @@ void keepOrderHeader(core::AsRead& read, core::OrderKind kind, const rec::ZakSha
         const rec::ZakSha h = rec::ZakSha::decode(p);
         return h.Nom == nom && h.Kontr == party;
       },
-      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
-      core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {}));
-}
-
-}  // namespace
-
-core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
-  core::AsRead read;
-  keepOrderHeader(read, kind, header);
-  keepOrderLines(read, kind, header.Nom, header.Kontr, lines);
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); });
+  keepOrderLines(read, kind, nom, party, lines);
   return read;
 }
 
-void keepLineQuantity(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines,
-                      std::size_t place) {
-  if (place < 1 || place > lines.size()) return;
-  const std::int16_t nom = header.Nom, party = header.Kontr;
-  const std::int32_t tow = lines[place - 1].Tow;
-  read.picked(
-      core::lineFile(core::OrderKind::Supplier), rec::ZakSod::kSize,
-      [=](std::int64_t, const std::uint8_t* p) {
-        const rec::ZakSod l = rec::ZakSod::decode(p);
-        return l.NomZak == nom && l.Kontr == party && l.Tow == tow;
-      },
-      {core::AsRead::Bytes(lines[place - 1].raw.begin(), lines[place - 1].raw.end())},
-      [nom, place](std::size_t) { return core::orderLineName(place, nom); },
-      core::AsRead::namedFields(rec::fieldTable<rec::ZakSod>(), {"Kol"}));
-}
-
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
-  // Its lines first: a line changed meanwhile is named as itself. The edit writes every
-  // line from its screen, its quantity too.
-  keepOrderLines(read, core::OrderKind::Client, header.Nom, header.Kontr, lines, {"Kol"});
-  // The header's sum is reckoned from the lines stored; the paid sum is the hub's.
-  keepOrderHeader(read, core::OrderKind::Client, header);
+  const std::int16_t nom = header.Nom, party = header.Kontr;
+  // Its lines first: a line changed meanwhile is named as itself.
+  keepOrderLines(read, core::OrderKind::Client, nom, party, lines);
+  read.picked(
+      core::headerFile(core::OrderKind::Client), rec::ZakSha::kSize,
+      [=](std::int64_t n, const std::uint8_t* p) {
+        if (n < 2) return false;  // record 1 only counts the orders
+        const rec::ZakSha h = rec::ZakSha::decode(p);
+        return h.Nom == nom && h.Kontr == party;
+      },
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
+      // The edit writes the order's sum from its screen; the paid sum is the hub's.
+      core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {"Sum"}));
 }
 
 void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines) {
@@ -355,7 +335,7 @@ void keepPreliminaryOrders(core::AsRead& read, std::int16_t party, const std::ve
 }
 
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
-                    const std::vector<rec::ZakSod>& lines, const std::vector<std::string_view>& writes) {
+                    const std::vector<rec::ZakSod>& lines) {
   std::vector<core::AsRead::Bytes> readLines;
   for (const rec::ZakSod& l : lines) readLines.emplace_back(l.raw.begin(), l.raw.end());
   read.picked(
@@ -364,8 +344,7 @@ void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, 
         const rec::ZakSod l = rec::ZakSod::decode(p);
         return l.NomZak == nom && l.Kontr == party;
       },
-      std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); },
-      core::AsRead::heldFields(rec::fieldTable<rec::ZakSod>(), writes));
+      std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
 }
 
 rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {

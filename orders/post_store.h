@@ -11,7 +11,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/as_read.h"
@@ -120,30 +119,19 @@ void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vect
 
 // An order of `kind` as a window read it: its header and its lines (those carrying its
 // number and party, in file order), each found again by that key wherever a rewrite of
-// the files has put it (storing an order moves it to the end) and held to what it was
-// read but for the figures postings move under their own hold (the order's sum and paid
-// sum, a line's quantity: their declaration's rec::ownHold), which the change reckons
-// with as they are then. Named as the order, or as its line by its place.
+// the files has put it (storing an order moves it to the end) and held to its bytes as
+// read. Named as the order, or as its line by its place.
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
 // Keeps in `read` only the lines of order `nom` of `party` as a window read them, found
-// and named as orderAsRead finds and names them, held as it holds them but for the
-// fields of them the window writes from what it showed (`writes`, declared names), which
-// are held as well: for a write that reads the order's header anew (its payment is the
-// hub's to move).
+// and named as orderAsRead finds and names them: for a write that reads the order's
+// header anew (its payment is the hub's to move).
 void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, std::int16_t party,
-                    const std::vector<rec::ZakSod>& lines, const std::vector<std::string_view>& writes = {});
-// Keeps in `read` the quantity of line `place` (from 1) of `lines`, the lines of the
-// supplier's preliminary order `header` as the orders window read them, found by its
-// goods: for the change that writes that line's quantity typed over the one shown. Named
-// as orderAsRead names the line.
-void keepLineQuantity(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines,
-                      std::size_t place);
+                    const std::vector<rec::ZakSod>& lines);
 
 // The client order an edit stores again, as the orders window read it when the order was
-// chosen: its lines, held to every field (the edit writes each from its screen), and its
-// header, held as orderAsRead holds it (its sum is reckoned from the lines stored, the
-// paid sum is the hub's and the store carries it as it is then). Named as orderAsRead
-// names them, a line before the header.
+// chosen: its header, held to every field but the paid sum (the hub's payments move it
+// under their own hold, and the store carries it as it is then), and its lines
+// (keepOrderLines). Named as orderAsRead names them, a line before the header.
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
 
 // The preliminary orders (unsent, from record 2 on) of supplier `party` among `headers`, a

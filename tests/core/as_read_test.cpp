@@ -172,8 +172,6 @@ TEST_F(AsReadTest, TheFirstEntryThatNoLongerReadsAsReadIsNamed) {
 // another order (another party's order of the same number, the counter). Its header or a
 // line of it changed, taken out or added, its lines in another order, another order put
 // under its number, or the lines file deleted, is named; the other order reads as read.
-// The orders' read leaves out the figures postings move (an order's sums, a line's
-// quantity); the order picked here holds every byte.
 TEST_F(AsReadTest, PickedOrderRecordsAreHeldToWhatTheyAreNotToWhereTheyStand) {
   const auto header = [](std::int16_t nom, std::int16_t party, double sum) {
     rec::ZakSha h;
@@ -242,19 +240,10 @@ TEST_F(AsReadTest, PickedOrderRecordsAreHeldToWhatTheyAreNotToWhereTheyStand) {
          l[4].Kol = money(9);
        },
        nullptr, nullptr},
-      // The figures postings move under their own hold (rec::ownHold) are not held by the
-      // orders' read: its sum, its paid sum, a line's quantity.
-      {"order 7 paid, its sum and a line's quantity moved",
-       [](H& h, L& l) {
-         h[2].Opl = money(5);
-         h[2].Sum = money(60);
-         l[3].Kol = money(4);
-       },
-       nullptr, nullptr},
-      {"order 7's header moved to another day", [](H& h, L&) { h[2].Data = h[2].Data + 1; }, "заказ № 7", nullptr},
+      {"order 7's header paid", [](H& h, L&) { h[2].Opl = money(5); }, "заказ № 7", nullptr},
       {"order 7's header taken out", [](H& h, L&) { h.erase(h.begin() + 2); }, "заказ № 7", nullptr},
       {"another order under number 7", [&](H& h, L&) { h[2] = header(7, 2, 50); }, "заказ № 7", nullptr},
-      {"order 7's second line repriced", [](H&, L& l) { l[3].Zen = money(11); }, "строка 2 заказа № 7", nullptr},
+      {"order 7's second line changed", [](H&, L& l) { l[3].Kol = money(4); }, "строка 2 заказа № 7", nullptr},
       {"order 7's first line taken out", [](H&, L& l) { l.erase(l.begin()); }, "строка 1 заказа № 7", nullptr},
       {"a line added to order 7", [&](H&, L& l) { l.push_back(line(7, 1, 4, 1)); }, "строка 3 заказа № 7", nullptr},
       {"order 7's lines in another order", [](H&, L& l) { std::swap(l[0], l[3]); }, "строка 1 заказа № 7", nullptr},

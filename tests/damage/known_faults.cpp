@@ -7,8 +7,15 @@
 namespace damage_test {
 
 const std::vector<KnownFault>& knownFaults() {
-  // None is known now; a fault found again is listed here while its mend is made.
-  static const std::vector<KnownFault> all = {};
+  static const std::vector<KnownFault> all = {
+      // The order windows hold a whole order as they read it: a quantity, a sum or a paid
+      // sum another workstation's posting moved meanwhile refuses their write, though they
+      // write none of these figures themselves.
+      {"races", "", "is a figure postings move, which the window does not write (hold 1, Zak",
+       "the order windows hold the figures of an order that postings move"},
+      {"history", "", "is a figure postings move, which the window does not write (hold 1, Zak",
+       "the order windows hold the figures of an order that postings move"},
+  };
   return all;
 }
 

@@ -81,7 +81,7 @@ int runTask(const std::string& task) {
       l.Kontr = 3;
       l.Flag = 1;
       l.encode(l.raw.data());
-      orders::keepOrderLines(d.read, core::OrderKind::Client, 7, 3, {l}, {"Kol"});
+      orders::keepOrderLines(d.read, core::OrderKind::Client, 7, 3, {l});
     }
     d.prepayment = Cy::fromDouble(50);
     return asWindow([&](core::PostingLock& lock) {

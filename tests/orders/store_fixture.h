@@ -70,14 +70,13 @@ class StoreTest : public DispatchTest {
     l.Post = post;
     return l;
   }
-  // What an edit read of stored lines of order `nom` of `party`: the lines as the files
-  // hold them (every byte: the edit writes each line, its quantity too), found by the
-  // order's key (orders::keepOrderLines).
+  // What a window read of stored lines of order `nom` of `party`: the lines as the files
+  // hold them (their bytes), found by the order's key (orders::keepOrderLines).
   static core::AsRead linesAsRead(core::OrderKind kind, std::int16_t nom, std::int16_t party,
                                   std::vector<rec::ZakSod> lines) {
     for (rec::ZakSod& l : lines) l.encode(l.raw.data());
     core::AsRead read;
-    orders::keepOrderLines(read, kind, nom, party, lines, {"Kol"});
+    orders::keepOrderLines(read, kind, nom, party, lines);
     return read;
   }
   static std::vector<std::pair<std::int32_t, rec::Cy>> goods(const std::vector<rec::ZakSod>& lines,
