@@ -472,22 +472,6 @@ void PriemTow::showTotals(RowFormat f) {
   labSumProd_.setCaption(totalText(Nakl.SumOtp, f));
 }
 
-namespace {
-
-// What the window read of a goods card that its last prices are written into, held to it
-// under the write's hold: what the item is and what its quantity counts (its code, unit,
-// category, name — a deleted item's begins with "*" — and pack size). The prices this
-// write sets and the markup that dispatches add are taken as they are now.
-core::AsRead::Fields heldOfCard() {
-  core::AsRead::Fields held;
-  for (const rec::FieldInfo& f : rec::fieldTable<rec::Towar>())
-    for (const std::string_view name : {"Kod", "EdIzm", "Kat", "Naz", "KolUpak"})
-      if (f.name == name) held.emplace_back(f.offset, f.width);
-  return held;
-}
-
-}  // namespace
-
 bool PriemTow::lastPrices(bool newLine) {
   if (TekTow < 1 || static_cast<std::size_t>(TekTow) > Sp.TowMas.size()) return true;
   rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(TekTow) - 1];
@@ -501,7 +485,12 @@ bool PriemTow::lastPrices(bool newLine) {
   // written. A failed write is undone and told.
   const fs::RecordFile<rec::Towar> f = goods::towarFile();
   core::AsRead read;
-  read.fields(f.path(), rec::Towar::kSize, TekTow, core::AsRead::Bytes(t.raw.begin(), t.raw.end()), heldOfCard(),
+  // What the window read of the card, held to it under the write's hold: what the item is
+  // and what its quantity counts (its code, unit, category, name — a deleted item's begins
+  // with "*" — and pack size), as read. The prices this write sets and the markup that
+  // dispatches add are taken as they are now.
+  read.fields(f.path(), rec::Towar::kSize, TekTow, core::AsRead::Bytes(t.raw.begin(), t.raw.end()),
+              core::AsRead::namedFields(rec::fieldTable<rec::Towar>(), {"Kod", "EdIzm", "Kat", "Naz", "KolUpak"}),
               goods::towarName(t));
   const std::string_view effect = newLine ? "Цены строки не записаны в карточку товара, строка не принята."
                                           : "Цены строки не записаны в карточку товара, строка не изменена.";

@@ -36,44 +36,48 @@ using core::kNotPosted;
 core::Notice refusal(std::string text) { return {std::move(text), ui::Icon::Warning, kOperTitle}; }
 
 // Everything is re-read and checked under the lock before the first write. A refusal
-// names its reason and the line.
-std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper>& lines, const core::StockSet& sk) {
-  if (auto r = core::workDateRefusal(kNotPosted)) return r;
+// names its reason and the line; a batch that is no longer the one a line was taken from
+// is told in the one wording of a change made meanwhile.
+std::optional<core::Notice> preflight(const OperDoc& d, const std::vector<StrOper>& lines, const core::StockSet& sk) {
+  if (auto r = core::workDateRefusal(kNotPosted)) return refusal(std::move(*r));
   if (d.oper == 21 && core::g().TekKurs.Kurs.ticks <= 0)
-    return std::string("Курс условной единицы не больше нуля.") + kNotPosted;
+    return refusal(std::string("Курс условной единицы не больше нуля.") + kNotPosted);
   int splits = 0;
   const int n = static_cast<int>(lines.size());
   for (int i = 0; i < n; ++i) {
     const StrOper& s = lines[static_cast<std::size_t>(i)];
     const std::string name = lineName(d.names, s.tow(), i);
     const std::int32_t b = s.batch();
-    if (b < 1 || b > sk.count()) return name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+    if (b < 1 || b > sk.count())
+      return refusal(name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted);
     const rec::Partija p = sk.get(b);
-    if (p.Tow != s.tow() || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
+    // Another workstation refilled the slot with other goods or moved the batch meanwhile:
+    // it is no longer the batch the line was taken from.
+    if (p.Tow != s.tow() || p.Skl != d.skl) return core::changedMeanwhileNotice(core::batchName(b));
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
-      return name +
-             core::damagedText(core::skladFile(), core::batchName(b), {},
-                               core::damageOf(p).value_or(core::Damage::Range)) +
-             kNotPosted;
-    if (s.kol() > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
+      return refusal(name +
+                     core::damagedText(core::skladFile(), core::batchName(b), {},
+                                       core::damageOf(p).value_or(core::Damage::Range)) +
+                     kNotPosted);
+    if (s.kol() > p.Ostatok) return refusal(name + core::onlyLeftText(b, p.Ostatok) + kNotPosted);
     if (s.reserved > p.Rezerv)
-      return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
-    if (s.kol() <= Cy{}) return name + "нет количества." + kNotPosted;
+      return refusal(name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted);
+    if (s.kol() <= Cy{}) return refusal(name + "нет количества." + kNotPosted);
     if (d.oper != 22 && s.kol() != p.Ostatok) ++splits;
   }
   if (splits > 0 && static_cast<std::int64_t>(sk.freeSlots()) + (core::kMaxNom - sk.count()) < splits)
-    return std::string("На складе нет свободных кодов партий: их не может быть больше 32767.") + kNotPosted;
+    return refusal(std::string("На складе нет свободных кодов партий: их не может быть больше 32767.") + kNotPosted);
   const std::int64_t k = n;
   const std::string sha = d.oper == 20 ? core::aktShaFile() : d.oper == 21 ? core::ocenShaFile() : core::rasx3File();
   const std::string sod = d.oper == 20 ? core::aktSodFile() : d.oper == 21 ? core::ocenSodFile() : core::rasx5File();
   const std::size_t shaSize = d.oper == 22 ? rec::NaklSha::kSize : rec::AktSha::kSize;
   const std::size_t sodSize = d.oper == 22 ? rec::NaklSod::kSize : rec::AktSod::kSize;
   if (fs::RawRecordFile(sha, shaSize, fs::Count::Floor).count() + 1 > core::kMaxNom)
-    return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
+    return refusal(std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted);
   if (fs::RawRecordFile(sod, sodSize, fs::Count::Floor).count() + k > core::kMaxNom)
-    return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
-  if (!core::VurnHasRoom(d.oper == 22 ? 2 : 1)) return core::kVurnFullText + std::string(kNotPosted);
+    return refusal(std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted);
+  if (!core::VurnHasRoom(d.oper == 22 ? 2 : 1)) return refusal(core::kVurnFullText + std::string(kNotPosted));
   return std::nullopt;
 }
 
@@ -313,7 +317,7 @@ OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
         lines = linesAsStockedNow(doc, *sk);
         if (doc.oper == 21 && lines.empty())
           return refusal(std::string("В партиях переоценки не осталось товара.") + kNotPosted);
-        if (auto text = preflight(doc, lines, *sk)) return refusal(std::move(*text));
+        if (std::optional<core::Notice> refused = preflight(doc, lines, *sk)) return refused;
         if (std::optional<core::Notice> changed = core::changedMeanwhile(pricesAsRead(doc.oper, lines)))
           return changed;
         for (const StrOper& s : lines) core::addToSum(sum, core::reckonSum([&] { return lineSum(doc.oper, s); }));

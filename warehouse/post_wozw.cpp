@@ -132,13 +132,16 @@ namespace {
 
 const char kNotPosted[] = " Возврат не проведен.";
 
+core::Notice refusal(std::string text) { return {std::move(text), ui::Icon::Warning, kOperTitle}; }
+
 using rec::round2;
 
 // Everything the posting relies on, re-read under the lock before the first write; the
 // receipt lines the returned quantities go to reckoned into `kolWozw` for the writes,
-// which change nothing they were reckoned from.
-std::optional<std::string> preflight(const WozwDoc& d, KolWozwChanges& kolWozw) {
-  if (auto r = core::workDateRefusal(kNotPosted)) return r;
+// which change nothing they were reckoned from. A batch that is no longer the one a line
+// was taken from is told in the one wording of a change made meanwhile.
+std::optional<core::Notice> preflight(const WozwDoc& d, KolWozwChanges& kolWozw) {
+  if (auto r = core::workDateRefusal(kNotPosted)) return refusal(std::move(*r));
   // Every line's batch from one read of the stock file.
   const std::vector<rec::Partija> stock = core::readStock();
   const int n = static_cast<int>(d.lines.size());
@@ -147,18 +150,21 @@ std::optional<std::string> preflight(const WozwDoc& d, KolWozwChanges& kolWozw) 
     const std::string name = lineName(d.names, l.Tow, i);
     const std::int32_t b = l.NomDok;
     if (b < 1 || static_cast<std::size_t>(b) > stock.size())
-      return name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+      return refusal(name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted);
     const rec::Partija& p = stock[static_cast<std::size_t>(b - 1)];
-    if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
+    // Another workstation refilled the slot with other goods or moved the batch meanwhile:
+    // it is no longer the batch the line was taken from.
+    if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl)
+      return core::changedMeanwhileNotice(core::batchName(b));
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
-      return name +
-             core::damagedText(core::skladFile(), core::batchName(b), {},
-                               core::damageOf(p).value_or(core::Damage::Range)) +
-             kNotPosted;
-    if (l.Kol > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
+      return refusal(name +
+                     core::damagedText(core::skladFile(), core::batchName(b), {},
+                                       core::damageOf(p).value_or(core::Damage::Range)) +
+                     kNotPosted);
+    if (l.Kol > p.Ostatok) return refusal(name + core::onlyLeftText(b, p.Ostatok) + kNotPosted);
     if (l.Kol > p.Rezerv)
-      return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+      return refusal(name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted);
   }
   // The receipt lines the returned quantities go to, as stored now: one that cannot be
   // reckoned with, or would not be with the quantity added, is named.
@@ -170,15 +176,15 @@ std::optional<std::string> preflight(const WozwDoc& d, KolWozwChanges& kolWozw) 
   try {
     kolWozw = kolWozwChanges(mas);
   } catch (const core::DamagedRecord& e) {
-    return e.text() + kNotPosted;
+    return refusal(e.text() + kNotPosted);
   }
   if (d.post > 0 && !parties::readKontr(parties::Party::Supplier, d.post))
-    return "Карточка поставщика " + std::to_string(d.post) + " не найдена." + kNotPosted;
+    return refusal("Карточка поставщика " + std::to_string(d.post) + " не найдена." + kNotPosted);
   if (core::nextNaklNom(core::rasx3File()) > core::kMaxNom)
-    return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
+    return refusal(std::string("В этом месяце уже 32767 накладных.") + kNotPosted);
   if (fs::RecordFile<rec::NaklSod>(core::rasx5File(), fs::Count::Floor).count() + n > core::kMaxNom)
-    return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
-  if (!core::VurnHasRoom(2)) return core::kVurnFullText + std::string(kNotPosted);
+    return refusal(std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted);
+  if (!core::VurnHasRoom(2)) return refusal(core::kVurnFullText + std::string(kNotPosted));
   return std::nullopt;
 }
 
@@ -281,7 +287,7 @@ WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
   const core::PostingOutcome r = core::runPosting(
       lock, kOperTitle,
       [&]() -> std::optional<core::Notice> {
-        if (auto text = preflight(doc, kolWozw)) return core::Notice{std::move(*text), ui::Icon::Warning, kOperTitle};
+        if (std::optional<core::Notice> refused = preflight(doc, kolWozw)) return refused;
         return core::changedMeanwhile(returnPricesAsRead(doc.lines));
       },
       [&] {

@@ -1,5 +1,6 @@
 // The revaluation of all listed goods: the lines its panel builds, the reservations of
 // the lines it replaces, and the posting of its lines against the stock as it is then.
+#include "core/as_read.h"
 #include "core/records/dispatch07.h"
 #include "tests/warehouse/fixture.h"
 
@@ -180,7 +181,7 @@ TEST_F(PereocAllTest, ABatchRefilledWithOtherGoodsRefusesThePosting) {
     putStock(s);
     const auto before = db.snapshot();
     h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
-    h.onMsgBox(textHas("Вас опередили"), ui::MsgResult::Ok);
+    h.onMsgBox(textIs(core::changedMeanwhileText("партия 2")), ui::MsgResult::Ok);
     u.click(f.cmdEnd);
     EXPECT_TRUE(f.isShown());
     EXPECT_EQ(f.KolStr(), 2);

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "core/as_read.h"
 #include "core/records/dispatch07.h"
 #include "core/lock.h"
 #include "core/notice.h"
@@ -382,7 +383,7 @@ TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   struct Case {
     const char* what;
     std::function<void()> change;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"sold meanwhile", [&] {
          auto b = stock();
@@ -390,11 +391,17 @@ TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
          b[1].Rezerv = money(1);
          putStock(b);
        }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 1"},
+      // The batch is no longer the one the line was taken from: the one wording.
       {"slot refilled", [&] {
          auto b = stock();
          b[1].Tow = 5;
          putStock(b);
-       }, "Строка 2 (Крупы Гречка): Вас опередили"},
+       }, core::changedMeanwhileText("партия 2")},
+      {"batch moved to another warehouse", [&] {
+         auto b = stock();
+         b[1].Skl = 2;
+         putStock(b);
+       }, core::changedMeanwhileText("партия 2")},
       {"working date moved on", [&] {
          fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(workDate()) + 1)});
        }, "Рабочая дата базы данных изменилась"},

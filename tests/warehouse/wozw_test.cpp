@@ -305,7 +305,7 @@ TEST_F(WozwTest, ABatchRefilledWithOtherGoodsIsRefusedAtEntryAndAtPosting) {
     putStock(c);
     const auto before = db.snapshot();
     h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
-    h.onMsgBox(textHas("Строка 1") && textHas("Вас опередили"), ui::MsgResult::Ok);
+    h.onMsgBox(textIs(core::changedMeanwhileText("партия 1")), ui::MsgResult::Ok);
     u.click(f.cmdEnd);
     EXPECT_TRUE(f.isShown());
     EXPECT_EQ(f.KolStr(), 1);
@@ -810,11 +810,14 @@ TEST_F(WozwPostingTest, ARefusalComesBackAsTheWarningToShow) {
     const char* what;
     std::function<void(rec::Partija&)> change;
     std::string text;
+    const char* title;
   } cases[] = {
+      // No longer the batch the line was taken from: the one wording of a change made meanwhile.
       {"the batch is in another warehouse now", [](rec::Partija& p) { p.Skl = 2; },
-       "Строка 1 (Молоко Молоко пастеризованное): " + std::string(core::kOperedili) + " Возврат не проведен."},
+       core::changedMeanwhileText("партия 10"), "Внимание!"},
       {"all but a fraction sold meanwhile", [](rec::Partija& p) { p.Ostatok = money(0.9995); },
-       "Строка 1 (Молоко Молоко пастеризованное): в партии 10 осталось только 0,9995. Возврат не проведен."},
+       "Строка 1 (Молоко Молоко пастеризованное): в партии 10 осталось только 0,9995. Возврат не проведен.",
+       "Операции на складах"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -830,7 +833,7 @@ TEST_F(WozwPostingTest, ARefusalComesBackAsTheWarningToShow) {
     ASSERT_TRUE(r.notice);
     EXPECT_EQ(r.notice->text, c.text);
     EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
-    EXPECT_EQ(r.notice->title, "Операции на складах");
+    EXPECT_EQ(r.notice->title, c.title);
     EXPECT_EQ(db.snapshot(), before);
   }
 }
