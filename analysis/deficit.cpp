@@ -175,20 +175,20 @@ class DateColumns {
 
 }  // namespace
 
-std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost) {
+base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost) {
   core::DamagedRecords damaged, damagedCards, damagedLinks;
   return deficitLines(f, masPost, damaged, damagedCards, damagedLinks);
 }
 
-std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
-                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
-                                      core::DamagedRecords& damagedLinks) {
+base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
+                             core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
+                             core::DamagedRecords& damagedLinks) {
   using core::forms::trySilently;
   damaged.clear();
   damagedCards.clear();
   damagedLinks.clear();
   const core::Globals& g = core::g();
-  std::vector<std::string> out;
+  base::TextLines out;
 
   // The supplier links, in file order.
   RawRecords links;
@@ -200,12 +200,12 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   };
 
   const std::string pad26(26, ' ');
-  out.push_back(f.nomSkl != 0 ? pad26 + "СПИСОК ДЕФИЦИТА ПО СКЛАДУ № " + std::to_string(f.nomSkl)
-                              : pad26 + "СПИСОК ДЕФИЦИТА ПО ВСЕМ СКЛАДАМ");
-  out.push_back(std::string(80, '-'));
-  out.push_back(" №    Код   НАИМЕНОВАНИЕ ТОВАРА                          ЛИМИТ ОСТАТ. ЦЕНА_ПРОД.");
-  out.push_back("п.п  товара       (ПОСТАВЩИК      Дата покуп.|Кол-во и дата заказа| Цена_покуп.)");
-  out.push_back(std::string(80, '-'));
+  out.push(f.nomSkl != 0 ? pad26 + "СПИСОК ДЕФИЦИТА ПО СКЛАДУ № " + std::to_string(f.nomSkl)
+                         : pad26 + "СПИСОК ДЕФИЦИТА ПО ВСЕМ СКЛАДАМ");
+  out.push(std::string(80, '-'));
+  out.push(" №    Код   НАИМЕНОВАНИЕ ТОВАРА                          ЛИМИТ ОСТАТ. ЦЕНА_ПРОД.");
+  out.push("п.п  товара       (ПОСТАВЩИК      Дата покуп.|Кол-во и дата заказа| Цена_покуп.)");
+  out.push(std::string(80, '-'));
 
   RawRecords masTow;
   trySilently([&] { masTow = rawRecords(g.PathTowar, rec::Towar::kSize); });
@@ -336,15 +336,16 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     f.append(cell, v);
     return cell;
   };
-  out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
-  std::string line, line1, line2;
-  line.reserve(256);
+  // Every line is written in place at the end of the list's one buffer.
+  const std::size_t lineCount = static_cast<std::size_t>(kolDef) + uzel.size();
+  out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 90);
+  std::string& line = out.text();
+  std::string line1, line2;
   DateColumns dates;
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
     const std::int32_t code = row.code;
     std::string name = printed(masTow[static_cast<std::size_t>(code)]);
-    line.clear();
     Num no;
     no.putUint(static_cast<std::uint64_t>(k));
     appendLeft(line, no.view(), 5);
@@ -364,33 +365,33 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       line += line1;
       twoLines = !base::trim(line2).empty();
       if (twoLines) {
-        out.push_back(line);
-        line.assign(11, ' ');
+        out.endLine();
+        line.append(11, ' ');
         line += line2;
       }
     }
     Num num;
     putInt(num, row.limit);
-    base::appendFigure(line, num.view(), 5);
-    base::appendFigure(line, cellOf(kLeft, row.ostatok), 5);
-    base::appendFigure(line, cellOf(kPrice, row.zenOtp), 12);
-    out.push_back(line);
+    base::appendFigure(line, out.lineStart(), num.view(), 5);
+    base::appendFigure(line, out.lineStart(), cellOf(kLeft, row.ostatok), 5);
+    base::appendFigure(line, out.lineStart(), cellOf(kPrice, row.zenOtp), 12);
+    out.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
-      line.assign(11, ' ');
+      line.append(11, ' ');
       line += s.Kontr == 0                         ? prodCol
               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
                                                    : blankCol;
       dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        base::appendFigure(line, cellOf(kQty, s.KolZak), 10);
+        base::appendFigure(line, out.lineStart(), cellOf(kQty, s.KolZak), 10);
         line += ' ';
         dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      base::appendFigure(line, cellOf(kPrice, s.ZenZak), 12);
-      out.push_back(line);
+      base::appendFigure(line, out.lineStart(), cellOf(kPrice, s.ZenZak), 12);
+      out.endLine();
     }
   }
   return out;

@@ -9,6 +9,7 @@
 
 #include "core/damaged.h"
 #include "core/records/parties04.h"
+#include "platform/base/lines.h"
 
 namespace analysis {
 
@@ -29,10 +30,10 @@ struct DeficitFilter {
 // and noted in `damaged` (the batches of the stock file) or `damagedCards` (the goods
 // cards); a supplier link that cannot be reckoned with shows no line and is noted in
 // `damagedLinks` (the supplier statistics, by record number); each cleared first.
-std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
-                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
-                                      core::DamagedRecords& damagedLinks);
-std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost);
+base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
+                             core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
+                             core::DamagedRecords& damagedLinks);
+base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost);
 
 // What the hub says of the batches and cards the list left out.
 inline constexpr core::DamagedRecords::Effect kLeftOutOfDeficit{"Она не учтена в списке дефицита: список неполный.",

@@ -647,7 +647,7 @@ void Prosm4::cmdDeficit_Click() {
   trySilently([&] { f.kodKat = static_cast<std::int16_t>(selectedData(cboKat)); });
   NomSkl = f.nomSkl;
   core::DamagedRecords damaged, damagedCards, damagedLinks;
-  std::vector<std::string> lines = deficitLines(f, MasPost, damaged, damagedCards, damagedLinks);
+  base::TextLines lines = deficitLines(f, MasPost, damaged, damagedCards, damagedLinks);
   ui::app().setMousePointer(ui::Pointer::Default);
   // The batches and cards the list left out are named before it is shown.
   if (auto n = damaged.news(core::skladFile(), kLeftOutOfDeficit, "Внимание!")) core::show(*n);

@@ -69,6 +69,8 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
     });
   };
 
+  // A note's line is made from the note whenever it is shown, searched or copied.
+  Combo1.setLineText([this](std::int32_t n) { return noteLine(n); });
   Combo1.Click = [this] { chooseNote(); };
   Grid2.DblClick = [] {
     if (core::g().UserKlass == 1) ui::app().beep();
@@ -372,20 +374,19 @@ void FrmDoc5::tellOnce(DamagedByFile& byFile, const core::DamagedRecords::Effect
   core::show(*n);
 }
 
+std::string FrmDoc5::noteLine(std::int32_t n) const {
+  if (n < 1 || n > KolNakl) return {};
+  std::string line = listLine(*this, n, VidJurn, TekWal);
+  if (std::binary_search(marked_.begin(), marked_.end(), n)) line += kDamagedMark;
+  return line;
+}
+
 void FrmDoc5::BuildDocList() {
-  std::vector<ui::ListLike::Line> lines;
-  lines.reserve(static_cast<std::size_t>(KolNakl));
   std::vector<std::int32_t> all(static_cast<std::size_t>(std::max(KolNakl, 0)));
   for (std::int32_t i = 1; i <= KolNakl; ++i) all[static_cast<std::size_t>(i - 1)] = i;
   totals = totalsOf(MasNakl, all, TekWal);
-  for (std::int32_t i = 1; i <= KolNakl; ++i) {
-    lines.push_back({listLine(*this, i, VidJurn, TekWal, &NazOper), i});
-    if (totals.isDamaged(i)) lines.back().text += kDamagedMark;
-  }
-  trySilently([&] {
-    Combo1.clear();
-    Combo1.addItems(std::move(lines));
-  });
+  marked_ = totals.damaged;
+  trySilently([&] { Combo1.setRows(std::move(all)); });
   showTotals();
   LabKolNakl.setCaption(std::to_string(Combo1.listCount()));
   if (Combo1.listCount() > 0) {
@@ -416,13 +417,13 @@ void FrmDoc5::FilterDocs(bool withGoods) {
     mnuNaklNoTow.setCaption("Все накладные");
     mnuNaklYesTow.setVisible(false);
 
-    std::vector<ui::ListLike::Line> kept;
+    std::vector<std::int32_t> kept;
     std::vector<std::int32_t> keptNotes;
     std::unordered_set<std::int32_t> removed;
     for (int i = 0; i < Combo1.listCount(); ++i) {
       const std::int32_t n = Combo1.itemData(i);
       if (lineMatches(Combo1.list(i), reply)) {
-        kept.push_back({Combo1.list(i), n});
+        kept.push_back(n);
         if (n >= 1 && n <= KolNakl) keptNotes.push_back(n);
         continue;
       }
@@ -437,10 +438,7 @@ void FrmDoc5::FilterDocs(bool withGoods) {
         NaklStr& s = MasStr[static_cast<std::size_t>(i)];
         if (removed.count(s.NomDok)) s.Iskl = true;
       }
-    trySilently([&] {
-      Combo1.clear();
-      Combo1.addItems(std::move(kept));
-    });
+    trySilently([&] { Combo1.setRows(std::move(kept)); });
     showTotals();
     LabKolNakl.setCaption(std::to_string(Combo1.listCount()));
     // The first remaining note becomes current; with none, the note shown stays.

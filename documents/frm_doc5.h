@@ -121,6 +121,9 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void BuildDocList();
   void FilterDocs(bool withGoods);
   void chooseNote();           // Combo1's Click
+  // The list line of note n (an index into MasNakl), marked when the list's totals
+  // left the note out.
+  std::string noteLine(std::int32_t n) const;
   void ShowDocLines();
 
  private:
@@ -147,6 +150,9 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void showView();
   void setOffered(ui::Menu& m, bool on);
   bool loaded_ = false;
+  // The notes the list's totals left out when it was built (ascending): their lines
+  // carry kDamagedMark for as long as the list shows them.
+  std::vector<std::int32_t> marked_;
 };
 
 }  // namespace documents

@@ -188,7 +188,7 @@ bool hasNote(const FrmDoc5& f) { return f.TekNakl >= 1 && f.TekNakl <= f.KolNakl
 void refreshListLine(FrmDoc5& f) {
   const int i = f.Combo1.listIndex();
   if (i < 0 || f.Combo1.itemData(i) != f.TekNakl) return;
-  core::forms::trySilently([&] { f.Combo1.setList(i, listLine(f, f.TekNakl, f.VidJurn, f.TekWal)); });
+  core::forms::trySilently([&] { f.Combo1.lineChanged(i); });
 }
 
 void markClicked(FrmDoc5& f) {

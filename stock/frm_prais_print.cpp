@@ -156,7 +156,7 @@ void tellGoodsCards(const FrmPrais& f, core::DamagedRecords& damaged, const core
   }
 }
 
-void showStockList(std::vector<std::string> lines, double size) {
+void showStockList(base::TextLines lines, double size) {
   ui::app().setMousePointer(ui::Pointer::Default);
   printing::showListPreview(rec::VidPech::Ostatki, print::documentTitle("Остатки товаров", {}, core::g().WorkDate),
                             std::move(lines), size);
@@ -169,7 +169,7 @@ void PrintOstAlf(FrmPrais& f, std::int16_t VidOst) {
   try {
     core::DamagedRecords damaged;
     damagedGoodsOfStock(f, damaged);
-    std::vector<std::string> lines = ostAlfLines(f, optionsOf(f, VidOst), base::clock().now());
+    base::TextLines lines = ostAlfLines(f, optionsOf(f, VidOst), base::clock().now());
     tellGoodsCards(f, damaged, kPrintedWithoutPack);
     showStockList(std::move(lines), ostAlfSize(VidOst));
   } catch (const std::bad_alloc&) {
@@ -182,7 +182,7 @@ void PrintOstTabl(FrmPrais& f) {
   try {
     core::DamagedRecords damaged;
     damagedGoodsOfStock(f, damaged);
-    std::vector<std::string> lines = ostTablLines(f, base::clock().now());
+    base::TextLines lines = ostTablLines(f, base::clock().now());
     tellGoodsCards(f, damaged, kPrintedWithoutPack);
     showStockList(std::move(lines), 10);
   } catch (const std::bad_alloc&) {

@@ -384,7 +384,8 @@ void appendRight(std::string& out, std::string_view v, std::size_t w) {
   }
 }
 
-void appendPrintedLine(std::string& l, const Fields& f, std::int16_t vidOst, bool dat) {
+// Writes a batch line at the end of `l`, where the line begins at `start`.
+void appendPrintedLine(std::string& l, std::size_t start, const Fields& f, std::int16_t vidOst, bool dat) {
   l += kMargin;
   appendRight(l, f.code, 5);
   l += ' ';
@@ -397,14 +398,14 @@ void appendPrintedLine(std::string& l, const Fields& f, std::int16_t vidOst, boo
   }
   // The figures in their figure columns: a figure wider than its column is cut and
   // marked, never run into the one before.
-  base::appendFigure(l, f.price, 12);
+  base::appendFigure(l, start, f.price, 12);
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    base::appendFigure(l, f.pack, 5);
-    base::appendFigure(l, f.packs, 5);
-    base::appendFigure(l, f.ost, 10);
+    base::appendFigure(l, start, f.pack, 5);
+    base::appendFigure(l, start, f.packs, 5);
+    base::appendFigure(l, start, f.ost, 10);
   }
-  if (pur) base::appendFigure(l, f.purchase, 12);
+  if (pur) base::appendFigure(l, start, f.purchase, 12);
   if (vidOst == 3 && dat) {
     l += ' ';
     l += base::fitWidth(f.date, 8);
@@ -442,15 +443,15 @@ std::string supplierName(const StockState& s) {
 }
 
 // Title lines of both printouts, with the three-blank margin.
-void printedTitles(const StockState& s, double now, std::vector<std::string>& out) {
+void printedTitles(const StockState& s, double now, base::TextLines& out) {
   const std::string when = base::formatDate(now, "dd-mm-yy hh:mm");
-  out.push_back(std::string(kMargin) + "                              ТОВАРНЫЕ ОСТАТКИ");
+  out.push(std::string(kMargin) + "                              ТОВАРНЫЕ ОСТАТКИ");
   if (s.FiltrSkl < 1)
-    out.push_back(std::string(kMargin) + "     Все склады                " + when);
+    out.push(std::string(kMargin) + "     Все склады                " + when);
   else
-    out.push_back(std::string(kMargin) + "     Склад " + std::to_string(s.FiltrSkl) + ": " + warehouseName(s.FiltrSkl) +
-                  std::string(10, ' ') + when);
-  if (s.FiltrPost > 0) out.push_back(std::string(kMargin) + "     Поставщик: " + supplierName(s));
+    out.push(std::string(kMargin) + "     Склад " + std::to_string(s.FiltrSkl) + ": " + warehouseName(s.FiltrSkl) +
+             std::string(10, ' ') + when);
+  if (s.FiltrPost > 0) out.push(std::string(kMargin) + "     Поставщик: " + supplierName(s));
 }
 
 const char kSaleTotal[] = "         Всего товаров по цене продажи на сумму ";
@@ -481,52 +482,64 @@ void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
   }
 }
 
-std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
-  std::vector<std::string> out;
+base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
+  base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
   const std::string rule = kMargin + std::string(w, '=');
   printedTitles(s, now, out);
-  out.push_back(rule);
+  out.push(rule);
   std::string head = o.kodTow ? " Код тов.        " : " № п.п.          ";
   head += "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА";
   if (o.VidOst == 1) head += "  В упак. Упак. Остаток";
   if (o.VidOst == 2) head += "  Цена покупки";
   if (o.VidOst == 3) head += o.dat ? "  В упак. Упак. Остаток Цена покуп. Дата прих." : "  В упак. Упак. Остаток Цена покуп.";
-  out.push_back(kMargin + head);
-  out.push_back(rule);
-  out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64);
+  out.push(kMargin + head);
+  out.push(rule);
   // A line's width: the margin and the fields, names of Cyrillic letters taking two bytes.
-  // Each line is put together in `line` and kept in a string of its own length.
-  std::string line;
-  line.reserve(3 + 6 + 80 + 12 + 20 + 12 + 9 + 16);
+  // Each line is written in place at the end of the list's one buffer.
+  const std::size_t lineBytes = 3 + 6 + 80 + 12 + 20 + 12 + 9 + 16;
+  out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64,
+              out.text().size() + (static_cast<std::size_t>(s.KolPart) + 64) * lineBytes);
   const std::optional<Cy> purchaseTotal = alfWalk(
       s, o,
       [&](const std::string& heading) {
-        out.push_back(kMargin + std::string(16, ' ') + dashes(20, heading) + heading + dashes(20, heading));
+        std::string& l = out.text();
+        l += kMargin;
+        l.append(16, ' ');
+        const std::string d = dashes(20, heading);
+        l += d;
+        l += heading;
+        l += d;
+        out.endLine();
       },
-      [&](const std::string& heading) { out.push_back(kMargin + std::string(10, ' ') + heading); },
+      [&](const std::string& heading) {
+        std::string& l = out.text();
+        l += kMargin;
+        l.append(10, ' ');
+        l += heading;
+        out.endLine();
+      },
       [&](const Fields& f) {
-        line.clear();
-        appendPrintedLine(line, f, o.VidOst, o.dat);
-        out.emplace_back(line);
+        appendPrintedLine(out.text(), out.lineStart(), f, o.VidOst, o.dat);
+        out.endLine();
       });
-  out.push_back(rule);
+  out.push(rule);
   const bool totals = o.VidOst == 1 || o.VidOst == 3;
-  if (totals) out.push_back(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
-  if (o.VidOst == 3) out.push_back(kMargin + totalLine(kPurchaseTotal, purchaseTotal, printedUnit(s)));
-  if (const std::optional<std::string> l = leftOutLine(s, totals)) out.push_back(kMargin + *l);
+  if (totals) out.push(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
+  if (o.VidOst == 3) out.push(kMargin + totalLine(kPurchaseTotal, purchaseTotal, printedUnit(s)));
+  if (const std::optional<std::string> l = leftOutLine(s, totals)) out.push(kMargin + *l);
   return out;
 }
 
-std::vector<std::string> ostTablLines(const StockState& s, double now) {
-  std::vector<std::string> out;
+base::TextLines ostTablLines(const StockState& s, double now) {
+  base::TextLines out;
   const std::string rule = kMargin + std::string(90, '=');
   printedTitles(s, now, out);
-  out.push_back(rule);
-  out.push_back(std::string(kMargin) + " Код тов.        " +
-                "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.");
-  out.push_back(rule);
+  out.push(rule);
+  out.push(std::string(kMargin) + " Код тов.        " +
+           "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.");
+  out.push(rule);
   const NameBook book(s);
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const std::int32_t* r = at(s.IndPart, i);
@@ -540,11 +553,11 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
     base::appendFigure(l, kolUpak ? core::forms::moneyText(*kolUpak) : std::string(), 5);
     base::appendFigure(l, kolUpak ? packsOf(p.Ostatok, *kolUpak) : std::string(), 5);
     base::appendFigure(l, core::forms::moneyText(p.Ostatok), 10);
-    out.push_back(std::move(l) + rightField(place, 8));
+    out.push(std::move(l) + rightField(place, 8));
   }
-  out.push_back(rule);
-  out.push_back(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
-  if (const std::optional<std::string> l = leftOutLine(s, true)) out.push_back(kMargin + *l);
+  out.push(rule);
+  out.push(kMargin + totalLine(kSaleTotal, saleTotal(s), printedUnit(s)));
+  if (const std::optional<std::string> l = leftOutLine(s, true)) out.push(kMargin + *l);
   return out;
 }
 

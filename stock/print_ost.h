@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/automation/exchange.h"
+#include "platform/base/lines.h"
 #include "stock/stock_list.h"
 
 namespace stock {
@@ -32,9 +33,9 @@ struct OstOptions {
 
 // The alphabetical stock list: title lines, rules, header, group and category headings,
 // item lines and, for VidOst 1 and 3, the totals. `now` is the date and time printed.
-std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now);
+base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now);
 // The stock list in the grid's display order with the storage place and the sale total.
-std::vector<std::string> ostTablLines(const StockState& s, double now);
+base::TextLines ostTablLines(const StockState& s, double now);
 // The alphabetical stock list as the lines of Price.txt.
 office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now);
 

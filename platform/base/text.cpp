@@ -196,19 +196,24 @@ std::string fittedFigure(std::string_view s, const std::function<bool(std::strin
   return std::string(kCut);
 }
 
-void appendFigure(std::string& line, std::string_view s, std::size_t n) {
+void appendFigure(std::string& line, std::string_view s, std::size_t n) { appendFigure(line, 0, s, n); }
+
+void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, std::size_t n) {
   const std::size_t count = charCount(s);
   if (count >= n) {
-    const std::size_t kept = line.find_last_not_of(' ') + 1;  // 0 for a line of blanks only
-    const std::size_t blanks = line.size() - kept;
+    // The line's own characters after its last non-blank; none before the line's start.
+    std::size_t kept = text.size();
+    while (kept > lineStart && text[kept - 1] == ' ') --kept;
+    const bool holds = kept > lineStart;  // false for a line of blanks only
+    const std::size_t blanks = text.size() - kept;
     // One blank parts the figure from what the line holds before it.
-    if (count + (kept > 0 ? 1 : 0) <= n + blanks) {
-      line.resize(kept);
-      line += padLeft(s, n + blanks);
+    if (count + (holds ? 1 : 0) <= n + blanks) {
+      text.resize(kept);
+      text += padLeft(s, n + blanks);
       return;
     }
   }
-  line += figureColumn(s, n);
+  text += figureColumn(s, n);
 }
 
 std::string framedFigure(std::string_view s, std::size_t n) {

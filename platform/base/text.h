@@ -39,6 +39,9 @@ std::string figureColumn(std::string_view s, std::size_t n);
 // room for it and one blank before it, the column still ending n characters further;
 // otherwise it is cut and marked as figureColumn cuts it.
 void appendFigure(std::string& line, std::string_view s, std::size_t n);
+// The same for a line written at the end of a buffer of lines (base::TextLines): the
+// line begins at `lineStart` of `text`, and only its own blanks give room.
+void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, std::size_t n);
 // A figure in a cell of n characters between the frame bars of a printed form's table:
 // the bar parts it from its neighbour, so a figure of up to n characters is shown whole,
 // padded with blanks on the left; a longer one is cut to its first n - 1 characters at

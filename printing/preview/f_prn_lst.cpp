@@ -12,6 +12,10 @@ namespace printing {
 
 FPrnLst::FPrnLst() : PreviewForm("fPrnLst", 1) {
   List1.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  List1.setLineText([this](std::int32_t k) {
+    return k >= 0 && static_cast<std::size_t>(k) < lines_.size() ? std::string(lines_[static_cast<std::size_t>(k)])
+                                                                 : std::string();
+  });
   ui::Font f;
   f.name = "Courier New";
   f.size = 8.25;
@@ -42,6 +46,13 @@ FPrnLst::FPrnLst() : PreviewForm("fPrnLst", 1) {
   List1.KeyUp = [this](int& k, int) {
     if (k == ui::Key::Delete) deleteSelected();
   };
+}
+
+void FPrnLst::setLines(base::TextLines lines) {
+  lines_ = std::move(lines);
+  std::vector<std::int32_t> rows(lines_.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) rows[k] = static_cast<std::int32_t>(k);
+  List1.setRows(std::move(rows));
 }
 
 void FPrnLst::layout() {
@@ -77,7 +88,10 @@ void FPrnLst::editLine() {
   const std::string reply = core::WwodText("Редактирование", "Отредактируйте строку и нажмите Ок:", line, 0, 0);
   if (reply == "..") return;
   if (!reply.empty()) {
-    List1.setList(i, reply);
+    // The line written over takes its place; the document's own line stays behind it.
+    lines_.push(reply);
+    List1.setItemData(i, static_cast<std::int32_t>(lines_.size() - 1));
+    List1.lineChanged(i);
     return;
   }
   if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Редактирование") ==
@@ -88,15 +102,12 @@ void FPrnLst::editLine() {
 void FPrnLst::deleteSelected() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   // The selected lines go; the others are put back in one change of the list.
-  std::vector<std::string> kept;
+  std::vector<std::int32_t> kept;
   const int count = List1.listCount();
   kept.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    if (!List1.selected(i)) kept.push_back(List1.list(i));
-  if (static_cast<int>(kept.size()) != count) {
-    List1.clear();
-    List1.addItems(std::move(kept));
-  }
+    if (!List1.selected(i)) kept.push_back(List1.itemData(i));
+  if (static_cast<int>(kept.size()) != count) List1.setRows(std::move(kept));
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 

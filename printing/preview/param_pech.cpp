@@ -50,14 +50,13 @@ bool showTextPreview(std::int16_t kind, const std::string& name, const std::stri
   return true;
 }
 
-void showListPreview(std::int16_t kind, const std::string& name, std::vector<std::string> lines, double size, bool underline) {
+void showListPreview(std::int16_t kind, const std::string& name, base::TextLines lines, double size, bool underline) {
   ui::unload<FPrnLst>();
   FPrnLst& w = ui::form<FPrnLst>();
-  w.List1.clear();
   w.List1.tag = std::to_string(kind);
   w.printName = name;
   w.List1.setFont(documentFont(size, underline));
-  w.List1.addItems(std::move(lines));
+  w.setLines(std::move(lines));
   w.showModal();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/lines.h"
 #include "platform/print/printer.h"
 
 namespace printing {
@@ -33,7 +34,7 @@ bool showTextPreview(std::int16_t kind, const std::string& name, const std::stri
 
 // Shows `lines` (one printed line each, without line breaks) in the list preview as a
 // document of print kind `kind` named `name`, as showTextPreview does.
-void showListPreview(std::int16_t kind, const std::string& name, std::vector<std::string> lines, double size, bool underline = false);
+void showListPreview(std::int16_t kind, const std::string& name, base::TextLines lines, double size, bool underline = false);
 
 // The contract-text editor that "Редактировать" of the text preview opens: it shows
 // the editor modally with its two labels set to `firmLabel` (the printing firm's

@@ -93,6 +93,30 @@ TEST_F(PrintingTest, DeleteRemovesTheSelectedLinesWithoutAQuestion) {
   EXPECT_EQ(print::joinedText(printer.documents()[0].ops), "Бета\nДельта  ");
 }
 
+// A line written over keeps its new text wherever the deletion of others moves it, and
+// its new text is what prints.
+TEST_F(PrintingTest, AnEditedLineKeepsItsTextWhenOthersAreDeleted) {
+  s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User& u) {
+    s.onModal<core::FrmWwod1>([&](core::FrmWwod1& d, ui::test::User& du) {
+      du.key(d.Text1, ui::Key::Back);
+      du.type(d.Text1, "Гамма 3");
+      du.click(d.Command1);
+    });
+    u.select(f.List1, 2);
+    u.key(f.List1, ui::Key::Enter);
+    u.select(f.List1, 0);
+    u.select(f.List1, 1, ui::ShiftMask::Ctrl);
+    u.key(f.List1, ui::Key::Delete);
+    EXPECT_EQ(linesOf(f.List1), (std::vector<std::string>{"Гамма 3", "Дельта  "}));
+    u.menu(f.mnuPrint);
+    u.click(f.cmdPrint);
+    u.menu(f.mnuEnd);
+  });
+  showListPreview(rec::VidPech::SertList, "Документ", kLines, 9);
+  ASSERT_EQ(printer.documents().size(), 1u);
+  EXPECT_EQ(print::joinedText(printer.documents()[0].ops), "Гамма 3\nДельта  ");
+}
+
 TEST_F(PrintingTest, AListWithoutLinesPrintsOnlyThePageBreaksBetweenCopies) {
   s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User& u) {
     u.menu(f.mnuPrint);

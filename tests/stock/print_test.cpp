@@ -1060,7 +1060,7 @@ TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
     OstOptions o;
     o.VidOst = 1;
     std::vector<int> got;
-    for (const std::string& l : ostAlfLines(st, o, 38850.5)) {
+    for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
       const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
       if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
       got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));

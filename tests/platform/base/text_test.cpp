@@ -1,6 +1,7 @@
 #include "platform/base/text.h"
 
 #include "platform/base/cp1251.h"
+#include "platform/base/lines.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,17 @@ TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
     base::appendFigure(line, c.figure, c.width);
     EXPECT_EQ(line, c.shown);
     EXPECT_EQ(base::charCount(line), base::charCount(c.line) + c.width);
+    // Written at the end of a buffer of lines, after a line that ends in a figure or in
+    // blanks, the line is laid out as on its own and the line before is kept.
+    for (const std::string_view before : {"Итого 5", "Итого    "}) {
+      base::TextLines lines{before};
+      lines.text() += c.line;
+      base::appendFigure(lines.text(), lines.lineStart(), c.figure, c.width);
+      lines.endLine();
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[0], before);
+      EXPECT_EQ(lines[1], c.shown);
+    }
   }
 }
 
