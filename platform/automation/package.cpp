@@ -125,22 +125,26 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
     if (bytes_.size() + 30 + name.size() + e.packedSize > kMax32) fail(kNotPacked);
 
     put32(bytes_, 0x04034b50);
-    put16(bytes_, e.needed);
-    put16(bytes_, e.flags);
-    put16(bytes_, e.method);
-    put16(bytes_, dosTime_);
-    put16(bytes_, dosDate_);
-    put32(bytes_, e.crc);
-    put32(bytes_, e.packedSize);
-    put32(bytes_, e.size);
-    put16(bytes_, static_cast<std::uint16_t>(name.size()));
-    put16(bytes_, 0);  // no extra field
+    putSharedFields(e);
     bytes_ += name;
     bytes_.append(packed ? deflated.get() : data.data(), e.packedSize);
     entries_.push_back(std::move(e));
   } catch (const std::bad_alloc&) {
     fail(kNoMemory);
   }
+}
+
+void PackageWriter::putSharedFields(const Entry& e) {
+  put16(bytes_, e.needed);
+  put16(bytes_, e.flags);
+  put16(bytes_, e.method);
+  put16(bytes_, dosTime_);
+  put16(bytes_, dosDate_);
+  put32(bytes_, e.crc);
+  put32(bytes_, e.packedSize);
+  put32(bytes_, e.size);
+  put16(bytes_, static_cast<std::uint16_t>(e.name.size()));
+  put16(bytes_, 0);  // no extra field
 }
 
 void PackageWriter::addStored(std::string_view name, std::string_view data) { add(name, data, false); }
@@ -155,16 +159,7 @@ void PackageWriter::commit() {
     for (const Entry& e : entries_) {
       put32(bytes_, 0x02014b50);
       put16(bytes_, kMadeBy);
-      put16(bytes_, e.needed);
-      put16(bytes_, e.flags);
-      put16(bytes_, e.method);
-      put16(bytes_, dosTime_);
-      put16(bytes_, dosDate_);
-      put32(bytes_, e.crc);
-      put32(bytes_, e.packedSize);
-      put32(bytes_, e.size);
-      put16(bytes_, static_cast<std::uint16_t>(e.name.size()));
-      put16(bytes_, 0);  // extra field
+      putSharedFields(e);
       put16(bytes_, 0);  // comment
       put16(bytes_, 0);  // disk
       put16(bytes_, 0);  // internal attributes

@@ -48,6 +48,9 @@ class PackageWriter {
     std::uint16_t method = 0, flags = 0, needed = 0;
   };
   [[noreturn]] void fail(const std::string& why);
+  // The fields a part's local header and its directory entry share, from the version
+  // needed to the length of the extra field.
+  void putSharedFields(const Entry& e);
   void add(std::string_view name, std::string_view data, bool deflate);
   void addPacked(std::string_view name, std::string_view data, bool deflate);
 

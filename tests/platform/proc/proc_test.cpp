@@ -140,9 +140,12 @@ TEST(ProcStart, AnOpenerThatFailsAfterTheWaitIsToldLate) {
   const std::string go = dir.path() + "/go";
   {
     // The stand-in opener answers once the test lets it: 3 ("no method available")
-    // when the file it was given names "none", otherwise 0.
+    // when the file it was given names "none", otherwise 0. One that starts only after
+    // the test's folder is gone (a loaded machine) ends at once rather than waiting for
+    // ever with the test's output still open.
     const std::string path = dir.path() + "/xdg-open";
-    std::ofstream(path) << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.02; done\n"
+    std::ofstream(path) << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do [ -d '" << dir.path()
+                        << "' ] || exit 0; sleep 0.02; done\n"
                         << "case \"$1\" in *none*) exit 3;; esac\nexit 0\n";
     chmod(path.c_str(), 0755);
   }
