@@ -104,17 +104,18 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
     e.size = static_cast<std::uint32_t>(data.size());
     e.crc = libdeflate_crc32(0, data.data(), data.size());
     e.offset = static_cast<std::uint32_t>(bytes_.size());
-    // Deflated into room for a quarter of the text, as XML shrinks to, then, should that
-    // not do, into room one byte short of the text: a part that does not fit is one
-    // deflate cannot shrink, and is stored as it is. The room is asked for small first so
-    // that a large part costs no memory it does not use.
+    // Deflated straight into the package, behind the room its local header takes: into
+    // room for a quarter of the text, as XML shrinks to, then, should that not do, into
+    // room one byte short of the text: a part that does not fit is one deflate cannot
+    // shrink, and is stored as it is. The room is asked for small first so that a large
+    // part costs no memory it does not use.
+    const std::size_t at = bytes_.size(), dataAt = at + 30 + name.size();
     std::size_t packed = 0;
-    std::unique_ptr<char[]> deflated;
     if (deflate && !data.empty()) {
       const std::size_t most = data.size() - 1;
       for (const std::size_t room : {std::min(data.size() / 4 + 1024, most), most}) {
-        deflated = std::make_unique_for_overwrite<char[]>(room);
-        packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), deflated.get(), room);
+        bytes_.resize(dataAt + room);
+        packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), bytes_.data() + dataAt, room);
         if (packed || room == most) break;
       }
     }
@@ -122,29 +123,41 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
     e.needed = packed ? 20 : 10;
     e.flags = static_cast<std::uint16_t>((packed ? kFastFlags : 0) | (plainAscii(name) ? 0 : kUtf8Name));
     e.packedSize = packed ? static_cast<std::uint32_t>(packed) : e.size;
-    if (bytes_.size() + 30 + name.size() + e.packedSize > kMax32) fail(kNotPacked);
+    if (dataAt + e.packedSize > kMax32) {
+      bytes_.resize(at);
+      fail(kNotPacked);
+    }
 
-    put32(bytes_, 0x04034b50);
-    putSharedFields(e);
-    bytes_ += name;
-    bytes_.append(packed ? deflated.get() : data.data(), e.packedSize);
+    // The local header, written into its place before the data.
+    std::string header;
+    put32(header, 0x04034b50);
+    putSharedFields(header, e);
+    header += name;
+    if (packed) {
+      std::copy(header.begin(), header.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+      bytes_.resize(dataAt + packed);  // the deflated data is in place already
+    } else {
+      bytes_.resize(at);
+      bytes_ += header;
+      bytes_.append(data);
+    }
     entries_.push_back(std::move(e));
   } catch (const std::bad_alloc&) {
     fail(kNoMemory);
   }
 }
 
-void PackageWriter::putSharedFields(const Entry& e) {
-  put16(bytes_, e.needed);
-  put16(bytes_, e.flags);
-  put16(bytes_, e.method);
-  put16(bytes_, dosTime_);
-  put16(bytes_, dosDate_);
-  put32(bytes_, e.crc);
-  put32(bytes_, e.packedSize);
-  put32(bytes_, e.size);
-  put16(bytes_, static_cast<std::uint16_t>(e.name.size()));
-  put16(bytes_, 0);  // no extra field
+void PackageWriter::putSharedFields(std::string& out, const Entry& e) const {
+  put16(out, e.needed);
+  put16(out, e.flags);
+  put16(out, e.method);
+  put16(out, dosTime_);
+  put16(out, dosDate_);
+  put32(out, e.crc);
+  put32(out, e.packedSize);
+  put32(out, e.size);
+  put16(out, static_cast<std::uint16_t>(e.name.size()));
+  put16(out, 0);  // no extra field
 }
 
 void PackageWriter::addStored(std::string_view name, std::string_view data) { add(name, data, false); }
@@ -159,7 +172,7 @@ void PackageWriter::commit() {
     for (const Entry& e : entries_) {
       put32(bytes_, 0x02014b50);
       put16(bytes_, kMadeBy);
-      putSharedFields(e);
+      putSharedFields(bytes_, e);
       put16(bytes_, 0);  // comment
       put16(bytes_, 0);  // disk
       put16(bytes_, 0);  // internal attributes

@@ -49,8 +49,8 @@ class PackageWriter {
   };
   [[noreturn]] void fail(const std::string& why);
   // The fields a part's local header and its directory entry share, from the version
-  // needed to the length of the extra field.
-  void putSharedFields(const Entry& e);
+  // needed to the length of the extra field, appended to `out`.
+  void putSharedFields(std::string& out, const Entry& e) const;
   void add(std::string_view name, std::string_view data, bool deflate);
   void addPacked(std::string_view name, std::string_view data, bool deflate);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -126,6 +127,17 @@ char* putEscaped(char* p, std::string_view s) {
   return p + (s.size() - run);
 }
 
+// Whether two blanks follow each other in `s`: one look at each byte, as the texts are
+// short and a general search costs more to start than to run.
+bool hasDoubleBlank(std::string_view s) {
+  bool blank = false;
+  for (const char c : s) {
+    if (c == ' ' && blank) return true;
+    blank = c == ' ';
+  }
+  return false;
+}
+
 // Appends `s` as XML character data (putEscaped).
 void appendEscaped(std::string& out, std::string_view s) {
   const std::size_t at = out.size();
@@ -177,18 +189,27 @@ void appendDouble(std::string& out, double v) {
   out.append(buf, putDouble(buf, v));
 }
 
-// The sheet's rows gathered in place, figures formatted and texts escaped straight into
-// a buffer that goes into the sheet's text when it is full: a sheet has many cells, and
-// each append to the sheet's text has its own cost.
+// The sheet's text written in place, figures formatted and texts escaped straight into
+// the one buffer that the package deflates: a sheet has many cells, and neither an append
+// per piece nor a second copy of the whole text is paid for. The buffer is taken without
+// filling it first and grows, should the estimate fall short, by doubling.
 class Gather {
  public:
-  explicit Gather(std::string& out) : out_(out) {}
+  explicit Gather(std::size_t about)
+      : capacity_(std::max<std::size_t>(about, 1024)), buf_(std::make_unique_for_overwrite<char[]>(capacity_)), p_(buf_.get()) {}
   Gather(const Gather&) = delete;
   Gather& operator=(const Gather&) = delete;
 
-  // Room for `n` more characters (at most kMarkup), made by handing on what is gathered.
+  // Room for `n` more characters.
   void room(std::size_t n) {
-    if (n > static_cast<std::size_t>(buf_ + sizeof buf_ - p_)) flush();
+    const std::size_t used = size();
+    if (n <= capacity_ - used) return;
+    const std::size_t capacity = std::max(2 * capacity_, used + n);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(grown.get(), buf_.get(), used);
+    buf_ = std::move(grown);
+    capacity_ = capacity;
+    p_ = buf_.get() + used;
   }
   // These write into the room made for them.
   void put(std::string_view s) {
@@ -198,29 +219,27 @@ class Gather {
   void put(char c) { *p_++ = c; }
   void putInt(long long v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
   void putDouble(double v) { p_ = office::putDouble(p_, v); }
-  // A text escaped: makes its own room; a text too long for the buffer goes straight on.
+  // These make their own room.
+  void putText(std::string_view s) {
+    room(s.size());
+    put(s);
+  }
   void putEscaped(std::string_view s) {
-    if (kEscapedRoom * s.size() > sizeof buf_ / 2) {
-      flush();
-      appendEscaped(out_, s);
-      return;
-    }
     room(kEscapedRoom * s.size());
     p_ = office::putEscaped(p_, s);
   }
-  void flush() {
-    out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
-    p_ = buf_;
-  }
+
+  std::size_t size() const { return static_cast<std::size_t>(p_ - buf_.get()); }
+  std::string_view text() const { return {buf_.get(), size()}; }
 
   // The room a cell's or a row's markup around its text takes at most: a reference, a
   // style, a number and the tags around them.
   static constexpr std::size_t kMarkup = 160;
 
  private:
-  std::string& out_;
-  char buf_[16 * 1024];
-  char* p_ = buf_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buf_;
+  char* p_;
 };
 
 void appendRef(std::string& out, int row, int col) {
@@ -598,9 +617,8 @@ void Sheet::save(std::string_view path) const {
         about += 64 + rows_[r].cells[k].text.size();
       }
   }
-  // The sheet part.
+  // The sheet part: what comes before its rows, the rows, and what follows them.
   std::string ws;
-  ws.reserve(about);
   ws += kXmlHead;
   ws += "<worksheet xmlns=\"";
   ws += kMainNs;
@@ -631,11 +649,13 @@ void Sheet::save(std::string_view path) const {
     ws += "</cols>";
   }
   ws += "<sheetData>";
+  Gather part(about + ws.size());
+  part.putText(ws);
+  ws.clear();
   // The letters of the columns in use, worked out once.
   std::vector<std::string> letters(static_cast<std::size_t>(lastC) + 1);
   for (int k = 1; k <= lastC; ++k) appendColumn(letters[static_cast<std::size_t>(k)], k);
   char number[16];
-  Gather rowText(ws);
   for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
     const Row& row = rows_[ri];
     bool any = row.hasFormat && style[row.format] != 0;
@@ -647,16 +667,16 @@ void Sheet::save(std::string_view path) const {
     // Merged ranges that touch the row: few, so looked through per cell.
     bool merged = false;
     for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
-    rowText.room(Gather::kMarkup);
-    rowText.put("<row r=\"");
-    rowText.put(rowNumber);
-    rowText.put('"');
+    part.room(Gather::kMarkup);
+    part.put("<row r=\"");
+    part.put(rowNumber);
+    part.put('"');
     if (row.hasFormat && style[row.format] != 0) {
-      rowText.put(" s=\"");
-      rowText.putInt(style[row.format]);
-      rowText.put("\" customFormat=\"1\"");
+      part.put(" s=\"");
+      part.putInt(style[row.format]);
+      part.put("\" customFormat=\"1\"");
     }
-    rowText.put('>');
+    part.put('>');
     for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
       const Cell& c = row.cells[ki];
       if (!c.exists) continue;
@@ -671,39 +691,36 @@ void Sheet::save(std::string_view path) const {
       }
       const bool hasValue = (!m || first) && (c.number || !c.text.empty());
       if (!hasValue && x == 0 && !m) continue;
-      rowText.room(Gather::kMarkup);
-      rowText.put("<c r=\"");
-      rowText.put(letters[ki + 1]);
-      rowText.put(rowNumber);
-      rowText.put('"');
+      part.room(Gather::kMarkup);
+      part.put("<c r=\"");
+      part.put(letters[ki + 1]);
+      part.put(rowNumber);
+      part.put('"');
       if (x) {
-        rowText.put(" s=\"");
-        rowText.putInt(x);
-        rowText.put('"');
+        part.put(" s=\"");
+        part.putInt(x);
+        part.put('"');
       }
       if (!hasValue) {
-        rowText.put("/>");
+        part.put("/>");
       } else if (c.number) {
-        rowText.put("><v>");
-        rowText.putDouble(*c.number);
-        rowText.put("</v></c>");
+        part.put("><v>");
+        part.putDouble(*c.number);
+        part.put("</v></c>");
       } else {
         // The text in the cell itself: written in one pass, with nothing to look up.
         const std::string_view t = c.text;
-        // Two blanks in a row looked for in one pass (memmem), not from every blank on.
-        const bool keepBlanks =
-            t.front() == ' ' || t.back() == ' ' || ::memmem(t.data(), t.size(), "  ", 2) != nullptr;
-        rowText.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+        const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || hasDoubleBlank(t);
+        part.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
                                : std::string_view(" t=\"inlineStr\"><is><t>"));
-        rowText.putEscaped(t);
-        rowText.room(Gather::kMarkup);
-        rowText.put("</t></is></c>");
+        part.putEscaped(t);
+        part.room(Gather::kMarkup);
+        part.put("</t></is></c>");
       }
     }
-    rowText.room(Gather::kMarkup);
-    rowText.put("</row>");
+    part.room(Gather::kMarkup);
+    part.put("</row>");
   }
-  rowText.flush();
   ws += "</sheetData>";
   if (!merges_.empty()) {
     ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
@@ -723,7 +740,8 @@ void Sheet::save(std::string_view path) const {
     ws += "</oddHeader></headerFooter>";
   }
   ws += "</worksheet>";
-  package.addDeflated("xl/worksheets/sheet1.xml", std::move(ws));
+  part.putText(ws);
+  package.addDeflated("xl/worksheets/sheet1.xml", part.text());
   package.commit();
 }
 
@@ -741,6 +759,17 @@ std::optional<double> plainNumber(std::string_view text) {
     if (fraction == 0) return std::nullopt;
   }
   if (i != e || whole == 0) return std::nullopt;
+  // Most figures have few digits: their digits are a whole number below 2^53 and a power of
+  // ten up to 10^22 is exact, so the one rounding of the division gives the nearest double,
+  // just as reading the text does.
+  if (whole + fraction <= 15) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t digits = 0;
+    for (std::size_t k = b; k < e; ++k)
+      if (text[k] >= '0' && text[k] <= '9') digits = digits * 10 + (text[k] - '0');
+    const double v = static_cast<double>(digits) / kPowers[fraction];
+    return text[b] == '-' ? -v : v;
+  }
   // The figure read as written, its decimal comma taken for a point.
   std::string figure(text.substr(b, e - b));
   if (comma != std::string_view::npos) figure[comma] = '.';

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -191,6 +195,62 @@ TEST(PriceSheet, FiguresAreNumbersAndEverythingElseText) {
   EXPECT_FALSE(s.number(6, 1));
   EXPECT_FALSE(s.number(6, 2));
   EXPECT_FALSE(s.number(3, 3));
+}
+
+TEST(PriceSheet, AFigureIsTheDoubleItsTextReadsAs) {
+  // Every figure the file can hold, short or long, whole or with up to many decimals, with
+  // a comma or a point, signed, padded or with leading zeros: the number is the double
+  // that reading its text (the comma taken for a point) gives, to the last bit.
+  std::vector<std::string> figures = {"0",         "-0",         "00012,50",          "9007199254740993",
+                                      "0.1",       "-0,3",       "999999999999999",   "1234567890123456",
+                                      "0.000001",  "  42  ",     "12345678901234567890.5", "4.35",
+                                      "0,0000000000000000000000001"};
+  std::uint64_t x = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 1 + static_cast<int>(x >> 60);  // 1 to 16
+    std::string whole = std::to_string((x >> 8) % 10000000000000000ull).substr(0, static_cast<std::size_t>(digits));
+    const int decimals = static_cast<int>((x >> 4) % 8);
+    std::string figure = (x & 1 ? "-" : "") + whole;
+    if (decimals) figure += (x & 2 ? "," : ".") + std::to_string(x % 100000000ull + 100000000ull).substr(1, static_cast<std::size_t>(decimals));
+    figures.push_back(figure);
+  }
+  for (const std::string& figure : figures) {
+    SCOPED_TRACE(figure);
+    std::string read = figure.substr(figure.find_first_not_of(' '));
+    read.erase(read.find_last_not_of(' ') + 1);
+    std::replace(read.begin(), read.end(), ',', '.');
+    double expected = 0;
+    ASSERT_EQ(std::from_chars(read.data(), read.data() + read.size(), expected).ec, std::errc());
+    const auto v = office::plainNumber(figure);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*v), std::bit_cast<std::uint64_t>(expected));
+  }
+}
+
+TEST(PriceSheet, TextsFarLongerWrittenThanStoredAreWrittenWhole) {
+  // Markup characters grow five- and sixfold when written: a sheet of them is written
+  // whole, every cell's text as it was, however far beyond its stored length it grows.
+  Rows rows(kPrice.begin(), kPrice.begin() + 3);
+  for (int i = 1; i <= 300; ++i)
+    rows.push_back({std::to_string(i), std::string(static_cast<std::size_t>(i * 37), i % 2 ? '&' : '"') + "<" +
+                                           std::to_string(i) + ">"});
+  TempDir dir;
+  office::priceSheet(rows, false).save(dir / "Price.xlsx");
+
+  const std::string sheetXml = office::test::zipEntry(dir / "Price.xlsx", "xl/worksheets/sheet1.xml");
+  pugi::xml_document sheet;
+  ASSERT_TRUE(sheet.load_buffer(sheetXml.data(), sheetXml.size()));
+  int count = 0;
+  for (auto row : sheet.child("worksheet").child("sheetData").children("row")) {
+    const int r = row.attribute("r").as_int();
+    ASSERT_EQ(r, ++count);
+    if (r < 4) continue;
+    auto name = row.first_child().next_sibling();
+    EXPECT_EQ(std::string(name.child("is").child("t").text().get()), rows[static_cast<std::size_t>(r - 1)][1]) << r;
+  }
+  EXPECT_EQ(count, 303);
+  EXPECT_NE(sheetXml.find("</worksheet>"), std::string::npos);
 }
 
 TEST(PriceSheet, UnwritableTargetGivesAMessage) {
