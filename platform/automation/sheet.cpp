@@ -196,7 +196,9 @@ void appendDouble(std::string& out, double v) {
 class Gather {
  public:
   explicit Gather(std::size_t about)
-      : capacity_(std::max<std::size_t>(about, 1024)), buf_(std::make_unique_for_overwrite<char[]>(capacity_)), p_(buf_.get()) {}
+      : capacity_(std::max<std::size_t>(about, 1024)),
+        buf_(std::make_unique_for_overwrite<char[]>(capacity_)),
+        p_(buf_.get()) {}
   Gather(const Gather&) = delete;
   Gather& operator=(const Gather&) = delete;
 
@@ -763,7 +765,8 @@ std::optional<double> plainNumber(std::string_view text) {
   // ten up to 10^22 is exact, so the one rounding of the division gives the nearest double,
   // just as reading the text does.
   if (whole + fraction <= 15) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::int64_t digits = 0;
     for (std::size_t k = b; k < e; ++k)
       if (text[k] >= '0' && text[k] <= '9') digits = digits * 10 + (text[k] - '0');

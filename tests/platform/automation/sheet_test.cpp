@@ -212,7 +212,9 @@ TEST(PriceSheet, AFigureIsTheDoubleItsTextReadsAs) {
     std::string whole = std::to_string((x >> 8) % 10000000000000000ull).substr(0, static_cast<std::size_t>(digits));
     const int decimals = static_cast<int>((x >> 4) % 8);
     std::string figure = (x & 1 ? "-" : "") + whole;
-    if (decimals) figure += (x & 2 ? "," : ".") + std::to_string(x % 100000000ull + 100000000ull).substr(1, static_cast<std::size_t>(decimals));
+    if (decimals)
+      figure += (x & 2 ? "," : ".") +
+                std::to_string(x % 100000000ull + 100000000ull).substr(1, static_cast<std::size_t>(decimals));
     figures.push_back(figure);
   }
   for (const std::string& figure : figures) {
