@@ -376,12 +376,13 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 // `line(fields)` for each printed batch line. Returns the purchase total, none when it
 // would leave the money range. The batches walked are the window's sound ones: a sum of
 // theirs beyond the money range (the remainder of identical batches merged into one line,
-// the purchase total) is not shown and said so, every line still printed.
+// the purchase total) is not shown and said so, every line still printed. `ind` is the
+// alphabetical order (alfOrder).
 template <class Group, class Category, class Line>
-std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
+std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, std::vector<std::int32_t> ind, Group&& group,
+                          Category&& category, Line&& line) {
   using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
   const NameBook book(s);
-  std::vector<std::int32_t> ind = alfOrder(s);
   std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
   Amounts purchases;  // each batch's remainder at its purchase price
@@ -543,6 +544,8 @@ void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
 }
 
 base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
+  // The order first: its work space is given back before the list's buffer is taken.
+  std::vector<std::int32_t> order = alfOrder(s);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -562,7 +565,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64,
               out.text().size() + (static_cast<std::size_t>(s.KolPart) + 64) * lineBytes);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o,
+      s, o, std::move(order),
       [&](const std::string& heading) {
         std::string& l = out.text();
         l += kMargin;
@@ -639,7 +642,7 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (dat) head.push_back("Дата прих.");
   t.row(head);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, alfOrder(s), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
         // The code as it is (a cell of its own needs no blanks to stand aligned).
