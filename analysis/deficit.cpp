@@ -249,20 +249,17 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   });
 
   // Selection and sorting by printed name, its key made from the stored names. The
-  // figures of each item's line are gathered beside it, so that the writing reads them
-  // close together.
-  const auto printed = [&](const std::uint8_t* t) {
-    const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
-    return goods::printedName(k ? k->Naz : std::string(), rec::getStr(t + kTowNaz.offset, kTowNaz.width));
-  };
+  // printed name and the figures of each item's line are gathered beside it while its
+  // card is read, so that the writing reads them close together and no card again.
   struct DefRow {
     std::int32_t code;
     std::int16_t limit;
+    std::uint32_t nameEnd;  // in `names`, where the previous row's name ends
     rec::Cy zenOtp, ostatok;
   };
   std::vector<std::int32_t> indSort(1);  // positions in rows
-  std::vector<DefRow> rows(1);
-  std::string keys;
+  std::vector<DefRow> rows(1, DefRow{});
+  std::string keys, names;
   std::vector<std::size_t> keyEnds;
   for (std::int32_t m = 1; m <= kolTowar; ++m) {
     const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
@@ -274,8 +271,9 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
     core::appendGoodsKey(keys, t, k ? k->raw.data() : nullptr, core::NameForm::Printed, core::NameOrder::Binary);
     keyEnds.push_back(keys.size());
+    names += goods::printedName(k ? k->Naz : std::string(), rec::getStr(t + kTowNaz.offset, kTowNaz.width));
     indSort.push_back(static_cast<std::int32_t>(rows.size()));
-    rows.push_back({m, rec::getI16(t + kTowLimit), cyAt(t + kTowZenOtp), d.Ostatok});
+    rows.push_back({m, rec::getI16(t + kTowLimit), static_cast<std::uint32_t>(names.size()), cyAt(t + kTowZenOtp), d.Ostatok});
   }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   {
@@ -343,9 +341,10 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   std::string line1, line2;
   DateColumns dates;
   for (std::int32_t k = 1; k <= kolDef; ++k) {
-    const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
+    const auto at = static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)]);
+    const DefRow& row = rows[at];
     const std::int32_t code = row.code;
-    std::string name = printed(masTow[static_cast<std::size_t>(code)]);
+    const std::string_view name = std::string_view(names).substr(rows[at - 1].nameEnd, row.nameEnd - rows[at - 1].nameEnd);
     Num no;
     no.putUint(static_cast<std::uint64_t>(k));
     appendLeft(line, no.view(), 5);
@@ -361,7 +360,8 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       line.append(45 - chars, '.');
     } else {
       line2.assign(45, ' ');
-      printing::SplitName(name, line1, line2, 45);
+      std::string whole(name);  // what the cut leaves is kept in it
+      printing::SplitName(whole, line1, line2, 45);
       line += line1;
       twoLines = !base::trim(line2).empty();
       if (twoLines) {

@@ -76,11 +76,13 @@ std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   return goods::printedName(k ? k->Naz : std::string(), t ? t->Naz : std::string());
 }
 
-void frmOtpuskTow::lineBytes(const rec::Partija& p, std::string& out) const {
+void frmOtpuskTow::lineBytes(const rec::Partija& p, std::string& out) const { lineBytesOf(p.Tow, freeOf(p), out); }
+
+void frmOtpuskTow::lineBytesOf(std::int32_t towKod, Cy free, std::string& out) const {
   static constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
   static constexpr auto kKatNaz = rec::fieldOf<rec::TowKat>("Naz");
   out.clear();
-  const rec::Towar* t = tow(p.Tow);
+  const rec::Towar* t = tow(towKod);
   const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
   const std::string_view towNaz = t ? goods::trimmedField(t->raw.data() + kTowNaz.offset, kTowNaz.width) : std::string_view();
   const std::string_view katNaz = k ? goods::trimmedField(k->raw.data() + kKatNaz.offset, kKatNaz.width) : std::string_view();
@@ -97,7 +99,7 @@ void frmOtpuskTow::lineBytes(const rec::Partija& p, std::string& out) const {
   static const rec::MoneyFormat kQty("0.###");
   thread_local std::string qty;
   qty.clear();
-  kQty.append(qty, freeOf(p));
+  kQty.append(qty, free);
   if (qty.size() < qtyWidth) {
     out.append(qtyWidth - qty.size(), ' ');
     out.append(qty);
@@ -265,9 +267,11 @@ std::vector<std::int32_t> frmOtpuskTow::listRows(core::DamagedRecords& damaged) 
   // Each listed batch's collation key written from its line's stored bytes into one
   // buffer; one stable sort of the keys orders the batches as the sorted list orders
   // their lines (lines that compare equal in batch order).
-  std::vector<std::int32_t> codes;
-  std::string keys, line;
-  std::vector<std::size_t> ends;
+  struct Listed {
+    std::int32_t code, tow;
+    Cy free;
+  };
+  std::vector<Listed> listed;
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || !core::listsBatch(p, static_cast<std::int64_t>(b), rate(), damaged)) continue;
@@ -280,17 +284,33 @@ std::vector<std::int32_t> frmOtpuskTow::listRows(core::DamagedRecords& damaged) 
         if (!kk || kk->Grup != FiltrGrup) continue;
       }
     }
-    lineBytes(p, line);
+    listed.push_back({static_cast<std::int32_t>(b), p.Tow, freeOf(p)});
+  }
+  // The keys are made in the order of the goods codes, so that the goods records are
+  // read one after another instead of at random; each keeps its batch's place.
+  const std::size_t goods = MasTow.size();
+  const auto slot = [&](const Listed& l) {
+    return l.tow >= 1 && static_cast<std::size_t>(l.tow) < goods ? static_cast<std::size_t>(l.tow) : 0;
+  };
+  std::vector<std::uint32_t> start(goods + 1, 0);
+  for (const Listed& l : listed) ++start[slot(l) + 1];
+  for (std::size_t k = 1; k <= goods; ++k) start[k] += start[k - 1];
+  std::vector<std::uint32_t> byGoods(listed.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) byGoods[start[slot(listed[k])]++] = static_cast<std::uint32_t>(k);
+  std::string keys, line;
+  std::vector<std::size_t> begins(listed.size()), ends(listed.size());
+  for (const std::uint32_t k : byGoods) {
+    lineBytesOf(listed[k].tow, listed[k].free, line);
+    begins[k] = keys.size();
     base::appendCollationKey1251(keys, line);
-    ends.push_back(keys.size());
-    codes.push_back(static_cast<std::int32_t>(b));
+    ends[k] = keys.size();
   }
   std::vector<std::string_view> views;
-  views.reserve(ends.size());
-  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) views.emplace_back(keys.data() + begin, ends[k] - begin);
+  views.reserve(listed.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) views.emplace_back(keys.data() + begins[k], ends[k] - begins[k]);
   std::vector<std::int32_t> rows;
-  rows.reserve(codes.size());
-  for (const std::uint32_t k : base::keyOrder(views)) rows.push_back(codes[k]);
+  rows.reserve(listed.size());
+  for (const std::uint32_t k : base::keyOrder(views)) rows.push_back(listed[k].code);
   return rows;
 }
 

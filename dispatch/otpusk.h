@@ -267,6 +267,8 @@ class frmOtpuskTow : public ui::Form {
   // A batch of the warehouse whose figures cannot be reckoned (reckons) is left out and
   // noted in `damaged`, whatever the filters.
   std::vector<std::int32_t> listRows(core::DamagedRecords& damaged) const;
+  // The list row of a batch of goods `tow` whose free quantity is `free` (lineBytes).
+  void lineBytesOf(std::int32_t tow, rec::Cy free, std::string& out) const;
   // Tells the damaged batches the list left out, once for the same batches.
   void tellDamaged();
   // Rewrites the free quantity of the selected row when it shows batch `kod`.

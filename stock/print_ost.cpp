@@ -195,12 +195,26 @@ std::optional<Cy> packOf(const rec::Towar* t) {
 // left out, the blanks it begins and ends with left out; one byte a character, compared
 // by code point as the decoded names compare.
 void appendPrintedKey(std::string& out, const std::uint8_t* field, std::size_t width) {
+  // The key byte of each stored byte, -1 for a character left out.
+  static const std::array<std::int16_t, 256> kKey = [] {
+    std::array<std::int16_t, 256> k{};
+    for (int b = 0; b < 256; ++b) {
+      const auto c = static_cast<unsigned char>(b);
+      if (c == '\t' || c == '\r' || c == '\n') k[c] = ' ';
+      else if (c >= 0x20 && c != 0x7F) k[c] = base::codePointRank1251(c);
+      else k[c] = -1;
+    }
+    return k;
+  }();
   const std::size_t at = out.size();
+  out.resize(at + width);
+  char* const begin = out.data() + at;
+  char* w = begin;
   for (std::size_t i = 0; i < width; ++i) {
-    const std::uint8_t b = field[i];
-    if (b == '\t' || b == '\r' || b == '\n') out += ' ';
-    else if (b >= 0x20 && b != 0x7F) out += static_cast<char>(base::codePointRank1251(b));
+    const std::int16_t k = kKey[field[i]];
+    if (k >= 0) *w++ = static_cast<char>(k);
   }
+  out.resize(at + static_cast<std::size_t>(w - begin));
   const std::size_t last = out.find_last_not_of(' ');
   if (last == std::string::npos || last < at) {
     out.resize(at);
@@ -225,34 +239,80 @@ void appendGoodsKey(std::string& out, const rec::Towar* t, const rec::TowKat* k,
 
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
-// price as plain text, compared by code point; equal keys keep the row order. The keys
-// are made from the stored names, each goods item's once.
+// price as plain text, compared by code point; equal keys keep the row order.
+//
+// The names' key of each goods item the rows hold is made once, and the items ordered
+// by it. Where no name is the start of another, a row's whole key compares as its name
+// and then its price: the rows sort by the rank of their goods' name and the price text.
+// Names that start with another name (and that name) make one run whose rows' keys keep
+// the name before the price, so that they compare exactly as the names and prices run
+// together do.
 std::vector<std::int32_t> alfOrder(const StockState& s) {
   const std::int32_t n = s.KolPart;
-  // The names' keys of the goods the rows hold, each made when first met.
+  const std::size_t goods = s.MasTow.size();
+  // The names' keys of the goods the rows hold, each made when first met; the rows
+  // without goods share the empty name (slot `goods`).
+  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   std::string names;
-  std::vector<std::uint32_t> nameAt(s.MasTow.size(), 0), nameEnd(s.MasTow.size(), 0);
-  std::vector<bool> made(s.MasTow.size(), false);
-  std::string keys;
-  keys.reserve(static_cast<std::size_t>(n) * 48);
-  std::vector<std::string_view> views(static_cast<std::size_t>(n));
-  std::vector<std::size_t> ends(static_cast<std::size_t>(n));
+  names.reserve(std::min<std::size_t>(goods, static_cast<std::size_t>(n) + 1) * 40);
+  std::vector<std::uint32_t> slotOf(goods + 1, kNone);  // goods code → its slot among `held`
+  std::vector<std::uint32_t> nameEnd;                   // by slot
+  std::vector<std::uint32_t> rowSlot(static_cast<std::size_t>(n));
   for (std::int32_t r = 1; r <= n; ++r) {
     const rec::Partija& p = rowAt(s, r);
-    if (const rec::Towar* t = at(s.MasTow, p.Tow)) {
-      const auto c = static_cast<std::size_t>(p.Tow);
-      if (!made[c]) {
-        made[c] = true;
-        nameAt[c] = static_cast<std::uint32_t>(names.size());
+    const rec::Towar* t = at(s.MasTow, p.Tow);
+    const std::size_t c = t ? static_cast<std::size_t>(p.Tow) : goods;
+    if (slotOf[c] == kNone) {
+      slotOf[c] = static_cast<std::uint32_t>(nameEnd.size());
+      if (t) {
         const rec::TowKat* k = entry(s.MasKat, t->Kat);
         appendGoodsKey(names, t, k, k ? entry(s.MasGrup, k->Grup) : nullptr);
-        nameEnd[c] = static_cast<std::uint32_t>(names.size());
       }
-      keys.append(names, nameAt[c], nameEnd[c] - nameAt[c]);
+      nameEnd.push_back(static_cast<std::uint32_t>(names.size()));
     }
-    plainWriter().append(keys, p.ZenOtp);  // ASCII: its own code-point key
+    rowSlot[static_cast<std::size_t>(r - 1)] = slotOf[c];
+  }
+  const auto nameOf = [&](std::uint32_t slot) {
+    const std::size_t begin = slot == 0 ? 0 : nameEnd[slot - 1];
+    return std::string_view(names).substr(begin, nameEnd[slot] - begin);
+  };
+  // The runs of the names in their order: a run begins with a name and holds the names
+  // that follow it and start with it (a name that starts with one of these starts with
+  // it too); a run's rank is its place, and a run of more than one name keeps its names
+  // in its rows' keys.
+  std::vector<std::uint32_t> runOf(nameEnd.size());
+  std::vector<bool> namesKept;
+  {
+    std::vector<std::string_view> views(nameEnd.size());
+    for (std::uint32_t k = 0; k < views.size(); ++k) views[k] = nameOf(k);
+    std::string_view head;
+    std::uint32_t run = 0;
+    bool first = true;
+    for (const std::uint32_t k : base::keyOrder(views)) {
+      if (first || !views[k].starts_with(head)) {
+        if (!first) ++run;
+        first = false;
+        head = views[k];
+        namesKept.push_back(false);
+      } else if (views[k] != head) {
+        namesKept[run] = true;
+      }
+      runOf[k] = run;
+    }
+  }
+  // Each row's key: its run's rank in four bytes, highest first, then (in a run of
+  // several names) the name, then the price.
+  std::string keys;
+  keys.reserve(static_cast<std::size_t>(n) * 16);
+  std::vector<std::size_t> ends(static_cast<std::size_t>(n));
+  for (std::int32_t r = 1; r <= n; ++r) {
+    const std::uint32_t slot = rowSlot[static_cast<std::size_t>(r - 1)], run = runOf[slot];
+    for (int shift = 24; shift >= 0; shift -= 8) keys += static_cast<char>((run >> shift) & 0xFFu);
+    if (namesKept[run]) keys += nameOf(slot);
+    plainWriter().append(keys, rowAt(s, r).ZenOtp);  // ASCII: its own code-point key
     ends[static_cast<std::size_t>(r - 1)] = keys.size();
   }
+  std::vector<std::string_view> views(static_cast<std::size_t>(n));
   for (std::size_t k = 0, begin = 0; k < views.size(); begin = ends[k++])
     views[k] = std::string_view(keys).substr(begin, ends[k] - begin);
   const std::vector<std::uint32_t> order = base::keyOrder(views);
@@ -316,12 +376,13 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 // `line(fields)` for each printed batch line. Returns the purchase total, none when it
 // would leave the money range. The batches walked are the window's sound ones: a sum of
 // theirs beyond the money range (the remainder of identical batches merged into one line,
-// the purchase total) is not shown and said so, every line still printed.
+// the purchase total) is not shown and said so, every line still printed. `ind` is the
+// alphabetical order (alfOrder).
 template <class Group, class Category, class Line>
-std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
+std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, std::vector<std::int32_t> ind, Group&& group,
+                          Category&& category, Line&& line) {
   using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
   const NameBook book(s);
-  std::vector<std::int32_t> ind = alfOrder(s);
   std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
   Amounts purchases;  // each batch's remainder at its purchase price
@@ -483,6 +544,8 @@ void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
 }
 
 base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
+  // The order first: its work space is given back before the list's buffer is taken.
+  std::vector<std::int32_t> order = alfOrder(s);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -502,7 +565,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64,
               out.text().size() + (static_cast<std::size_t>(s.KolPart) + 64) * lineBytes);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o,
+      s, o, std::move(order),
       [&](const std::string& heading) {
         std::string& l = out.text();
         l += kMargin;
@@ -579,7 +642,7 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (dat) head.push_back("Дата прих.");
   t.row(head);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, alfOrder(s), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
         // The code as it is (a cell of its own needs no blanks to stand aligned).

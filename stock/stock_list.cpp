@@ -405,6 +405,24 @@ int SortPart(StockState& s, std::int16_t key, bool descending) {
   if (n < 2) return bad;
   // Stable: equal values keep the rows' order, either way. Rows with no value stand
   // first ascending and last descending.
+  std::uint64_t most = 0;
+  for (std::int32_t i = 1; i <= n; ++i)
+    if (const SortValue& k = values[static_cast<std::size_t>(i)]; k.ok) most = std::max(most, k.v);
+  if (most <= 4 * static_cast<std::uint64_t>(n) + 4096) {
+    // Small whole numbers (the ranks of names): each row put straight into its value's
+    // place, the rows of one value in their order.
+    const std::size_t places = static_cast<std::size_t>(most) + 2;
+    const auto placeOf = [&](const SortValue& k) -> std::size_t {
+      if (!k.ok) return descending ? places - 1 : 0;
+      return descending ? static_cast<std::size_t>(most - k.v) : static_cast<std::size_t>(k.v) + 1;
+    };
+    std::vector<std::int32_t> start(places + 1, 0);
+    for (std::int32_t i = 1; i <= n; ++i) ++start[placeOf(values[static_cast<std::size_t>(i)]) + 1];
+    for (std::size_t k = 1; k <= places; ++k) start[k] += start[k - 1];
+    for (std::int32_t i = 1; i <= n; ++i)
+      s.IndPart[static_cast<std::size_t>(++start[placeOf(values[static_cast<std::size_t>(i)])])] = i;
+    return bad;
+  }
   struct Entry {
     std::uint64_t head;  // 0 for a row with no value when ascending, 1 otherwise
     std::uint64_t v;

@@ -82,6 +82,7 @@ void BM_PrintOstAlfToPreview(benchmark::State& state) {
   int shown = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    ui::collectUnloadedForms();  // as the program does between events
     s.onModal<printing::FPrnLst>([&](printing::FPrnLst& f, ui::test::User&) {
       shown = f.List1.listCount();
       f.hide();

@@ -208,12 +208,19 @@ void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, 
     const std::size_t blanks = text.size() - kept;
     // One blank parts the figure from what the line holds before it.
     if (count + (holds ? 1 : 0) <= n + blanks) {
+      // The blanks the line ends with make room for the figure: it ends the line
+      // right-aligned in the column and those blanks.
       text.resize(kept);
-      text += padLeft(s, n + blanks);
+      text.append(n + blanks - count, ' ');
+      text += s;
       return;
     }
+    text += figureColumn(s, n);
+    return;
   }
-  text += figureColumn(s, n);
+  // A figure that fits its column, right-aligned in it, written in place.
+  text.append(n - count, ' ');
+  text += s;
 }
 
 std::string framedFigure(std::string_view s, std::size_t n) {

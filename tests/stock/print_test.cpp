@@ -1002,92 +1002,111 @@ std::string randomPrintedName(std::mt19937& rng) {
   return fixtures::randomName(rng, pieces, whole);
 }
 
+// Names of which many start with another (and none is empty), every batch of goods on
+// the card file: the stock list's rows compare by name and price run together, so that
+// "Сок 1" at 5 stands after "Сок 12" at 3.
+std::string prefixedName(std::mt19937& rng) {
+  static const std::vector<std::string> names = {"Сок",  "Сок 1", "Сок 12", "Сок 2", "сок", "Сок1",
+                                                 "Вода", "Вода 1", "Вода1", "В",     "1",   "12"};
+  return names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)];
+}
+
+struct OrderTables {
+  const char* what;
+  std::string (*name)(std::mt19937&);
+  int firstGoods;  // batches of goods codes from here to 42 (0 and above 40: no card)
+};
+
 TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
-  core::ScopedGlobals globals;
-  std::mt19937 rng(15);
-  const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  // A name as the lists print it and sorted it: made fit for printing, trimmed.
-  const auto fit = [](const std::string& n) { return std::string(base::trimView(office::cleanPriceCell(n))); };
-  const rec::MoneyFormat plain("");
-  for (int table = 0; table < 40; ++table) {
-    StockState st;
-    st.MasGrup.assign(1, rec::TowGrup{});
-    for (int k = 1; k <= 4; ++k) st.MasGrup.push_back(fixtures::asStored(grup(static_cast<std::int16_t>(k), randomPrintedName(rng))));
-    st.MasKat.assign(1, rec::TowKat{});
-    for (int k = 1; k <= 8; ++k)
-      st.MasKat.push_back(fixtures::asStored(kat(static_cast<std::int16_t>(k), static_cast<std::int16_t>(in(-1, 5)), randomPrintedName(rng))));
-    st.MasTow.assign(1, rec::Towar{});
-    for (int k = 1; k <= 40; ++k) {
-      rec::Towar t = towar(k, static_cast<std::int16_t>(in(-1, 9)), randomPrintedName(rng));
-      t.Price = in(0, 3) != 0;
-      st.MasTow.push_back(fixtures::asStored(t));
-    }
-    st.KolTow = 40;
-    st.OtborKat.assign(9, -1);
-    st.OtborKat[3] = 0;
-    st.MasPart.assign(1, rec::Partija{});
-    const int n = in(0, 120);
-    for (int i = 1; i <= n; ++i) {
-      rec::Partija p = batch(static_cast<std::int16_t>(i), in(0, 42), i);  // the remainder tells the row
-      p.ZenOtp = money(in(0, 3) * 10 + (in(0, 1) ? 0.5 : 0));
-      st.MasPart.push_back(p);
-    }
-    st.KolPart = n;
-    st.IndPart.resize(static_cast<std::size_t>(n) + 1);
-
-    // The stock list: its item lines (a code in the five characters after the margin),
-    // each ending with its remainder.
-    std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
-    std::vector<int> want;
-    for (int r = 1; r <= n; ++r) {
-      const rec::Partija& p = st.MasPart[static_cast<std::size_t>(r)];
-      std::string& key = keys[static_cast<std::size_t>(r)];
-      if (p.Tow >= 0 && p.Tow <= 40) {
-        const rec::Towar& t = st.MasTow[static_cast<std::size_t>(p.Tow)];
-        if (t.Kat >= 1 && t.Kat <= 8) {
-          const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
-          if (k.Grup >= 1 && k.Grup <= 4) key += fit(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz);
-          key += fit(k.Naz);
-        }
-        key += fit(t.Naz);
+  for (const OrderTables& kind : {OrderTables{"mixed names", randomPrintedName, 0},
+                                  OrderTables{"names starting with others", prefixedName, 1}}) {
+    SCOPED_TRACE(kind.what);
+    core::ScopedGlobals globals;
+    std::mt19937 rng(15);
+    const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // A name as the lists print it and sorted it: made fit for printing, trimmed.
+    const auto fit = [](const std::string& n) { return std::string(base::trimView(office::cleanPriceCell(n))); };
+    const rec::MoneyFormat plain("");
+    for (int table = 0; table < 40; ++table) {
+      StockState st;
+      st.MasGrup.assign(1, rec::TowGrup{});
+      for (int k = 1; k <= 4; ++k) st.MasGrup.push_back(fixtures::asStored(grup(static_cast<std::int16_t>(k), kind.name(rng))));
+      st.MasKat.assign(1, rec::TowKat{});
+      for (int k = 1; k <= 8; ++k)
+        st.MasKat.push_back(fixtures::asStored(kat(static_cast<std::int16_t>(k), static_cast<std::int16_t>(in(-1, 5)), kind.name(rng))));
+      st.MasTow.assign(1, rec::Towar{});
+      for (int k = 1; k <= 40; ++k) {
+        rec::Towar t = towar(k, static_cast<std::int16_t>(in(-1, 9)), kind.name(rng));
+        t.Price = in(0, 3) != 0;
+        st.MasTow.push_back(fixtures::asStored(t));
       }
-      plain.append(key, p.ZenOtp);
-      want.push_back(r);
-    }
-    std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
-      return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-    });
-    OstOptions o;
-    o.VidOst = 1;
-    std::vector<int> got;
-    for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
-      const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
-      if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
-      got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));
-    }
-    ASSERT_EQ(got, want) << "table " << table;
+      st.KolTow = 40;
+      st.OtborKat.assign(9, -1);
+      st.OtborKat[3] = 0;
+      st.MasPart.assign(1, rec::Partija{});
+      const int n = in(0, 120);
+      for (int i = 1; i <= n; ++i) {
+        rec::Partija p = batch(static_cast<std::int16_t>(i), in(kind.firstGoods, kind.firstGoods == 0 ? 42 : 40), i);  // the remainder tells the row
+        p.ZenOtp = money(in(0, 3) * 10 + (in(0, 1) ? 0.5 : 0) + (kind.firstGoods == 1 && in(0, 2) == 0 ? 2 : 0));
+        st.MasPart.push_back(p);
+      }
+      st.KolPart = n;
+      st.IndPart.resize(static_cast<std::size_t>(n) + 1);
 
-    // The price list: the goods by their codes.
-    std::vector<std::pair<std::string, int>> items;
-    for (int c = 1; c <= 40; ++c) {
-      const rec::Towar& t = st.MasTow[static_cast<std::size_t>(c)];
-      if (t.Price.v == 0 || (!t.Naz.empty() && t.Naz[0] == '*') || t.Kat < 1 || t.Kat > 8 || st.OtborKat[static_cast<std::size_t>(t.Kat)] == 0)
-        continue;
-      const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
-      if (k.Grup < 1 || k.Grup > 4) continue;
-      items.push_back({fit(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz) + fit(k.Naz) + fit(t.Naz), c});
+      // The stock list: its item lines (a code in the five characters after the margin),
+      // each ending with its remainder.
+      std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
+      std::vector<int> want;
+      for (int r = 1; r <= n; ++r) {
+        const rec::Partija& p = st.MasPart[static_cast<std::size_t>(r)];
+        std::string& key = keys[static_cast<std::size_t>(r)];
+        if (p.Tow >= 0 && p.Tow <= 40) {
+          const rec::Towar& t = st.MasTow[static_cast<std::size_t>(p.Tow)];
+          if (t.Kat >= 1 && t.Kat <= 8) {
+            const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
+            if (k.Grup >= 1 && k.Grup <= 4) key += fit(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz);
+            key += fit(k.Naz);
+          }
+          key += fit(t.Naz);
+        }
+        plain.append(key, p.ZenOtp);
+        want.push_back(r);
+      }
+      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+      });
+      OstOptions o;
+      o.VidOst = 1;
+      std::vector<int> got;
+      for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
+        const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
+        if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
+        got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));
+      }
+      ASSERT_EQ(got, want) << "table " << table;
+
+      // The price list: the goods by their codes.
+      std::vector<std::pair<std::string, int>> items;
+      for (int c = 1; c <= 40; ++c) {
+        const rec::Towar& t = st.MasTow[static_cast<std::size_t>(c)];
+        if (t.Price.v == 0 || (!t.Naz.empty() && t.Naz[0] == '*') || t.Kat < 1 || t.Kat > 8 || st.OtborKat[static_cast<std::size_t>(t.Kat)] == 0)
+          continue;
+        const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
+        if (k.Grup < 1 || k.Grup > 4) continue;
+        items.push_back({fit(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz) + fit(k.Naz) + fit(t.Naz), c});
+      }
+      std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::vector<int> wantCodes, gotCodes;
+      for (const auto& i : items) wantCodes.push_back(i.second);
+      core::DamagedRecords damaged;
+      const std::optional<std::vector<std::string>> price = priceListLines(st, damaged);
+      for (const std::string& l : price.value_or(std::vector<std::string>{})) {
+        const std::string code = l.size() > 11 ? base::trim(l.substr(5, 5)) : std::string();
+        if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[10] != ' ') continue;
+        gotCodes.push_back(std::stoi(code));
+      }
+      ASSERT_EQ(gotCodes, wantCodes) << "table " << table;
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> wantCodes, gotCodes;
-    for (const auto& i : items) wantCodes.push_back(i.second);
-    core::DamagedRecords damaged;
-    const std::optional<std::vector<std::string>> price = priceListLines(st, damaged);
-    for (const std::string& l : price.value_or(std::vector<std::string>{})) {
-      const std::string code = l.size() > 11 ? base::trim(l.substr(5, 5)) : std::string();
-      if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[10] != ' ') continue;
-      gotCodes.push_back(std::stoi(code));
-    }
-    ASSERT_EQ(gotCodes, wantCodes) << "table " << table;
   }
 }
 
