@@ -8,7 +8,8 @@
 //     until the window has told it (what the window does after, as its user goes on, keeps
 //     every byte of the other's act); a refusal where the other only moved a figure
 //     postings move (rec::ownHold) that the window does not write (a deletion writes every
-//     field of what it removes), and the window run over
+//     field of what it removes; a figure written back as shown is declared, writtenAsShown),
+//     and the window run over
 //     the other's data from the start writes, turns the user away for nothing; words of
 //     its own pass only where the window, run over the other's data from the start,
 //     tells the same and writes nothing (a rule of the data as it now is);
@@ -82,6 +83,15 @@ const std::vector<UsersOwnFigure>& usersOwnFigures() {
       {"Receipt", "Towar6.", "ZenPrix", {}, kReceiptLine},
       {"TransitSale", "Towar6.", "ZenOtp", {}, kReceiptLine},
       {"TransitSale", "Towar6.", "ZenPrix", {}, kReceiptLine},
+  };
+  return all;
+}
+
+const std::vector<WrittenAsShown>& writtenAsShown() {
+  static const std::vector<WrittenAsShown> all = {
+      {"OrdersStore", "ZakKli3.Sod", "Kol",
+       "the edit of a client order stores every line of it from its screen, the quantity as shown or as the user "
+       "typed it: a quantity the order's dispatch cut meanwhile would be written back over"},
   };
   return all;
 }
@@ -608,6 +618,14 @@ std::vector<const UsersOwnFigure*> ownFiguresOf(const Reader& r, const Point& p)
   return out;
 }
 
+// Whether reader `r` writes field `field` of the raced record of `p` as it showed it
+// (writtenAsShown).
+bool declaredWrittenAsShown(const Reader& r, const Point& p, std::string_view field) {
+  return std::any_of(writtenAsShown().begin(), writtenAsShown().end(), [&](const WrittenAsShown& w) {
+    return std::string_view(r.id) == w.reader && namedBy(w.file, p.file) && field == w.field;
+  });
+}
+
 bool ownField(const std::vector<const UsersOwnFigure*>& own, std::string_view field) {
   return std::any_of(own.begin(), own.end(), [&](const UsersOwnFigure* f) { return field == f->field; });
 }
@@ -1019,7 +1037,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
   // is turned away for nothing.
   if (refused && a == Act::Figure && change.field && change.field->ownHold &&
       !writtenBySoundRun(sound, p, *change.field) && !deletedBySoundRun(sound, p) &&
-      early().after != early().before)
+      !declaredWrittenAsShown(r, p, change.field->name) && early().after != early().before)
     v.faults.push_back("refused though nothing the window holds changed: " + std::string(change.field->name) +
                        " is a figure postings move, which the window does not write" + scene);
   if (r1 == r0) {
@@ -1138,7 +1156,17 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     if (gone && count(r1, rs0) > count(r0, rs0))
       v.faults.push_back("the window's write carried back the record another workstation " +
                          std::string(a == Act::Deleted ? "deleted" : "replaced") + " meanwhile" + wrote + scene);
-    if ((!gone || a == Act::Replaced) && !rr0.empty() && count(r1, rr0) < count(r0, rr0))
+    // The other's record as the window's write carries it: its sums reckoned anew from the
+    // records they are a sum of, as the window left them (an order's sum from its lines),
+    // lose nothing of the other's where the other moved nothing else.
+    std::string reckoned = rr0;
+    if (reckoned.size() == size)
+      for (const auto& [name, bytes] : reckonedSums(p, rr0, r1))
+        for (const rec::FieldInfo& f : p.type->fields)
+          if (f.name == name && f.width == bytes.size() && f.offset + f.width <= size)
+            reckoned.replace(f.offset, f.width, bytes);
+    if ((!gone || a == Act::Replaced) && !rr0.empty() &&
+        std::max(count(r1, rr0), reckoned == rr0 ? 0 : count(r1, reckoned)) < count(r0, rr0))
       v.faults.push_back("the other workstation's record is lost: the window's write carries the record as it read "
                          "it before the hold" + wrote + scene);
     return v;
