@@ -417,6 +417,54 @@ TEST(RaceJudge, ADeletionHoldsEveryFieldOfWhatItRemoves) {
   }
 }
 
+// Supplier order 7 (header record 2) read with no hold and its date set a day later in a
+// later hold, the order files rewritten whole; order 8 (header record 3, its sum 300.00
+// that of its lines) is carried. Built right, the write takes order 8 as it is under the
+// hold, its sum reckoned anew from its lines as every posting that writes it does; built
+// wrong, it writes order 8 back as it read it. Another workstation's sum of order 8 set
+// otherwise with its lines left is reckoned anew by both, which loses nothing; its date set
+// otherwise is lost by the wrong one only.
+damage_test::Drive ordersRewritten(bool takesThemAsTheyAre) {
+  return [takesThemAsTheyAre](damage_test::Driving&) {
+    const core::OrderKind kind = core::OrderKind::Supplier;
+    const core::OrderFiles read = core::OrderFiles::read(kind);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    core::OrderFiles f = takesThemAsTheyAre ? core::OrderFiles::read(kind) : read;
+    for (std::size_t i = 1; i < f.headers.size(); ++i) {
+      rec::ZakSha& h = f.headers[i];
+      if (h.Nom == 7) h.Data = h.Data + 1;
+      if (h.Nom != 8 || !takesThemAsTheyAre) continue;
+      rec::Cy sum;
+      for (const std::size_t l : f.linesOf(h.Nom, h.Kontr)) sum += rec::round2(rec::mulCy(f.lines[l].Kol, f.lines[l].Zen));
+      h.Sum = sum;
+    }
+    f.write();
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, AnOrderCarriedWithItsSumReckonedFromItsLinesLosesNothing) {
+  for (const bool takesThemAsTheyAre : {true, false}) {
+    const Reader r{"OrderDate", "Заказы: дата заказа поставщику", damage_test::Kind::Posting,
+                   ordersRewritten(takesThemAsTheyAre), false, {}, damage_test::drives::supplierOrders};
+    const Sound sound = findRaces(r);
+    const Point* carried = nullptr;
+    for (const Point& p : sound.points)
+      if (p.file == "ZakazPos.Sha" && p.record == 3) carried = &p;
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(carried->actedOn);
+    const Verdict sum = judgeCase(r, sound, *carried, Act::Figure, "Sum");
+    EXPECT_TRUE(sum.applies) << sum.act;
+    EXPECT_TRUE(sum.faults.empty()) << takesThemAsTheyAre << ": " << (sum.faults.empty() ? "" : sum.faults.front());
+    const Verdict date = judgeCase(r, sound, *carried, Act::Text, "Data");
+    EXPECT_TRUE(date.applies) << date.act;
+    EXPECT_EQ(!date.faults.empty(), !takesThemAsTheyAre)
+        << (takesThemAsTheyAre ? "takes them as they are: " : "writes them as read: ")
+        << (date.faults.empty() ? "no fault" : date.faults.front());
+  }
+}
+
 // A goods link added to certificate 1 in the free slot the window read with no hold (slot
 // 2, its own number and two zeros, as a removal leaves it). Built right, the link looks for
 // a free slot afresh under its hold; built wrong, it takes the slot it read free. The slot
