@@ -172,9 +172,9 @@ void AsRead::picked(std::string file, std::size_t recordSize, Pick pick, std::ve
 }
 
 std::vector<AsRead::Bytes> AsRead::readPicked(std::string file, std::size_t recordSize, Pick pick,
-                                              std::function<std::string(std::size_t n)> name) {
+                                              std::function<std::string(std::size_t n)> name, Fields held) {
   std::vector<Bytes> bytes = pickedNow(file, recordSize, pick);
-  picked(std::move(file), recordSize, std::move(pick), bytes, std::move(name));
+  picked(std::move(file), recordSize, std::move(pick), bytes, std::move(name), std::move(held));
   return bytes;
 }
 

@@ -111,10 +111,10 @@ class AsRead {
   // as above; a figure moved is not.
   void picked(std::string file, std::size_t recordSize, Pick pick, std::vector<Bytes> bytes,
               std::function<std::string(std::size_t n)> name, Fields held);
-  // Reads them now, keeps them as read and answers them. A file that cannot be read
-  // throws base::VbError.
+  // Reads them now, keeps them as read (only the fields `held`; none: every byte) and
+  // answers them. A file that cannot be read throws base::VbError.
   std::vector<Bytes> readPicked(std::string file, std::size_t recordSize, Pick pick,
-                                std::function<std::string(std::size_t n)> name);
+                                std::function<std::string(std::size_t n)> name, Fields held = {});
 
   // The part of the file `file` that `take` takes from its whole bytes (nullopt for a
   // missing file), as it was read: for a file of lines of text each keyed by its owner

@@ -196,7 +196,8 @@ void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::option
                   [nom](std::size_t n) { return orderLineName(n, nom); });
 }
 
-void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header) {
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header,
+                          const std::vector<std::string_view>& writes) {
   const std::int16_t nom = header.Nom;
   const std::int16_t party = header.Kontr;
   AsRead::Bytes bytes(rec::ZakSha::kSize);
@@ -208,9 +209,11 @@ void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& heade
         const rec::ZakSha h = rec::ZakSha::decode(b);
         return h.Nom == nom && h.Kontr == party;
       },
-      {std::move(bytes)}, [nom](std::size_t) { return orderName(nom); });
+      {std::move(bytes)}, [nom](std::size_t) { return orderName(nom); },
+      AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), writes));
   read.readPicked(lineFile(kind), rec::ZakSod::kSize, orderLine(nom, party),
-                  [nom](std::size_t n) { return orderLineName(n, nom); });
+                  [nom](std::size_t n) { return orderLineName(n, nom); },
+                  AsRead::heldFields(rec::fieldTable<rec::ZakSod>(), {}));
 }
 
 void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,

@@ -19,6 +19,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/damaged.h"
@@ -120,10 +121,15 @@ void keepOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::option
                      std::span<const rec::ZakSod> lines);
 void readOrderAsRead(AsRead& read, OrderKind kind, std::int16_t nom, std::optional<std::int16_t> party = std::nullopt);
 // The order whose header a window showed (`header`, as it read it: its fields as stored)
-// kept in `read`: that header, held to its number and its party, and its lines (of that
-// party) read now. Named as keepOrderAsRead names them. A file that cannot be read throws
+// kept in `read` for a write that changes only figures of its header: that header, found
+// by its number and its party and held to every field but the figures postings move under
+// their own hold (rec::ownHold: its sum and paid sum) other than those the window writes
+// from what it showed (`writes`, declared names: a refund gives back the paid sum "Opl"
+// shown); and its lines (of that party) read now, held to every field but a line's
+// quantity. Named as keepOrderAsRead names them. A file that cannot be read throws
 // base::VbError.
-void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header);
+void keepShownOrderAsRead(AsRead& read, OrderKind kind, const rec::ZakSha& header,
+                          const std::vector<std::string_view>& writes);
 
 // "Заказ № N не найден (уже отпущен или удален)." The words of an order a window chose
 // in its list and no longer finds when it shows or prints it: nothing is written. A write

@@ -173,9 +173,9 @@ void XozOper::WozwOplZakaz() {
                           (cash ? " из кассы на возврат оплаты по заказу № " : " с р/счета на возврат оплаты по заказу № ") +
                           number + " ?";
   // The order as the hub showed it, whose paid sum the refund gives back: held to that
-  // under the refund's hold.
+  // under the refund's hold. Its sum and its lines' quantities it does not write.
   core::AsRead read;
-  if (!core::forms::tryOrTell([&] { core::keepShownOrderAsRead(read, core::OrderKind::Client, H); })) return;
+  if (!core::forms::tryOrTell([&] { core::keepShownOrderAsRead(read, core::OrderKind::Client, H, {"Opl"}); })) return;
   if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, base::trim(naz)) != ui::MsgResult::Yes) return;
 
   const std::optional<money::PostResult> r =

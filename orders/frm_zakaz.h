@@ -248,9 +248,14 @@ class FrmZakaz : public ui::Form {
   // forming screen's removal of a loaded line, and the line menu); true once the goods
   // left the file. The only goods of the order: offers to delete the whole order.
   bool RemoveSupplierOrderLine(std::int32_t goods);
-  // The chosen order as the order view read it (its header and shown lines), which a
-  // change of it is held to.
+  // The chosen order's lines as the order view shows them, in file order.
+  std::vector<rec::ZakSod> shownLines() const;
+  // The chosen order as the order view read it (its header and shown lines), which its
+  // deletion is held to: every byte (orders::orderAsRead).
   core::AsRead selectedAsRead() const;
+  // The same held for a change of part of it (orders::changeAsRead): but for the figures
+  // postings move, and with the line of goods `wholeLine` whole.
+  core::AsRead selectedAsChanged(std::optional<std::int32_t> wholeLine = std::nullopt) const;
   // The party's statistics rows as the window read them: a posting that moves their
   // figures is refused when one of them was deleted or replaced meanwhile, or, for the
   // goods `priced` whose order price it sets, when that price changed meanwhile.

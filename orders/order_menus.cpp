@@ -62,10 +62,20 @@ std::optional<ChangeOutcome> runChange(const std::function<ChangeResult(core::Po
 
 }  // namespace
 
-core::AsRead FrmZakaz::selectedAsRead() const {
+std::vector<rec::ZakSod> FrmZakaz::shownLines() const {
   const auto first = OrderLines.begin() + 1;
+  return std::vector<rec::ZakSod>(
+      first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1));
+}
+
+core::AsRead FrmZakaz::selectedAsRead() const {
   return orderAsRead(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier, SelectedOrderHeader,
-                     std::vector<rec::ZakSod>(first, first + std::min<std::ptrdiff_t>(OrderLineCount, static_cast<std::ptrdiff_t>(OrderLines.size()) - 1)));
+                     shownLines());
+}
+
+core::AsRead FrmZakaz::selectedAsChanged(std::optional<std::int32_t> wholeLine) const {
+  return changeAsRead(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier, SelectedOrderHeader,
+                      shownLines(), {}, wholeLine);
 }
 
 void FrmZakaz::DeleteSelectedOrder() {
@@ -118,7 +128,9 @@ void FrmZakaz::SendSelectedOrder() {
            "Отправка заказа"))
     return;
   rec::Kontragent card = partyCard(PartyCode);
-  core::AsRead read = selectedAsRead();
+  // Sending writes the order's date and marks, and puts its quantities on order as they are
+  // stored then: a quantity a client order added meanwhile is sent with it.
+  core::AsRead read = selectedAsChanged();
   std::set<std::int32_t> priced;
   for (std::int16_t i = 1; i <= OrderLineCount; ++i) priced.insert(OrderLines[static_cast<std::size_t>(i)].Tow);
   addStatisticsAsRead(read, priced);
@@ -144,8 +156,9 @@ void FrmZakaz::ChangeLineQuantity() {
     ui::app().beep();
     return;
   }
+  // The typed quantity replaces the one shown: its line is held whole.
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen, selectedAsRead());
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Quantity, *kol, selectedAsChanged(l.Tow));
   });
   relistChanged();
 }
@@ -161,8 +174,9 @@ void FrmZakaz::ChangeLinePrice() {
     ui::app().beep();
     return;
   }
+  // The line's quantity is taken as it is stored then.
   runChange([&](core::PostingLock& lock) {
-    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen, selectedAsRead());
+    return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, TypedFigure::Price, *zen, selectedAsChanged());
   });
   relistChanged();
 }
@@ -181,9 +195,7 @@ std::optional<Cy> FrmZakaz::askLineFigure(TypedFigure what, const std::string& t
     // would leave the money range is refused by what was typed, over this window, and
     // asked again holding what was typed. The change holds the order to what was read.
     const std::optional<std::string> refusal = typedLineRefusal(
-        core::OrderKind::Supplier, SelectedOrder,
-        std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount),
-        static_cast<std::size_t>(SelectedLine), what, *v);
+        core::OrderKind::Supplier, SelectedOrder, shownLines(), static_cast<std::size_t>(SelectedLine), what, *v);
     if (!refusal) return v;
     core::show(core::orderRefusal(*refusal));
     deflt = reply;
@@ -201,10 +213,11 @@ void FrmZakaz::RemoveSelectedLine() {
 }
 
 bool FrmZakaz::RemoveSupplierOrderLine(std::int32_t goods) {
-  // The order's header and lines as the window read them: changed meanwhile, nothing goes.
-  const core::AsRead read = selectedAsRead();
+  // The order's header and lines as the window read them, the line taken out whole:
+  // changed meanwhile, nothing goes. The others' quantities and the order's sum are
+  // reckoned with as they are stored then.
   const std::optional<ChangeOutcome> o = runChange([&](core::PostingLock& lock) {
-    return orders::RemoveSupplierOrderLine(lock, SelectedOrder, PartyCode, goods, read);
+    return orders::RemoveSupplierOrderLine(lock, SelectedOrder, PartyCode, goods, selectedAsChanged(goods));
   });
   if (o == ChangeOutcome::Done) {
     // What the window holds as read follows its own write: the order as stored now.
@@ -214,7 +227,10 @@ bool FrmZakaz::RemoveSupplierOrderLine(std::int32_t goods) {
   if (o != ChangeOutcome::OnlyGoods) return false;
   // The order's only goods: the whole order goes, or nothing does.
   if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return false;
-  if (runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, 0, read); }) !=
+  // The whole order goes: held to every byte as the window read it.
+  if (runChange([&](core::PostingLock& lock) {
+        return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, 0, selectedAsRead());
+      }) !=
       ChangeOutcome::Done)
     return false;
   SelectedOrder = 0;

@@ -220,8 +220,8 @@ std::optional<std::string> typedLineRefusal(core::OrderKind kind, std::int16_t n
          ". " + core::outOfRangeText(file, name) + " Изменения не сохранены.";
 }
 
-ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen,
-                             const core::AsRead& read) {
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
+                             TypedFigure what, Cy value, const core::AsRead& read) {
   return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false, read},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
                   // The order as it is stored: a damaged header or line is named and kept,
@@ -232,22 +232,13 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                     rec::ZakSod& line = sup.lines[own[k]];
                     if (line.Tow != tow) continue;
                     // A figure typed that would take the sound order out of the money
-                    // range is refused by what was typed.
-                    // The window changes one figure; the other, when it too differs, is
-                    // taken as it would be stored.
-                    const bool quantity = line.Kol != kol;
-                    std::vector<rec::ZakSod> before = linesOf(sup, nom, party);
-                    if (quantity)
-                      before[k].Zen = zen;
-                    else
-                      before[k].Kol = kol;
+                    // range is refused by what was typed. The other figure is the line's
+                    // as stored now.
                     if (const std::optional<std::string> t =
-                            typedLineRefusal(core::OrderKind::Supplier, nom, std::move(before), k + 1,
-                                             quantity ? TypedFigure::Quantity : TypedFigure::Price, quantity ? kol : zen))
+                            typedLineRefusal(core::OrderKind::Supplier, nom, linesOf(sup, nom, party), k + 1, what, value))
                       throw core::Refused(core::orderRefusal(*t));
                     const bool sound = orderReckons(sup, nom, party);
-                    line.Kol = kol;
-                    line.Zen = zen;
+                    (what == TypedFigure::Quantity ? line.Kol : line.Zen) = value;
                     requireStoredReckons(sup, nom, party);
                     resumOrder(sup, nom, party, sound);
                     return std::nullopt;

@@ -36,19 +36,23 @@ struct ChangeResult {
   std::optional<core::Notice> notice;  // the refusal, the failure, or what a deletion left
 };
 
-// New quantity and price of goods `tow` in the preliminary order `nom` of supplier `party`.
-// Each change below holds the order to what its window read (`read`, orders::orderAsRead):
-// when it no longer reads so, or the order or the goods is gone, the change is refused in
-// the one wording of core::changedMeanwhile naming the order. A `read` that holds nothing
-// is a programming error (std::logic_error): no change is made unchecked.
-ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol,
-                             rec::Cy zen, const core::AsRead& read);
+// The figure of a stored order's line the user typed anew.
+enum class TypedFigure { Quantity, Price };
+
+// New quantity or price (`what`, `value`) of goods `tow` in the preliminary order `nom` of
+// supplier `party`; the line's other figure stays as it is stored then (a quantity a client
+// order added meanwhile is kept). Each change below holds the order to what its window read
+// (`read`: orders::changeAsRead for a change of part of it, with the line whole for a new
+// quantity or a line taken out; orders::orderAsRead, every byte, for a deletion): when it
+// no longer reads so, or the order or the goods is gone, the change is refused in the one
+// wording of core::changedMeanwhile naming the order. A `read` that holds nothing is a
+// programming error (std::logic_error): no change is made unchecked.
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
+                             TypedFigure what, rec::Cy value, const core::AsRead& read);
 // Takes goods `tow` out of the preliminary order `nom` of supplier `party`.
 ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow,
                                      const core::AsRead& read);
 
-// The figure of a stored order's line the user typed anew.
-enum class TypedFigure { Quantity, Price };
 // The refusal of `value` typed as the quantity or price of line `place` (from 1) of order
 // `nom` of `kind`, whose lines (in file order) are `lines` as they stand before the
 // change: with it the line's sum, or else the order's sum, would leave the money range.

@@ -257,9 +257,13 @@ void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int1
   requireReckonsWith(f, OrderFileNames(f.kind), nom, party, linesAt(f, f.linesOf(nom, party)));
 }
 
-core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
+namespace {
+
+// Keeps in `read` the header of order `nom` of `party` of `kind` as a window read it (`header`),
+// found by number and party wherever it stands and named as the order: every byte
+// (`held` none), or only the fields `held`.
+void keepOrderHeader(core::AsRead& read, core::OrderKind kind, const rec::ZakSha& header, core::AsRead::Fields held) {
   const std::int16_t nom = header.Nom, party = header.Kontr;
-  core::AsRead read;
   read.picked(
       core::headerFile(kind), rec::ZakSha::kSize,
       [=](std::int64_t n, const std::uint8_t* p) {
@@ -267,25 +271,55 @@ core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const 
         const rec::ZakSha h = rec::ZakSha::decode(p);
         return h.Nom == nom && h.Kontr == party;
       },
-      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); });
-  keepOrderLines(read, kind, nom, party, lines);
+      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
+      std::move(held));
+}
+
+// The lines of order `nom` of `party` of `kind`, found wherever they stand: with `tow`,
+// only the line of those goods.
+core::AsRead::Pick orderLines(std::int16_t nom, std::int16_t party, std::optional<std::int32_t> tow = std::nullopt) {
+  return [=](std::int64_t, const std::uint8_t* p) {
+    const rec::ZakSod l = rec::ZakSod::decode(p);
+    return l.NomZak == nom && l.Kontr == party && (!tow || l.Tow == *tow);
+  };
+}
+
+}  // namespace
+
+core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
+  core::AsRead read;
+  keepOrderHeader(read, kind, header, {});
+  keepOrderLines(read, kind, header.Nom, header.Kontr, lines);
+  return read;
+}
+
+core::AsRead changeAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines,
+                          const std::vector<std::string_view>& headerWrites, std::optional<std::int32_t> wholeLine) {
+  const std::int16_t nom = header.Nom, party = header.Kontr;
+  core::AsRead read;
+  keepOrderHeader(read, kind, header, core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), headerWrites));
+  std::vector<core::AsRead::Bytes> readLines;
+  for (const rec::ZakSod& l : lines) readLines.emplace_back(l.raw.begin(), l.raw.end());
+  read.picked(core::lineFile(kind), rec::ZakSod::kSize, orderLines(nom, party), std::move(readLines),
+              [nom](std::size_t i) { return core::orderLineName(i, nom); },
+              core::AsRead::heldFields(rec::fieldTable<rec::ZakSod>(), {}));
+  if (wholeLine)
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].Tow == *wholeLine) {
+        read.picked(core::lineFile(kind), rec::ZakSod::kSize, orderLines(nom, party, wholeLine),
+                    {core::AsRead::Bytes(lines[i].raw.begin(), lines[i].raw.end())},
+                    [nom, i](std::size_t) { return core::orderLineName(i + 1, nom); });
+        break;
+      }
   return read;
 }
 
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines) {
-  const std::int16_t nom = header.Nom, party = header.Kontr;
   // Its lines first: a line changed meanwhile is named as itself.
-  keepOrderLines(read, core::OrderKind::Client, nom, party, lines);
-  read.picked(
-      core::headerFile(core::OrderKind::Client), rec::ZakSha::kSize,
-      [=](std::int64_t n, const std::uint8_t* p) {
-        if (n < 2) return false;  // record 1 only counts the orders
-        const rec::ZakSha h = rec::ZakSha::decode(p);
-        return h.Nom == nom && h.Kontr == party;
-      },
-      {core::AsRead::Bytes(header.raw.begin(), header.raw.end())}, [nom](std::size_t) { return core::orderName(nom); },
-      // The edit writes the order's sum from its screen; the paid sum is the hub's.
-      core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {"Sum"}));
+  keepOrderLines(read, core::OrderKind::Client, header.Nom, header.Kontr, lines);
+  // The edit writes the order's sum reckoned from the lines it stores, which are held; the
+  // paid sum is the hub's.
+  keepOrderHeader(read, core::OrderKind::Client, header, core::AsRead::heldFields(rec::fieldTable<rec::ZakSha>(), {}));
 }
 
 void keepLoadedLines(core::AsRead& read, std::int16_t nom, std::int16_t party, const std::vector<rec::ZakSod>& lines) {
@@ -338,13 +372,8 @@ void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, 
                     const std::vector<rec::ZakSod>& lines) {
   std::vector<core::AsRead::Bytes> readLines;
   for (const rec::ZakSod& l : lines) readLines.emplace_back(l.raw.begin(), l.raw.end());
-  read.picked(
-      core::lineFile(kind), rec::ZakSod::kSize,
-      [=](std::int64_t, const std::uint8_t* p) {
-        const rec::ZakSod l = rec::ZakSod::decode(p);
-        return l.NomZak == nom && l.Kontr == party;
-      },
-      std::move(readLines), [nom](std::size_t i) { return core::orderLineName(i, nom); });
+  read.picked(core::lineFile(kind), rec::ZakSod::kSize, orderLines(nom, party), std::move(readLines),
+              [nom](std::size_t i) { return core::orderLineName(i, nom); });
 }
 
 rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {

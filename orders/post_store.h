@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/as_read.h"
@@ -120,8 +121,19 @@ void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vect
 // An order of `kind` as a window read it: its header and its lines (those carrying its
 // number and party, in file order), each found again by that key wherever a rewrite of
 // the files has put it (storing an order moves it to the end) and held to its bytes as
-// read. Named as the order, or as its line by its place.
+// read: for a deletion of the order, which writes every field of what it removes. Named as
+// the order, or as its line by its place.
 core::AsRead orderAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
+// The same order held for a change that writes only some of it: every field but the
+// figures postings move under their own hold (the order's sum and paid sum, a line's
+// quantity: their declaration's rec::ownHold), which the change reckons with as they are
+// then; and beside them what the change writes from what the window showed: the header's
+// figures `headerWrites` (declared names) and, with `wholeLine`, every field of the line of
+// those goods (a quantity typed over the one shown, a line taken out). Found and named as
+// orderAsRead finds and names them.
+core::AsRead changeAsRead(core::OrderKind kind, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines,
+                          const std::vector<std::string_view>& headerWrites = {},
+                          std::optional<std::int32_t> wholeLine = std::nullopt);
 // Keeps in `read` only the lines of order `nom` of `party` as a window read them, found
 // and named as orderAsRead finds and names them: for a write that reads the order's
 // header anew (its payment is the hub's to move).
@@ -129,9 +141,11 @@ void keepOrderLines(core::AsRead& read, core::OrderKind kind, std::int16_t nom, 
                     const std::vector<rec::ZakSod>& lines);
 
 // The client order an edit stores again, as the orders window read it when the order was
-// chosen: its header, held to every field but the paid sum (the hub's payments move it
-// under their own hold, and the store carries it as it is then), and its lines
-// (keepOrderLines). Named as orderAsRead names them, a line before the header.
+// chosen: its lines, held to every byte (keepOrderLines: the edit writes each from its
+// screen, its quantity too), and its header, held to every field but the figures postings
+// move (the sum the store reckons from the lines it writes, the paid sum the hub's
+// payments move and the store carries as it is then). Named as orderAsRead names them, a
+// line before the header.
 void keepEditedOrder(core::AsRead& read, const rec::ZakSha& header, const std::vector<rec::ZakSod>& lines);
 
 // The preliminary orders (unsent, from record 2 on) of supplier `party` among `headers`, a

@@ -423,9 +423,11 @@ void FrmZakaz::StoreClientOrderFromPanel() {
   }
   if (EditingOrder == -1) {
     // The edited order as the window read it, its header and its lines: the store writes
-    // its header back with the new sum, so another workstation's change to it meanwhile
-    // refuses the store (but a payment, the hub's to move). The other orders of the file
-    // are carried as they are then.
+    // every line from the screen, so another workstation's change to one meanwhile (a
+    // quantity a dispatch cut too) refuses the store; it writes the header back with the
+    // sum reckoned from those lines, so a change of the header meanwhile refuses it but
+    // for its sum and its payment (the hub's to move). The other orders of the file are
+    // carried as they are then.
     d.editNom = SelectedOrder;
     keepEditedOrder(d.read, SelectedOrderHeader,
                     std::vector<rec::ZakSod>(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount));

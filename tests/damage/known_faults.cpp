@@ -7,15 +7,9 @@
 namespace damage_test {
 
 const std::vector<KnownFault>& knownFaults() {
-  static const std::vector<KnownFault> all = {
-      // The order windows hold a whole order as they read it: a quantity, a sum or a paid
-      // sum another workstation's posting moved meanwhile refuses their write, though they
-      // write none of these figures themselves.
-      {"races", "", "is a figure postings move, which the window does not write (hold 1, Zak",
-       "the order windows hold the figures of an order that postings move"},
-      {"history", "", "is a figure postings move, which the window does not write (hold 1, Zak",
-       "the order windows hold the figures of an order that postings move"},
-  };
+  // None is known now: an entry names the table, the reader ("" for any), a part of the
+  // fault's text and the fault, as the mend that takes it off names it.
+  static const std::vector<KnownFault> all = {};
   return all;
 }
 

@@ -397,8 +397,9 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
       {"payment above the debt", 32, 5, 600.01, Outcome::Changed, refundChanged5.c_str(), "Внимание!"},
       {"refund of an order paid otherwise since it was shown", 44, 5, 400, Outcome::Changed, refundChanged5.c_str(),
        "Внимание!", [](rec::ZakSha& z) { z.Opl = money(300); }},
-      {"refund of an order whose sum changed since it was shown", 44, 5, 400, Outcome::Changed,
-       refundChanged5.c_str(), "Внимание!", [](rec::ZakSha& z) { z.Sum = money(1200); }},
+      // Its sum moved is no change of what the refund writes (the paid sum); its date is.
+      {"refund of an order whose date changed since it was shown", 44, 5, 400, Outcome::Changed,
+       refundChanged5.c_str(), "Внимание!", [](rec::ZakSha& z) { z.Data = z.Data + 1; }},
       {"refund of a gone order", 44, 7, 400, Outcome::Gone, refundChanged7.c_str(), "Внимание!"},
       {"payment of an order whose payment is negative", 32, 5, 100, Outcome::Refused, damaged.c_str(),
        kOplZakazTitle, [](rec::ZakSha& z) { z.Opl = money(-400); }},
@@ -439,7 +440,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     if (c.oper == 44) {
       rec::ZakSha shown = c.outcome == Outcome::Refused ? now : h;
       shown.Nom = c.nom;
-      core::keepShownOrderAsRead(d.zakRead, core::OrderKind::Client, shown);
+      core::keepShownOrderAsRead(d.zakRead, core::OrderKind::Client, shown, {"Opl"});
     }
     const PostResult r = postLocked(d);
     EXPECT_EQ(r.outcome, c.outcome);

@@ -697,10 +697,12 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
          });
          s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
        }},
-      // The paid sum as it was, the order's sum changed: the order is not the one shown.
-      {"its sum changed elsewhere meanwhile", 0, [&](XozOper&) {
+      // The paid sum as it was, the order's date changed: the order is not the one shown.
+      {"its date changed elsewhere meanwhile", 0, [&](XozOper&) {
          s.onMsgBox(textHas("Записать расход"), [&](const ui::MsgBoxRequest&) {
-           putOrders({order(5, 1, 1200, 400, 0)});
+           rec::ZakSha z = order(5, 1, 1000, 400, 0);
+           z.Data = z.Data + 1;
+           putOrders({z});
            return ui::MsgResult::Yes;
          });
          s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")), ui::MsgResult::Ok);
@@ -713,8 +715,10 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
                     ui::MsgResult::Yes);
          s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")) && titleIs("Внимание!"), ui::MsgResult::Ok);
        }},
-      {"its sum changed elsewhere after the hub listed it", 0, [&](XozOper&) {
-         putOrders({order(5, 1, 1200, 400, 0)});
+      {"its date changed elsewhere after the hub listed it", 0, [&](XozOper&) {
+         rec::ZakSha z = order(5, 1, 1000, 400, 0);
+         z.Data = z.Data + 1;
+         putOrders({z});
          s.onMsgBox(textHas("Записать расход 400.00"), ui::MsgResult::Yes);
          s.onMsgBox(textIs(core::changedMeanwhileText("заказ № 5")) && titleIs("Внимание!"), ui::MsgResult::Ok);
        }},
@@ -728,6 +732,40 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Kli.Krt")));
     EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    h.unload();
+  }
+}
+
+// The refund gives back the paid sum shown and writes nothing else of the order: its sum, or
+// a line's quantity, that another workstation moved meanwhile is no change of what it
+// writes. The refund goes on and the order keeps the other's figures.
+TEST_F(PayTest, ARefundGoesOnOverTheOrdersSumOrQuantityMovedMeanwhile) {
+  struct Case {
+    const char* name;
+    double sum;
+    double kol;
+  };
+  for (const Case& c : {Case{"its sum moved", 1200, 10}, Case{"a line's quantity moved", 1000, 12}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    putOrders({order(5, 1, 1000, 400, 0)});
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", {orders_test::line(5, 1, 1, 10, 100)});
+    const std::size_t orders =
+        fixtures::Db::exists(db.path("012024/Ord.Dat")) ? db.get<rec::KasOrder>("\\012024\\Ord.Dat").size() : 0;
+    XozOper& h = refund();
+    s.onMsgBox(textHas("Записать расход 400.00"), [&](const ui::MsgBoxRequest&) {
+      putOrders({order(5, 1, c.sum, 400, 0)});
+      db.put<rec::ZakSod>("\\ZakKli3.Sod", {orders_test::line(5, 1, 1, c.kol, 100)});
+      return ui::MsgResult::Yes;
+    });
+    u.click(h.cmdOper);
+    s.forgetScripts();
+    const auto kas = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+    ASSERT_EQ(kas.size(), orders + 1);
+    EXPECT_EQ(kas.back().Sum, money(400));
+    EXPECT_EQ(stored().Opl, money(0));
+    EXPECT_EQ(stored().Sum, money(c.sum));
+    EXPECT_EQ(db.get<rec::ZakSod>("\\ZakKli3.Sod").at(0).Kol, money(c.kol));
     h.unload();
   }
 }

@@ -35,11 +35,11 @@ rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
 
 TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(12.38));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(10), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, orders::TypedFigure::Price, money(3), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(14.25));
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
@@ -65,7 +65,7 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     SCOPED_TRACE(c.name);
     supplierOrders(c.heads, {line(21, 1, 1, 10, 1.125, 0)});
     const std::string b = orderBytes();
-    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125), shown(core::OrderKind::Supplier, 21, 1));
+    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), shown(core::OrderKind::Supplier, 21, 1));
     EXPECT_EQ(u.what, ChangeOutcome::Refused);
     EXPECT_TRUE(told(u, c.message));
     const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1, shown(core::OrderKind::Supplier, 21, 1));
@@ -87,16 +87,15 @@ TEST_F(StoreTest, AFigureBeyondTheRangeIsRefusedByTheValueNotAsADamagedRecord) {
   struct Case {
     const char* name;
     std::int32_t tow;
-    Cy kol, zen;
     orders::TypedFigure what;
     Cy typed;
     std::size_t place;
     const char* record;  // the record named
   };
   const Case cases[] = {
-      {"a price", 1, money(10), top, orders::TypedFigure::Price, top, 1, "ZakPos3.Sod: строка 1 заказа № 21"},
-      {"a quantity", 2, top, money(3), orders::TypedFigure::Quantity, top, 2, "ZakPos3.Sod: строка 2 заказа № 21"},
-      {"a quantity whose line fits", 3, top, money(1), orders::TypedFigure::Quantity, top, 3,
+      {"a price", 1, orders::TypedFigure::Price, top, 1, "ZakPos3.Sod: строка 1 заказа № 21"},
+      {"a quantity", 2, orders::TypedFigure::Quantity, top, 2, "ZakPos3.Sod: строка 2 заказа № 21"},
+      {"a quantity whose line fits", 3, orders::TypedFigure::Quantity, top, 3,
        "ZakazPos.Sha: заказ № 21"},
   };
   for (const Case& c : cases) {
@@ -104,7 +103,7 @@ TEST_F(StoreTest, AFigureBeyondTheRangeIsRefusedByTheValueNotAsADamagedRecord) {
     supplierOrders({header(21, 1, 134, 0, 0)},
                    {line(21, 1, 1, 10, 10, 0), line(21, 1, 2, 10, 3, 0), line(21, 1, 3, 4, 1, 0)});
     const std::string before = orderBytes();
-    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.kol, c.zen, shown(core::OrderKind::Supplier, 21, 1));
+    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.what, c.typed, shown(core::OrderKind::Supplier, 21, 1));
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
     ASSERT_TRUE(r.notice);
     EXPECT_EQ(r.notice->text, std::string("Значение 922337203685477.58 не внесено в ") +
@@ -131,10 +130,10 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
     bool routed = false;  // the client order sound, its lines routed to supplier 1
   };
   const std::vector<Case> cases = {
-      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), shown(core::OrderKind::Supplier, 21, 1)); },
+      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), shown(core::OrderKind::Supplier, 21, 1)); },
        "ZakPos3.Sod"},
       {"new quantity of another line", 0, false,
-       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3), shown(core::OrderKind::Supplier, 21, 1)); }, "ZakPos3.Sod"},
+       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, orders::TypedFigure::Quantity, money(4), shown(core::OrderKind::Supplier, 21, 1)); }, "ZakPos3.Sod"},
       {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, shown(core::OrderKind::Supplier, 21, 1)); },
        "ZakPos3.Sod"},
       {"supplier order of a damaged header sent", 0, true,
@@ -169,7 +168,7 @@ TEST_F(StoreTest, AChangeHandedNothingReadIsAProgrammingError) {
   clientOrders({header(7, 3, 10, 0, 1)}, {line(7, 3, 1, 5, 2, 1)});
   const std::string before = orderBytes();
   rec::Kontragent card;
-  EXPECT_THROW(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), core::AsRead{}), std::logic_error);
+  EXPECT_THROW(underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), core::AsRead{}), std::logic_error);
   EXPECT_THROW(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, core::AsRead{}), std::logic_error);
   EXPECT_THROW(underLock(orders::DeleteClientOrder, 7, 3, 1, core::AsRead{}), std::logic_error);
   EXPECT_THROW(underLock(orders::DeleteSupplierOrder, 21, 1, 0, core::AsRead{}), std::logic_error);
@@ -189,10 +188,10 @@ TEST_F(StoreTest, AChangeOfAnOrderGoneMeanwhileIsToldInTheOneWording) {
   };
   const std::vector<Case> cases = {
       {"a line's quantity, the goods taken out", false,
-       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), r); },
+       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), r); },
        "строка 1 заказа № 21"},
       {"a line's quantity, the order gone", true,
-       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2), r); },
+       [](const core::AsRead& r) { return underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), r); },
        "заказ № 21"},
       {"a goods taken out, the order gone", true,
        [](const core::AsRead& r) { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, r); }, "заказ № 21"},
@@ -214,6 +213,134 @@ TEST_F(StoreTest, AChangeOfAnOrderGoneMeanwhileIsToldInTheOneWording) {
     ASSERT_TRUE(r.notice);
     EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.what));
     EXPECT_EQ(orderBytes(), theirs);
+  }
+}
+
+// A client order's posting adds to a preliminary order's line quantity (and so its sum)
+// under its own hold. A change that does not write that quantity takes it as it is then
+// and keeps it; the new quantity typed over the one shown, or a change of what the window
+// writes, is refused in the one wording, the other's write kept.
+TEST_F(StoreTest, AQuantityMovedMeanwhileRefusesOnlyTheChangeThatWritesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::ZakSod>&)> meanwhile;
+    std::int32_t tow;
+    orders::TypedFigure what;
+    double value;
+    std::vector<std::pair<double, double>> after;  // each line's quantity and price
+    double sum = 0;
+    const char* refused = nullptr;  // the record named when refused
+  };
+  const Case cases[] = {
+      {"a price, its own quantity moved", [](auto& l) { l[0].Kol = money(13); }, 1, orders::TypedFigure::Price, 2,
+       {{13, 2}, {1, 3}}, 29},
+      {"a quantity, another line's quantity moved", [](auto& l) { l[0].Kol = money(13); }, 2,
+       orders::TypedFigure::Quantity, 4, {{13, 1.25}, {4, 3}}, 28.25},
+      {"a quantity, its own quantity moved", [](auto& l) { l[0].Kol = money(13); }, 1, orders::TypedFigure::Quantity,
+       11, {}, 0, "строка 1 заказа № 21"},
+      {"a quantity, its price changed", [](auto& l) { l[0].Zen = money(5); }, 1, orders::TypedFigure::Quantity, 11,
+       {}, 0, "строка 1 заказа № 21"},
+      {"a price, its price changed", [](auto& l) { l[1].Zen = money(7); }, 2, orders::TypedFigure::Price, 2, {}, 0,
+       "строка 2 заказа № 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    supplierOrders({header(21, 1, 15.5, 0, 0)}, {line(21, 1, 1, 10, 1.25, 0), line(21, 1, 2, 1, 3, 0)});
+    // What the orders window holds, as its change of the line does.
+    const rec::ZakSha head = supHeads()[1];
+    const std::vector<rec::ZakSod> lines = supLines();
+    const core::AsRead read =
+        orders::changeAsRead(core::OrderKind::Supplier, head, lines, {},
+                             c.what == orders::TypedFigure::Quantity ? std::optional<std::int32_t>(c.tow) : std::nullopt);
+    // Another workstation's write, the order's sum reckoned with it.
+    std::vector<rec::ZakSod> now = lines;
+    c.meanwhile(now);
+    rec::ZakSha h = head;
+    h.Sum = Cy{};
+    for (const rec::ZakSod& l : now) h.Sum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
+    supplierOrders({h}, now);
+    const std::string theirs = orderBytes();
+    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.what, money(c.value), read);
+    if (c.refused) {
+      EXPECT_EQ(r.what, ChangeOutcome::Refused);
+      ASSERT_TRUE(r.notice);
+      EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.refused));
+      EXPECT_EQ(orderBytes(), theirs);
+      continue;
+    }
+    EXPECT_EQ(r.what, ChangeOutcome::Done);
+    std::vector<std::pair<double, double>> stored;
+    for (const rec::ZakSod& l : supLines()) stored.emplace_back(l.Kol.toDouble(), l.Zen.toDouble());
+    EXPECT_EQ(stored, c.after);
+    EXPECT_EQ(supHeads()[1].Sum, money(c.sum));
+  }
+}
+
+// Taking a line out of a preliminary order and sending it write no quantity of another line
+// and no sum of the order from what the window showed: a quantity a client order's posting
+// added meanwhile (with the sum reckoned from it), or a paid sum moved, is kept as it is
+// stored then. The line taken out is deleted with every field of it, and a price is what
+// the window showed: either changed meanwhile refuses in the one wording, the other's
+// write kept.
+TEST_F(StoreTest, TakingOutAndSendingKeepAQuantityMovedMeanwhile) {
+  enum class Change { TakeOut, Send };
+  struct Case {
+    const char* name;
+    Change change;
+    std::function<void(rec::ZakSha&, std::vector<rec::ZakSod>&)> meanwhile;
+    std::vector<std::pair<double, double>> after;  // each line's quantity and price
+    double sum = 0;
+    const char* refused = nullptr;  // the record named when refused
+  };
+  const Case cases[] = {
+      {"goods 2 taken out, goods 1's quantity moved", Change::TakeOut, [](auto&, auto& l) { l[0].Kol = money(13); },
+       {{13, 1.25}}, 16.25},
+      {"goods 2 taken out, the paid sum moved", Change::TakeOut, [](auto& h, auto&) { h.Opl = money(4); },
+       {{10, 1.25}}, 12.5},
+      {"goods 2 taken out, its own quantity moved", Change::TakeOut, [](auto&, auto& l) { l[1].Kol = money(2); }, {}, 0,
+       "строка 2 заказа № 21"},
+      {"sent, goods 1's quantity moved", Change::Send, [](auto&, auto& l) { l[0].Kol = money(13); },
+       {{13, 1.25}, {1, 3}}, 19.25},
+      {"sent, goods 2's price changed", Change::Send, [](auto&, auto& l) { l[1].Zen = money(7); }, {}, 0,
+       "строка 2 заказа № 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    supplierOrders({header(21, 1, 15.5, 0, 0)}, {line(21, 1, 1, 10, 1.25, 0), line(21, 1, 2, 1, 3, 0)});
+    // What the orders window holds, as its change does.
+    const rec::ZakSha head = supHeads()[1];
+    const std::vector<rec::ZakSod> lines = supLines();
+    const core::AsRead read =
+        orders::changeAsRead(core::OrderKind::Supplier, head, lines, {},
+                             c.change == Change::TakeOut ? std::optional<std::int32_t>(2) : std::nullopt);
+    // Another workstation's write, the order's sum reckoned with it.
+    rec::ZakSha h = head;
+    std::vector<rec::ZakSod> now = lines;
+    c.meanwhile(h, now);
+    h.Sum = Cy{};
+    for (const rec::ZakSod& l : now) h.Sum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
+    supplierOrders({h}, now);
+    const std::string theirs = orderBytes();
+    rec::Kontragent card;
+    const orders::ChangeResult r = c.change == Change::TakeOut
+                                       ? underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, read)
+                                       : underLock(orders::MarkOrderSent, 21, 1, card, read);
+    if (c.refused) {
+      EXPECT_EQ(r.what, ChangeOutcome::Refused);
+      ASSERT_TRUE(r.notice);
+      EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.refused));
+      EXPECT_EQ(orderBytes(), theirs);
+      continue;
+    }
+    ASSERT_EQ(r.what, ChangeOutcome::Done);
+    std::vector<std::pair<double, double>> stored;
+    for (const rec::ZakSod& l : supLines()) stored.emplace_back(l.Kol.toDouble(), l.Zen.toDouble());
+    EXPECT_EQ(stored, c.after);
+    EXPECT_EQ(supHeads()[1].Sum, money(c.sum));
+    EXPECT_EQ(supHeads()[1].Opl, h.Opl);
+    EXPECT_EQ(supHeads()[1].Flag, c.change == Change::Send ? 1 : 0);
   }
 }
 
@@ -324,7 +451,7 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   EXPECT_EQ(zero.notice->icon, ui::Icon::Error);
   EXPECT_EQ(zero.notice->title, "Сообщение");
   EXPECT_EQ(orderBytes(), before);
-  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Price, money(4), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card, shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
   const rec::ZakSha h = supHeads()[1];
   EXPECT_EQ(h.Flag, 1);

@@ -284,6 +284,7 @@ TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
     const char* name;
     std::function<void()> other;  // what the other workstation writes
     std::string told;             // empty: stored
+    double opl = 0;               // the paid sum stored
   };
   const std::vector<Case> cases = {
       {"a line's quantity cut",
@@ -304,9 +305,18 @@ TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
        [&] { putOrders(true, {header(1, 1, 30, 0, 0)}, {a, line(1, 1, 3, 1, 10, 0)}); },
        meanwhile("строка 2 заказа № 1")},
       {"the order deleted", [&] { putOrders(true, {}, {}); }, meanwhile("заказ № 1")},
-      // The header the store writes back: its sum set otherwise meanwhile is not written over.
-      {"its sum set otherwise", [&] { putOrders(true, {header(1, 1, 31, 0, 0)}, {a, b}); }, meanwhile("заказ № 1")},
-      {"a payment taken", [&] { putOrders(true, {header(1, 1, 30, 12, 0)}, {a, b}); }, ""},
+      // The header the store writes back: what it is, changed meanwhile, is not written over.
+      {"its date set otherwise",
+       [&] {
+         rec::ZakSha h = header(1, 1, 30, 0, 0);
+         h.Data = h.Data + 1;
+         putOrders(true, {h}, {a, b});
+       },
+       meanwhile("заказ № 1")},
+      // Its sum is reckoned from the lines stored, its paid sum is the hub's: either moved
+      // meanwhile, the store goes on with the paid sum as it is then.
+      {"its sum set otherwise", [&] { putOrders(true, {header(1, 1, 31, 0, 0)}, {a, b}); }, ""},
+      {"a payment taken", [&] { putOrders(true, {header(1, 1, 30, 12, 0)}, {a, b}); }, "", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,7 +345,7 @@ TEST_F(StoringWindowTest, AnEditedOrderIsHeldToItsLinesAsRead) {
       const auto cli = heads(true);
       ASSERT_EQ(cli.size(), 2u);
       EXPECT_EQ(cli[1].Sum, money(35));
-      EXPECT_EQ(cli[1].Opl, money(12));
+      EXPECT_EQ(cli[1].Opl, money(c.opl));
     }
   }
 }
@@ -765,13 +775,22 @@ TEST_F(StoringWindowTest, TheRemovalOfALineIsHeldToTheOrderAsRead) {
     std::string told;
   };
   const std::vector<Case> cases = {
-      {"the line removed changed", {header(1, 1, 23, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 3, 0)},
+      {"the line removed repriced", {header(1, 1, 28, 0, 0)}, {line(1, 1, 1, 1, 25, 0), line(1, 1, 2, 1, 3, 0)},
        meanwhileText("строка 1 заказа № 1")},
-      {"another line changed", {header(1, 1, 26, 0, 0)}, {line(1, 1, 1, 1, 20, 0), line(1, 1, 2, 2, 3, 0)},
-       meanwhileText("заказ № 1")},
+      {"another line repriced", {header(1, 1, 24, 0, 0)}, {line(1, 1, 1, 1, 20, 0), line(1, 1, 2, 1, 4, 0)},
+       meanwhileText("строка 2 заказа № 1")},
       {"the line taken out and put back", {header(1, 1, 23, 0, 0)},
        {line(1, 1, 2, 1, 3, 0), line(1, 1, 1, 1, 20, 0)}, meanwhileText("строка 1 заказа № 1")},
       {"the order deleted", {}, {}, meanwhileText("заказ № 1")},
+      // A client order's posting added to the line removed: the removal deletes every field
+      // of it, its quantity too.
+      {"a quantity a client order added to the line removed", {header(1, 1, 43, 0, 0)},
+       {line(1, 1, 1, 2, 20, 0), line(1, 1, 2, 1, 3, 0)}, meanwhileText("строка 1 заказа № 1")},
+      // A client order's posting added to the other line's quantity and the sum: figures it
+      // moves under its own hold, which the removal does not write. The line goes, the other
+      // keeps its quantity as it is now.
+      {"a quantity a client order added to the other line", {header(1, 1, 26, 0, 0)},
+       {line(1, 1, 1, 1, 20, 0), line(1, 1, 2, 2, 3, 0)}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -787,12 +806,22 @@ TEST_F(StoringWindowTest, TheRemovalOfALineIsHeldToTheOrderAsRead) {
         left = db.snapshot();
         return MsgResult::Yes;
       });
-      s.onMsgBox(textHas(c.told), MsgResult::Ok);
-      s.onMsgBox(textHas("не найден"), MsgResult::Ok);  // the list read again after an order gone
+      if (!c.told.empty()) {
+        s.onMsgBox(textHas(c.told), MsgResult::Ok);
+        s.onMsgBox(textHas("не найден"), MsgResult::Ok);  // the list read again after an order gone
+      }
       u.gridDblClick(f.GridSodZak, 1, 2);
       s.forgetScripts();
     });
-    EXPECT_EQ(db.snapshot(), left);
+    if (!c.told.empty()) {
+      EXPECT_EQ(db.snapshot(), left);
+      continue;
+    }
+    const auto now = lines(false);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].Tow, 2);
+    EXPECT_EQ(now[0].Kol, money(2));
+    EXPECT_EQ(heads(false)[1].Sum, money(6));
   }
 }
 

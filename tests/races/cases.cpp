@@ -7,7 +7,9 @@
 //     exact text), and the database folder byte for byte as the other workstation left it
 //     until the window has told it (what the window does after, as its user goes on, keeps
 //     every byte of the other's act); a refusal where the other only moved a figure
-//     postings move (rec::ownHold) that the window does not write, and the window run over
+//     postings move (rec::ownHold) that the window does not write (a deletion writes every
+//     field of what it removes; a figure written back as shown is declared, writtenAsShown),
+//     and the window run over
 //     the other's data from the start writes, turns the user away for nothing; words of
 //     its own pass only where the window, run over the other's data from the start,
 //     tells the same and writes nothing (a rule of the data as it now is);
@@ -81,6 +83,15 @@ const std::vector<UsersOwnFigure>& usersOwnFigures() {
       {"Receipt", "Towar6.", "ZenPrix", {}, kReceiptLine},
       {"TransitSale", "Towar6.", "ZenOtp", {}, kReceiptLine},
       {"TransitSale", "Towar6.", "ZenPrix", {}, kReceiptLine},
+  };
+  return all;
+}
+
+const std::vector<WrittenAsShown>& writtenAsShown() {
+  static const std::vector<WrittenAsShown> all = {
+      {"OrdersStore", "ZakKli3.Sod", "Kol",
+       "the edit of a client order stores every line of it from its screen, the quantity as shown or as the user "
+       "typed it: a quantity the order's dispatch cut meanwhile would be written back over"},
   };
   return all;
 }
@@ -385,6 +396,49 @@ Deletion deletionOf(const std::string& file) {
   return Deletion::Never;
 }
 
+// Whether a write between the folders `before` and `after` deleted the point's record as its
+// file's program deletes one. A record freed is all zero at its place after; a record cut
+// out is nowhere in its file after, which holds fewer records by at least as many as are
+// gone from it (none of them was changed and kept); a stored note's files are gone.
+bool deletedBetween(const Point& p, const Files& before, const Files& after) {
+  const std::size_t size = p.type->recordSize;
+  const std::string read = recordOf(before, p.file, p.record, size);
+  const auto was = before.find(key(p.file)), is = after.find(key(p.file));
+  if (read.empty() || was == before.end() || deletionOf(p.file) == Deletion::Never) return false;
+  if (is == after.end()) return true;
+  const auto records = [&](const std::string& all) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + size <= all.size(); at += size) out.push_back(all.substr(at, size));
+    return out;
+  };
+  const std::vector<std::string> then = records(was->second), now = records(is->second);
+  if (std::find(now.begin(), now.end(), read) != now.end()) return false;
+  switch (deletionOf(p.file)) {
+    case Deletion::Zeroed: {
+      const std::string there = recordOf(after, p.file, p.record, size);
+      return there.empty() || allZero(there);
+    }
+    case Deletion::CutOut: {
+      const auto gone = static_cast<std::size_t>(std::count_if(then.begin(), then.end(), [&](const std::string& r) {
+        return std::find(now.begin(), now.end(), r) == now.end();
+      }));
+      return now.size() < then.size() && gone <= then.size() - now.size();
+    }
+    case Deletion::Marked:
+    case Deletion::Removed:  // a stored note's files are removed (above)
+    case Deletion::Never: return false;
+  }
+  return false;
+}
+
+// Whether the sound run deleted the point's record: a deletion writes every field of what it
+// removes, so a window that refuses where another workstation changed any figure of a
+// record it deletes (one postings move too) refuses over what it writes.
+bool deletedBySoundRun(const Sound& sound, const Point& p) {
+  const auto atTake = sound.beforeTake.find(p.hold);
+  return atTake != sound.beforeTake.end() && deletedBetween(p, atTake->second, sound.after);
+}
+
 Change deleted(const Point& p, const Files& files, const std::string& before) {
   Change c;
   const DataFile& t = *p.type;
@@ -562,6 +616,14 @@ std::vector<const UsersOwnFigure*> ownFiguresOf(const Reader& r, const Point& p)
   for (const UsersOwnFigure& f : usersOwnFigures())
     if (std::string_view(r.id) == f.reader && namedBy(f.file, p.file)) out.push_back(&f);
   return out;
+}
+
+// Whether reader `r` writes field `field` of the raced record of `p` as it showed it
+// (writtenAsShown).
+bool declaredWrittenAsShown(const Reader& r, const Point& p, std::string_view field) {
+  return std::any_of(writtenAsShown().begin(), writtenAsShown().end(), [&](const WrittenAsShown& w) {
+    return std::string_view(r.id) == w.reader && namedBy(w.file, p.file) && field == w.field;
+  });
 }
 
 bool ownField(const std::vector<const UsersOwnFigure*>& own, std::string_view field) {
@@ -970,10 +1032,12 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     return *earlyRun;
   };
   // A refusal where nothing the window holds changed: the other workstation moved a figure
-  // postings move (declared rec::ownHold), which the window does not write, and the window
-  // run over the other's data from the start writes. The user is turned away for nothing.
+  // postings move (declared rec::ownHold), which the window does not write (nor delete with
+  // its record), and the window run over the other's data from the start writes. The user
+  // is turned away for nothing.
   if (refused && a == Act::Figure && change.field && change.field->ownHold &&
-      !writtenBySoundRun(sound, p, *change.field) && early().after != early().before)
+      !writtenBySoundRun(sound, p, *change.field) && !deletedBySoundRun(sound, p) &&
+      !declaredWrittenAsShown(r, p, change.field->name) && early().after != early().before)
     v.faults.push_back("refused though nothing the window holds changed: " + std::string(change.field->name) +
                        " is a figure postings move, which the window does not write" + scene);
   if (r1 == r0) {
@@ -1092,7 +1156,17 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
     if (gone && count(r1, rs0) > count(r0, rs0))
       v.faults.push_back("the window's write carried back the record another workstation " +
                          std::string(a == Act::Deleted ? "deleted" : "replaced") + " meanwhile" + wrote + scene);
-    if ((!gone || a == Act::Replaced) && !rr0.empty() && count(r1, rr0) < count(r0, rr0))
+    // The other's record as the window's write carries it: its sums reckoned anew from the
+    // records they are a sum of, as the window left them (an order's sum from its lines),
+    // lose nothing of the other's where the other moved nothing else.
+    std::string reckoned = rr0;
+    if (reckoned.size() == size)
+      for (const auto& [name, bytes] : reckonedSums(p, rr0, r1))
+        for (const rec::FieldInfo& f : p.type->fields)
+          if (f.name == name && f.width == bytes.size() && f.offset + f.width <= size)
+            reckoned.replace(f.offset, f.width, bytes);
+    if ((!gone || a == Act::Replaced) && !rr0.empty() &&
+        std::max(count(r1, rr0), reckoned == rr0 ? 0 : count(r1, reckoned)) < count(r0, rr0))
       v.faults.push_back("the other workstation's record is lost: the window's write carries the record as it read "
                          "it before the hold" + wrote + scene);
     return v;
@@ -1112,7 +1186,7 @@ Verdict judgeCase(const Reader& r, const Sound& sound, const Point& p, Act a, co
                          scene);
     return v;
   }
-  if (rs1.empty() || allZero(rs1)) {
+  if (rs1.empty() || allZero(rs1) || (deletedBetween(p, s0, s1) && deletedBetween(p, r0, r1))) {
     v.faults.push_back("the window deleted the record (or posted and removed the note) it read, although another "
                        "workstation changed it meanwhile" + wrote + scene);
     return v;

@@ -12,16 +12,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/as_read.h"
 #include "core/files.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/order_files.h"
 #include "core/forms/passwords.h"
 #include "core/records/certs20.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
+#include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
@@ -30,6 +33,7 @@
 #include "platform/fs/tree.h"
 #include "platform/ui/msgbox.h"
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_orders.h"
 #include "tests/races/races.h"
 
 namespace races_test {
@@ -341,6 +345,123 @@ TEST(RaceJudge, NameSetOverAnotherWorkstationsName) {
       EXPECT_EQ(!v.faults.empty(), fails) << (compares ? "compares, " : "sets its name, ") << nameOf(a) << ": "
                                           << (v.faults.empty() ? "no fault" : v.faults.front());
     }
+  }
+}
+
+// Supplier order 7 (its header record 2 of ZakazPos.Sha, before order 8's; its lines the
+// first two of ZakPos3.Sod) read with no hold and deleted in a later one, its header and
+// lines cut out of their files as the orders window deletes an order. A deletion writes
+// every field of what it removes, the figures postings move (the order's sum and paid sum,
+// a line's quantity) too. Built right, the deletion holds every byte of the order as read
+// and refuses in the one wording where another workstation changed any of it; built wrong,
+// it holds the order as a window that writes none of those figures would (the record's
+// declaration, AsRead::held) and deletes an order whose figure moved meanwhile. Only the
+// wrong one fails, and only where such a figure moved.
+damage_test::Drive orderDeleted(bool wholeOrder) {
+  return [wholeOrder](damage_test::Driving&) {
+    const core::OrderKind kind = core::OrderKind::Supplier;
+    // Order 7's records of a file of `Rec` records, in file order, each as the window holds it.
+    const auto order7 = [&]<class Rec>(const std::vector<Rec>& all, std::size_t first, auto of) {
+      std::vector<std::string> out;
+      const core::AsRead::Fields held = core::AsRead::heldFields(rec::fieldTable<Rec>(), {});
+      for (std::size_t i = first; i < all.size(); ++i) {
+        if (of(all[i]) != 7) continue;
+        std::string bytes;
+        for (const auto& [offset, width] : held) bytes.append(reinterpret_cast<const char*>(all[i].raw.data()) + offset, width);
+        out.push_back(wholeOrder ? std::string(all[i].raw.begin(), all[i].raw.end()) : bytes);
+      }
+      return out;
+    };
+    const auto asHeld = [&] {
+      return std::pair{order7(fs::readList<rec::ZakSha>(core::headerFile(kind)), 1, [](const rec::ZakSha& h) { return h.Nom; }),
+                       order7(fs::readList<rec::ZakSod>(core::lineFile(kind)), 0, [](const rec::ZakSod& l) { return l.NomZak; })};
+    };
+    const auto read = asHeld();
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    if (asHeld() != read) {
+      ui::msgBox(core::changedMeanwhileText(core::orderName(7)), ui::Buttons::Ok, ui::Icon::Warning);
+      lock.abandon();
+      return;
+    }
+    core::OrderFiles f = core::OrderFiles::read(kind);
+    f.removeOrder(7);
+    f.write();
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, ADeletionHoldsEveryFieldOfWhatItRemoves) {
+  for (const bool wholeOrder : {true, false}) {
+    const Reader r{"OrderDelete", "Заказы: удаление заказа поставщику", damage_test::Kind::Posting, orderDeleted(wholeOrder),
+                   false, {}, damage_test::drives::supplierOrders};
+    const Sound sound = findRaces(r);
+    const auto point = [&](const std::string& file, std::size_t record) -> const Point* {
+      for (const Point& p : sound.points)
+        if (p.file == file && p.record == record) return &p;
+      return nullptr;
+    };
+    // The header before another order's, and a line before the other lines: a record cut out
+    // of the middle of its file.
+    for (const auto& [file, record, field] : {std::tuple{"ZakazPos.Sha", 2, "Opl"}, std::tuple{"ZakazPos.Sha", 2, "Sum"},
+                                               std::tuple{"ZakPos3.Sod", 1, "Kol"}}) {
+      const Point* p = point(file, static_cast<std::size_t>(record));
+      ASSERT_NE(p, nullptr) << file << " record " << record;
+      EXPECT_TRUE(p->actedOn) << nameOf(*p);
+      const Verdict v = judgeCase(r, sound, *p, Act::Figure, field);
+      EXPECT_TRUE(v.applies) << nameOf(*p) << " " << field << ": " << v.act;
+      EXPECT_EQ(!v.faults.empty(), !wholeOrder) << (wholeOrder ? "holds every byte, " : "holds the declaration, ")
+                                                << nameOf(*p) << " " << field << ": "
+                                                << (v.faults.empty() ? "no fault" : v.faults.front());
+    }
+  }
+}
+
+// Supplier order 7 (header record 2) read with no hold and its date set a day later in a
+// later hold, the order files rewritten whole; order 8 (header record 3, its sum 300.00
+// that of its lines) is carried. Built right, the write takes order 8 as it is under the
+// hold, its sum reckoned anew from its lines as every posting that writes it does; built
+// wrong, it writes order 8 back as it read it. Another workstation's sum of order 8 set
+// otherwise with its lines left is reckoned anew by both, which loses nothing; its date set
+// otherwise is lost by the wrong one only.
+damage_test::Drive ordersRewritten(bool takesThemAsTheyAre) {
+  return [takesThemAsTheyAre](damage_test::Driving&) {
+    const core::OrderKind kind = core::OrderKind::Supplier;
+    const core::OrderFiles read = core::OrderFiles::read(kind);
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    core::OrderFiles f = takesThemAsTheyAre ? core::OrderFiles::read(kind) : read;
+    for (std::size_t i = 1; i < f.headers.size(); ++i) {
+      rec::ZakSha& h = f.headers[i];
+      if (h.Nom == 7) h.Data = h.Data + 1;
+      if (h.Nom != 8 || !takesThemAsTheyAre) continue;
+      rec::Cy sum;
+      for (const std::size_t l : f.linesOf(h.Nom, h.Kontr)) sum += rec::round2(rec::mulCy(f.lines[l].Kol, f.lines[l].Zen));
+      h.Sum = sum;
+    }
+    f.write();
+    if (!lock.release()) ui::msgBox(lock.error());
+  };
+}
+
+TEST(RaceJudge, AnOrderCarriedWithItsSumReckonedFromItsLinesLosesNothing) {
+  for (const bool takesThemAsTheyAre : {true, false}) {
+    const Reader r{"OrderDate", "Заказы: дата заказа поставщику", damage_test::Kind::Posting,
+                   ordersRewritten(takesThemAsTheyAre), false, {}, damage_test::drives::supplierOrders};
+    const Sound sound = findRaces(r);
+    const Point* carried = nullptr;
+    for (const Point& p : sound.points)
+      if (p.file == "ZakazPos.Sha" && p.record == 3) carried = &p;
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(carried->actedOn);
+    const Verdict sum = judgeCase(r, sound, *carried, Act::Figure, "Sum");
+    EXPECT_TRUE(sum.applies) << sum.act;
+    EXPECT_TRUE(sum.faults.empty()) << takesThemAsTheyAre << ": " << (sum.faults.empty() ? "" : sum.faults.front());
+    const Verdict date = judgeCase(r, sound, *carried, Act::Text, "Data");
+    EXPECT_TRUE(date.applies) << date.act;
+    EXPECT_EQ(!date.faults.empty(), !takesThemAsTheyAre)
+        << (takesThemAsTheyAre ? "takes them as they are: " : "writes them as read: ")
+        << (date.faults.empty() ? "no fault" : date.faults.front());
   }
 }
 

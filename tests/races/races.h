@@ -129,6 +129,20 @@ struct UsersOwnFigure {
 };
 const std::vector<UsersOwnFigure>& usersOwnFigures();
 
+// Figures postings move (rec::ownHold) that a window writes as it showed them, or as the
+// user typed them over those, each with its reason: the one list. Where the user left such a
+// figure as shown, the sound run writes it back as it read it, so no byte tells that the
+// window writes it; a refusal where another workstation moved it meanwhile is the window
+// holding what it writes, not a refusal for nothing. For the reader `reader` and a record of
+// `file` (a name ending in '.' names every file of its stem), field `field`.
+struct WrittenAsShown {
+  const char* reader;
+  const char* file;
+  const char* field;
+  const char* reason;
+};
+const std::vector<WrittenAsShown>& writtenAsShown();
+
 // The system's own words of a race, quoted by its design, that refuse their case as the
 // one wording does (core::changedMeanwhileText): each passes only as this exact text and
 // only with nothing written. The one list, each with its reason.
