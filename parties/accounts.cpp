@@ -89,15 +89,12 @@ const MonthSums::Beyond& MonthSums::beyondOf(std::int64_t k) const {
   return k >= 0 && k < static_cast<std::int64_t>(kodBeyond.size()) ? kodBeyond[static_cast<std::size_t>(k)] : kNone;
 }
 
-bool totalsStayInRange(const std::string& krtPath) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
-  } catch (const base::VbError&) {
-    return true;
-  }
-  // Every total and row SumKrt keeps is a sum of some of the amounts, each with a sign:
-  // never larger than the sum of their sizes.
+namespace {
+
+// Whether the sizes of all the amounts of an account-card file's records add up within the
+// money range: every total and row SumKrt keeps is a sum of some of the amounts, each with
+// a sign, never larger than the sum of their sizes.
+bool sizesStayInRange(const std::vector<std::uint8_t>& bytes) {
   constexpr std::uint64_t kTop = std::numeric_limits<std::int64_t>::max();
   std::uint64_t sizes = 0;
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
@@ -108,6 +105,8 @@ bool totalsStayInRange(const std::string& krtPath) {
   }
   return true;
 }
+
+}  // namespace
 
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged) {
   MonthSums s;
@@ -176,12 +175,13 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
 }
 
 std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,
-                                       std::vector<std::int64_t>* records) {
+                                       std::vector<std::int64_t>* records, bool* totalsInRange) {
   std::vector<rec::KrtOper> out;
   if (records) records->clear();
   // One read, without a look beforehand: a missing file reads as no entries, and a
   // missing month folder as well.
   const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
+  if (totalsInRange) *totalsInRange = sizesStayInRange(bytes);
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
     if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) {
       out.push_back(rec::KrtOper::decode(bytes.data() + off));
