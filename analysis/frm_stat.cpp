@@ -76,14 +76,19 @@ SalesData SalesData::load(const std::string& pathStat) {
   d.PostGod = readNoted<rec::Kontragent>(d.postFile, d.unreadable);
   d.KliGod = readNoted<rec::Kontragent>(d.kliFile, d.unreadable);
   d.NaklShaMes = readNoted<rec::NaklSha>(d.shaFile, d.unreadable);
-  // The lines decoded for their figures only, as they are read.
+  // The lines decoded for their figures only, as they are read. Only a line of a sale is
+  // ever summed: only such a line is checked.
   try {
+    const std::size_t nSha = d.NaklShaMes.size();
     fs::eachListed(
         d.sodFile, rec::NaklSod::kSize,
         [&](const std::uint8_t* records, std::size_t count) {
           for (std::size_t j = 0; j < count; ++j) {
             const rec::NaklSod l = rec::decodeFigures<rec::NaklSod>(records + j * rec::NaklSod::kSize);
-            d.NaklSodMes.push_back({l.NomDok, l.Post, l.Tow, l.ZenPrix, l.ZenOtp, l.Kol, core::damageOf(l)});
+            const bool sale = l.NomDok >= 1 && static_cast<std::size_t>(l.NomDok) < nSha &&
+                              counted(d.NaklShaMes[static_cast<std::size_t>(l.NomDok)]);
+            d.NaklSodMes.push_back(
+                {l.NomDok, l.Post, l.Tow, l.ZenPrix, l.ZenOtp, l.Kol, sale ? core::damageOf(l) : std::nullopt});
           }
         },
         [&](std::size_t count) { d.NaklSodMes.reserve(count + 1); });

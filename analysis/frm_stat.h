@@ -25,7 +25,7 @@ enum class Subject { Goods = 0, Categories = 1, Suppliers = 2, Clients = 3, Grou
 
 // A line of the month's notes as the analysis reckons with it: the figures it sums, and
 // how the line is damaged when it cannot be reckoned with (its record check, made as it
-// is read).
+// is read for a line of a sale, the only lines summed).
 struct SaleLine {
   std::int32_t NomDok = 0;
   std::int16_t Post = 0;
