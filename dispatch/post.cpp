@@ -80,10 +80,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
     return e.text() + notDone;
   }
 
-  // The rows: the batches the lines name, each read once before any write. Only those
-  // records are read, so that a posting costs its lines and not the size of the stock.
-  const fs::RecordFile<rec::Partija> sklad(core::skladFile());
-  const std::int64_t count = sklad.count();
+  // The rows: every batch read in one read of the stock file, before any write.
+  const std::vector<std::uint8_t> bytes = core::readStockBytes();
+  const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
   std::map<std::int16_t, Cy> perBatch;
   std::map<std::int16_t, rec::Partija> after;  // the batches as the writes will leave them
   for (std::size_t i = 0; i < in.lines.size(); ++i) {
@@ -93,9 +92,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
     if (l.Part < 1 || l.Part > count)
       return core::lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + notDone;
     const auto b = static_cast<std::int16_t>(l.Part);
-    auto at = plan.batches.find(b);
-    if (at == plan.batches.end()) at = plan.batches.emplace(b, sklad.read(b)).first;
-    const rec::Partija& p = at->second;
+    if (!plan.batches.count(b))
+      plan.batches[b] = rec::Partija::decode(bytes.data() + static_cast<std::size_t>(b - 1) * rec::Partija::kSize);
+    const rec::Partija& p = plan.batches[b];
     if (p.Tow != l.Tow)
       return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + notDone;
     if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + notDone;
