@@ -19,6 +19,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/paged_view.h"
 
 namespace analysis {
@@ -75,7 +76,26 @@ SalesData SalesData::load(const std::string& pathStat) {
   d.PostGod = readNoted<rec::Kontragent>(d.postFile, d.unreadable);
   d.KliGod = readNoted<rec::Kontragent>(d.kliFile, d.unreadable);
   d.NaklShaMes = readNoted<rec::NaklSha>(d.shaFile, d.unreadable);
-  d.NaklSodMes = readNoted<rec::NaklSod>(d.sodFile, d.unreadable);
+  // The lines decoded for their figures only, as they are read. Only a line of a sale is
+  // ever summed: only such a line is checked.
+  try {
+    const std::size_t nSha = d.NaklShaMes.size();
+    fs::eachListed(
+        d.sodFile, rec::NaklSod::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            const rec::NaklSod l = rec::decodeFigures<rec::NaklSod>(records + j * rec::NaklSod::kSize);
+            const bool sale = l.NomDok >= 1 && static_cast<std::size_t>(l.NomDok) < nSha &&
+                              counted(d.NaklShaMes[static_cast<std::size_t>(l.NomDok)]);
+            d.NaklSodMes.push_back(
+                {l.NomDok, l.Post, l.Tow, l.ZenPrix, l.ZenOtp, l.Kol, sale ? core::damageOf(l) : std::nullopt});
+          }
+        },
+        [&](std::size_t count) { d.NaklSodMes.reserve(count + 1); });
+  } catch (const fs::Unreadable& e) {
+    d.NaklSodMes.resize(1);
+    if (d.unreadable.empty()) d.unreadable = e.message();
+  }
   d.TowarGod = readNoted<rec::Towar>(d.towarFile, d.unreadable);
   d.KatGod = readNoted<rec::TowKat>(d.katFile, d.unreadable);
   d.GrupGod = readNoted<rec::TowGrup>(d.grupFile, d.unreadable);
@@ -216,15 +236,15 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
     const std::size_t nSha = d.NaklShaMes.size();
     std::vector<std::int32_t> linesOf(nSha, 0);  // the lines met of each note
     for (std::size_t l = 1; l < d.NaklSodMes.size() && !overflow; ++l) {
-      const rec::NaklSod& sod = d.NaklSodMes[l];
+      const SaleLine& sod = d.NaklSodMes[l];
       // A line whose note has no header is passed over.
       if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
       const auto note = static_cast<std::size_t>(sod.NomDok);
       const std::int32_t line = ++linesOf[note];
       const Cy r = rate[note];
       if (r.ticks == 0) continue;
-      if (const std::optional<core::Damage> damage = core::damageOf(sod)) {
-        damagedLines.note(nameOf(note, line), *damage);
+      if (sod.damage) {
+        damagedLines.note(nameOf(note, line), *sod.damage);
         continue;
       }
       std::int64_t k = -1;

@@ -7,6 +7,7 @@
 // writes no file (a missing file reads as empty).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,22 @@ namespace analysis {
 // The subjects, by the index of their option Option3D1.
 enum class Subject { Goods = 0, Categories = 1, Suppliers = 2, Clients = 3, Groups = 4 };
 
+// A line of the month's notes as the analysis reckons with it: the figures it sums, and
+// how the line is damaged when it cannot be reckoned with (its record check, made as it
+// is read for a line of a sale, the only lines summed).
+struct SaleLine {
+  std::int32_t NomDok = 0;
+  std::int16_t Post = 0;
+  std::int32_t Tow = 0;
+  rec::Cy ZenPrix, ZenOtp, Kol;
+  std::optional<core::Damage> damage;
+};
+
 // The data of one period as NewPath loads it: each array element k = record k, element
 // 0 an empty record.
 struct SalesData {
   std::vector<rec::NaklSha> NaklShaMes{1};
-  std::vector<rec::NaklSod> NaklSodMes{1};
+  std::vector<SaleLine> NaklSodMes{1};
   std::vector<rec::Kontragent> PostGod{1};
   std::vector<rec::Kontragent> KliGod{1};
   std::vector<rec::Towar> TowarGod{1};

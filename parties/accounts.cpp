@@ -89,26 +89,6 @@ const MonthSums::Beyond& MonthSums::beyondOf(std::int64_t k) const {
   return k >= 0 && k < static_cast<std::int64_t>(kodBeyond.size()) ? kodBeyond[static_cast<std::size_t>(k)] : kNone;
 }
 
-bool totalsStayInRange(const std::string& krtPath) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
-  } catch (const base::VbError&) {
-    return true;
-  }
-  // Every total and row SumKrt keeps is a sum of some of the amounts, each with a sign:
-  // never larger than the sum of their sizes.
-  constexpr std::uint64_t kTop = std::numeric_limits<std::int64_t>::max();
-  std::uint64_t sizes = 0;
-  for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
-    const std::int64_t t = rec::getI64(bytes.data() + off + kKrtSum);
-    const std::uint64_t size = t < 0 ? static_cast<std::uint64_t>(-(t + 1)) + 1 : static_cast<std::uint64_t>(t);
-    if (size > kTop - sizes) return false;
-    sizes += size;
-  }
-  return true;
-}
-
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged) {
   MonthSums s;
   s.kod.assign(static_cast<std::size_t>(n < 0 ? 2 : n + 2), Slots{});
@@ -176,17 +156,31 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
 }
 
 std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,
-                                       std::vector<std::int64_t>* records) {
+                                       std::vector<std::int64_t>* records, bool* totalsInRange) {
   std::vector<rec::KrtOper> out;
   if (records) records->clear();
   // One read, without a look beforehand: a missing file reads as no entries, and a
   // missing month folder as well.
   const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
-  for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
-    if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) {
-      out.push_back(rec::KrtOper::decode(bytes.data() + off));
+  // Every total and row SumKrt keeps is a sum of some of the amounts, each with a sign:
+  // never larger than the sum of their sizes.
+  constexpr std::uint64_t kTop = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t sizes = 0;
+  bool inRange = true;
+  for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
+    const std::uint8_t* r = bytes.data() + off;
+    if (inRange) {
+      const std::int64_t t = rec::getI64(r + kKrtSum);
+      const std::uint64_t size = t < 0 ? static_cast<std::uint64_t>(-(t + 1)) + 1 : static_cast<std::uint64_t>(t);
+      inRange = size <= kTop - sizes;
+      sizes += size;
+    }
+    if (rec::getI32(r + kKrtKontr) == kontr) {
+      out.push_back(rec::KrtOper::decode(r));
       if (records) records->push_back(static_cast<std::int64_t>(off / rec::KrtOper::kSize) + 1);
     }
+  }
+  if (totalsInRange) *totalsInRange = inRange;
   return out;
 }
 

@@ -83,15 +83,13 @@ std::string sumText(rec::Cy v, bool beyond, Format&& format) {
 // sound entries would take out of the money range is marked beyond, no entry left out.
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged);
 
-// Whether SumKrt over the account-card file at `krtPath` can leave out an entry only for
-// failing its own check: the sizes of all its amounts add up within the money range, so
-// no total or code's row can leave it (one read; a missing file holds none).
-bool totalsStayInRange(const std::string& krtPath);
-
 // The entries of counterpart `kontr` in an account-card file, in file order (one read; a
-// missing file gives none); with `records`, their record numbers there, one each.
+// missing file gives none); with `records`, their record numbers there, one each; with
+// `totalsInRange`, whether SumKrt over the same file can leave out an entry only for
+// failing its own check: the sizes of all its amounts add up within the money range, so
+// no total or code's row can leave it (told from the same read).
 std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,
-                                       std::vector<std::int64_t>* records = nullptr);
+                                       std::vector<std::int64_t>* records = nullptr, bool* totalsInRange = nullptr);
 
 // The lines of note `nomDok` in a lines file (Rasx5.Sod, Prix5.Sod), in file order (one
 // read; a missing file gives none).

@@ -175,7 +175,7 @@ void FrmProsmKli2::ShowPartyJournal() {
   months[0].slot = 0;
   core::forms::tryOrBeep([&] { setupGrid(); });
   months[0].file = krtFileIn(party, Papka[0]);
-  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(months[0].file, Kod, &months[0].records); });
+  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(months[0].file, Kod, &months[0].records, &months[0].totalsInRange); });
   core::forms::tryOrBeep([&] { fillJournal(months, false); });
 }
 
@@ -189,7 +189,7 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
   for (int m = first; m <= last; ++m) {
     Papka[static_cast<std::size_t>(m)] = core::monthFolderOf(m, god);
     Month month{m, {}, krtFileIn(party, Papka[static_cast<std::size_t>(m)]), {}};
-    core::forms::tryOrTell([&] { month.entries = krtEntriesOf(month.file, Kod, &month.records); });
+    core::forms::tryOrTell([&] { month.entries = krtEntriesOf(month.file, Kod, &month.records, &month.totalsInRange); });
     months.push_back(std::move(month));
   }
   core::forms::trySilently([&] {
@@ -218,7 +218,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   // range in any total needs no summing.
   std::vector<core::DamagedRecords> monthOut(months.size());
   for (std::size_t m = 0; m < months.size(); ++m)
-    if (!months[m].entries.empty() && !totalsStayInRange(months[m].file))
+    if (!months[m].entries.empty() && !months[m].totalsInRange)
       core::forms::trySilently([&] { (void)SumKrt(months[m].file, std::max<std::int64_t>(Kod, 0), 1, monthOut[m]); });
   for (std::size_t m = 0; m < months.size(); ++m)
     for (std::size_t i = 0; i < months[m].entries.size(); ++i) {

@@ -69,6 +69,7 @@ class FrmProsmKli2 : public ui::Form {
     std::vector<rec::KrtOper> entries;
     std::string file;                   // the account-card file they were read from
     std::vector<std::int64_t> records;  // their record numbers there
+    bool totalsInRange = true;          // the file's amounts cannot take a total out of range
   };
   void formLoad();
   void setupGrid();

@@ -663,24 +663,37 @@ void PriemTow::ZagrOstatki() {
   DamagedBatches.clear();
   // A stock file that cannot be read is told: the remainders are then not shown. A
   // batch whose figures cannot be reckoned with is kept in its place as no goods' batch:
-  // it gives no stock and no price, and is named.
+  // it gives no stock and no price, and is named. Each batch is decoded for its figures
+  // only, as it is read; a name is made only for a damaged one.
   try {
-    const std::vector<rec::Partija> all = fs::readList<rec::Partija>(core::skladFile());
-    PartMas.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const rec::Partija& p = all[i];
-      if (DamagedBatches.noteUnlessReckons(core::batchName(static_cast<std::int64_t>(i + 1)), p))
-        PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
-      else
-        PartMas.push_back({});
-    }
+    std::int64_t b = 0;
+    fs::eachListed(
+        core::skladFile(), rec::Partija::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            const rec::Partija p = rec::decodeFigures<rec::Partija>(records + j * rec::Partija::kSize);
+            ++b;
+            if (const std::optional<core::Damage> d = core::damageOf(p)) {
+              DamagedBatches.note(core::batchName(b), *d);
+              PartMas.push_back({});
+            } else {
+              PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+            }
+          }
+        },
+        [&](std::size_t count) { PartMas.reserve(count); });
   } catch (const fs::Unreadable& e) {
+    PartMas.clear();
+    DamagedBatches.clear();
     tellUnreadable(e.message());
   }
   // Each goods item's stock is the sum of its sound batches' remainders: a damaged batch
   // is a PartOst of no goods and adds nothing. A stock the sound batches would take out of
-  // the money range names none of them: it is not shown (OstTowBeyond).
-  std::vector<std::vector<std::optional<std::array<Cy, 1>>>> remainders(OstTow.size());
+  // the money range names none of them: it is not shown (OstTowBeyond). The remainders
+  // are laid out by goods in one table (each item's in batch order) and summed from it.
+  std::vector<std::size_t> first(OstTow.size() + 1, 0);  // the item's first remainder
+  std::vector<std::size_t> counted;                       // the batches counted, in order
+  counted.reserve(PartMas.size());
   for (std::size_t i = 0; i < PartMas.size(); ++i) {
     const PartOst& p = PartMas[i];
     // A batch of a goods code the catalogue does not hold is passed over.
@@ -690,13 +703,23 @@ void PriemTow::ZagrOstatki() {
     const bool priced = !towDamaged(p.Tow).has_value();
     if (priced && t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
-    remainders[static_cast<std::size_t>(p.Tow)].push_back(std::array<Cy, 1>{p.Ostatok});
+    ++first[static_cast<std::size_t>(p.Tow) + 1];
+    counted.push_back(i);
     if (priced && t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
+  for (std::size_t tow = 1; tow < first.size(); ++tow) first[tow] += first[tow - 1];
+  std::vector<Cy> byGoods(counted.size());
+  {
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (const std::size_t i : counted) byGoods[next[static_cast<std::size_t>(PartMas[i].Tow)]++] = PartMas[i].Ostatok;
+  }
   OstTowBeyond.clear();
-  for (std::size_t tow = 1; tow < remainders.size(); ++tow) {
-    if (remainders[tow].empty()) continue;
-    const std::optional<Cy> stock = core::sumLeavingOut(remainders[tow]).total(0);
+  std::vector<std::optional<std::array<Cy, 1>>> remainders;
+  for (std::size_t tow = 1; tow < OstTow.size(); ++tow) {
+    if (first[tow] == first[tow + 1]) continue;
+    remainders.clear();
+    for (std::size_t k = first[tow]; k < first[tow + 1]; ++k) remainders.push_back(std::array<Cy, 1>{byGoods[k]});
+    const std::optional<Cy> stock = core::sumLeavingOut(remainders).total(0);
     OstTow[tow] = stock.value_or(Cy{});
     if (!stock) OstTowBeyond.insert(static_cast<std::int32_t>(tow));
   }

@@ -20,6 +20,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "reports/rows.h"
 
@@ -349,9 +350,13 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   // only the rates kept.
   std::vector<std::int16_t> rates;
   if (nds) {
-    const std::vector<rec::Towar> towar = fs::readList<rec::Towar>(in.pathTowar);
-    rates.reserve(towar.size());
-    for (const rec::Towar& t : towar) rates.push_back(t.Nds);
+    constexpr rec::FieldInfo kNds = rec::fieldOf<rec::Towar>("Nds");
+    fs::eachListed(
+        in.pathTowar, rec::Towar::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) rates.push_back(rec::getI16(records + j * rec::Towar::kSize + kNds.offset));
+        },
+        [&](std::size_t count) { rates.reserve(count); });
   }
   CardColumns kontr(in.pathKontr);
 
@@ -401,20 +406,21 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     for (std::size_t i = 1; i <= k; ++i) byNom[taken[i - 1]->Nom].notes.push_back(i);
     std::vector<std::int32_t> linesOf(k + 1, 0);  // the lines met of each note
     std::optional<std::int32_t> prevNom;
-    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(knigaLineFile(in.book, in.pathMes))) {
+    // Each line decoded for its figures only (its customs text is not shown), as it is read.
+    const auto line = [&](const rec::NaklSod& l) {
       const bool newStretch = !prevNom || *prevNom != l.NomDok;
       prevNom = l.NomDok;
       const auto it = byNom.find(l.NomDok);
-      if (it == byNom.end()) continue;
+      if (it == byNom.end()) return;
       Holders& h = it->second;
       if (newStretch) h.current = h.notes[std::min(h.next++, h.notes.size() - 1)];
       const std::size_t i = h.current;
       const std::int32_t n = ++linesOf[i];
-      if (leftOut[i]) continue;
+      if (leftOut[i]) return;
       if (const std::optional<core::Damage> d = core::damageOf(l)) {
         damaged.lines.note("строка " + std::to_string(n) + " накладной " + noteRef(*taken[i - 1]), *d);
         leftOut[i] = true;
-        continue;
+        return;
       }
       int r = 0;
       if (!in.BezNds)
@@ -427,7 +433,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
         if (e.number() != 6) throw;
         noteOverflows(i);
       }
-    }
+    };
+    fs::eachListed(knigaLineFile(in.book, in.pathMes), rec::NaklSod::kSize,
+                   [&](const std::uint8_t* records, std::size_t count) {
+                     for (std::size_t j = 0; j < count; ++j)
+                       line(rec::decodeFigures<rec::NaklSod>(records + j * rec::NaklSod::kSize));
+                   });
   }
 
   // Each note's row: its money cells, and those whose sum leaves the money range (the

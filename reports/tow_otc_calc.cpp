@@ -6,12 +6,14 @@
 
 #include "core/files.h"
 #include "core/period.h"
+#include "core/records/layout.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 
 namespace reports {
 namespace {
@@ -40,10 +42,25 @@ int rasxColumn(std::int16_t vid) {
   }
 }
 
-std::string shortName(const std::vector<rec::Kontragent>& table, std::int16_t kod, bool& found) {
-  const rec::Kontragent* k = entry(table, kod);
+std::string shortName(const std::vector<std::string>& names, std::int16_t kod, bool& found) {
+  const std::string* k = entry(names, kod);
   found = k != nullptr;
-  return k ? base::trim(k->NazKr) : std::string{};
+  return k ? *k : std::string{};
+}
+
+// The short names of a card file's counterparts by code, trimmed (element 0 production):
+// of a card only its name is decoded, once, however many notes name it.
+std::vector<std::string> cardNames(const std::string& path) {
+  constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
+  std::vector<std::string> names(1, "Производство");
+  fs::eachListed(
+      path, rec::Kontragent::kSize,
+      [&](const std::uint8_t* records, std::size_t count) {
+        for (std::size_t j = 0; j < count; ++j)
+          names.push_back(base::trim(rec::getStr(records + j * rec::Kontragent::kSize + kNazKr.offset, kNazKr.width)));
+      },
+      [&](std::size_t count) { names.reserve(count + 1); });
+  return names;
 }
 
 // The leading number of `s` from character `start1` (counted from 1), as the act
@@ -185,11 +202,12 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         core::DamagedRecords& batches = damaged[copy];
         std::vector<std::optional<std::array<Cy, 2>>> amounts;
         std::vector<std::int16_t> kods;
-        for (const rec::Partija& p : fs::readList<rec::Partija>(copy)) {
-          if (W != 0 && p.Skl != W) continue;
+        // Each batch decoded for its figures only, as it is read.
+        const auto batch = [&](const rec::Partija& p) {
+          if (W != 0 && p.Skl != W) return;
           if (const std::optional<core::Damage> d = core::damageOf(p)) {
             batches.note(core::batchName(p.Kod), *d);
-            continue;
+            return;
           }
           try {
             amounts.push_back(std::array<Cy, 2>{rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2),
@@ -199,7 +217,10 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
             if (e.number() != 6) throw;
             batches.note(core::batchName(p.Kod));
           }
-        }
+        };
+        fs::eachListed(copy, rec::Partija::kSize, [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) batch(rec::decodeFigures<rec::Partija>(records + j * rec::Partija::kSize));
+        });
         const core::RangedSums<2> stock = core::sumLeavingOut(amounts);
         stockBeyond = stock.anyBeyond();
         Adds a{};
@@ -215,10 +236,8 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
   // Counterparts of the report year (entry 0 production), goods and categories of the
   // working year.
   const std::string yy = base::right(std::to_string(in.god), 2);
-  std::vector<rec::Kontragent> masPost = fs::readList<rec::Kontragent>(core::postFile(yy), 1);
-  std::vector<rec::Kontragent> masKli = fs::readList<rec::Kontragent>(core::klientFile(yy), 1);
-  masPost[0].NazKr = "Производство";
-  masKli[0].NazKr = "Производство";
+  const std::vector<std::string> masPost = cardNames(core::postFile(yy));
+  const std::vector<std::string> masKli = cardNames(core::klientFile(yy));
   r.masKat = fs::readList<rec::TowKat>(in.pathKateg, 1);
   r.masTow = fs::readList<rec::Towar>(in.pathTowar, 1);
 

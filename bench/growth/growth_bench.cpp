@@ -177,6 +177,7 @@ void BM_GrowthPosting200Lines(benchmark::State& state) {
   const Firm f = firmOf(state);
   core::ScopedGlobals globals;
   PostingFirm d(f);
+  d.settle();
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) {
@@ -191,6 +192,7 @@ void BM_GrowthPosting200Lines(benchmark::State& state) {
     }
     state.PauseTiming();
     d.reset();
+    d.settle();
     state.ResumeTiming();
   }
   state.counters["records"] = PostingFirm::kRows;

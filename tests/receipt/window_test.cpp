@@ -909,6 +909,28 @@ TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
   }
 }
 
+// Each goods item's stock is the sum of its own batches wherever they lie in the stock
+// file, on every warehouse and on the note's warehouse alone.
+TEST_F(WindowTest, EachGoodsStockSumsItsOwnBatchesWhereverTheyLie) {
+  putGoods({tow(1, 1, "Вода"), tow(2, 1, "Сок"), tow(3, 1, "Чай")});
+  std::vector<rec::Partija> b{batch(1, 1, 5),   batch(2, 2, 7), batch(3, 1, 4),
+                              batch(4, 3, 1),   batch(5, 2, 2), batch(6, 1, 0.5)};
+  b[1].Skl = b[2].Skl = 2;
+  put(baza(), "Sklad4.dat", b);
+  open([&](PriemTow& w, User& u) {
+    ASSERT_EQ(w.OstTow.size(), 4u);
+    EXPECT_EQ(w.OstTow[1], money(9.5));
+    EXPECT_EQ(w.OstTow[2], money(9));
+    EXPECT_EQ(w.OstTow[3], money(1));
+    u.click(w.cmdSkl);
+    EXPECT_EQ(w.cmdSkl.caption(), "На складе №1");
+    EXPECT_EQ(w.OstTow[1], money(5.5));
+    EXPECT_EQ(w.OstTow[2], money(2));
+    EXPECT_EQ(w.OstTow[3], money(1));
+    leave(w, u);
+  });
+}
+
 // Sound batches whose remainders sum beyond the money range name none of them: the goods'
 // stock is not shown (its column holds the total words, cut and marked), and the price
 // the catalogue lacks comes from them as from any batch. A damaged batch beside them is
