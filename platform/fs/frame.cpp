@@ -1087,6 +1087,8 @@ void Frame::rollback() {
   const std::string root = s.root;
   const std::string name = s.journalName;
   state_.reset();
+  // What the posting made, replaced or removed is undone: the resolve hold forgets it all.
+  detail::heldForgetAll();
   detail::replayJournal(root, name);
 }
 

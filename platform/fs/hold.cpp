@@ -355,7 +355,9 @@ std::optional<std::string> heldResolveImpl(const std::string& slashed) {
   const std::string p = folded(slashed);
   if (p.empty()) return std::nullopt;
   for (const auto& f : h.folders) {
-    const auto rel = inside(p, f->root);
+    // Named as given, or as found on the disk (a path resolved once already).
+    auto rel = inside(p, f->root);
+    if (!rel && f->usable() && f->rootResolved != f->root) rel = inside(p, f->rootResolved);
     if (!rel) continue;
     f->reach();
     if (!f->usable()) return std::nullopt;
