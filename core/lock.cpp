@@ -47,7 +47,10 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
 PostingLock* gHolder = nullptr;
 TakeHook gTakeHook = nullptr;
 // The database folder's names, resolved once for the time the lock is held: nobody else
-// changes the folder meanwhile. Begun once a dead writer's posting has been undone.
+// changes the folder meanwhile. The program folder's too (the reservation journal): only
+// this program changes it, and only under the lock. Begun as soon as the lock is taken,
+// so that the posting frame's start finds the folder through it; the undoing of a dead
+// writer's posting drops every answer.
 std::optional<fs::ResolveHold> gResolveHold;
 
 // What follows "Ошибка ввода-вывода устройства: " in a failed commit's text: the error
@@ -107,21 +110,26 @@ bool PostingLock::take() {
     }
     sleepMs(kLockRetryPauseMs);
   }
+  gResolveHold.emplace(g().PathBaza, g().PathApp);
   try {
     frame_.begin(g().PathBaza);
   } catch (const fs::JournalError&) {
+    gResolveHold.reset();
     lock_.unlock();
     ui::msgBox(kJournalRefused, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
     return false;
   } catch (const base::VbError& e) {
+    gResolveHold.reset();
     lock_.unlock();
     if (unreachable(e.number())) databaseUnavailable();
+    throw;
+  } catch (...) {
+    gResolveHold.reset();
     throw;
   }
   error_.clear();
   afterCommit_.clear();
   gHolder = this;
-  gResolveHold.emplace(g().PathBaza);
   return true;
 }
 

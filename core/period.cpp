@@ -293,20 +293,30 @@ float entryRate(Opening& o) {
 std::vector<rec::KrtOper> openingEntries(Opening& o, const std::string& counterparts) {
   std::vector<rec::KrtOper> out;
   if (!fs::exists(counterparts)) return out;  // no cards yet: no entries
-  std::vector<rec::Kontragent> cards;
-  try {
-    cards = fs::RecordFile<rec::Kontragent>(counterparts, fs::Count::Floor).readAll();
-  } catch (const base::VbError&) {
-    ui::app().beep();
-    return out;
-  }
-  out.reserve(cards.size());
   DamagedRecords damaged;
   std::int64_t nom = 0;
-  for (const rec::Kontragent& k : cards) {
-    ++nom;
-    if (!damaged.noteUnlessReckons(recordName(nom), k)) continue;
-    out.push_back(KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo));
+  try {
+    // An entry needs a card's figures only: each card's are decoded as its piece of the
+    // file is read, with no copy of the whole file and none of its texts.
+    fs::RecordFile<rec::Kontragent>(counterparts, fs::Count::Floor)
+        .raw()
+        .readEach(
+            [&](const std::uint8_t* records, std::size_t count) {
+              for (std::size_t i = 0; i < count; ++i) {
+                const auto k = rec::decodeFigures<rec::Kontragent>(records + i * rec::Kontragent::kSize);
+                ++nom;
+                // The card's name is made only for a card that is told.
+                if (const std::optional<Damage> d = damageOf(k)) {
+                  damaged.note(recordName(nom), *d);
+                  continue;
+                }
+                out.push_back(KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo));
+              }
+            },
+            [&](std::size_t records) { out.reserve(records); });
+  } catch (const base::VbError&) {
+    ui::app().beep();
+    return {};
   }
   if (!damaged.empty()) addNotCarried(o, damaged.text(counterparts, kEntryNotOpened));
   if (!out.empty()) {

@@ -271,19 +271,27 @@ GoodsBrought BringGoodsToGeneralRate() {
   // Only the cards that change are written, each in its own record. A goods file that
   // cannot be read is passed over (a beep): nothing is recorded, and the next start of the
   // program brings the cards.
+  // The cards' rates are read first (their figures only, piece by piece); a card that
+  // changes is read whole and written.
   const fs::RecordFile<rec::Towar> towar(fs::resolve(s.PathTowar));
-  std::vector<rec::Towar> cards;
+  std::vector<std::int64_t> changing;
   try {
-    cards = towar.readAll();
+    std::int64_t n = 0;
+    towar.raw().readEach([&](const std::uint8_t* records, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) {
+        ++n;
+        if (rec::decodeFigures<rec::Towar>(records + i * rec::Towar::kSize).Nds == from) changing.push_back(n);
+      }
+    });
   } catch (const base::VbError&) {
     ui::app().beep();
     return {};
   }
   std::size_t moved = 0;
-  for (std::size_t k = 0; k < cards.size(); ++k) {
-    if (cards[k].Nds != from) continue;
-    cards[k].Nds = static_cast<std::int16_t>(to);
-    towar.write(static_cast<std::int64_t>(k + 1), cards[k]);
+  for (const std::int64_t n : changing) {
+    rec::Towar card = towar.read(n);
+    card.Nds = static_cast<std::int16_t>(to);
+    towar.write(n, card);
     ++moved;
   }
   GoodsBrought out;

@@ -91,6 +91,21 @@ std::string normalise(const std::string& p) {
 
 bool lstatOk(const std::string& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
 
+// lstatOk, answered by the resolve hold when it knows the name (missing, or no link):
+// the kind of the file and its size only.
+bool lstatHeld(const std::string& p, struct stat& st) {
+  const auto held = heldLinkStatus(p);
+  if (!held) return lstatOk(p, st);
+  if (held->err != 0) {
+    errno = held->err;
+    return false;
+  }
+  st = {};
+  st.st_mode = held->mode;
+  st.st_size = static_cast<off_t>(held->size);
+  return true;
+}
+
 void fdatasyncOrThrow(int fd, const std::string& p) {
   fault::noteSync();
   if (::fdatasync(fd) != 0 && errno != EINVAL) throwErrno(errno, p);
@@ -234,7 +249,10 @@ void removeStrayKept(const std::string& root, const std::string& journalName) {
     return a.size() != b.size() ? a.size() > b.size() : a > b;
   });
   for (const std::string& n : names)
-    if (isKeptName(n, journalName)) ::unlink(child(root, n).c_str());
+    if (isKeptName(n, journalName)) {
+      heldNameGone(child(root, n));
+      ::unlink(child(root, n).c_str());
+    }
 }
 
 // Temporary copies of an atomic rewrite of `p` left by a writer that died.
@@ -244,7 +262,10 @@ void removeStrayTemps(const std::string& p) {
   prefix += baseName(p);
   prefix += ".tmp";
   for (const std::string& n : listDirectory(dir))
-    if (n.starts_with(prefix)) ::unlink(child(dir, n).c_str());
+    if (n.starts_with(prefix)) {
+      heldNameGone(child(dir, n));
+      ::unlink(child(dir, n).c_str());
+    }
 }
 
 }  // namespace
@@ -430,11 +451,12 @@ void FrameState::flush() {
       it->second.fd.close();
       if (::rename(it->second.tmp.c_str(), it->second.target.c_str()) != 0) throwErrno(errno, it->second.target);
       dirtyDirs.insert(parentOf(it->first));
+      // Another file is under the name now: what the resolve hold knew of it goes.
+      heldNameGone(it->second.tmp);
+      heldNameMade(it->second.target);
       // Later writes of the name start afresh on the file now in place.
       files.erase(it->first);
       staged.erase(it);
-      // Another file is under the name now: what the resolve hold knew of it goes.
-      heldNamesChanged();
     }
   } catch (...) {
     noteFailure();
@@ -446,6 +468,7 @@ void FrameState::flush() {
 void FrameState::unstage(const std::string& key) {
   const auto it = staged.find(key);
   if (it == staged.end()) return;
+  heldNameGone(it->second.tmp);
   ::unlink(it->second.tmp.c_str());
   staged.erase(it);
 }
@@ -467,6 +490,7 @@ void FrameState::retire(const std::string& key) {
 std::string FrameState::keptName() { return journalName + "." + std::to_string(++keptCount); }
 
 void FrameState::keepFile(const std::string& p, const std::string& keptAbs, bool copy) {
+  heldNameMade(keptAbs);
   if (!copy && ::link(p.c_str(), keptAbs.c_str()) == 0) {
     keptFiles.push_back(keptAbs);
     rootUnflushed = true;  // made durable by the barrier before the name is replaced
@@ -491,6 +515,7 @@ void FrameState::commit() {
   if (!journal.ok()) return;
   fault::beforeWrite();
   journal.close();
+  heldNameGone(journalPath);
   if (::unlink(journalPath.c_str()) != 0) throwErrno(errno, journalPath);
   // Committed. A folder that cannot be synced changes nothing of that.
   try {
@@ -630,7 +655,7 @@ void frameBeforeCreateImpl(const std::string& p) {
   // Journalled even in a failed posting: a read creates the file, and the rollback
   // removes it again.
   struct stat st {};
-  if (lstatOk(p, st)) return;
+  if (lstatHeld(p, st)) return;
   if (f.preserved.count(loc->key) == 0) {
     f.append({journal::Entry{journal::Kind::Created, loc->rel, {}, 0, {}}});
     f.preserved.insert(loc->key);
@@ -651,7 +676,7 @@ void frameBeforeReplaceImpl(const std::string& p, bool inPlace) {
   f.retire(loc->key);
   if (f.preserved.count(loc->key)) return;
   struct stat st {};
-  if (!lstatOk(p, st)) {
+  if (!lstatHeld(p, st)) {
     if (errno != ENOENT) return;  // the operation itself reports it
     f.append({journal::Entry{journal::Kind::Created, loc->rel, {}, 0, {}}});
     f.preserved.insert(loc->key);
@@ -672,7 +697,7 @@ void frameBeforeRemoveImpl(const std::string& p) {
   f.checkUsable();
   f.flush();
   struct stat st {};
-  if (!lstatOk(p, st) || S_ISDIR(st.st_mode)) return;  // the removal itself reports it
+  if (!lstatHeld(p, st) || S_ISDIR(st.st_mode)) return;  // the removal itself reports it
   f.retire(loc->key);
   if (!f.preserved.count(loc->key)) {
     const std::string kept = f.keptName();
@@ -691,12 +716,12 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
   f.checkUsable();
   f.flush();
   struct stat sf {};
-  if (!lstatOk(from, sf)) return;  // the rename itself reports it
+  if (!lstatHeld(from, sf)) return;  // the rename itself reports it
   if (S_ISDIR(sf.st_mode)) {
     // A folder built under a temporary name and renamed into place: only onto a name
     // that is free, and only inside the folder, so that undoing it is a rename back.
     struct stat st {};
-    if (!lf || !lt || lstatOk(to, st)) throw base::VbError(75, "папку нельзя переименовать поверх другого имени во время записи: " + from);
+    if (!lf || !lt || lstatHeld(to, st)) throw base::VbError(75, "папку нельзя переименовать поверх другого имени во время записи: " + from);
     const std::string prefix = lf->key + "/";
     for (auto it = f.files.begin(); it != f.files.end();) {
       const std::string key = (it++)->first;
@@ -724,7 +749,7 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
     f.retire(lt->key);
     struct stat st {};
     if (!f.preserved.count(lt->key)) {
-      if (!lstatOk(to, st)) {
+      if (!lstatHeld(to, st)) {
         entries.push_back({journal::Kind::Created, lt->rel, {}, 0, {}});
         f.preserved.insert(lt->key);
       } else if (!S_ISDIR(st.st_mode)) {
@@ -743,7 +768,7 @@ void frameBeforeMakeDirectoryImpl(const std::string& p) {
   if (!loc) return;
   f.checkUsable();
   struct stat st {};
-  if (lstatOk(p, st)) return;
+  if (lstatHeld(p, st)) return;
   if (!f.preserved.count(loc->key)) {
     f.append({journal::Entry{journal::Kind::MadeDir, loc->rel, {}, 0, {}}});
     f.preserved.insert(loc->key);
@@ -780,6 +805,8 @@ bool frameStageImpl(const std::string& target, const std::string& tmp, Fd& fd) {
   if (f.staged.size() >= kMaxStaged) f.flush();
   return true;
 }
+
+const std::string& frameRootImpl() { return gFrame->root; }
 
 const std::string& frameOnDiskImpl(const std::string& p) {
   const FrameState& f = *gFrame;
@@ -947,7 +974,7 @@ struct Replay {
 
   void finish(const std::string& journalPath) {
     // Files were put back, cut, removed or renamed: what the resolve hold knew goes.
-    heldNamesChanged();
+    heldForgetAll();
     for (auto& [p, fd] : files) fdatasyncOrThrow(fd.get(), p);
     for (const std::string& d : dirs) {
       struct stat st {};
@@ -959,10 +986,12 @@ struct Replay {
   }
 };
 
-std::string realFolder(const std::string& folder) {
-  const auto r = realPath(resolve(folder));
-  struct stat st {};
-  if (!r || ::stat(r->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw base::VbError(76, folder);
+// The real path of a folder resolved already; error 76 when it is no folder.
+std::string realFolder(const std::string& resolved, const std::string& folder) {
+  const auto r = realPath(resolved);
+  if (!r) throw base::VbError(76, folder);
+  const HeldStatus st = statusOf(resolved);
+  if (st.err != 0 || !S_ISDIR(st.mode)) throw base::VbError(76, folder);
   return *r;
 }
 
@@ -998,8 +1027,9 @@ Frame::Frame(const std::string& folder, const std::string& journalName) {
   if (detail::gFrame != nullptr) throw std::logic_error("журнал записи уже ведется");
   if (journalName.empty() || journalName.find('/') != std::string::npos) throw std::invalid_argument("неверное имя журнала записи");
   auto s = std::make_unique<detail::FrameState>();
-  s->root = detail::realFolder(folder);
-  s->rootGiven = detail::normalise(resolve(folder));
+  const std::string resolved = resolve(folder);
+  s->root = detail::realFolder(resolved, folder);
+  s->rootGiven = detail::normalise(resolved);
   s->journalName = journalName;
   s->journalPath = detail::child(s->root, journalName);
   detail::replayJournal(s->root, journalName);
@@ -1040,6 +1070,7 @@ void Frame::commit() {
   for (auto it = s.keptFiles.rbegin(); it != s.keptFiles.rend(); ++it) {
     try {
       fault::beforeWrite();
+      detail::heldNameGone(*it);
       ::unlink(it->c_str());
     } catch (const base::VbError&) {
       break;  // left over; the next taker removes them
@@ -1056,12 +1087,14 @@ void Frame::rollback() {
   const std::string root = s.root;
   const std::string name = s.journalName;
   state_.reset();
+  // What the posting made, replaced or removed is undone: the resolve hold forgets it all.
+  detail::heldForgetAll();
   detail::replayJournal(root, name);
 }
 
 bool recoverJournal(const std::string& folder, const std::string& journalName) {
   if (detail::gFrame != nullptr) throw std::logic_error("восстановление во время ведения журнала записи");
-  return detail::replayJournal(detail::realFolder(folder), journalName);
+  return detail::replayJournal(detail::realFolder(resolve(folder), folder), journalName);
 }
 
 }  // namespace fs

@@ -40,6 +40,7 @@ bool frameCoversImpl(const std::string& p);
 const std::string& frameOnDiskImpl(const std::string& p);
 void frameBeforeListImpl();
 bool frameStageImpl(const std::string& target, const std::string& tmp, Fd& fd);
+const std::string& frameRootImpl();
 
 // A record file inside the frame's folder, about to be written: creates it (journalled)
 // when missing and answers its length as the posting sees it; nullopt outside the frame.
@@ -102,6 +103,9 @@ inline const std::string& frameOnDisk(const std::string& p) { return gFrame ? fr
 inline void frameBeforeList() {
   if (gFrame) frameBeforeListImpl();
 }
+
+// The active frame's folder as it names its files (its real path); nullptr without one.
+inline const std::string* frameRoot() { return gFrame ? &frameRootImpl() : nullptr; }
 
 // Marks the frame failed when the data-changing operation on `p` it guards leaves by
 // an exception and `p` lies in the frame's folder.

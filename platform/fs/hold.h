@@ -8,13 +8,19 @@
 // call, a folder is listed only when a name is not found as written, and the answer (the
 // name on disk, the file's status, a descriptor open for reading) is kept until the hold
 // ends. Nobody else changes the folder while the lock is held; what this program changes
-// in it meanwhile (a file made, removed or renamed, bytes written) drops the answers it
-// could make wrong, so a file made in the hold is found by the next read. A hold never
+// in it meanwhile drops only the answers that change could make wrong: a file written
+// loses its status, a name removed or renamed its answers, and a name made the answers
+// of the names of its folder that match it without regard to case (so a file made in
+// the hold is found at once, under any spelling). Every other answer stays. A hold never
 // outlives the lock: a name another workstation makes, renames or removes between two
 // holds is looked up again by the next.
 //
+// A second folder that only this program changes while it holds the lock (its program
+// folder, with the reservation journal) may be held alike; it is reached at the first
+// name looked up in it, so a hold that never looks there costs nothing.
+//
 // One hold at a time, on the thread that posts (as the posting lock). Files outside the
-// folder are resolved as without a hold.
+// folders are resolved as without a hold.
 #include <memory>
 #include <string_view>
 
@@ -26,7 +32,7 @@ struct HoldState;
 
 class ResolveHold {
  public:
-  explicit ResolveHold(std::string_view folder);
+  explicit ResolveHold(std::string_view folder, std::string_view alsoFolder = {});
   ~ResolveHold();
   ResolveHold(const ResolveHold&) = delete;
   ResolveHold& operator=(const ResolveHold&) = delete;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fs::detail {
 
@@ -22,9 +23,12 @@ struct HeldStatus {
 std::optional<std::string> heldResolveImpl(const std::string& slashed);
 std::optional<HeldStatus> heldStatusImpl(const std::string& resolved);
 std::optional<int> heldOpenReadImpl(const std::string& resolved, int& err);
-void heldNamesMadeImpl(const std::string& path);
-void heldNamesChangedImpl();
-void heldBytesChangedImpl();
+std::optional<HeldStatus> heldLinkStatusImpl(const std::string& resolved);
+std::optional<int> heldFolderImpl(const std::string& resolved, int& err);
+void heldNameMadeImpl(std::string_view path);
+void heldNameGoneImpl(std::string_view path);
+void heldBytesChangedImpl(std::string_view path);
+void heldForgetAllImpl();
 
 // `slashed` resolved as fs::resolve would, when the hold covers it.
 inline std::optional<std::string> heldResolve(const std::string& slashed) {
@@ -34,26 +38,46 @@ inline std::optional<std::string> heldResolve(const std::string& slashed) {
 inline std::optional<HeldStatus> heldStatus(const std::string& resolved) {
   return gHold ? heldStatusImpl(resolved) : std::nullopt;
 }
+// The status of a resolved path as lstat tells it (not following a link), when the hold
+// knows the name is missing or is no link.
+inline std::optional<HeldStatus> heldLinkStatus(const std::string& resolved) {
+  return gHold ? heldLinkStatusImpl(resolved) : std::nullopt;
+}
 // A resolved path the hold covers, opened for reading: a descriptor of its own (the
 // caller closes it; reads go by offset), or -1 with `err` set to the errno of the open.
 inline std::optional<int> heldOpenRead(const std::string& resolved, int& err) {
   return gHold ? heldOpenReadImpl(resolved, err) : std::nullopt;
 }
+// A resolved folder the hold covers, opened once for the time of the hold: a descriptor
+// the hold keeps (the caller neither closes nor reads it; a sync of the folder goes
+// through it), or -1 with `err` set to the errno of the open.
+inline std::optional<int> heldFolder(const std::string& resolved, int& err) {
+  return gHold ? heldFolderImpl(resolved, err) : std::nullopt;
+}
 // The status of a resolved path: the hold's when it covers the path, asked otherwise.
 HeldStatus statusOf(const std::string& resolved);
+// fs::resolve as without a hold: asks the disk.
+std::string resolveOnDisk(std::string_view path);
 
-// A name may have been made at `path` (a file created, a folder made): answers of names
-// not found are dropped, and the name joins a listing of its folder.
-inline void heldNamesMade(const std::string& path) {
-  if (gHold) heldNamesMadeImpl(path);
+// A name may have come to be at `path` (a file created or renamed or put there in
+// place of another, a folder made): the answers it can make wrong are dropped (those of
+// the names at `path` or under it, and of every name of its folder that matches it
+// without regard to case), and a listing of its folder gets it.
+inline void heldNameMade(std::string_view path) {
+  if (gHold) heldNameMadeImpl(path);
 }
-// A name was removed or renamed: every answer is dropped.
-inline void heldNamesChanged() {
-  if (gHold) heldNamesChangedImpl();
+// The name at `path` is gone (removed, or renamed to another): the answers of it and of
+// names under it are dropped, and a listing of its folder loses it.
+inline void heldNameGone(std::string_view path) {
+  if (gHold) heldNameGoneImpl(path);
 }
-// Bytes were written or a file's mode changed: statuses (lengths) are dropped.
-inline void heldBytesChanged() {
-  if (gHold) heldBytesChangedImpl();
+// Bytes of the file at `path` were written or its mode changed: its status goes.
+inline void heldBytesChanged(std::string_view path) {
+  if (gHold) heldBytesChangedImpl(path);
+}
+// Names were changed in ways not told one by one (a journal undone): every answer goes.
+inline void heldForgetAll() {
+  if (gHold) heldForgetAllImpl();
 }
 
 }  // namespace fs::detail

@@ -77,6 +77,12 @@ std::string resolve(std::string_view path) {
   const std::string p = slashes(path);
   if (p.empty()) return p;
   if (auto held = detail::heldResolve(p)) return std::move(*held);
+  return detail::resolveOnDisk(p);
+}
+
+std::string detail::resolveOnDisk(std::string_view path) {
+  const std::string p = slashes(path);
+  if (p.empty()) return p;
   std::string out = p[0] == '/' ? "/" : "";
   std::size_t i = p[0] == '/' ? 1 : 0;
   // A path that is there as written needs one call; its components are looked at one
@@ -169,7 +175,7 @@ void removeFile(std::string_view path) {
   fault::beforeWrite();
   detail::frameBeforeRemove(p);
   detail::tellWrite(p, 0, 1, 0, WriteKind::Removed);
-  detail::heldNamesChanged();
+  detail::heldNameGone(p);
   if (::unlink(p.c_str()) != 0) {
     if (errno == ENOENT) mark.dismiss();
     if (errno == EISDIR) throw base::VbError(75, p);
@@ -186,7 +192,8 @@ void renameOver(std::string_view from, std::string_view to) {
   detail::frameBeforeRename(f, t);
   detail::tellWrite(f, 0, 1, 0, WriteKind::Removed);
   detail::tellWrite(t, 0, 1, 0, WriteKind::Replaced);
-  detail::heldNamesChanged();
+  detail::heldNameGone(f);
+  detail::heldNameMade(t);
   if (::rename(f.c_str(), t.c_str()) != 0) {
     if (errno == ENOENT) {
       markFrom.dismiss();
@@ -204,7 +211,7 @@ void makeDirectory(std::string_view path) {
   detail::frameBeforeMakeDirectory(p);
   if (::mkdir(p.c_str(), 0777) == 0) {
     detail::tellWrite(p, 0, 1, 0, WriteKind::Created);
-    detail::heldNamesMade(p);
+    detail::heldNameMade(p);
     return;
   }
   const int err = errno;
@@ -241,7 +248,7 @@ void clearReadOnly(std::string_view path) {
   const std::string p = resolve(path);
   struct stat st {};
   if (!statPath(p, st)) detail::throwErrno(errno, p);
-  detail::heldBytesChanged();
+  detail::heldBytesChanged(p);
   if ((st.st_mode & S_IWUSR) == 0 && ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) detail::throwErrno(errno, p);
 }
 
@@ -249,15 +256,19 @@ void fsyncDirectory(std::string_view dir) { detail::syncFolder(dir, false); }
 
 bool detail::syncFolder(std::string_view dir, bool missingOk) {
   const std::string d = dir.empty() ? std::string(".") : std::string(dir);
-  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the resolve hold keeps open is synced through its descriptor.
+  int openErr = 0;
+  const std::optional<int> held = heldFolder(d, openErr);
+  const int fd = held ? *held : ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    if (missingOk && (errno == ENOENT || errno == ENOTDIR)) return false;
-    detail::throwErrno(errno, d, true);
+    const int err = held ? openErr : errno;
+    if (missingOk && (err == ENOENT || err == ENOTDIR)) return false;
+    detail::throwErrno(err, d, true);
   }
   fault::noteSync();
   const int r = ::fsync(fd);
   const int err = errno;
-  ::close(fd);
+  if (!held) ::close(fd);
   // Some file systems (network shares among them) cannot sync a folder; the rename is done.
   if (r != 0 && err != EINVAL && err != EROFS && err != ENOTSUP) detail::throwErrno(err, d);
   return true;

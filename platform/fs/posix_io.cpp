@@ -58,8 +58,8 @@ Fd openOrThrow(const std::string& path, int flags, bool creating) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throwErrno(errno, path, creating);
-  if ((flags & O_CREAT) != 0) heldNamesMade(path);
-  if ((flags & O_TRUNC) != 0) heldBytesChanged();
+  if ((flags & O_CREAT) != 0) heldNameMade(path);
+  if ((flags & O_TRUNC) != 0) heldBytesChanged(path);
   return Fd(fd);
 }
 
@@ -79,7 +79,7 @@ std::size_t preadAll(int fd, void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std::string_view path) {
-  heldBytesChanged();
+  heldBytesChanged(path);
   std::size_t done = 0;
   const auto* p = static_cast<const char*>(buf);
   while (done < n) {
@@ -93,7 +93,7 @@ void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std:
 }
 
 std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to) {
-  heldBytesChanged();
+  heldBytesChanged(to);
   loff_t in = 0, out = 0;
   for (;;) {
     const ssize_t r = ::copy_file_range(src, &in, dst, &out, std::size_t{1} << 30, 0);
@@ -153,6 +153,7 @@ TempFile::TempFile(const std::string& target, mode_t mode) : target_(target) {
     if (fd >= 0) {
       tmp_ = candidate;
       fd_ = Fd(fd);
+      heldNameMade(tmp_);
       return;
     }
     if (errno == EEXIST && attempt < 100) continue;
@@ -162,7 +163,9 @@ TempFile::TempFile(const std::string& target, mode_t mode) : target_(target) {
 }
 
 TempFile::~TempFile() {
-  if (!done_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+  if (done_ || tmp_.empty()) return;
+  heldNameGone(tmp_);
+  ::unlink(tmp_.c_str());
 }
 
 void TempFile::write(const void* data, std::size_t n) {
@@ -180,7 +183,9 @@ void TempFile::commit() {
   fault::noteSync();
   if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
   fd_.close();
-  heldNamesChanged();  // the file under the name is another from now on
+  // Another file is under the name from now on; the temporary name is gone.
+  heldNameGone(tmp_);
+  heldNameMade(target_);
   if (::rename(tmp_.c_str(), target_.c_str()) != 0) throwErrno(errno, target_);
   done_ = true;
   fsyncDirectory(parentOf(target_));

@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/frame_hooks.h"
+#include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
@@ -26,7 +27,14 @@ std::optional<std::string> readFile(std::string_view path) {
     }
     detail::Fd fd = detail::openOrThrow(p, O_RDONLY);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    // Known already while the folder's names are held: no call.
+    if (const auto held = detail::heldStatus(p); held && held->err == 0) {
+      st.st_mode = held->mode;
+      st.st_size = static_cast<off_t>(held->size);
+    } else if (::fstat(fd.get(), &st) != 0) {
+      return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
     // The file's size as it stands now, plus a piece: a file that grows while it is read
     // is still read to its end, a piece at a time.
     const std::size_t chunk = 1 << 16;

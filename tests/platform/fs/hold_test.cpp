@@ -17,6 +17,7 @@
 #include "platform/fs/frame.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/fs/text_file.h"
 #include "temp_dir.h"
 #include "tests/fixtures/fs_calls.h"
 
@@ -262,6 +263,80 @@ TEST_F(Hold, AReplacementPutInPlaceByThePostingIsReadAsItStandsNow) {
   }
   EXPECT_EQ(get("Ost.dat"), records({7}));
   EXPECT_EQ(get("Kli.dat"), records({8, 9, 10}));
+}
+
+// A change drops only the answers it can make wrong: a write of one file, or a file made
+// under another name, leaves the other files' answers kept (no call for them again),
+// while the name made is found at once, under any spelling, also when it was looked up
+// missing before.
+TEST_F(Hold, AChangeDropsOnlyTheAnswersItCanMakeWrong) {
+  const char* kept[] = {"ZakazKli.Sha", "ZakKli3.Sod", "ZakazPos.Sha", "ZakPos3.Sod"};
+  for (const char* n : kept) put(n, records({1, 2}));
+  put("Klient2.24", records({3}));
+  const auto readKept = [&] {
+    std::int64_t sum = 0;
+    for (const char* n : kept) {
+      const File f(at(n));
+      sum += f.count() + f.read(2).a;
+    }
+    return sum;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"another file written", [&] { File(at("KLIENT2.24")).write(2, withA(4)); }},
+      {"another file appended to", [&] { File(at("Klient2.24")).append(withA(5)); }},
+      {"a file made beside them", [&] { File(at("Ord.Nds")).write(1, withA(6)); }},
+      {"another file replaced whole", [&] { fs::writeFileAtomic(at("Klient2.24"), records({7})); }},
+      {"another file removed", [&] { fs::removeFile(at("klient2.24")); }},
+      {"a folder made", [&] { fs::makeDirectory(at("M04")); }},
+  };
+  for (const Case& c : cases) {
+    fs::ResolveHold hold(dir);
+    (void)File(at("NEW.DAT")).exists();  // looked up while missing
+    EXPECT_EQ(readKept(), 4 * 4) << c.what;
+    c.change();
+    {
+      Counting counting;
+      EXPECT_EQ(readKept(), 4 * 4) << c.what;
+      EXPECT_EQ(counting.counts().metadata(), 0) << c.what;
+    }
+    // Made now under the program's spelling: found at once under the one looked up.
+    File(at("New.dat")).write(1, withA(8));
+    EXPECT_TRUE(File(at("NEW.DAT")).exists()) << c.what;
+    EXPECT_EQ(File(at("NEW.DAT")).read(1).a, 8) << c.what;
+    EXPECT_EQ(fs::resolve(at("new.DAT")), at("New.dat")) << c.what;
+    std::filesystem::remove(at("New.dat"));
+    put("Klient2.24", records({3}));
+  }
+}
+
+// The program folder, held beside the database folder: its names resolved once, reached
+// only when a name in it is looked up, and a file made there found at once.
+TEST_F(Hold, ASecondFolderIsReachedAtItsFirstName) {
+  ::mkdir(at("Base").c_str(), 0777);
+  ::mkdir(at("App").c_str(), 0777);
+  put("Base/Sklad4.dat", records({1}));
+  fs::ResolveHold hold(at("Base"), at("App"));
+  {
+    Counting counting;
+    EXPECT_EQ(File(at("Base/Sklad4.dat")).read(1).a, 1);
+    EXPECT_TRUE(counting.counts().folders.count(at("App")) == 0);
+  }
+  const std::string set = at("App/WremBaza.set");
+  EXPECT_FALSE(fs::readFile(set).has_value());
+  {
+    Counting counting;
+    EXPECT_FALSE(fs::readFile(fs::join(at("App"), "\\WREMBAZA.SET")).has_value());
+    EXPECT_FALSE(fs::exists(set));
+    EXPECT_EQ(counting.counts().metadata(), 0);
+  }
+  fs::writeFileAtomic(set, "base\n");
+  EXPECT_EQ(fs::readFile(fs::join(at("App"), "\\WREMBAZA.SET")), "base\n");
+  EXPECT_EQ(fs::resolve(fs::join(at("App"), "\\wrembaza.SET")), set);
+  fs::removeFile(set);
+  EXPECT_FALSE(fs::exists(fs::join(at("App"), "\\WremBaza.SET")));
 }
 
 TEST_F(Hold, CallsToTheFolderDoNotGrowWithTheRecordsRead) {
