@@ -282,23 +282,25 @@ struct FolderHold {
     // the folder that matches it (missing, or another spelling of it), and what is under them.
     std::erase_if(names, [&](const auto& e) { return within(e.second.rel, rel); });
     forgetFile(rel);
-    const auto [folderRel, leaf] = split(rel);
-    const auto it = listings.find(folderRel);
-    if (it == listings.end()) return;
-    auto& all = it->second;
-    const auto pos = std::lower_bound(all.begin(), all.end(), leaf);
-    if (pos == all.end() || *pos != leaf) all.insert(pos, leaf);
+    keepListed(rel, true);
   }
 
   void gone(const std::string& rel) {
     std::erase_if(names, [&](const auto& e) { return !e.second.missing && within(e.second.rel, rel); });
     forgetFile(rel);
+    keepListed(rel, false);
+  }
+
+  // A folder's listing, once taken, follows what this program makes there and removes.
+  void keepListed(const std::string& rel, bool there) {
     const auto [folderRel, leaf] = split(rel);
     const auto it = listings.find(folderRel);
     if (it == listings.end()) return;
     auto& all = it->second;
     const auto pos = std::lower_bound(all.begin(), all.end(), leaf);
-    if (pos != all.end() && *pos == leaf) all.erase(pos);
+    const bool listed = pos != all.end() && *pos == leaf;
+    if (there && !listed) all.insert(pos, leaf);
+    if (!there && listed) all.erase(pos);
   }
 
   void forgetAll() {

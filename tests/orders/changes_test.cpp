@@ -33,6 +33,26 @@ rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
   return l;
 }
 
+// A change of a preliminary order refused in the one wording, naming `refused`, with the
+// order's bytes left as the other workstation wrote them; or done, leaving each line's
+// quantity and price and the order's sum as expected. True when it was done.
+bool expectOutcome(const orders::ChangeResult& r, const char* refused, const std::string& theirs,
+                   const std::string& bytesNow, const std::vector<rec::ZakSod>& linesNow, Cy sumNow,
+                   const std::vector<std::pair<double, double>>& after, double sum) {
+  if (refused) {
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    EXPECT_EQ(r.notice ? r.notice->text : std::string(), core::changedMeanwhileText(refused));
+    EXPECT_EQ(bytesNow, theirs);
+    return false;
+  }
+  EXPECT_EQ(r.what, ChangeOutcome::Done);
+  std::vector<std::pair<double, double>> stored;
+  for (const rec::ZakSod& l : linesNow) stored.emplace_back(l.Kol.toDouble(), l.Zen.toDouble());
+  EXPECT_EQ(stored, after);
+  EXPECT_EQ(sumNow, money(sum));
+  return r.what == ChangeOutcome::Done;
+}
+
 TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
   ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, orders::TypedFigure::Quantity, money(11), shown(core::OrderKind::Supplier, 21, 1)).what, ChangeOutcome::Done);
@@ -262,18 +282,7 @@ TEST_F(StoreTest, AQuantityMovedMeanwhileRefusesOnlyTheChangeThatWritesIt) {
     supplierOrders({h}, now);
     const std::string theirs = orderBytes();
     const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.what, money(c.value), read);
-    if (c.refused) {
-      EXPECT_EQ(r.what, ChangeOutcome::Refused);
-      ASSERT_TRUE(r.notice);
-      EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.refused));
-      EXPECT_EQ(orderBytes(), theirs);
-      continue;
-    }
-    EXPECT_EQ(r.what, ChangeOutcome::Done);
-    std::vector<std::pair<double, double>> stored;
-    for (const rec::ZakSod& l : supLines()) stored.emplace_back(l.Kol.toDouble(), l.Zen.toDouble());
-    EXPECT_EQ(stored, c.after);
-    EXPECT_EQ(supHeads()[1].Sum, money(c.sum));
+    expectOutcome(r, c.refused, theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum);
   }
 }
 
@@ -327,18 +336,7 @@ TEST_F(StoreTest, TakingOutAndSendingKeepAQuantityMovedMeanwhile) {
     const orders::ChangeResult r = c.change == Change::TakeOut
                                        ? underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, read)
                                        : underLock(orders::MarkOrderSent, 21, 1, card, read);
-    if (c.refused) {
-      EXPECT_EQ(r.what, ChangeOutcome::Refused);
-      ASSERT_TRUE(r.notice);
-      EXPECT_EQ(r.notice->text, core::changedMeanwhileText(c.refused));
-      EXPECT_EQ(orderBytes(), theirs);
-      continue;
-    }
-    ASSERT_EQ(r.what, ChangeOutcome::Done);
-    std::vector<std::pair<double, double>> stored;
-    for (const rec::ZakSod& l : supLines()) stored.emplace_back(l.Kol.toDouble(), l.Zen.toDouble());
-    EXPECT_EQ(stored, c.after);
-    EXPECT_EQ(supHeads()[1].Sum, money(c.sum));
+    if (!expectOutcome(r, c.refused, theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum)) continue;
     EXPECT_EQ(supHeads()[1].Opl, h.Opl);
     EXPECT_EQ(supHeads()[1].Flag, c.change == Change::Send ? 1 : 0);
   }
