@@ -25,8 +25,9 @@ are made; "bare" makes none), once per click count, each in a fresh program.
 
 Each window gets an X server of its own (Xvfb on the display given, 1600x1000) with the
 openbox window manager, both started afresh and ended after it. Uses the programs
-of build/rel (scripts/bench builds them; or cmake --build build/rel --target
-xclick_subject xclick_timer). A developer's command: not a test and not part of CI.
+of build/rel, built first (cmake --build build/rel --target xclick_subject
+xclick_timer), so that a click never times an older program than the sources. A
+developer's command: not a test and not part of CI.
 """
 import argparse
 import os
@@ -150,6 +151,8 @@ def main():
     ap.add_argument("--start", action="store_true")
     ap.add_argument("--rounds", type=int, default=1)
     args = ap.parse_args()
+    subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
+                   check=True, stdout=subprocess.DEVNULL)
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
                                            text=True).stdout.split()
