@@ -5,9 +5,14 @@ with the click timer (xclick_timer) again and again, and prints, per window, the
 from the click to the window's first paint and to its last paint (the window quiet
 after), the first opening apart and the medians of the openings after it.
 
+With --scale N each window opens over the growth benchmark's firm of N times a busy firm
+(bench/growth) instead of its own database; without window names, every window whose
+database that firm makes.
+
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
     bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
     bench/xclick/run_clicks.py --display :17 --rounds 5 [--start] [window ...]
+    bench/xclick/run_clicks.py --display :17 --scale 16 [window ...]
 
 The subject starts as the program does, with the warm-up after its first paint. With
 XCLICK_NO_WARM_UP=1 in the environment it does not warm up, which times what a first
@@ -75,10 +80,15 @@ def subject_env():
     return dict(os.environ, QT_QPA_PLATFORM="xcb")
 
 
-def start_once(window):
+def scale_args(scale):
+    """The subject's options for a firm of `scale` times a busy firm (0: the window's own)."""
+    return ["--scale", str(scale)] if scale else []
+
+
+def start_once(window, scale):
     """The subject started for `window`: the first and the last paint of its launcher (ms)."""
     out = subprocess.run([os.path.join(BIN, "xclick_timer"), "--quiet", "1500", "--wait-map", "--timeout", "20000", "--run",
-                          os.path.join(BIN, "xclick_subject"), window],
+                          os.path.join(BIN, "xclick_subject"), window, *scale_args(scale)],
                          capture_output=True, text=True, timeout=60, env=subject_env()).stdout
     started = re.search(r"^started .* \(process (\d+)\)", out, re.M)
     if started:
@@ -104,8 +114,9 @@ def x_server(display):
     return [wm, xvfb]
 
 
-def measure(window, clicks, close_after):
-    subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after)],
+def measure(window, clicks, close_after, scale=0):
+    subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after),
+                                *scale_args(scale)],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env())
     try:
         line = subject.stdout.readline().split()
@@ -150,12 +161,13 @@ def main():
     ap.add_argument("--close-after", type=int, default=2500)
     ap.add_argument("--start", action="store_true")
     ap.add_argument("--rounds", type=int, default=1)
+    ap.add_argument("--scale", type=int, default=0, help="the growth benchmark's firm of this many times a busy firm")
     args = ap.parse_args()
     subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
                    check=True, stdout=subprocess.DEVNULL)
     os.environ["DISPLAY"] = args.display
-    names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
-                                           text=True).stdout.split()
+    names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list", *scale_args(args.scale)],
+                                           capture_output=True, text=True).stdout.split()
     # Per window, one figure per round for each column.
     summary = {}
     if args.start:
@@ -164,7 +176,7 @@ def main():
             for name in names:
                 runs = []
                 for _ in range(args.clicks):
-                    r = with_servers(args.display, lambda: start_once(name))
+                    r = with_servers(args.display, lambda: start_once(name, args.scale))
                     if r and r[0] is not None:
                         runs.append(r)
                 first = median_or_none(r[0] for r in runs)
@@ -180,7 +192,7 @@ def main():
                     runs = with_servers(args.display, lambda: [r for _ in range(args.clicks)
                                                                for r in (measure(name, 1, 0) or [(None, None)])])
                 else:
-                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after))
+                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after, args.scale))
                 if not runs or runs[0][0] is None:
                     print(f"{name:<12} {round_no + 1:>5} {'no paint':>10}", flush=True)
                     continue
