@@ -5,6 +5,9 @@ with the click timer (xclick_timer) again and again, and prints, per window, the
 from the click to the window's first paint and to its last paint (the window quiet
 after), the first opening apart and the medians of the openings after it.
 
+With --perf DIR the subject is recorded by `perf record` (call graphs) over the clicks after
+the first, into DIR/WINDOW.data, for `perf report -i`: where a slow window's time goes.
+
 With --scale N each window opens over the growth benchmark's firm of N times a busy firm
 (bench/growth) instead of its own database; without window names, every window whose
 database that firm makes.
@@ -37,6 +40,7 @@ developer's command: not a test and not part of CI.
 import argparse
 import os
 import re
+import signal
 import statistics
 import subprocess
 import sys
@@ -114,7 +118,7 @@ def x_server(display):
     return [wm, xvfb]
 
 
-def measure(window, clicks, close_after, scale=0):
+def measure(window, clicks, close_after, scale=0, perf_dir=None):
     subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after),
                                 *scale_args(scale)],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env())
@@ -125,9 +129,18 @@ def measure(window, clicks, close_after, scale=0):
         x, y = int(line[1]), int(line[2])
         time.sleep(1.0)
         runs = []
-        for _ in range(clicks):
+        perf = None
+        for k in range(clicks):
+            if k == 1 and perf_dir:  # the openings after the first, as the columns after the first
+                perf = subprocess.Popen(["perf", "record", "-q", "-F", "999", "--call-graph", "dwarf,32768", "-p",
+                                         str(subject.pid), "-o", os.path.join(perf_dir, f"{window}.data")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)
             runs.append(click(x, y))
             time.sleep(close_after / 1000 + 0.8)
+        if perf:
+            perf.send_signal(signal.SIGINT)
+            perf.wait(timeout=60)
         return runs
     finally:
         subject.terminate()
@@ -162,6 +175,7 @@ def main():
     ap.add_argument("--start", action="store_true")
     ap.add_argument("--rounds", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0, help="the growth benchmark's firm of this many times a busy firm")
+    ap.add_argument("--perf", metavar="DIR", help="perf record of the subject over the clicks after the first, DIR/WINDOW.data")
     args = ap.parse_args()
     subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
                    check=True, stdout=subprocess.DEVNULL)
@@ -192,7 +206,8 @@ def main():
                     runs = with_servers(args.display, lambda: [r for _ in range(args.clicks)
                                                                for r in (measure(name, 1, 0) or [(None, None)])])
                 else:
-                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after, args.scale))
+                    runs = with_servers(args.display,
+                                        lambda: measure(name, args.clicks, args.close_after, args.scale, args.perf))
                 if not runs or runs[0][0] is None:
                     print(f"{name:<12} {round_no + 1:>5} {'no paint':>10}", flush=True)
                     continue
