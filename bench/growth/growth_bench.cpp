@@ -40,18 +40,7 @@ using bench_firm::mix;
 using fixtures::money;
 
 // The busy firm at once its size; `s` times it for the others.
-struct Firm {
-  int s;
-  // Below the 32 000 goods from which the chooser no longer lists every group at once.
-  int goods() const { return 1999 * s; }
-  int batches() const { return 1774 * s; }
-  int suppliers() const { return 125 * s; }
-  int clients() const { return 300 * s; }
-  int categories() const { return 25 * s; }
-  int groups() const { return 5 * s; }
-  int notes() const { return 200 * s; }
-  int noteLines() const { return 2000 * s; }
-};
+using Firm = bench_firm::GrownFirm;
 
 Firm firmOf(const benchmark::State& state) { return Firm{static_cast<int>(state.range(0))}; }
 
@@ -62,8 +51,7 @@ void sizes(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(4)->Arg(16)->Unit
 void BM_GrowthStockWindow(benchmark::State& state) {
   const Firm f = firmOf(state);
   core::ScopedGlobals globals;
-  bench_firm::StockDatabase d(
-      {.goods = f.goods(), .batches = f.batches(), .suppliers = f.suppliers(), .categories = f.categories(), .groups = f.groups()});
+  bench_firm::StockDatabase d(f.stock());
   ui::test::Harness harness;
   int listed = 0;
   for (auto _ : state) {
@@ -168,9 +156,7 @@ BENCHMARK(BM_GrowthMonthOpening)->Apply(sizes);
 // the firm's notes: its time per posted line must not grow with the firm.
 class PostingFirm : public bench_firm::DispatchFirm {
  public:
-  explicit PostingFirm(const Firm& f)
-      : DispatchFirm({f.batches(), f.goods(), f.categories(), f.groups(), f.suppliers(), f.clients(), f.notes(),
-                      f.noteLines()}) {}
+  explicit PostingFirm(const Firm& f) : DispatchFirm(bench_firm::dispatchFirmSize(f)) {}
 };
 
 void BM_GrowthPosting200Lines(benchmark::State& state) {

@@ -34,16 +34,17 @@ struct JournalMonth {
 
 // The dispatch notes of January 2005 as the note journal's model has them: 3 300
 // headers with 32 767 lines, 20 000 goods, 5 000 clients, 500 suppliers; today is the
-// month's last day.
+// month's last day. Another count of headers and lines gives the growth benchmark's month.
 struct NoteMonth {
   fixtures::Db db;
-  NoteMonth() {
+  NoteMonth() : NoteMonth(bench_firm::notes::kHeads, bench_firm::notes::kLines) {}
+  NoteMonth(int heads, int lines) {
     db.connect(base::dateSerial(2005, 1, 31));
     core::g().UserKlass = 1;
     bench_firm::notes::generateYearFiles(db);
     // The stored work date the control and analysis hub checks when it loads.
     fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(core::g().WorkDate)) + " "});
-    bench_firm::notes::generateMonth(db, 1);
+    bench_firm::notes::generateMonth(db, 1, heads, lines);
   }
 };
 

@@ -4,11 +4,13 @@
 // paint ends the wait and how it closes. Shared by the benchmarks on the Qt window
 // system (offscreen) and the subject program of the click timer on a real X screen.
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/prosm4.h"
+#include "bench/fixtures/dispatch_firm.h"
 #include "bench/fixtures/firm.h"
 #include "bench/uiqt/firm.h"
 #include "bench/uiqt/measure.h"
@@ -50,16 +52,19 @@ Opening shownForm() {
 }
 
 // The stock firm's database with the firm's requisites, the day's rate and the card
-// files of the operations hub's benchmark, for a user of every right.
+// files of the operations hub's benchmark, for a user of every right; over a grown firm,
+// its stock and as many cards as it has.
 struct Firm : bench_firm::StockDatabase {
-  Firm() {
+  Firm() : Firm(Size{}, 30000, 500) {}
+  explicit Firm(const bench_firm::GrownFirm& f) : Firm(f.stock(), f.clients(), f.suppliers()) {}
+  Firm(const Size& size, int clients, int suppliers) : bench_firm::StockDatabase(size) {
     const double today = base::clock().today();
     db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
     rec::Kurs k;
     k.Data = today;
     k.Kurs = fixtures::money(92.5);
     db.put<rec::Kurs>("\\Curs.dat", {k});
-    bench_firm::writeHubCardFiles(30000, 500, today);
+    bench_firm::writeHubCardFiles(clients, suppliers, today);
     core::Globals& g = core::g();
     g.TekUser.TRasx[0] = true;
     g.TekUser.DOper[1] = true;
@@ -76,6 +81,8 @@ struct Screen {
 
 template <class Data>
 struct ScreenOver : Screen {
+  template <class... Args>
+  explicit ScreenOver(const Args&... args) : data(args...) {}
   core::ScopedGlobals globals;
   Data data;
   ~ScreenOver() override {
@@ -86,22 +93,39 @@ struct ScreenOver : Screen {
 
 struct NoData {};
 
+// The goods of the catalogue windows: 30 000 goods, or a grown firm's goods; with a
+// stock of as many batches for the receipt window.
 struct GoodsData {
   fixtures::Db db;
-  GoodsData(int groups, int categories, bool batches) {
-    bench_firm::goodsDatabase(db, 30000, groups, categories);
-    if (batches) bench_firm::catalogueBatches(db, 30000, 30000);
+  GoodsData(int goods, int groups, int categories, int batches) {
+    bench_firm::goodsDatabase(db, goods, groups, categories);
+    if (batches) bench_firm::catalogueBatches(db, batches, goods);
   }
 };
 
 struct CatalogueData : GoodsData {
-  CatalogueData() : GoodsData(30, 300, false) { core::g().TekKurs.Kurs = fixtures::money(90); }
+  CatalogueData() : CatalogueData(30000, 30, 300) {}
+  explicit CatalogueData(const bench_firm::GrownFirm& f) : CatalogueData(f.goods(), f.groups(), f.categories()) {}
+  CatalogueData(int goods, int groups, int categories) : GoodsData(goods, groups, categories, 0) {
+    core::g().TekKurs.Kurs = fixtures::money(90);
+  }
 };
 struct ChooserData : GoodsData {
-  ChooserData() : GoodsData(50, 500, false) {}
+  ChooserData() : GoodsData(30000, 50, 500, 0) {}
+  explicit ChooserData(const bench_firm::GrownFirm& f) : GoodsData(f.goods(), f.groups(), f.categories(), 0) {}
 };
 struct ReceiptData : GoodsData {
-  ReceiptData() : GoodsData(50, 500, true) {}
+  ReceiptData() : GoodsData(30000, 50, 500, 30000) {}
+  explicit ReceiptData(const bench_firm::GrownFirm& f) : GoodsData(f.goods(), f.groups(), f.categories(), f.batches()) {}
+};
+
+// The dispatch window over a grown firm: the growth benchmark's posting firm, for a user
+// who may dispatch.
+struct GrownDispatchData : bench_firm::DispatchFirm {
+  explicit GrownDispatchData(const bench_firm::GrownFirm& f) : bench_firm::DispatchFirm(bench_firm::dispatchFirmSize(f)) {
+    core::g().TekUser.TOper[1] = true;
+    fixtures::Db::writeBytes(db().path("basa.out"), "");
+  }
 };
 
 // The names of the windows, in the order of the benchmarks.
@@ -113,35 +137,56 @@ inline const std::vector<std::string>& screenNames() {
   return names;
 }
 
+// The windows that open over the growth benchmark's firm too (makeScreen with a scale).
+inline const std::vector<std::string>& grownScreenNames() {
+  static const std::vector<std::string> names = {"bare",    "stock",    "catalogue", "chooser",  "receipt",
+                                                 "dispatch", "main",    "stocklist", "documents"};
+  return names;
+}
+
+// A window's database: its benchmark's own (`scale` 0), or made of `grown`, the growth
+// benchmark's firm.
+template <class Data, class... Grown>
+std::unique_ptr<ScreenOver<Data>> screenOver(int scale, const Grown&... grown) {
+  return scale > 0 ? std::make_unique<ScreenOver<Data>>(grown...) : std::make_unique<ScreenOver<Data>>();
+}
+
 // The window named `name` over its database, nullptr for an unknown name. Before it
 // opens, what its opener has open is loaded (the stock list: the stock window; the note
 // journal: the control and analysis hub on the dispatch notes).
-inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
+//
+// With `scale` above 0 the window opens over the growth benchmark's firm of that many
+// times a busy firm instead, nullptr for a window whose database that firm does not
+// make (grownScreenNames() lists those it makes).
+inline std::unique_ptr<Screen> makeScreen(const std::string& name, int scale = 0) {
+  const bench_firm::GrownFirm grown{scale};
+  if (scale > 0 && std::find(grownScreenNames().begin(), grownScreenNames().end(), name) == grownScreenNames().end())
+    return nullptr;
   if (name == "bare") {
     auto s = std::make_unique<ScreenOver<NoData>>();
     s->opening = shownForm<BareForm>();
     return s;
   }
   if (name == "stock") {
-    auto s = std::make_unique<ScreenOver<bench_firm::StockDatabase>>();
+    auto s = screenOver<bench_firm::StockDatabase>(scale, grown.stock());
     s->opening = shownForm<stock::FrmPrais>();
     s->opening.shown = [] { return ui::form<stock::FrmPrais>().KolPart; };
     return s;
   }
   if (name == "catalogue") {
-    auto s = std::make_unique<ScreenOver<CatalogueData>>();
+    auto s = screenOver<CatalogueData>(scale, grown);
     s->opening = shownForm<goods::SprTow>();
     return s;
   }
   if (name == "chooser") {
-    auto s = std::make_unique<ScreenOver<ChooserData>>();
+    auto s = screenOver<ChooserData>(scale, grown);
     s->opening = shownForm<goods::WybTowar>();
     return s;
   }
   if (name == "receipt") {
     // Shown modeless here: the program shows it modal, which differs only in the loop
     // that waits for it.
-    auto s = std::make_unique<ScreenOver<ReceiptData>>();
+    auto s = screenOver<ReceiptData>(scale, grown);
     s->opening = {[] {
                     core::ParamOper par;
                     par.frmDatDok = "15-03-2024";
@@ -154,20 +199,24 @@ inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
     return s;
   }
   if (name == "dispatch") {
-    auto s = std::make_unique<ScreenOver<bench_firm::DispatchDatabase>>();
+    std::unique_ptr<Screen> s;
+    if (scale > 0)
+      s = std::make_unique<ScreenOver<GrownDispatchData>>(grown);
+    else
+      s = std::make_unique<ScreenOver<bench_firm::DispatchDatabase>>();
     dispatch::otpuskVhod() = {1, false, "", 0};
     s->opening = {[] { ui::form<dispatch::frmOtpuskTow>().show(); }, [] { return windowOf<dispatch::frmOtpuskTow>(); },
                   [] { ui::discardAllForms(); }};
     return s;
   }
   if (name == "main") {
-    auto s = std::make_unique<ScreenOver<Firm>>();
+    auto s = screenOver<Firm>(scale, grown);
     s->opening = shownForm<shell::MDIForm1>();
     return s;
   }
   if (name == "stocklist") {
     // The alphabetical list with every column, from the stock window open on screen.
-    auto s = std::make_unique<ScreenOver<bench_firm::StockDatabase>>();
+    auto s = screenOver<bench_firm::StockDatabase>(scale, grown.stock());
     ui::form<stock::FrmPrais>().show();
     ui::qt::flush();
     settle();
@@ -188,7 +237,7 @@ inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
     return s;
   }
   if (name == "documents") {
-    auto s = std::make_unique<ScreenOver<bench_screen::NoteMonth>>();
+    auto s = screenOver<bench_screen::NoteMonth>(scale, grown.notes(), grown.noteLines());
     ui::form<analysis::Prosm4>().panProsm.tag = std::string("1");
     s->opening = shownForm<documents::FrmDoc5>();
     s->opening.shown = [] { return ui::form<documents::FrmDoc5>().Combo1.listCount(); };

@@ -19,6 +19,7 @@
 #include "bench/uiqt/screens.h"
 #include "operations/xoz_oper.h"
 #include "platform/ui/input.h"
+#include "reports/otcet.h"
 #include "shell/mdi_form1.h"
 
 namespace {
@@ -69,6 +70,24 @@ TEN_OPENINGS(BM_QtCatalogueTenOpenings, "catalogue")
 TEN_OPENINGS(BM_QtGoodsChooserTenOpenings, "chooser")
 TEN_OPENINGS(BM_QtJournalOfOperationsTenOpenings, "journal")
 TEN_OPENINGS(BM_QtOrdersWindowTenOpenings, "orders")
+
+// ---- the floor of a window of many controls over little data ----
+
+// The turnover sheet's own controls on screen with no month loaded: the same form, its
+// grid, labels, boxes and menus, without its Load. Its model reads one row of 32 records,
+// so that three times the model is nothing beside the widgets: this window, not an empty
+// form, is its row's floor in scripts/bench.
+class TurnoverControls : public reports::FrmOtcet {
+ public:
+  TurnoverControls() { Load = nullptr; }
+};
+
+void BM_QtTurnoverSheetControls(benchmark::State& state) {
+  ScreenOver<bench_screen::TurnoverData> s;
+  s.opening = shownForm<TurnoverControls>();
+  measureOpening(state, s.opening, "turnover controls");
+}
+BENCHMARK(BM_QtTurnoverSheetControls)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 // ---- hub switches of the main window ----
 

@@ -5,9 +5,17 @@ with the click timer (xclick_timer) again and again, and prints, per window, the
 from the click to the window's first paint and to its last paint (the window quiet
 after), the first opening apart and the medians of the openings after it.
 
+With --perf DIR the subject is recorded by `perf record` (call graphs) over the clicks after
+the first, into DIR/WINDOW.data, for `perf report -i`: where a slow window's time goes.
+
+With --scale N each window opens over the growth benchmark's firm of N times a busy firm
+(bench/growth) instead of its own database; without window names, every window whose
+database that firm makes.
+
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
     bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
     bench/xclick/run_clicks.py --display :17 --rounds 5 [--start] [window ...]
+    bench/xclick/run_clicks.py --display :17 --scale 16 [window ...]
 
 The subject starts as the program does, with the warm-up after its first paint. With
 XCLICK_NO_WARM_UP=1 in the environment it does not warm up, which times what a first
@@ -32,6 +40,7 @@ developer's command: not a test and not part of CI.
 import argparse
 import os
 import re
+import signal
 import statistics
 import subprocess
 import sys
@@ -75,10 +84,15 @@ def subject_env():
     return dict(os.environ, QT_QPA_PLATFORM="xcb")
 
 
-def start_once(window):
+def scale_args(scale):
+    """The subject's options for a firm of `scale` times a busy firm (0: the window's own)."""
+    return ["--scale", str(scale)] if scale else []
+
+
+def start_once(window, scale):
     """The subject started for `window`: the first and the last paint of its launcher (ms)."""
     out = subprocess.run([os.path.join(BIN, "xclick_timer"), "--quiet", "1500", "--wait-map", "--timeout", "20000", "--run",
-                          os.path.join(BIN, "xclick_subject"), window],
+                          os.path.join(BIN, "xclick_subject"), window, *scale_args(scale)],
                          capture_output=True, text=True, timeout=60, env=subject_env()).stdout
     started = re.search(r"^started .* \(process (\d+)\)", out, re.M)
     if started:
@@ -104,8 +118,9 @@ def x_server(display):
     return [wm, xvfb]
 
 
-def measure(window, clicks, close_after):
-    subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after)],
+def measure(window, clicks, close_after, scale=0, perf_dir=None):
+    subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after),
+                                *scale_args(scale)],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env())
     try:
         line = subject.stdout.readline().split()
@@ -114,9 +129,18 @@ def measure(window, clicks, close_after):
         x, y = int(line[1]), int(line[2])
         time.sleep(1.0)
         runs = []
-        for _ in range(clicks):
+        perf = None
+        for k in range(clicks):
+            if k == 1 and perf_dir:  # the openings after the first, as the columns after the first
+                perf = subprocess.Popen(["perf", "record", "-q", "-F", "999", "--call-graph", "dwarf,32768", "-p",
+                                         str(subject.pid), "-o", os.path.join(perf_dir, f"{window}.data")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)
             runs.append(click(x, y))
             time.sleep(close_after / 1000 + 0.8)
+        if perf:
+            perf.send_signal(signal.SIGINT)
+            perf.wait(timeout=60)
         return runs
     finally:
         subject.terminate()
@@ -150,12 +174,14 @@ def main():
     ap.add_argument("--close-after", type=int, default=2500)
     ap.add_argument("--start", action="store_true")
     ap.add_argument("--rounds", type=int, default=1)
+    ap.add_argument("--scale", type=int, default=0, help="the growth benchmark's firm of this many times a busy firm")
+    ap.add_argument("--perf", metavar="DIR", help="perf record of the subject over the clicks after the first, DIR/WINDOW.data")
     args = ap.parse_args()
     subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
                    check=True, stdout=subprocess.DEVNULL)
     os.environ["DISPLAY"] = args.display
-    names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
-                                           text=True).stdout.split()
+    names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list", *scale_args(args.scale)],
+                                           capture_output=True, text=True).stdout.split()
     # Per window, one figure per round for each column.
     summary = {}
     if args.start:
@@ -164,7 +190,7 @@ def main():
             for name in names:
                 runs = []
                 for _ in range(args.clicks):
-                    r = with_servers(args.display, lambda: start_once(name))
+                    r = with_servers(args.display, lambda: start_once(name, args.scale))
                     if r and r[0] is not None:
                         runs.append(r)
                 first = median_or_none(r[0] for r in runs)
@@ -180,7 +206,8 @@ def main():
                     runs = with_servers(args.display, lambda: [r for _ in range(args.clicks)
                                                                for r in (measure(name, 1, 0) or [(None, None)])])
                 else:
-                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after))
+                    runs = with_servers(args.display,
+                                        lambda: measure(name, args.clicks, args.close_after, args.scale, args.perf))
                 if not runs or runs[0][0] is None:
                     print(f"{name:<12} {round_no + 1:>5} {'no paint':>10}", flush=True)
                     continue

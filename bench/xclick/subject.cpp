@@ -2,10 +2,12 @@
 // database (bench/uiqt/screens.h), opened from a launcher window's button as its user
 // opens it, and closed again a while after each click so the next click opens it anew.
 //
-//   xclick_subject WINDOW [--close-after MS]
+//   xclick_subject WINDOW [--close-after MS] [--scale N]
 //   xclick_subject login | login-month
 //
-// WINDOW is one of the names listed by `xclick_subject --list`. Once the launcher is on
+// WINDOW is one of the names listed by `xclick_subject --list`. With --scale N the window
+// opens over the growth benchmark's firm of N times a busy firm instead of its own
+// database (`xclick_subject --list --scale N` lists the windows that can). Once the launcher is on
 // screen the program prints "button X Y", the point of its button on the screen, for
 // the click timer (xclick_timer X Y). The window opened closes --close-after ms (default
 // 1500) after the click. Not a test and not part of CI.
@@ -100,23 +102,35 @@ int login(bool newMonth) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int closeAfter = 1500;
+  int scale = 0;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--close-after") {
+      closeAfter = std::atoi(argv[i + 1]);
+    } else if (option == "--scale" && std::atoi(argv[i + 1]) > 0) {
+      scale = std::atoi(argv[i + 1]);
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
   if (argc >= 2 && std::string(argv[1]) == "--list") {
-    for (const std::string& n : bench_qt::screenNames()) std::printf("%s\n", n.c_str());
+    for (const std::string& n : scale > 0 ? bench_qt::grownScreenNames() : bench_qt::screenNames())
+      std::printf("%s\n", n.c_str());
     return 0;
   }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s WINDOW [--close-after MS] | --list\n", argv[0]);
+    std::fprintf(stderr, "usage: %s WINDOW [--close-after MS] [--scale N] | --list [--scale N]\n", argv[0]);
     return 2;
   }
   const std::string name = argv[1];
-  int closeAfter = 1500;
-  if (argc >= 4 && std::string(argv[2]) == "--close-after") closeAfter = std::atoi(argv[3]);
   int qtArgc = 1;
   ui::qt::Session session(qtArgc, argv);
   if (name == "login" || name == "login-month") return login(name == "login-month");
-  std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name);
+  std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name, scale);
   if (!screen) {
-    std::fprintf(stderr, "no window %s (see --list)\n", name.c_str());
+    std::fprintf(stderr, "no window %s%s (see --list)\n", name.c_str(), scale > 0 ? " over a grown firm" : "");
     return 2;
   }
   const bench_qt::Opening& w = screen->opening;
