@@ -1,6 +1,7 @@
 #include "platform/automation/package.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <ctime>
@@ -18,8 +19,10 @@ namespace office::detail {
 namespace {
 
 // The fast level: a document's XML is large and repetitive, and the fast level keeps
-// most of the gain at a fraction of the time of the higher ones.
+// most of the gain at a fraction of the time of the higher ones. Its work space, the
+// size the library advises for the level, is taken once per package.
 constexpr int kLevel = 1;
+constexpr std::size_t kLevelSpace = ISAL_DEF_LVL1_DEFAULT;
 constexpr const char* kNoMemory = "недостаточно памяти";
 constexpr const char* kNotPacked = "ошибка упаковки документа";
 
@@ -82,13 +85,34 @@ PackageWriter::PackageWriter(std::string target, std::string failText)
   } catch (const base::VbError& e) {
     fail(e.what());
   }
-  compressor_ = libdeflate_alloc_compressor(kLevel);
-  if (!compressor_) fail(kNoMemory);
+  try {
+    levelSpace_ = std::make_unique_for_overwrite<std::uint8_t[]>(kLevelSpace);
+  } catch (const std::bad_alloc&) {
+    fail(kNoMemory);
+  }
   std::tie(dosTime_, dosDate_) = dosTimeAndDate(std::time(nullptr));
   open_ = true;
 }
 
-PackageWriter::~PackageWriter() { libdeflate_free_compressor(compressor_); }
+PackageWriter::~PackageWriter() = default;
+
+std::size_t PackageWriter::pack(std::string_view data, char* out, std::size_t room) {
+  isal_zstream stream;
+  isal_deflate_stateless_init(&stream);
+  stream.level = kLevel;
+  stream.level_buf = levelSpace_.get();
+  stream.level_buf_size = kLevelSpace;
+  stream.gzip_flag = IGZIP_DEFLATE;
+  stream.end_of_stream = 1;
+  stream.flush = NO_FLUSH;
+  stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<std::uint32_t>(data.size());
+  stream.next_out = reinterpret_cast<std::uint8_t*>(out);
+  stream.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(room, kMax32));
+  // No room (or any other refusal): the part is stored, which every reader takes.
+  if (isal_deflate_stateless(&stream) != COMP_OK) return 0;
+  return stream.total_out;
+}
 
 void PackageWriter::fail(const std::string& why) {
   open_ = false;
@@ -102,7 +126,7 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
     Entry e;
     e.name.assign(name);
     e.size = static_cast<std::uint32_t>(data.size());
-    e.crc = libdeflate_crc32(0, data.data(), data.size());
+    e.crc = crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(data.data()), data.size());
     e.offset = static_cast<std::uint32_t>(bytes_.size());
     // Deflated straight into the package, behind the room its local header takes: into
     // room for a quarter of the text, as XML shrinks to, then, should that not do, into
@@ -115,7 +139,7 @@ void PackageWriter::add(std::string_view name, std::string_view data, bool defla
       const std::size_t most = data.size() - 1;
       for (const std::size_t room : {std::min(data.size() / 4 + 1024, most), most}) {
         bytes_.resize(dataAt + room);
-        packed = libdeflate_deflate_compress(compressor_, data.data(), data.size(), bytes_.data() + dataAt, room);
+        packed = pack(data, bytes_.data() + dataAt, room);
         if (packed || room == most) break;
       }
     }

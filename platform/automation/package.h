@@ -2,7 +2,7 @@
 // The zip package of an office document: parts stored or deflated, in the order they are
 // added (an OpenDocument's "mimetype" first), each with plain local and central headers
 // (no Zip64, no extra fields: older office programs read nothing else). A part is
-// deflated by libdeflate at its fast level when it is added, and kept as it is when
+// deflated by ISA-L's igzip at its fast level when it is added, and kept as it is when
 // deflate would not make it smaller. The package goes into the file layer's
 // fs::AtomicFile, a temporary file beside the target that is made durable and only then
 // given the document's name, so that a document is either whole or absent, even after a
@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct libdeflate_compressor;
 
 namespace fs {
 class AtomicFile;
@@ -52,11 +50,12 @@ class PackageWriter {
   // needed to the length of the extra field, appended to `out`.
   void putSharedFields(std::string& out, const Entry& e) const;
   void add(std::string_view name, std::string_view data, bool deflate);
-  void addPacked(std::string_view name, std::string_view data, bool deflate);
+  // Deflates `data` into `room` bytes at `out`: the size it took, 0 when it did not fit.
+  std::size_t pack(std::string_view data, char* out, std::size_t room);
 
   std::string target_, failText_;
   std::unique_ptr<fs::AtomicFile> file_;
-  libdeflate_compressor* compressor_ = nullptr;
+  std::unique_ptr<std::uint8_t[]> levelSpace_;  // the deflate level's work space
   std::vector<Entry> entries_;
   std::string bytes_;  // the package so far: each part's local header and data
   std::uint16_t dosTime_ = 0, dosDate_ = 0;  // when the package was made, as zip stores it

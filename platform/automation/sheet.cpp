@@ -464,16 +464,17 @@ int Sheet::lastCol() const {
   return last;
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>>& Sheet::memoFor(const CellFormat& over) {
+std::size_t Sheet::memoFor(const CellFormat& over) {
   // Formats are only ever added, so what a format became stays true for later operations
   // with the same properties (the bold of the group rows, one row at a time).
-  for (auto& [properties, memo] : memos_)
-    if (properties == over) return memo;
-  return memos_.emplace_back(over, std::vector<std::pair<std::uint32_t, std::uint32_t>>{}).second;
+  for (std::size_t i = 0; i < memos_.size(); ++i)
+    if (memos_[i].first == over) return i;
+  memos_.emplace_back(over, std::vector<std::pair<std::uint32_t, std::uint32_t>>{});
+  return memos_.size() - 1;
 }
 
 void Sheet::format(const Range& range, const CellFormat& f) {
-  auto& memo = memoFor(f);
+  auto& memo = memos_[memoFor(f)].second;
   for (int r = range.firstRow; r <= range.lastRow; ++r)
     for (int c = range.firstCol; c <= range.lastCol; ++c) {
       Cell& x = cell(r, c);
@@ -484,7 +485,7 @@ void Sheet::format(const Range& range, const CellFormat& f) {
 void Sheet::formatRow(int row, const CellFormat& f) {
   if (row < 1) throw DocError("Неверная строка таблицы");
   if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
-  auto& memo = memoFor(f);
+  auto& memo = memos_[memoFor(f)].second;
   Row& r = rows_[static_cast<std::size_t>(row - 1)];
   r.format = applied(r.format, f, memo);
   r.hasFormat = true;
@@ -550,6 +551,18 @@ Range Sheet::currentRegion(int row, int col) const {
 void Sheet::autofitColumns(const Range& range) {
   const int firstCol = std::max(1, range.firstCol);
   std::vector<double> width;  // by column from firstCol; 0 = nothing seen
+  // What each format makes of a text's width: bold and the font's size, worked out once
+  // for the sheet's few formats rather than for each cell.
+  struct Scale {
+    bool bold;
+    double size, bound;  // the font's size against the default, and both together
+  };
+  std::vector<Scale> scales;
+  scales.reserve(formats_.size());
+  for (const CellFormat& f : formats_) {
+    const bool bold = f.bold.value_or(false);
+    scales.push_back({bold, f.fontSize.value_or(11.0) / 11.0, (bold ? 1.1 : 1.0) * f.fontSize.value_or(11.0) / 11.0});
+  }
   const int last = std::min(range.lastRow, static_cast<int>(rows_.size()));
   for (int r = std::max(1, range.firstRow); r <= last; ++r) {
     const Row& row = rows_[static_cast<std::size_t>(r - 1)];
@@ -559,16 +572,15 @@ void Sheet::autofitColumns(const Range& range) {
     for (int k = firstCol; k <= kLast; ++k) {
       const Cell& c = row.cells[static_cast<std::size_t>(k - 1)];
       if (!c.exists || c.text.empty() || (merged && mergeAt(r, k))) continue;
-      const CellFormat& f = formats_[c.format];
-      const double scale = (f.bold.value_or(false) ? 1.1 : 1.0) * f.fontSize.value_or(11.0) / 11.0;
+      const Scale& scale = scales[c.format];
       const auto at = static_cast<std::size_t>(k - firstCol);
       if (at >= width.size()) width.resize(at + 1, 0.0);
       // No character is wider than 1.2 digits nor shorter than a byte: a text that cannot
       // be the widest of its column is not measured.
-      if (1.2 * static_cast<double>(c.text.size()) * scale + 1.5 + 1e-9 < width[at]) continue;
+      if (1.2 * static_cast<double>(c.text.size()) * scale.bound + 1.5 + 1e-9 < width[at]) continue;
       double w = textWidth(c.text);
-      if (f.bold.value_or(false)) w *= 1.1;
-      w *= f.fontSize.value_or(11.0) / 11.0;
+      if (scale.bold) w *= 1.1;
+      w *= scale.size;
       width[at] = std::max(width[at], w + 1.5);
     }
   }
@@ -861,22 +873,30 @@ Sheet priceSheet(std::vector<std::vector<std::string>> rows, bool boldHeadings) 
   const int lastRow = std::min(static_cast<int>(rows.size()), 5912);
   if (lastRow >= 4) sheet.format({4, 3, lastRow, 5}, numbers);
   // Each figure shows as the file writes it: its own count of decimals, no grouping. The
-  // format of each count is made once: by the count and one, 0 for no decimal separator.
-  std::vector<std::optional<CellFormat>> written;
-  for (std::size_t r = 3; r < rows.size(); ++r)
-    for (std::size_t c = 2; c < rows[r].size(); ++c) {
-      const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
-      if (!sheet.number(row, col)) continue;
-      const std::string& figure = sheet.text(row, col);
-      const auto decimals = writtenDecimals(figure);
+  // format of each count is made once: by the count and one, 0 for no decimal separator;
+  // beside it, the place of its answers among the sheet's. The number cells are those of
+  // the figures, from row 4 and column C on, taken row by row.
+  struct Written {
+    CellFormat format;
+    std::size_t memo = 0;
+  };
+  std::vector<std::optional<Written>> written;
+  for (std::size_t r = 3; r < sheet.rows_.size(); ++r) {
+    std::vector<Sheet::Cell>& cells = sheet.rows_[r].cells;
+    for (std::size_t c = 2; c < cells.size(); ++c) {
+      Sheet::Cell& cell = cells[c];
+      if (!cell.exists || !cell.number) continue;
+      const auto decimals = writtenDecimals(cell.text);
       const std::size_t at = decimals ? *decimals + 1 : 0;
       if (at >= written.size()) written.resize(at + 1);
       if (!written[at]) {
         written[at].emplace();
-        written[at]->numberFormat = writtenFormat(figure);
+        written[at]->format.numberFormat = writtenFormat(cell.text);
+        written[at]->memo = sheet.memoFor(written[at]->format);
       }
-      sheet.format({row, col, row, col}, *written[at]);
+      cell.format = sheet.applied(cell.format, written[at]->format, sheet.memos_[written[at]->memo].second);
     }
+  }
 
   if (boldHeadings) {
     CellFormat bold;

@@ -110,8 +110,11 @@ class Sheet {
   std::uint32_t applied(std::uint32_t old, const CellFormat& over,
                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo);
 
-  // The answers of `applied` for the properties `over`.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>>& memoFor(const CellFormat& over);
+  // The place in memos_ of the answers of `applied` for the properties `over`.
+  std::size_t memoFor(const CellFormat& over);
+
+  // The price list formats its figures cell by cell, straight in its rows.
+  friend Sheet priceSheet(std::vector<std::vector<std::string>> rows, bool boldHeadings);
 
   std::vector<Row> rows_;
   std::vector<CellFormat> formats_{CellFormat{}};
