@@ -95,20 +95,64 @@ std::string clean(std::string_view name) {
 
 // The names of the goods, categories and groups made fit for printing, once per
 // printout: a view of the stored name, or of its cleaned copy when it needs cleaning,
-// and the same trimmed of blanks.
+// and the same trimmed of blanks. A goods item's trimmed name, category and group are
+// gathered once in the goods' order into a table of their own (the names into one
+// buffer), so that the lines, which come in the order of the list, find them there and
+// not all over the goods table.
 class NameBook {
  public:
   struct Name {
     std::string_view whole, trimmed;
   };
-  explicit NameBook(const StockState& s) {
-    fill(tow_, s.MasTow);
+  // A goods item: its category and group codes as its card and category name them (0
+  // where missing) and its trimmed name, bytes [nameBegin, nameEnd) of the names.
+  struct Goods {
+    std::int64_t kat = 0, grp = 0;
+    std::uint32_t nameBegin = 0, nameEnd = 0;
+  };
+  explicit NameBook(const StockState& s) : goods_(s.MasTow) {
     fill(kat_, s.MasKat);
     fill(grp_, s.MasGrup);
+    tow_.resize(s.MasTow.size());
+    towNames_.reserve(s.MasTow.size() * 32);
+    for (std::size_t i = 0; i < tow_.size(); ++i) {
+      const rec::Towar& t = s.MasTow[i];
+      Goods& g = tow_[i];
+      g.nameBegin = static_cast<std::uint32_t>(towNames_.size());
+      if (needsCleaning(t.Naz)) towNames_ += base::trimView(office::cleanPriceCell(t.Naz));
+      else towNames_ += base::trimView(t.Naz);
+      g.nameEnd = static_cast<std::uint32_t>(towNames_.size());
+      g.kat = t.Kat;
+      if (const rec::TowKat* k = entry(s.MasKat, g.kat)) g.grp = k->Grup;
+    }
   }
-  const Name& tow(std::size_t i) const { return tow_[i]; }
-  const Name& kat(std::size_t i) const { return kat_[i]; }
-  const Name& grp(std::size_t i) const { return grp_[i]; }
+  // Goods item `code`, none when the goods table has no such record.
+  const Goods* tow(std::int64_t code) const { return at(tow_, code); }
+  std::string_view towName(const Goods& g) const {
+    return std::string_view(towNames_).substr(g.nameBegin, g.nameEnd - g.nameBegin);
+  }
+  // The category and group names of an entry (empty for a code that names none).
+  Name kat(std::int64_t code) const {
+    const Name* n = entry(kat_, code);
+    return n ? *n : Name{};
+  }
+  Name grp(std::int64_t code) const {
+    const Name* n = entry(grp_, code);
+    return n ? *n : Name{};
+  }
+
+  // The pack size of goods item `code` as the stock lists print it (0 for a batch of no
+  // card); none when the card cannot be reckoned with (core::damageOf): its pack columns
+  // are left empty, nothing reckoned from it, and the card is named
+  // (damagedGoodsOfStock). The card is checked when first asked for.
+  std::optional<Cy> pack(std::int64_t code) const {
+    const rec::Towar* t = at(goods_, code);
+    if (!t) return Cy{};
+    if (packs_.empty()) packs_.resize(goods_.size());
+    std::optional<std::optional<Cy>>& k = packs_[static_cast<std::size_t>(code)];
+    if (!k) k.emplace(core::damageOf(*t) ? std::nullopt : std::optional<Cy>(t->KolUpak));
+    return *k;
+  }
 
  private:
   template <class T>
@@ -125,28 +169,32 @@ class NameBook {
       out[i].trimmed = base::trimView(out[i].whole);
     }
   }
-  std::vector<Name> tow_, kat_, grp_;
+  const std::vector<rec::Towar>& goods_;
+  std::vector<Goods> tow_;
+  std::string towNames_;
+  std::vector<Name> kat_, grp_;
   std::deque<std::string> own_;  // the cleaned copies (a deque keeps them in place)
+  mutable std::vector<std::optional<std::optional<Cy>>> packs_;  // by goods code, when asked
 };
 
 // The goods, category and group of a batch row; missing ones give empty names.
 struct Names {
   std::int64_t kat = 0, grp = 0;
-  const rec::Towar* tow = nullptr;
-  NameBook::Name grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks), cleaned
+  std::string_view towNaz;  // trimmed, cleaned
+  NameBook::Name grpNaz, katNaz;  // as decoded (no trailing blanks), cleaned
 };
-Names namesOf(const StockState& s, const NameBook& book, const rec::Partija& p) {
+Names namesOf(const NameBook& book, const NameBook::Goods& g) {
   Names n;
-  n.tow = at(s.MasTow, p.Tow);
-  if (!n.tow) return n;
-  n.towNaz = book.tow(static_cast<std::size_t>(p.Tow));
-  n.kat = n.tow->Kat;
-  if (const rec::TowKat* k = entry(s.MasKat, n.kat)) {
-    n.katNaz = book.kat(static_cast<std::size_t>(n.kat));
-    n.grp = k->Grup;
-    if (entry(s.MasGrup, n.grp)) n.grpNaz = book.grp(static_cast<std::size_t>(n.grp));
-  }
+  n.towNaz = book.towName(g);
+  n.kat = g.kat;
+  n.katNaz = book.kat(n.kat);
+  n.grp = g.grp;
+  n.grpNaz = book.grp(n.grp);
   return n;
+}
+Names namesOf(const NameBook& book, std::int32_t tow) {
+  const NameBook::Goods* g = book.tow(tow);
+  return g ? namesOf(book, *g) : Names{};
 }
 
 const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
@@ -179,15 +227,6 @@ std::optional<std::string> leftOutLine(const StockState& s, bool total) {
   text += n == 1 ? "не вошла партия " + codes + " — ее числа повреждены."
                  : "не вошли партии " + codes + " — их числа повреждены.";
   return text;
-}
-
-// The pack size of goods card `t` as the stock lists print it (0 for a batch of no card);
-// none when the card cannot be reckoned with (core::damageOf): its pack columns are left
-// empty, nothing reckoned from it, and the card is named (damagedGoodsOfStock).
-std::optional<Cy> packOf(const rec::Towar* t) {
-  if (!t) return Cy{};
-  if (core::damageOf(*t)) return std::nullopt;
-  return t->KolUpak;
 }
 
 // Appends the sort key of a stored name (a text field's bytes) made fit for printing as
@@ -237,6 +276,27 @@ void appendGoodsKey(std::string& out, const rec::Towar* t, const rec::TowKat* k,
   if (t) appendPrintedKey(out, t->raw.data() + kTowNaz.offset, kTowNaz.width);
 }
 
+// What the alphabetical lists take of a batch row, gathered in the table's order into a
+// table of their own: the lines, which come in the list's order, find them there and not
+// all over the stock table.
+struct RowFacts {
+  Cy ostatok, zenOtp, zenPrix;
+  double dataPrix = 0;
+  float kursPrix = 0;
+  std::int32_t tow = 0;
+  bool leftOut = false;  // left out of the window's totals (leftOut)
+};
+// Rows 0..KolPart; row 0 the empty row.
+std::vector<RowFacts> rowFacts(const StockState& s) {
+  std::vector<RowFacts> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(s.KolPart, 0)) + 1);
+  for (std::int32_t r = 0; r <= s.KolPart; ++r) {
+    const rec::Partija& p = rowAt(s, r);
+    rows.push_back({p.Ostatok, p.ZenOtp, p.ZenPrix, p.DataPrix, p.KursPrix, p.Tow, leftOut(s, r)});
+  }
+  return rows;
+}
+
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
 // price as plain text, compared by code point; equal keys keep the row order.
@@ -247,30 +307,36 @@ void appendGoodsKey(std::string& out, const rec::Towar* t, const rec::TowKat* k,
 // Names that start with another name (and that name) make one run whose rows' keys keep
 // the name before the price, so that they compare exactly as the names and prices run
 // together do.
-std::vector<std::int32_t> alfOrder(const StockState& s) {
-  const std::int32_t n = s.KolPart;
+std::vector<std::int32_t> alfOrder(const StockState& s, const std::vector<RowFacts>& rows) {
+  const auto n = static_cast<std::int32_t>(rows.size()) - 1;
   const std::size_t goods = s.MasTow.size();
-  // The names' keys of the goods the rows hold, each made when first met; the rows
-  // without goods share the empty name (slot `goods`).
+  // The names' keys of the goods the rows hold, made in the goods' order; the rows
+  // without goods share the empty name (the last slot). Equal names fall in one run
+  // below whatever their slots, so the slots' order leaves the rows' order as it is.
   constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> slotOf(goods + 1, kNone);  // goods code → its slot
+  for (std::int32_t r = 1; r <= n; ++r) {
+    const std::int32_t tow = rows[static_cast<std::size_t>(r)].tow;
+    slotOf[tow >= 0 && static_cast<std::size_t>(tow) < goods ? static_cast<std::size_t>(tow) : goods] = 0;
+  }
   std::string names;
   names.reserve(std::min<std::size_t>(goods, static_cast<std::size_t>(n) + 1) * 40);
-  std::vector<std::uint32_t> slotOf(goods + 1, kNone);  // goods code → its slot among `held`
-  std::vector<std::uint32_t> nameEnd;                   // by slot
+  std::vector<std::uint32_t> nameEnd;  // by slot
+  for (std::size_t c = 0; c <= goods; ++c) {
+    if (slotOf[c] == kNone) continue;
+    slotOf[c] = static_cast<std::uint32_t>(nameEnd.size());
+    if (c < goods) {
+      const rec::Towar& t = s.MasTow[c];
+      const rec::TowKat* k = entry(s.MasKat, t.Kat);
+      appendGoodsKey(names, &t, k, k ? entry(s.MasGrup, k->Grup) : nullptr);
+    }
+    nameEnd.push_back(static_cast<std::uint32_t>(names.size()));
+  }
   std::vector<std::uint32_t> rowSlot(static_cast<std::size_t>(n));
   for (std::int32_t r = 1; r <= n; ++r) {
-    const rec::Partija& p = rowAt(s, r);
-    const rec::Towar* t = at(s.MasTow, p.Tow);
-    const std::size_t c = t ? static_cast<std::size_t>(p.Tow) : goods;
-    if (slotOf[c] == kNone) {
-      slotOf[c] = static_cast<std::uint32_t>(nameEnd.size());
-      if (t) {
-        const rec::TowKat* k = entry(s.MasKat, t->Kat);
-        appendGoodsKey(names, t, k, k ? entry(s.MasGrup, k->Grup) : nullptr);
-      }
-      nameEnd.push_back(static_cast<std::uint32_t>(names.size()));
-    }
-    rowSlot[static_cast<std::size_t>(r - 1)] = slotOf[c];
+    const std::int32_t tow = rows[static_cast<std::size_t>(r)].tow;
+    rowSlot[static_cast<std::size_t>(r - 1)] =
+        slotOf[tow >= 0 && static_cast<std::size_t>(tow) < goods ? static_cast<std::size_t>(tow) : goods];
   }
   const auto nameOf = [&](std::uint32_t slot) {
     const std::size_t begin = slot == 0 ? 0 : nameEnd[slot - 1];
@@ -300,59 +366,77 @@ std::vector<std::int32_t> alfOrder(const StockState& s) {
       runOf[k] = run;
     }
   }
-  // Each row's key: its run's rank in four bytes, highest first, then (in a run of
-  // several names) the name, then the price.
-  std::string keys;
-  keys.reserve(static_cast<std::size_t>(n) * 16);
-  std::vector<std::size_t> ends(static_cast<std::size_t>(n));
-  for (std::int32_t r = 1; r <= n; ++r) {
-    const std::uint32_t slot = rowSlot[static_cast<std::size_t>(r - 1)], run = runOf[slot];
-    for (int shift = 24; shift >= 0; shift -= 8) keys += static_cast<char>((run >> shift) & 0xFFu);
-    if (namesKept[run]) keys += nameOf(slot);
-    plainWriter().append(keys, rowAt(s, r).ZenOtp);  // ASCII: its own code-point key
-    ends[static_cast<std::size_t>(r - 1)] = keys.size();
-  }
-  std::vector<std::string_view> views(static_cast<std::size_t>(n));
-  for (std::size_t k = 0, begin = 0; k < views.size(); begin = ends[k++])
-    views[k] = std::string_view(keys).substr(begin, ends[k] - begin);
-  const std::vector<std::uint32_t> order = base::keyOrder(views);
+  // The rows put in their runs' order, each run's rows in their order (a count of the
+  // rows of each run, then each row in its run's place); then each run of more than one
+  // row ordered by the rest of its rows' keys: (in a run of several names) the name, then
+  // the price. The same order as the keys with the run's rank in front compared whole.
+  const std::size_t runs = namesKept.size();
+  std::vector<std::uint32_t> start(runs + 1, 0);
+  for (std::int32_t r = 1; r <= n; ++r) ++start[runOf[rowSlot[static_cast<std::size_t>(r - 1)]] + 1];
+  for (std::size_t k = 1; k <= runs; ++k) start[k] += start[k - 1];
   std::vector<std::int32_t> ind(static_cast<std::size_t>(n) + 2, 0);
-  for (std::size_t k = 0; k < order.size(); ++k) ind[k + 1] = static_cast<std::int32_t>(order[k]) + 1;
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::int32_t r = 1; r <= n; ++r) ind[++next[runOf[rowSlot[static_cast<std::size_t>(r - 1)]]]] = r;
+  }
+  std::string keys;
+  std::vector<std::size_t> ends;
+  std::vector<std::string_view> views;
+  std::vector<std::int32_t> held;
+  for (std::size_t run = 0; run < runs; ++run) {
+    const std::size_t first = start[run] + 1, count = start[run + 1] - start[run];
+    if (count < 2) continue;
+    keys.clear();
+    ends.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::int32_t r = ind[first + k];
+      if (namesKept[run]) keys += nameOf(rowSlot[static_cast<std::size_t>(r - 1)]);
+      plainWriter().append(keys, rows[static_cast<std::size_t>(r)].zenOtp);  // ASCII: its own code-point key
+      ends.push_back(keys.size());
+    }
+    views.resize(count);
+    for (std::size_t k = 0, begin = 0; k < count; begin = ends[k++])
+      views[k] = std::string_view(keys).substr(begin, ends[k] - begin);
+    held.assign(ind.begin() + static_cast<std::ptrdiff_t>(first), ind.begin() + static_cast<std::ptrdiff_t>(first + count));
+    const std::vector<std::uint32_t> order = base::keyOrder(views);
+    for (std::size_t k = 0; k < count; ++k) ind[first + k] = held[order[k]];
+  }
   return ind;
 }
 
 // The fields of one printed batch line, not yet fitted to their widths.
 struct Fields {
-  std::string code, name, price, pack, packs, ost, purchase, date;
+  std::string code, price, pack, packs, ost, purchase, date;
+  std::string_view name;  // the goods name of the printout's NameBook
   // The remainder of identical batches merged into the line would leave the money range:
   // not shown, the line says so (ost and packs are empty).
   bool ostBeyond = false;
 };
 
 // Sale price in the view: divided by the current rate in conventional units.
-void salePrice(const StockState& s, const rec::Partija& p, std::string& text) {
-  if (s.VidWal == 1) return money4Into(text, p.ZenOtp);
-  text = usable(s.Kurs) ? money4(p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
+void salePrice(const StockState& s, Cy zenOtp, std::string& text) {
+  if (s.VidWal == 1) return money4Into(text, zenOtp);
+  text = usable(s.Kurs) ? money4(zenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
 }
 std::string salePrice(const StockState& s, const rec::Partija& p) {
   std::string text;
-  salePrice(s, p, text);
+  salePrice(s, p.ZenOtp, text);
   return text;
 }
 
 // Purchase price in the view (divided by the batch's own rate in conventional units)
 // with the amount its text reads back as; nullopt with an empty text when the rate is 0.
-std::optional<Cy> purchaseOf(const StockState& s, const rec::Partija& p, std::string& text) {
+std::optional<Cy> purchaseOf(const StockState& s, const RowFacts& p, std::string& text) {
   if (s.VidWal == 1) {
-    money4Into(text, p.ZenPrix);
-    return p.ZenPrix;
+    money4Into(text, p.zenPrix);
+    return p.zenPrix;
   }
-  const double r = static_cast<double>(p.KursPrix);
+  const double r = static_cast<double>(p.kursPrix);
   if (!usable(r)) {
     text.clear();
     return std::nullopt;
   }
-  const double v = p.ZenPrix.toDouble() / r;
+  const double v = p.zenPrix.toDouble() / r;
   text = money4(v);
   return Cy::tryFromDouble(base::roundHalfEven(v, 4));
 }
@@ -377,14 +461,27 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 // would leave the money range. The batches walked are the window's sound ones: a sum of
 // theirs beyond the money range (the remainder of identical batches merged into one line,
 // the purchase total) is not shown and said so, every line still printed. `ind` is the
-// alphabetical order (alfOrder).
+// alphabetical order (alfOrder) of `rows` (rowFacts).
 template <class Group, class Category, class Line>
-std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, std::vector<std::int32_t> ind, Group&& group,
-                          Category&& category, Line&& line) {
+std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::vector<RowFacts>& rows,
+                          std::vector<std::int32_t> ind, Group&& group, Category&& category, Line&& line) {
   using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
   const NameBook book(s);
-  std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
+  std::erase_if(ind, [&](std::int32_t r) { return rows[static_cast<std::size_t>(r)].leftOut; });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
+  // The rows' facts and their goods taken in the list's order first, in one loop of
+  // loads that do not wait on each other, and then walked in that order.
+  struct Ordered {
+    RowFacts row;
+    NameBook::Goods goods;  // none: all 0
+  };
+  std::vector<Ordered> ordered;
+  ordered.reserve(ind.size());
+  for (const std::int32_t r : ind) {
+    const RowFacts& p = rows[static_cast<std::size_t>(r)];
+    const NameBook::Goods* g = book.tow(p.tow);
+    ordered.push_back({p, g ? *g : NameBook::Goods{}});
+  }
   Amounts purchases;  // each batch's remainder at its purchase price
   bool purchaseBeyond = false;  // a batch's own one leaves the money range
   // The empty row 0 before the first position has group and category 0.
@@ -392,31 +489,30 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, std::vector<
   Amounts running;  // the remainders of the batches of the line being put together
   Fields f;  // reused from line to line
   for (std::int32_t j = 1; j <= n; ++j) {
-    const std::int32_t r = ind[static_cast<std::size_t>(j)];
-    const rec::Partija& p = rowAt(s, r);
-    const Names nm = namesOf(s, book, p);
+    const RowFacts& p = ordered[static_cast<std::size_t>(j)].row;
+    const Names nm = namesOf(book, ordered[static_cast<std::size_t>(j)].goods);
     if (nm.grp != prevGrp) group(base::ucase(nm.grpNaz.trimmed));
     if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
-    running.push_back(std::array<Cy, 1>{p.Ostatok});
-    const std::optional<Cy> kolUpak = packOf(nm.tow);
+    running.push_back(std::array<Cy, 1>{p.ostatok});
+    const std::optional<Cy> kolUpak = book.pack(p.tow);
     const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
     if (pr) {
       try {
-        purchases.push_back(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2)});
+        purchases.push_back(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, *pr), 2)});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         purchaseBeyond = true;  // the total it is part of would leave the money range
       }
     }
     if (o.summ) {
-      const rec::Partija& next = rowAt(s, ind[static_cast<std::size_t>(j + 1)]);
-      if (j < n && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
+      const RowFacts& next = ordered[static_cast<std::size_t>(j + 1)].row;
+      if (j < n && next.tow == p.tow && next.zenOtp == p.zenOtp) continue;
     }
-    salePrice(s, p, f.price);
-    f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
-    f.name.assign(nm.towNaz.trimmed);
+    salePrice(s, p.zenOtp, f.price);
+    f.code = o.kodTow ? std::to_string(p.tow) : std::to_string(j);
+    f.name = nm.towNaz;
     f.pack.clear();
     f.packs.clear();
     f.ost.clear();
@@ -426,7 +522,7 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, std::vector<
     if (kolUpak) plainWriter().append(f.pack, *kolUpak);
     if (kolUpak && ost) f.packs = packsOf(*ost, *kolUpak);
     if (ost) plainWriter().append(f.ost, *ost);
-    if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
+    if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.dataPrix, "dd-mm-yy");
     line(static_cast<const Fields&>(f));
   }
   if (purchaseBeyond) return std::nullopt;
@@ -545,7 +641,8 @@ void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
 
 base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   // The order first: its work space is given back before the list's buffer is taken.
-  std::vector<std::int32_t> order = alfOrder(s);
+  const std::vector<RowFacts> rows = rowFacts(s);
+  std::vector<std::int32_t> order = alfOrder(s, rows);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -565,7 +662,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64,
               out.text().size() + (static_cast<std::size_t>(s.KolPart) + 64) * lineBytes);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, std::move(order),
+      s, o, rows, std::move(order),
       [&](const std::string& heading) {
         std::string& l = out.text();
         l += kMargin;
@@ -608,10 +705,10 @@ base::TextLines ostTablLines(const StockState& s, double now) {
     const std::int32_t* r = at(s.IndPart, i);
     if (r && leftOut(s, *r)) continue;
     const rec::Partija& p = rowAt(s, r ? *r : 0);
-    const Names nm = namesOf(s, book, p);
-    const std::optional<Cy> kolUpak = packOf(nm.tow);
+    const Names nm = namesOf(book, p.Tow);
+    const std::optional<Cy> kolUpak = book.pack(p.Tow);
     const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
-    std::string l = kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz.trimmed, 40);
+    std::string l = kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz, 40);
     base::appendFigure(l, salePrice(s, p), 12);
     base::appendFigure(l, kolUpak ? core::forms::moneyText(*kolUpak) : std::string(), 5);
     base::appendFigure(l, kolUpak ? packsOf(p.Ostatok, *kolUpak) : std::string(), 5);
@@ -641,8 +738,9 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (o.VidOst == 3) head.push_back("Цена покуп.");
   if (dat) head.push_back("Дата прих.");
   t.row(head);
+  const std::vector<RowFacts> rows = rowFacts(s);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, alfOrder(s), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, rows, alfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
         // The code as it is (a cell of its own needs no blanks to stand aligned).

@@ -1,7 +1,9 @@
 #include "stock/selection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/damaged.h"
 #include "core/forms/common.h"
@@ -29,6 +31,10 @@ bool taken(const std::vector<T>& marks, std::int64_t code, int& beeps) {
   return marks[static_cast<std::size_t>(code)] != 0;
 }
 
+// Whether the batches of a goods item are taken by the ticked categories; NoCategory
+// when its category is outside the table (the batch beeps).
+enum class GoodsMark : std::uint8_t { Left, Taken, NoCategory };
+
 }  // namespace
 
 int OtborPart(StockState& s, const Otbor& o) {
@@ -39,6 +45,15 @@ int OtborPart(StockState& s, const Otbor& o) {
   const std::string& path = s.PathSklad;
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
   std::size_t seen = 0;
+  // Each goods item's mark by its category, made once in the goods' order: the batches
+  // come in no order of goods, and looking each one's card up would reach all over the
+  // goods table.
+  std::vector<GoodsMark> marks(s.MasTow.size());
+  for (std::size_t c = 0; c < marks.size(); ++c) {
+    const std::int16_t kat = s.MasTow[c].Kat;
+    if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) marks[c] = GoodsMark::NoCategory;
+    else if (s.OtborKat[static_cast<std::size_t>(kat)] == -1) marks[c] = GoodsMark::Taken;
+  }
   // The file read piece by piece (fs::eachListed), each batch tested as it comes; one
   // that fails part way leaves no rows and is told by a beep; one that is there and
   // cannot be read leaves no rows and is thrown for the window to tell.
@@ -54,12 +69,9 @@ int OtborPart(StockState& s, const Otbor& o) {
         ++beeps;
         continue;
       }
-      const std::int16_t kat = s.MasTow[static_cast<std::size_t>(tow)].Kat;
-      if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) {
-        ++beeps;
-        continue;
-      }
-      if (s.OtborKat[static_cast<std::size_t>(kat)] != -1) continue;
+      const GoodsMark mark = marks[static_cast<std::size_t>(tow)];
+      if (mark == GoodsMark::NoCategory) ++beeps;
+      if (mark != GoodsMark::Taken) continue;
       rec::Partija p = rec::Partija::decode(r);
       if (core::soldOut(p) && !o.PokazNul) continue;
       bool beep = false;

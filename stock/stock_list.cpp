@@ -339,12 +339,41 @@ std::uint64_t placeValue(const rec::Partija& p) {
   return v;
 }
 
+// The ranks of the goods by their category and name run together, by code point: those
+// of the last sort when the names are the same (their keys compared whole), else made
+// again.
+const std::vector<std::uint32_t>& goodsRanks(StockState& s) {
+  const core::GoodsNames names(s.MasTow, s.MasKat, core::NameForm::RunTogether, core::NameOrder::CodePoint);
+  std::string keys;
+  std::vector<std::size_t> ends;
+  keys.reserve(s.TowRanks.keys.size());
+  ends.reserve(s.MasTow.size());
+  for (std::size_t k = 0; k < s.MasTow.size(); ++k) {
+    names.appendKey(keys, k);
+    ends.push_back(keys.size());
+  }
+  if (keys != s.TowRanks.keys || ends != s.TowRanks.ends || s.TowRanks.rank.size() != ends.size()) {
+    s.TowRanks.rank = core::ranksOfKeys(keys, ends);
+    s.TowRanks.keys = std::move(keys);
+    s.TowRanks.ends = std::move(ends);
+  }
+  return s.TowRanks.rank;
+}
+
 // The values of every row 1..n of the table under key 1..10.
-std::vector<SortValue> sortValues(const StockState& s, std::int16_t key) {
+std::vector<SortValue> sortValues(StockState& s, std::int16_t key) {
   const std::int32_t n = s.KolPart;
   std::vector<SortValue> out(static_cast<std::size_t>(n) + 1);
   std::vector<std::uint32_t> ranks;
-  if (key == 1) ranks = core::GoodsNames(s.MasTow, s.MasKat, core::NameForm::RunTogether, core::NameOrder::CodePoint).rank();
+  // Key 1: each goods item's value made once in the goods' order (none for an item
+  // outside the categories), so that a row finds it without reaching into the goods table.
+  std::vector<SortValue> byGoods;
+  if (key == 1) {
+    const std::vector<std::uint32_t>& rank = goodsRanks(s);
+    byGoods.resize(s.MasTow.size());
+    for (std::size_t c = 0; c < byGoods.size(); ++c)
+      if (at(s.MasKat, s.MasTow[c].Kat)) byGoods[c] = {true, rank[c]};
+  }
   if (key == 3) ranks = supplierRanks(s.MasPost);
   for (std::int32_t i = 1; i <= n; ++i) {
     const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
@@ -355,9 +384,7 @@ std::vector<SortValue> sortValues(const StockState& s, std::int16_t key) {
     };
     switch (key) {
       case 1: {
-        const rec::Towar* t = at(s.MasTow, p.Tow);
-        if (!t || !at(s.MasKat, t->Kat)) break;
-        k = {true, ranks[static_cast<std::size_t>(p.Tow)]};
+        if (const SortValue* g = at(byGoods, p.Tow)) k = *g;
         break;
       }
       case 2: number(p.DataPrix); break;

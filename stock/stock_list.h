@@ -66,6 +66,15 @@ struct StockState : YearFiles, Itogi {
   double WorkDate = 0;  // the working date the mode tests count from
   float Kurs = 0;       // the current rate of the conventional unit
 
+  // The goods' ranks by category and name (the sort by name) with the names' keys they
+  // were made from: a sort over goods and categories of the same names takes them as
+  // they are instead of ordering the names again.
+  struct GoodsRanks {
+    std::string keys;
+    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> rank;
+  } TowRanks;
+
   // The rows left out of the totals by the last summing: their figures cannot be
   // reckoned (totalsReckon) or took a total out of the money range. They stay listed.
   core::DamagedRecords Damaged;

@@ -1011,6 +1011,10 @@ std::string prefixedName(std::mt19937& rng) {
   return names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(rng)];
 }
 
+// One name for every group, category and goods item: the rows order by their prices
+// alone, rows of equal prices in the table's order.
+std::string oneName(std::mt19937&) { return "Сок"; }
+
 struct OrderTables {
   const char* what;
   std::string (*name)(std::mt19937&);
@@ -1019,7 +1023,8 @@ struct OrderTables {
 
 TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
   for (const OrderTables& kind : {OrderTables{"mixed names", randomPrintedName, 0},
-                                  OrderTables{"names starting with others", prefixedName, 1}}) {
+                                  OrderTables{"names starting with others", prefixedName, 1},
+                                  OrderTables{"one name everywhere", oneName, 1}}) {
     SCOPED_TRACE(kind.what);
     core::ScopedGlobals globals;
     std::mt19937 rng(15);

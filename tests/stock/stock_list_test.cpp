@@ -337,6 +337,20 @@ TEST_F(StockListTest, SortKeysAndDirections) {
     EXPECT_EQ(order(), (std::vector<int>{7, 5, 4, 2, 6, 1, 3}));
     SortPart(st, 1, true);
     EXPECT_EQ(order(), (std::vector<int>{3, 1, 6, 2, 4, 5, 7}));
+
+    // Renamed in place (the tables of the same size): the next sort follows the new
+    // names, not the order of the sort before; renamed back, the first order again.
+    std::vector<rec::TowKat> before = st.MasKat;
+    for (std::size_t i = 1; i < st.MasKat.size(); ++i) {
+      rec::TowKat k = st.MasKat[i];
+      k.Naz = std::string(1, static_cast<char>('a' + (st.MasKat.size() - i)));  // the reverse of the codes
+      st.MasKat[i] = fixtures::asStored(k);
+    }
+    SortPart(st, 1, false);
+    EXPECT_EQ(order(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+    st.MasKat = before;
+    SortPart(st, 1, false);
+    EXPECT_EQ(order(), (std::vector<int>{7, 5, 4, 2, 6, 1, 3}));
   }
 
   // Key 3: own production by its name among the suppliers.
