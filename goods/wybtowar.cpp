@@ -577,9 +577,20 @@ void WybTowar::Find(std::int32_t& start) {
   // A match that reaches into a line's price ends there: a text whose last character
   // no price holds is looked for in the lines' name part alone, no price made.
   const bool priced = !what.empty() && priceMayHold(what.back());
+  // The lines go in the list's order, their records in the file's: the record a few
+  // lines ahead is asked for before it is needed.
+  constexpr std::int32_t kAhead = 8;
   auto matches = [&](std::int32_t i) {
     if (!findable) return false;
     if (what.empty()) return true;
+    if (i + kAhead < n) {
+      const std::int32_t ahead = ListTow.itemData(i + kAhead);
+      if (ahead >= 1 && ahead <= KolVseTow) {
+        const std::uint8_t* r = recordBytes(ahead);
+        __builtin_prefetch(r);
+        __builtin_prefetch(r + rec::Towar::kSize - 1);
+      }
+    }
     lineBytes(ListTow.itemData(i), line, priced);
     upperBytes(line, upper);
     return std::search(upper.begin(), upper.end(), searcher) != upper.end();
