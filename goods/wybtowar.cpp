@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -64,6 +65,40 @@ std::int16_t code16(std::int32_t v) {
   return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
 }
 
+// Whether the price of a line (a figure by "0.00", right-aligned) may hold byte `c`:
+// its digits, blanks, sign and decimal separator, and for safety what any figure holds.
+bool priceMayHold(char c) {
+  return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '+' || c == '.' || c == ',' || c == 'E' ||
+         c == base::decimalSeparator();
+}
+
+}  // namespace
+
+// The order of a goods table's lines, made once per table: the codes of the items not
+// deleted in the order of their lines, with what the lines were made of (the goods
+// file's bytes, the categories' names, the decimal separator of the prices) and each
+// item's check. The chooser opened again over the same table, or refilled for another
+// group or category, takes its lines in this order; a table that differs in any byte
+// (another workstation's write, an item edited here) is ranked afresh.
+struct LineRank {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::string> katBytes;
+  char separator = 0;
+  std::vector<std::int32_t> codes;
+  std::vector<signed char> sound;  // by goods code, as WybTowar::towSound_
+
+  bool madeOf(const std::vector<std::uint8_t>& b, const std::vector<std::string>& k, char sep) const {
+    return separator == sep && bytes == b && katBytes == k;
+  }
+};
+
+namespace {
+
+// The rank last made in this program.
+std::shared_ptr<const LineRank>& lastLineRank() {
+  static std::shared_ptr<const LineRank> rank;
+  return rank;
+}
 
 }  // namespace
 
@@ -226,6 +261,9 @@ void WybTowar::putTowar(std::int32_t kod, rec::Towar t) {
   if (kod < 1 || kod > KolVseTow) return;
   // In place when decoded before: a record handed out stays where it is.
   std::unique_ptr<rec::Towar>& c = towCache_[static_cast<std::size_t>(kod)];
+  // The table's bytes follow the record: the lines' order is made from them.
+  std::copy(t.raw.begin(), t.raw.end(), towBytes_.begin() + static_cast<std::ptrdiff_t>(kod - 1) * rec::Towar::kSize);
+  towSound_[static_cast<std::size_t>(kod)] = -1;
   if (c)
     *c = std::move(t);
   else
@@ -350,7 +388,7 @@ void WybTowar::makeKatBytes() {
   }
 }
 
-void WybTowar::lineBytes(std::int32_t kod, std::string& out) const {
+void WybTowar::lineBytes(std::int32_t kod, std::string& out, bool withPrice) const {
   out.clear();
   if (kod < 1 || kod > KolVseTow) return;
   const std::uint8_t* r = recordBytes(kod);
@@ -366,7 +404,7 @@ void WybTowar::lineBytes(std::int32_t kod, std::string& out) const {
   else
     out.resize(kNazWidth);
   // The sale price right-aligned in its column; none for a damaged item.
-  if (sound(kod)) {
+  if (withPrice && sound(kod)) {
     static const rec::MoneyFormat kPrice("0.00");
     thread_local std::string price, priceBytes;
     price.clear();
@@ -401,6 +439,44 @@ void WybTowar::ZagrListTow() {
   } while (refillAsked_ && isLoaded());
 }
 
+std::shared_ptr<const LineRank> WybTowar::lineRank() {
+  const char separator = base::decimalSeparator();
+  if (const std::shared_ptr<const LineRank>& last = lastLineRank(); last && last->madeOf(towBytes_, katBytes_, separator)) {
+    // The checks of the records were made with the rank: the window takes them over.
+    towSound_ = last->sound;
+    return last;
+  }
+  // Each line's collation key written from the record's stored bytes into one buffer;
+  // one sort of the keys orders the codes as the sorted list orders their lines.
+  auto rank = std::make_shared<LineRank>();
+  std::string keys, line;
+  std::vector<std::size_t> ends;
+  ui::Application& a = ui::app();
+  for (std::int32_t i = 1; i <= KolVseTow; ++i) {
+    if (i % 1000 == 0) a.doEvents();
+    // A name beginning with "*" is deleted.
+    if (recordBytes(i)[kTowNaz.offset] == '*') continue;
+    lineBytes(i, line);
+    base::appendCollationKey1251(keys, line);
+    ends.push_back(keys.size());
+    rank->codes.push_back(i);
+  }
+  std::vector<std::string_view> views;
+  views.reserve(ends.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) views.emplace_back(keys.data() + begin, ends[k] - begin);
+  const std::vector<std::uint32_t> order = base::keyOrder(views);
+  std::vector<std::int32_t> codes;
+  codes.reserve(order.size());
+  for (const std::uint32_t k : order) codes.push_back(rank->codes[k]);
+  rank->codes = std::move(codes);
+  rank->bytes = towBytes_;
+  rank->katBytes = katBytes_;
+  rank->separator = separator;
+  rank->sound = towSound_;
+  lastLineRank() = rank;
+  return rank;
+}
+
 void WybTowar::fillListTow() {
   ui::Application& a = ui::app();
   ListTow.clear();
@@ -408,13 +484,8 @@ void WybTowar::fillListTow() {
   a.setMousePointer(ui::Pointer::Hourglass);
   ListTow.setVisible(false);
 
-  // The codes listed, each with the collation key of its line written from the
-  // record's stored bytes into one buffer; one sort of the keys orders them as the
-  // sorted list orders their lines (lines that compare equal in record order).
   makeKatBytes();
-  std::vector<std::int32_t> codes;
-  std::string keys, line;
-  std::vector<std::size_t> ends;
+  const std::shared_ptr<const LineRank> rank = lineRank();
   damaged_.clear();
   const auto listed = [&](std::int16_t kat) {
     if (TekGrup != 0) {
@@ -423,27 +494,22 @@ void WybTowar::fillListTow() {
     }
     return TekKat == 0 || kat == TekKat;
   };
-  for (std::int32_t i = 1; i <= KolVseTow; ++i) {
-    if (i % 1000 == 0) a.doEvents();
-    // A name beginning with "*" is deleted.
-    const std::uint8_t* r = recordBytes(i);
-    if (r[kTowNaz.offset] == '*' || !listed(rec::getI16(r + kTowKat))) continue;
-    lineBytes(i, line);
-    base::appendCollationKey1251(keys, line);
-    ends.push_back(keys.size());
-    codes.push_back(i);
-    if (!sound(i)) {
-      const rec::Towar* t = towar(i);
-      damaged_.noteUnlessReckons(towarName(*t), *t);
-    }
+  // The lines of the group and category in the table's order of lines (lines that
+  // compare equal in record order); the damaged ones named in record order.
+  std::vector<std::int32_t> rows, damaged;
+  rows.reserve(rank->codes.size());
+  for (std::size_t k = 0; k < rank->codes.size(); ++k) {
+    if ((k + 1) % 1000 == 0) a.doEvents();
+    const std::int32_t i = rank->codes[k];
+    if (!listed(rec::getI16(recordBytes(i) + kTowKat))) continue;
+    rows.push_back(i);
+    if (!sound(i)) damaged.push_back(i);
   }
-  std::vector<std::string_view> views;
-  views.reserve(ends.size());
-  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) views.emplace_back(keys.data() + begin, ends[k] - begin);
-  const std::vector<std::uint32_t> order = base::keyOrder(views);
-  std::vector<std::int32_t> rows;
-  rows.reserve(order.size());
-  for (const std::uint32_t k : order) rows.push_back(codes[k]);
+  std::sort(damaged.begin(), damaged.end());
+  for (const std::int32_t i : damaged) {
+    const rec::Towar* t = towar(i);
+    damaged_.noteUnlessReckons(towarName(*t), *t);
+  }
   ListTow.setRows(std::move(rows));
 
   a.setMousePointer(ui::Pointer::Default);
@@ -486,10 +552,10 @@ void WybTowar::ListTow_KeyPress(int& key) {
   if (key <= 0) return;
   const char32_t typed = base::upper(static_cast<char32_t>(key));
   key = 0;
-  // The first character of a line is its first byte.
+  // The first character of a line is its first byte (of its name part).
   std::string line;
   for (int i = 0; i < ListTow.listCount(); ++i) {
-    lineBytes(ListTow.itemData(i), line);
+    lineBytes(ListTow.itemData(i), line, false);
     if (!line.empty() && base::upper(base::cp1251CodePoint(static_cast<unsigned char>(line.front()))) == typed) {
       ListTow.setListIndex(i);
       return;
@@ -508,10 +574,24 @@ void WybTowar::Find(std::int32_t& start) {
   std::string line, upper;
   // A search that skips by the text's last characters.
   const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+  // A match that reaches into a line's price ends there: a text whose last character
+  // no price holds is looked for in the lines' name part alone, no price made.
+  const bool priced = !what.empty() && priceMayHold(what.back());
+  // The lines go in the list's order, their records in the file's: the record a few
+  // lines ahead is asked for before it is needed.
+  constexpr std::int32_t kAhead = 8;
   auto matches = [&](std::int32_t i) {
     if (!findable) return false;
     if (what.empty()) return true;
-    lineBytes(ListTow.itemData(i), line);
+    if (i + kAhead < n) {
+      const std::int32_t ahead = ListTow.itemData(i + kAhead);
+      if (ahead >= 1 && ahead <= KolVseTow) {
+        const std::uint8_t* r = recordBytes(ahead);
+        __builtin_prefetch(r);
+        __builtin_prefetch(r + rec::Towar::kSize - 1);
+      }
+    }
+    lineBytes(ListTow.itemData(i), line, priced);
     upperBytes(line, upper);
     return std::search(upper.begin(), upper.end(), searcher) != upper.end();
   };

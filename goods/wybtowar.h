@@ -22,6 +22,8 @@
 
 namespace goods {
 
+struct LineRank;
+
 class WybTowar : public ui::Form {
  public:
   // Everything but the category edit panel; disabled while that panel is shown.
@@ -118,11 +120,15 @@ class WybTowar : public ui::Form {
   // takes in the records added).
   void refreshTowar(std::int32_t kod);
   void fillListTow();
+  // The order of the lines of every goods item not deleted, made from the table the
+  // window holds; taken over from the last one made when that was made of the same.
+  std::shared_ptr<const LineRank> lineRank();
 
   // The line of goods code `kod` in the Windows-1251 bytes it shows (lineOf decodes
   // them), into `out`: made from the record's stored bytes, cut at a NUL byte as the
   // list cuts a text. The sort key, the search and the shown text all come from it.
-  void lineBytes(std::int32_t kod, std::string& out) const;
+  // Without `withPrice`, the name part alone (the line's first 46 characters).
+  void lineBytes(std::int32_t kod, std::string& out, bool withPrice = true) const;
   // The stored bytes of goods code `kod` (1 .. KolVseTow): of the record read again or
   // decoded for the window when there is one, else of the file as read.
   const std::uint8_t* recordBytes(std::int32_t kod) const;

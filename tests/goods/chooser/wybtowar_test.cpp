@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -171,6 +173,8 @@ TEST_F(Chooser, NameSearchGoesOnFromTheSelectedLineAndWraps) {
       {3, "крупа", 2, 0},   // after the last line, from the top
       {3, "рис", 3, 0},     // the selected line itself when nothing else matches
       {0, "100,5", 0, 0},   // the price column is searched too
+      {-1, "розовое" + std::string(41, ' ') + "77,0", 1, 0},  // from the name into the price
+      {-1, "00 ", -1, 1},   // a price is followed by nothing
       {1, "чай", 1, 1},     // nothing: a beep, the selection stays
       {1, "", 2, 0},        // every line holds the empty text
   };
@@ -549,6 +553,74 @@ TEST_F(Chooser, GoodsAreListedInTheOrderOfTheirLines) {
     u.click(f.cmdCancelIngr);
   });
   EXPECT_EQ(ParamWybTow(0), 0);
+}
+
+// The order of the lines is made once per goods table and taken over by the next
+// opening over the same table: every change of the table between two openings shows in
+// the order, also one that keeps the file's size (a name, a price, a category renamed,
+// an item deleted or damaged), and so does another decimal separator.
+TEST_F(Chooser, EveryChangeOfTheTableBetweenOpeningsShowsInTheOrder) {
+  putGrup({grup(1, "Напитки")});
+  std::vector<rec::TowKat> kats = {kat(1, 1, "Вино"), kat(2, 1, "Сок")};
+  putKat(kats);
+  putTow({tow(1, 1, "Груша", 10), tow(2, 1, "Груша", 9), tow(3, 2, "Яблоко", 5), tow(4, 2, "Апельсин", 5),
+          tow(5, 1, "Слива", 3), tow(6, 2, "Банан", 2)});
+  const auto changeItem = [this](std::size_t i, const std::function<void(rec::Towar&)>& change) {
+    std::vector<rec::Towar> all = goods();
+    change(all.at(i));
+    putTow(all);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"the first opening", [] {}},
+      {"nothing", [] {}},
+      {"a name", [&] { changeItem(2, [](rec::Towar& t) { t.Naz = "Абрикос"; }); }},
+      {"a price", [&] { changeItem(1, [](rec::Towar& t) { t.ZenOtp = rec::Cy::fromTicks(110000); }); }},
+      {"a category renamed",
+       [&] {
+         kats[1].Naz = "Арбуз";
+         putKat(kats);
+       }},
+      {"an item deleted", [&] { changeItem(4, [](rec::Towar& t) { t.Naz = "*Слива"; }); }},
+      {"an item damaged", [&] { changeItem(5, [](rec::Towar& t) { t.ZenOtp = rec::Cy::fromTicks(-1); }); }},
+      {"the decimal separator", [] { base::setDecimalSeparator('.'); }},
+      {"a letter's case", [&] { changeItem(0, [](rec::Towar& t) { t.Naz = "груша"; }); }},
+      {"nothing", [] {}},
+  };
+  Lines before;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    std::vector<std::pair<std::string, std::int32_t>> want;
+    bool damaged = false;
+    for (const rec::Towar& t : goods()) {
+      if (!t.Naz.empty() && t.Naz[0] == '*') continue;
+      want.emplace_back(formattedLine(kats.at(static_cast<std::size_t>(t.Kat - 1)).Naz, t.Naz, t.ZenOtp), t.Kod);
+      damaged = damaged || t.ZenOtp.ticks < 0;
+    }
+    std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
+    if (damaged) h.onMsgBox(ui::test::textHas("Не удается вычислить"), ui::MsgResult::Ok);
+    Lines shown;
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      shown = lines(f.ListTow);
+      ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(want.size()));
+      for (int i = 0; i < f.ListTow.listCount(); ++i) {
+        EXPECT_EQ(f.ListTow.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
+        EXPECT_EQ(f.ListTow.list(i), want[static_cast<std::size_t>(i)].first) << i;
+      }
+      u.click(f.cmdCancelIngr);
+    });
+    EXPECT_EQ(ParamWybTow(0), 0);
+    // A change is one the list shows; with none, the list is the one shown before.
+    if (std::string_view(c.what) == "nothing")
+      EXPECT_EQ(shown, before);
+    else
+      EXPECT_NE(shown, before);
+    before = shown;
+  }
 }
 
 }  // namespace
