@@ -154,11 +154,14 @@ void frmOtpuskTow::formLoad() {
   // The goods and the stock are held as their files' bytes; a record is decoded when the
   // window works on it. Goods that cannot be read leave the names blank, as an empty
   // goods table would.
-  try {
-    MasTow.hold(fs::readRawList(goods::towarFile().path(), rec::Towar::kSize));
-  } catch (const base::VbError&) {
-    MasTow.hold({});
-  }
+  if (!step([&] {
+        try {
+          MasTow.hold(fs::readRawList(goods::towarFile().path(), rec::Towar::kSize));
+        } catch (const base::VbError&) {
+          MasTow.hold({});
+        }
+      }))
+    beep();
   // The stock, code b = batch b. A stock file that is there and cannot be read would
   // show the warehouse empty: the window tells it and does not open.
   try {
