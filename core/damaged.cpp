@@ -116,12 +116,15 @@ bool reservedBeyondRemainder(const rec::Partija& p) {
 }  // namespace
 
 bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRecords& damaged) {
-  if (batchReckons(p, rate) && reservedBeyondRemainder(p)) {
+  // The batch's figures judged once (a list judges thousands of batches).
+  const bool sound = batchReckons(p, rate);
+  if (sound && reservedBeyondRemainder(p)) {
     damaged.note(batchName(kod), Damage::Negative);
     return false;
   }
-  if (soldOut(p)) return false;
-  if (batchReckons(p, rate)) return true;
+  // soldOut(p), its figures judged already when the batch is sound.
+  if (p.Ostatok.ticks <= 0 && (sound || reckons(p))) return false;
+  if (sound) return true;
   damaged.note(batchName(kod), damageOf(p).value_or(Damage::Range));
   return false;
 }

@@ -90,7 +90,7 @@ void frmOtpuskTow::endOtpStore() {
   core::PostingLock lock;
   if (!lock.take()) return;
   int nom = 0;
-  const WremOtpOutcome r = EndOtpWrem(lock, in, MasPartij, nom);
+  const WremOtpOutcome r = EndOtpWrem(lock, in, [this](std::int32_t kod) { return part(kod); }, nom);
   if (r.notice) core::show(*r.notice);
   if (r.what != WremOtpResult::Stored) return;
   Nakl.lines.clear();

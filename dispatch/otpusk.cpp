@@ -44,14 +44,8 @@ std::string frmOtpuskTow::nacenWarning() {
 // ---------------------------------------------------------------------------
 // Tables
 
-const rec::Partija* frmOtpuskTow::part(std::int32_t kod) const {
-  if (kod < 1 || static_cast<std::size_t>(kod) >= MasPartij.size()) return nullptr;
-  return &MasPartij[static_cast<std::size_t>(kod)];
-}
-const rec::Towar* frmOtpuskTow::tow(std::int32_t kod) const {
-  if (kod < 1 || static_cast<std::size_t>(kod) >= MasTow.size()) return nullptr;
-  return &MasTow[static_cast<std::size_t>(kod)];
-}
+const rec::Partija* frmOtpuskTow::part(std::int32_t kod) const { return MasPartij.get(kod); }
+const rec::Towar* frmOtpuskTow::tow(std::int32_t kod) const { return MasTow.get(kod); }
 const rec::TowKat* frmOtpuskTow::kat(std::int32_t kod) const {
   if (kod < 1 || static_cast<std::size_t>(kod) >= MasKat.size()) return nullptr;
   return &MasKat[static_cast<std::size_t>(kod)];
@@ -59,9 +53,8 @@ const rec::TowKat* frmOtpuskTow::kat(std::int32_t kod) const {
 
 void frmOtpuskTow::ensureBatch(std::int32_t kod) {
   if (kod < 1) return;
-  const auto need = static_cast<std::size_t>(kod) + 1;
-  if (MasPartij.size() < need) MasPartij.resize(need);
-  if (KolOtlog.size() < need) KolOtlog.resize(need);
+  MasPartij.ensure(kod);
+  if (KolOtlog.size() < MasPartij.size()) KolOtlog.resize(MasPartij.size());
 }
 
 Cy frmOtpuskTow::freeOf(const rec::Partija& p) const { return core::freeQuantity(p).value_or(Cy{}); }
@@ -76,15 +69,16 @@ std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   return goods::printedName(k ? k->Naz : std::string(), t ? t->Naz : std::string());
 }
 
-void frmOtpuskTow::lineBytes(const rec::Partija& p, std::string& out) const { lineBytesOf(p.Tow, freeOf(p), out); }
-
 void frmOtpuskTow::lineBytesOf(std::int32_t towKod, Cy free, std::string& out) const {
   static constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+  static constexpr auto kTowKat = rec::fieldOf<rec::Towar>("Kat");
+  static_assert(kTowKat.kind == "i16");
   static constexpr auto kKatNaz = rec::fieldOf<rec::TowKat>("Naz");
   out.clear();
-  const rec::Towar* t = tow(towKod);
-  const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
-  const std::string_view towNaz = t ? goods::trimmedField(t->raw.data() + kTowNaz.offset, kTowNaz.width) : std::string_view();
+  // The goods card's stored bytes: its name and category read where they are stored.
+  const std::uint8_t* t = MasTow.bytes(towKod);
+  const rec::TowKat* k = t ? kat(rec::getI16(t + kTowKat.offset)) : nullptr;
+  const std::string_view towNaz = t ? goods::trimmedField(t + kTowNaz.offset, kTowNaz.width) : std::string_view();
   const std::string_view katNaz = k ? goods::trimmedField(k->raw.data() + kKatNaz.offset, kKatNaz.width) : std::string_view();
   // The names cut or padded to their column: a stored byte is a character.
   out.append(VidSort == 1 ? towNaz : katNaz);
@@ -113,9 +107,11 @@ void frmOtpuskTow::lineBytesOf(std::int32_t towKod, Cy free, std::string& out) c
   if (const std::size_t nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
 }
 
-std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
+std::string frmOtpuskTow::rowText(std::int32_t kod) const {
+  if (!MasPartij.holds(kod)) return {};
+  const rec::Partija p = MasPartij.figures(kod);
   thread_local std::string bytes;
-  lineBytes(p, bytes);
+  lineBytesOf(p.Tow, freeOf(p), bytes);
   return base::cp1251ToUtf8(bytes);
 }
 
@@ -155,13 +151,23 @@ void frmOtpuskTow::formLoad() {
         MasKat = std::move(gk.SpisKat);
       }))
     beep();
-  if (!step([&] { MasTow = goods::loadTowar(); })) beep();
-  // The stock, element b = batch b. A stock file that is there and cannot be read would
+  // The goods and the stock are held as their files' bytes; a record is decoded when the
+  // window works on it. Goods that cannot be read leave the names blank, as an empty
+  // goods table would.
+  if (!step([&] {
+        try {
+          MasTow.hold(fs::readRawList(goods::towarFile().path(), rec::Towar::kSize));
+        } catch (const base::VbError&) {
+          MasTow.hold({});
+        }
+      }))
+    beep();
+  // The stock, code b = batch b. A stock file that is there and cannot be read would
   // show the warehouse empty: the window tells it and does not open.
   try {
-    MasPartij = fs::readList<rec::Partija>(core::skladFile(), 1);
+    MasPartij.hold(fs::readRawList(core::skladFile(), rec::Partija::kSize));
   } catch (const fs::Unreadable& e) {
-    MasPartij.assign(1, rec::Partija{});
+    MasPartij.hold({});
     core::forms::tellUnreadable(e);
     unload();
     return;
@@ -271,13 +277,21 @@ std::vector<std::int32_t> frmOtpuskTow::listRows(core::DamagedRecords& damaged) 
     std::int32_t code, tow;
     Cy free;
   };
+  static constexpr auto kSkl = rec::fieldOf<rec::Partija>("Skl");
+  static constexpr auto kTowKat = rec::fieldOf<rec::Towar>("Kat");
+  static_assert(kSkl.kind == "i16" && kTowKat.kind == "i16");
   std::vector<Listed> listed;
+  const double kurs = rate();
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
-    const rec::Partija& p = MasPartij[b];
-    if (p.Skl != SklOtp || !core::listsBatch(p, static_cast<std::int64_t>(b), rate(), damaged)) continue;
+    const auto kod = static_cast<std::int32_t>(b);
+    // Another warehouse's batch is passed over by its stored warehouse alone; a batch of
+    // this one is judged by its figures, its texts left undecoded.
+    if (const std::uint8_t* stored = MasPartij.bytes(kod); stored && rec::getI16(stored + kSkl.offset) != SklOtp) continue;
+    const rec::Partija p = MasPartij.figures(kod);
+    if (p.Skl != SklOtp || !core::listsBatch(p, static_cast<std::int64_t>(b), kurs, damaged)) continue;
     if (FiltrGrup != 0 || FiltrKat != 0) {
-      const rec::Towar* t = tow(p.Tow);
-      const std::int16_t k = t ? t->Kat : 0;
+      const std::uint8_t* t = MasTow.bytes(p.Tow);
+      const std::int16_t k = t ? rec::getI16(t + kTowKat.offset) : 0;
       if (FiltrKat != 0 && k != FiltrKat) continue;
       if (FiltrGrup != 0) {
         const rec::TowKat* kk = kat(k);
@@ -288,7 +302,7 @@ std::vector<std::int32_t> frmOtpuskTow::listRows(core::DamagedRecords& damaged) 
   }
   // The keys are made in the order of the goods codes, so that the goods records are
   // read one after another instead of at random; each keeps its batch's place.
-  const std::size_t goods = MasTow.size();
+  const std::size_t goods = MasTow.stored() + 1;
   const auto slot = [&](const Listed& l) {
     return l.tow >= 1 && static_cast<std::size_t>(l.tow) < goods ? static_cast<std::size_t>(l.tow) : 0;
   };
@@ -521,7 +535,7 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
 bool frmOtpuskTow::sameBatch(const rec::Partija& fresh, std::int32_t expectedTow) {
   if (fresh.Tow == expectedTow && fresh.Skl == SklOtp) return true;
   ensureBatch(TekPart);
-  MasPartij[static_cast<std::size_t>(TekPart)] = fresh;
+  MasPartij.set(TekPart, fresh);
   replaceRow(TekPart);
   showDetails(TekPart);
   // Another workstation refilled the slot with other goods or moved the batch meanwhile:
@@ -567,8 +581,8 @@ bool frmOtpuskTow::FindKodTow(int start) {
   const double kod = base::val(txtFind.text());
   const int n = List1.listCount();
   auto test = [&](int i) {
-    const rec::Partija* p = part(List1.itemData(i));
-    return p && kod != 0 && p->Tow == kod;
+    const std::int32_t b = List1.itemData(i);
+    return MasPartij.holds(b) && kod != 0 && MasPartij.figures(b).Tow == kod;
   };
   for (int i = start; i < n; ++i)
     if (test(i)) {
@@ -640,8 +654,8 @@ void frmOtpuskTow::cmdZen_Click() {
   ui::Application& a = ui::app();
   a.setMousePointer(ui::Pointer::Hourglass);
   for (int i = List1.listCount() - 1; i >= 0; --i) {
-    const rec::Partija* p = part(List1.itemData(i));
-    if (!p || p->ZenOtp != zen) List1.removeItem(i);
+    const std::int32_t b = List1.itemData(i);
+    if (!MasPartij.holds(b) || MasPartij.figures(b).ZenOtp != zen) List1.removeItem(i);
   }
   if (List1.listCount() > 0) {
     List1.setListIndex(0);

@@ -30,6 +30,7 @@
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "dispatch/held_records.h"
 #include "dispatch/waybill_line.h"
 #include "platform/ui/ui.h"
 
@@ -146,9 +147,11 @@ class frmOtpuskTow : public ui::Form {
 
   // ---- the window's data ----
   std::int16_t SklOtp = 0;
-  std::vector<rec::Partija> MasPartij;  // index = batch code; element 0 unused
-  std::vector<rec::Cy> KolOtlog;        // same index: reserved into this waybill
-  std::vector<rec::Towar> MasTow;       // index = goods code
+  // The stock and the goods as read at the opening, a record decoded when the window
+  // works on it; a batch read again since is held as read last.
+  HeldRecords<rec::Partija> MasPartij;  // code = batch code
+  std::vector<rec::Cy> KolOtlog;        // index = batch code: reserved into this waybill
+  HeldRecords<rec::Towar> MasTow;       // code = goods code
   std::vector<rec::TowKat> MasKat;      // index = category code
   std::vector<rec::TowGrup> MasGrup;    // index = group code
   std::vector<rec::Kontragent> MasPost;  // index = supplier code; 0 = production
@@ -185,11 +188,9 @@ class frmOtpuskTow : public ui::Form {
   const rec::Partija* part(std::int32_t kod) const;
   const rec::Towar* tow(std::int32_t kod) const;
   const rec::TowKat* kat(std::int32_t kod) const;
-  // The list row of a batch: name field of 46 characters and the free quantity in 11,
-  // made in the Windows-1251 bytes its names are stored in (into `out`).
-  void lineBytes(const rec::Partija& p, std::string& out) const;
-  // The text of that row, as the list shows it.
-  std::string rowText(const rec::Partija& p) const;
+  // The list row of batch `kod` as the list shows it: name field of 46 characters and
+  // the free quantity in 11 (lineBytesOf); empty for a code the table does not hold.
+  std::string rowText(std::int32_t kod) const;
   // The warning of the minimum markup.
   static std::string nacenWarning();
 
@@ -267,7 +268,8 @@ class frmOtpuskTow : public ui::Form {
   // A batch of the warehouse whose figures cannot be reckoned (reckons) is left out and
   // noted in `damaged`, whatever the filters.
   std::vector<std::int32_t> listRows(core::DamagedRecords& damaged) const;
-  // The list row of a batch of goods `tow` whose free quantity is `free` (lineBytes).
+  // The list row of a batch of goods `tow` whose free quantity is `free`, made in the
+  // Windows-1251 bytes its names are stored in (into `out`).
   void lineBytesOf(std::int32_t tow, rec::Cy free, std::string& out) const;
   // Tells the damaged batches the list left out, once for the same batches.
   void tellDamaged();

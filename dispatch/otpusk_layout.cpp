@@ -62,8 +62,7 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   List1.setSorted(true);
   // The list holds batch codes; a line's text is made when it is shown.
   List1.setLineText([this](std::int32_t kod) {
-    const rec::Partija* p = part(kod);
-    return p ? rowText(*p) : std::string();
+    return rowText(kod);
   });
   optFindNaz.setValue(true);
   txtOtborZen.tag = "0";

@@ -38,11 +38,11 @@ void frmOtpuskTow::PokazPart() {
     line = &Nakl.lines[static_cast<std::size_t>(editRow_ - 1)];
   }
   // 1. The batch read afresh, without the lock; it must still be the batch of the row.
-  rec::Partija fresh = MasPartij[static_cast<std::size_t>(b)];
+  rec::Partija fresh = *part(b);
   const std::int32_t expectedTow = line ? line->Tow : fresh.Tow;
   bool read = step([&] { fresh = stockFile().read(b); });
   if (read && !sameBatch(fresh, expectedTow)) return;
-  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  MasPartij.set(b, fresh);
   showDetails(b);
   // A batch whose figures cannot be reckoned is not taken: it leaves the list, named.
   if (!reckons(fresh)) {
@@ -390,12 +390,12 @@ bool frmOtpuskTow::notReserved(const core::ReserveResult& r, std::int32_t b, std
       sameBatch(*r.batch, expectedTow);
       break;
     case core::Reserved::NothingFree:
-      MasPartij[static_cast<std::size_t>(b)] = *r.batch;
+      MasPartij.set(b, *r.batch);
       refreshSelectedRow(b);
       ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       break;
     case core::Reserved::Damaged:
-      MasPartij[static_cast<std::size_t>(b)] = *r.batch;
+      MasPartij.set(b, *r.batch);
       notTaken(b);
       break;
     case core::Reserved::Failed:
@@ -417,7 +417,7 @@ void frmOtpuskTow::notTaken(std::int32_t b) {
       "Строки накладной с ними не изменены, партии убраны из списка."};
   const core::DamagedRecords::Effect& effect = PrRed ? kLineKept : kNotTaken;
   const std::string name = core::batchName(b);
-  const core::Damage how = batchDamage(MasPartij[static_cast<std::size_t>(b)]);
+  const core::Damage how = batchDamage(*part(b));
   ui::app().setMousePointer(ui::Pointer::Default);
   core::show(core::Notice{core::damagedText(core::skladFile(), name, effect.one, how), ui::Icon::Warning, "Внимание!"});
   damaged_.note(name, how);
@@ -429,7 +429,7 @@ bool frmOtpuskTow::giveBack(std::int32_t b, std::int32_t tow, Cy held, Cy q) {
   const core::ReserveResult back =
       held.ticks > 0 ? core::changeReserve({b, tow, SklOtp, std::nullopt}, q, held, [](Cy) { return true; })
                      : core::releaseBatch(b, q);
-  if (back.batch) MasPartij[static_cast<std::size_t>(b)] = *back.batch;
+  if (back.batch) MasPartij.set(b, *back.batch);
   if (back.what == core::Reserved::Failed) reportFailure(back.reason);
   reportFailure(base::VbError(6, "сумма накладной").what());
   refreshSelectedRow(b);
@@ -455,15 +455,15 @@ bool frmOtpuskTow::OtlogTow() {
   const Cy asked = rec::OkrugCy(tagCy(txtKol), 3);
   Cy p = tagCy(txtZen2);
   if (badLine(asked, p)) return false;
-  p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
-  const std::int32_t expectedTow = MasPartij[static_cast<std::size_t>(b)].Tow;
-  if (!totalsFit(MasPartij[static_cast<std::size_t>(b)], asked, p)) return false;
+  p = priceAfterRule(p, *part(b), procNac_);
+  const std::int32_t expectedTow = part(b)->Tow;
+  if (!totalsFit(*part(b), asked, p)) return false;
 
   const core::ReserveResult r = core::reserveBatch({b, expectedTow, SklOtp, std::nullopt}, asked, underRemainder);
   if (!r.ok()) return notReserved(r, b, expectedTow);
   const rec::Partija& fresh = *r.batch;
   const Cy q = r.quantity;
-  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  MasPartij.set(b, fresh);
   // The line reckoned again with the batch as reserved: should its prices have changed
   // meanwhile so that the waybill's sums cannot take it, the reservation is given back.
   std::array<Cy, 4> itog = Itog;
@@ -505,9 +505,9 @@ bool frmOtpuskTow::EditLine(int row) {
   const Cy asked = rec::OkrugCy(tagCy(txtKol), 3);
   Cy p = tagCy(txtZen2);
   if (badLine(asked, p)) return false;
-  p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
+  p = priceAfterRule(p, *part(b), procNac_);
   const Cy qOld = line.Kol;
-  if (!totalsFit(MasPartij[static_cast<std::size_t>(b)], asked, p, qOld, line.Zen)) return false;
+  if (!totalsFit(*part(b), asked, p, qOld, line.Zen)) return false;
 
   // One hold: the old quantity is given back and the new one taken in the same write.
   const core::ReserveResult r =
@@ -515,7 +515,7 @@ bool frmOtpuskTow::EditLine(int row) {
   if (!r.ok()) return notReserved(r, b, line.Tow);
   const rec::Partija& fresh = *r.batch;
   const Cy q = r.quantity;
-  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  MasPartij.set(b, fresh);
   // Reckoned again with the batch as reserved; what cannot be taken goes back to the old
   // quantity.
   std::array<Cy, 4> itog = Itog;
@@ -551,8 +551,8 @@ bool frmOtpuskTow::OtmOtlog(int row) {
   ensureBatch(b);
   const core::ReserveResult r = core::releaseBatch(b, line.Kol);
   if (!r.ok()) return notReserved(r, b, line.Tow);
-  if (r.batch) MasPartij[static_cast<std::size_t>(b)] = *r.batch;
-  const rec::Partija& fresh = MasPartij[static_cast<std::size_t>(b)];
+  if (r.batch) MasPartij.set(b, *r.batch);
+  const rec::Partija& fresh = *part(b);
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl -= line.Kol;
   if (otl < core::kLeastQuantity) otl = Cy{};

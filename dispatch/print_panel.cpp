@@ -66,6 +66,8 @@ void frmOtpuskTow::cmdPrint_Click() {
   const OtpProvod& p = *Provod;
   PrintProducers& pr = printProducers();
   core::Globals& g = core::g();
+  // The printouts look their goods up by code: the goods table decoded whole for them.
+  const std::vector<rec::Towar> masTow = MasTow.table();
   // Each document is printed on its own: one that fails does not keep the others.
   const auto run = [](const std::function<void()>& f, std::source_location at = std::source_location::current()) {
     core::skipFailing(f, core::Skippable::Any, core::OnSkip::Beep, at);
@@ -80,7 +82,7 @@ void frmOtpuskTow::cmdPrint_Click() {
       a.key = p.NomNakl;
       a.family = 1;
       a.lines = p.SodOtp;
-      a.goods = MasTow;
+      a.goods = masTow;
       a.categories = MasKat;
       a.discount = p.SumPereoc;
       a.receiver = p.KartKli;
@@ -89,11 +91,11 @@ void frmOtpuskTow::cmdPrint_Click() {
       pr.nakl(a);
     });
   if (chkKasOrder.visible() && chkKasOrder.checked() && p.NomKasOrder != 0 && pr.prixOrder)
-    run([&] { pr.prixOrder(p.KasOtp, printing::paidLines(p.SodOtp, MasTow)); });
+    run([&] { pr.prixOrder(p.KasOtp, printing::paidLines(p.SodOtp, masTow)); });
   if (chcPrintFaktura.checked())
     run([&] {
       const std::int16_t vat = chkNDS.checked() ? 2 : 1;
-      std::vector<rec::Towar> goods = MasTow;  // the routines may give a unit to an item without one
+      std::vector<rec::Towar> goods = masTow;  // the routines may give a unit to an item without one
       if (chkWord.checked()) {
         printing::ScetFaktWordArgs a;
         a.vatMode = vat;

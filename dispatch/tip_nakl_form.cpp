@@ -223,7 +223,7 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
     const rec::Partija& b = t.batch;
     // A batch added after the window opened joins its tables, so its line can be edited.
     ensureBatch(b.Kod);
-    MasPartij[static_cast<std::size_t>(b.Kod)] = b;
+    MasPartij.set(b.Kod, b);
     KolOtlog[static_cast<std::size_t>(b.Kod)] += t.q;
     Nakl.lines.push_back({b.Kod, b.Tow, lineName(b), t.q, b.ZenOtp, round2(rec::mulCy(b.ZenOtp, t.q))});
   }

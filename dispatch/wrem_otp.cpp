@@ -143,8 +143,7 @@ int freeWremOtpNom() {
   return 0;
 }
 
-WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
-                          int& nom) {
+WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const HeldBatch& batchOf, int& nom) {
   const core::Globals& s = core::g();
   bool damaged = false;
   const core::PostingOutcome r = core::runPosting(
@@ -154,8 +153,9 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
         // gives none, and nothing is stored.
         for (std::size_t i = 0; i < in.lines.size(); ++i) {
           const OtpStr& l = in.lines[i];
-          if (l.Kol <= Cy{} || l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size()) continue;
-          if (const std::optional<core::Damage> d = core::damageOf(masPartij[static_cast<std::size_t>(l.Part)])) {
+          const rec::Partija* b = l.Kol <= Cy{} ? nullptr : batchOf(l.Part);
+          if (!b) continue;
+          if (const std::optional<core::Damage> d = core::damageOf(*b)) {
             damaged = true;
             return core::Notice{core::lineText(static_cast<int>(i) + 1) +
                                     core::damagedText(core::skladFile(), core::batchName(l.Part),
@@ -174,9 +174,9 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
         std::vector<std::uint8_t> bytes;
         for (const OtpStr& l : in.lines) {
           if (l.Kol <= Cy{}) continue;  // a row with no quantity is not stored
-          if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
-            throw base::VbError(63, "партия " + std::to_string(l.Part));
-          const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
+          const rec::Partija* held = batchOf(l.Part);
+          if (!held) throw base::VbError(63, "партия " + std::to_string(l.Part));
+          const rec::Partija& b = *held;
           rec::NaklSod d;
           d.NomDok = 0;
           d.Part = static_cast<std::int16_t>(l.Part);

@@ -39,11 +39,12 @@ struct WremOtpOutcome {
   std::optional<core::Notice> notice;
 };
 
-// Stores `in` (its lines with the window's copies of their batches, `masPartij` indexed
-// by batch code) under `lock`, which the caller has taken; the lock is given back in
-// every case. `nom` gets the number taken. Shows nothing.
-WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
-                          int& nom);
+// The window's copy of batch `kod`; null for a code it does not hold.
+using HeldBatch = std::function<const rec::Partija*(std::int32_t kod)>;
+// Stores `in` (its lines with the window's copies of their batches, `batchOf`) under
+// `lock`, which the caller has taken; the lock is given back in every case. `nom` gets
+// the number taken. Shows nothing.
+WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const HeldBatch& batchOf, int& nom);
 
 // A stored note taken over.
 struct WremOtp {

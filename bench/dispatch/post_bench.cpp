@@ -59,7 +59,13 @@ class Database : public bench_firm::DispatchFirm {
     for (const rec::Partija& p : fs::readList<rec::Partija>(core::skladFile())) masPartij.push_back(p);
     core::PostingLock lock;
     int nom = 0;
-    if (!lock.take() || dispatch::EndOtpWrem(lock, in(), masPartij, nom).what != dispatch::WremOtpResult::Stored ||
+    if (!lock.take() || dispatch::EndOtpWrem(lock, in(),
+                                                   [&](std::int32_t kod) {
+                                                     return kod >= 1 && static_cast<std::size_t>(kod) < masPartij.size()
+                                                                ? &masPartij[static_cast<std::size_t>(kod)]
+                                                                : nullptr;
+                                                   },
+                                                   nom).what != dispatch::WremOtpResult::Stored ||
         nom != 1)
       std::fprintf(stderr, "store failed\n");
     for (const std::string& file : {core::skladFile(), core::rasxTempFile(1), core::rasxTmpSodFile(1)})

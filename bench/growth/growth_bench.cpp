@@ -153,10 +153,23 @@ void BM_GrowthMonthOpening(benchmark::State& state) {
 BENCHMARK(BM_GrowthMonthOpening)->Apply(sizes);
 
 // A dispatch posting of 200 lines on 200 batches spread over the stock, into a month of
-// the firm's notes: its time per posted line must not grow with the firm.
+// the firm's notes: its time per posted line must not grow with the firm. The waybill is
+// the same at every size in what it names: 200 goods of 25 categories in 5 groups, from
+// 125 suppliers, as at the busy firm's size. Each card a posting raises is read and
+// written on its own, so a waybill that names twice the cards costs about twice as much
+// whatever the firm; what this row asks is whether the same waybill costs more in a
+// larger firm (its stock file, its month of notes and its card files all 1 to 16 times
+// as large).
 class PostingFirm : public bench_firm::DispatchFirm {
  public:
-  explicit PostingFirm(const Firm& f) : DispatchFirm(bench_firm::dispatchFirmSize(f)) {}
+  explicit PostingFirm(const Firm& f) : DispatchFirm(sameCards(f)) {}
+
+ private:
+  static bench_firm::DispatchFirmSize sameCards(const Firm& f) {
+    bench_firm::DispatchFirmSize z = bench_firm::dispatchFirmSize(f);
+    z.sameCards = true;
+    return z;
+  }
 };
 
 void BM_GrowthPosting200Lines(benchmark::State& state) {

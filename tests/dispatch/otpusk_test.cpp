@@ -311,6 +311,37 @@ TEST_F(DispatchTest, PanelReadsTheBatchAgainBeforeOpening) {
   EXPECT_EQ(rezerv(2), money(0));
 }
 
+// The batches read again since the list was filled are listed, sorted, searched and
+// filtered as read last, not as they were at the opening; the others as at the opening.
+TEST_F(DispatchTest, TheListFilledAgainShowsTheBatchesAsReadLast) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10), batch(2, 1, 1, 10), batch(3, 1, 3, 4, 0, 7)});
+  window([&](frmOtpuskTow& f, User& u) {
+    putBatches(db.baza(), {batch(1, 1, 1, 10, 10), batch(2, 1, 2, 6, 0, 9), batch(3, 1, 3, 2, 0, 7)});
+    s.onMsgBox(textIs("Вас опередили и товара в этой партии не осталось!"), ui::MsgResult::Ok);
+    open(f, 1);
+    s.onMsgBox(textIs(core::changedMeanwhileText("партия 2")), ui::MsgResult::Ok);
+    open(f, 2);
+    ASSERT_FALSE(panelOpen(f));
+    // Names first: batch 3, not read again, keeps the remainder of the opening.
+    u.click(f.cmdSort);
+    EXPECT_EQ(rows(f.List1), (std::vector<std::string>{pad("Гречка Крупы", "0."), pad("Рис Крупы", "4."),
+                                                       pad("Сок яблочный Соки", "6.")}));
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3, 2}));
+    // Goods code 2 is batch 2's goods now.
+    u.key(f.List1, ui::Key::F4);
+    u.type(f.txtFind, "2");
+    u.key(f.txtFind, ui::Key::Enter);
+    EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), 2);
+    // Its sale price is 9 now.
+    u.type(f.txtOtborZen, "9");
+    u.click(f.cmdZen);
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{2}));
+    // Its goods' category is Соки now.
+    u.select(f.cboGrup, "Напитки               ");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{2}));
+  });
+}
+
 // ---------------------------------------------------------------------------
 // The quantity panel
 
