@@ -152,6 +152,12 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+void appendUtf8Of1251(std::string& out, std::string_view bytes) {
+  const std::size_t at = out.size();
+  out.resize(at + 3 * bytes.size() + 3);  // the longest form and the last one's padding
+  out.resize(static_cast<std::size_t>(kUtf8.decode(bytes, out.data() + at) - out.data()));
+}
+
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
