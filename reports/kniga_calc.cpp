@@ -561,6 +561,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   cellEnd.reserve(m * cells + 1);
   cellEnd.push_back(0);
   KnigaSums highest{}, lowest{};
+  double lastDate = 0;
+  std::string lastDay;
   for (std::size_t i = 1, p = 0; i <= k; ++i) {
     if (leftOut[i]) continue;
     ++p;
@@ -573,7 +575,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
     std::string& dataNom = dataNoms[p].first;
-    dataNom = noteDay(h.Data);
+    // The notes of a day stand together: a day's "dd-mm" is made once.
+    if (p == 1 || h.Data != lastDate) {
+      lastDate = h.Data;
+      lastDay = noteDay(h.Data);
+    }
+    dataNom = lastDay;
     dataNom += ' ';
     if (nds)
       dataNom += std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);

@@ -153,9 +153,11 @@ std::string cp1251ToUtf8(std::string_view bytes) {
 }
 
 void appendUtf8Of1251(std::string& out, std::string_view bytes) {
-  const std::size_t at = out.size();
-  out.resize(at + 3 * bytes.size() + 3);  // the longest form and the last one's padding
-  out.resize(static_cast<std::size_t>(kUtf8.decode(bytes, out.data() + at) - out.data()));
+  // Decoded on the stack a piece at a time, and appended.
+  constexpr std::size_t kPiece = 80;
+  char buf[3 * kPiece + 1];
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+    out.append(buf, static_cast<std::size_t>(kUtf8.decode(bytes.substr(at, kPiece), buf) - buf));
 }
 
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
