@@ -384,9 +384,11 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
   std::string spare;
-  // Every line is written in place at the end of the list's one buffer.
+  // Every line is written in place at the end of the list's one buffer, reserved for
+  // lines of 80 characters whose Cyrillic letters take two bytes each: a list that
+  // outgrows its buffer copies it whole.
   const std::size_t lineCount = static_cast<std::size_t>(kolDef) + uzel.size();
-  out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 90);
+  out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 128);
   std::string& line = out.text();
   std::string line1, line2;
   DateColumns dates;

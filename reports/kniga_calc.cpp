@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "core/records/printing09.h"
 #include "core/records/receipt06.h"
 #include "core/vat.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -102,7 +104,7 @@ class CardColumns {
     std::optional<Columns>& c = made_[static_cast<std::size_t>(kod)];
     if (!c) {
       const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * kKept;
-      c = columns(rec::getStr(r, kNazKr.width), rec::getStr(r + kNazKr.width, kInn.width));
+      c = storedColumns(r, r + kNazKr.width);
     }
     return *c;
   }
@@ -111,6 +113,25 @@ class CardColumns {
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
   static constexpr std::size_t kKept = kNazKr.width + kInn.width;  // the bytes kept of a card
+  // The columns of a card made from its stored Windows-1251 bytes, one byte a character:
+  // the texts as decoded (their trailing blanks and NUL bytes left out), the name cut or
+  // padded to its 19 characters, the widths counted in bytes.
+  static Columns storedColumns(const std::uint8_t* nazKr, const std::uint8_t* inn) {
+    const auto stored = [](const std::uint8_t* p, std::size_t n) {
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+      return std::string_view(reinterpret_cast<const char*>(p), n);
+    };
+    const std::string_view naz = stored(nazKr, kNazKr.width).substr(0, 19), innKpp = stored(inn, kInn.width);
+    Columns c;
+    c.naz = base::cp1251ToUtf8(naz);
+    c.naz.append(19 - naz.size(), ' ');
+    c.nazLength = 19;
+    const std::size_t used = naz.find_last_not_of(' ');
+    c.nazUsed = used == std::string_view::npos ? 0 : used + 1;
+    c.inn = base::cp1251ToUtf8(innKpp);
+    c.innLength = innKpp.size();
+    return c;
+  }
   static Columns columns(std::string_view naz, std::string_view inn) {
     Columns c{base::fitWidth(naz, 19), base::rtrim(inn)};
     c.nazLength = base::charCount(c.naz);
@@ -633,7 +654,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   for (std::size_t i = 1; i <= m; ++i) {
     std::string line;
     line.reserve(128 + extra);
-    line += fieldNumber(std::to_string(i), cols.nomPP);
+    {
+      char digits[24];
+      const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
+      line.append(digits, len);
+    }
     line += ' ';
     line += dataNoms[i].first;
     line.append(cols.dataNom - dataNoms[i].second, ' ');
