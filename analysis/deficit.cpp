@@ -18,12 +18,13 @@
 #include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "core/shared.h"
-#include "goods/towar.h"
 #include "platform/base/date.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "printing/preview/split_name.h"
 
 namespace analysis {
@@ -44,6 +45,7 @@ constexpr std::size_t at(std::string_view name) {
 constexpr std::size_t kTowKat = at<rec::Towar>("Kat"), kTowLimit = at<rec::Towar>("Limit"),
                       kTowZenOtp = at<rec::Towar>("ZenOtp");
 constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+constexpr auto kKatNaz = rec::fieldOf<rec::TowKat>("Naz");
 static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("Limit").kind == "i16");
 constexpr std::size_t kPartSkl = at<rec::Partija>("Skl"), kPartTow = at<rec::Partija>("Tow"),
                       kPartOstatok = at<rec::Partija>("Ostatok");
@@ -114,6 +116,23 @@ void appendLeft(std::string& out, std::string_view s, std::size_t n) {
     out.append(s);
     out.append(n - s.size(), ' ');
   }
+}
+
+// A figure in `format` right-aligned in its column of n characters at the end of the
+// line that starts at `lineStart`, written in place; one as wide as its column or wider
+// is laid out as base::appendFigure lays it out (`spare` holds it meanwhile).
+void appendCell(std::string& text, std::size_t lineStart, const rec::MoneyFormat& format, rec::Cy v, std::size_t n,
+                std::string& spare) {
+  const std::size_t at = text.size();
+  format.append(text, v);
+  const std::string_view figure = std::string_view(text).substr(at);
+  if (figure.size() < n && ascii(figure)) {
+    text.insert(at, n - figure.size(), ' ');
+    return;
+  }
+  spare.assign(figure);
+  text.resize(at);
+  base::appendFigure(text, lineStart, spare, n);
 }
 
 void putInt(Num& t, std::int64_t v) {
@@ -190,9 +209,6 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   const core::Globals& g = core::g();
   base::TextLines out;
 
-  // The supplier links, in file order.
-  RawRecords links;
-  trySilently([&] { links = rawRecords(g.PathPosSta, rec::StatTow::kSize); });
   std::vector<rec::TowKat> masKat(1);
   trySilently([&] { masKat = fs::readList<rec::TowKat>(g.PathKateg, 1); });
   const auto katOf = [&](std::int32_t kat) -> const rec::TowKat* {
@@ -224,24 +240,44 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
         rec::Cy::fromTicks(static_cast<std::int64_t>(rec::getI16(t + kTowLimit)) * rec::Cy::kScale);
   }
 
-  // Counting the stock of the batches of the warehouse (a step that fails beeps).
+  // Counting the stock of the batches of the warehouse (a step that fails beeps). The
+  // file is read piece by piece, each batch of the list kept as the few figures it adds;
+  // they are counted once the whole file is read, so that a file that cannot be read
+  // counts nothing.
   core::forms::tryOrBeep([&] {
-    const RawRecords masPart = rawRecords(core::skladFile(), rec::Partija::kSize);
-    for (std::size_t i = 1; i <= masPart.count(); ++i) {
-      const std::uint8_t* p = masPart[i];
-      if (f.nomSkl != 0 && rec::getI16(p + kPartSkl) != f.nomSkl) continue;
-      const std::int32_t tow = rec::getI32(p + kPartTow);
-      if (tow < 1 || tow > kolTowar) continue;
-      DeficitTow& d = masDef[static_cast<std::size_t>(tow)];
+    struct Counted {
+      std::int32_t tow, kod;
+      rec::Cy ostatok;
+      std::optional<core::Damage> damage;
+    };
+    std::vector<Counted> counted;
+    const std::string path = core::skladFile();
+    if (!path.empty())
+      fs::eachListed(
+          path, rec::Partija::kSize,
+          [&](const std::uint8_t* records, std::size_t count) {
+            for (std::size_t j = 0; j < count; ++j) {
+              const std::uint8_t* p = records + j * rec::Partija::kSize;
+              if (f.nomSkl != 0 && rec::getI16(p + kPartSkl) != f.nomSkl) continue;
+              const std::int32_t tow = rec::getI32(p + kPartTow);
+              if (tow < 1 || tow > kolTowar) continue;
+              const rec::Partija batch = rec::decodeFigures<rec::Partija>(p);
+              counted.push_back({tow, batch.Kod, cyAt(p + kPartOstatok), core::damageOf(batch)});
+            }
+          },
+          [&](std::size_t records) { counted.reserve(records); });
+    for (const Counted& c : counted) {
+      DeficitTow& d = masDef[static_cast<std::size_t>(c.tow)];
       // A batch that cannot be reckoned with, or whose remainder takes its goods' stock
       // out of the money range, is left out of the count and named.
-      const rec::Partija batch = rec::decodeFigures<rec::Partija>(p);
-      const auto name = [&] { return core::batchName(batch.Kod); };
-      if (!reckonsOrNoted(damaged, batch, name)) continue;
-      const rec::Cy ostatok = cyAt(p + kPartOstatok);
+      const auto name = [&] { return core::batchName(c.kod); };
+      if (c.damage) {
+        damaged.note(name(), *c.damage);
+        continue;
+      }
       reckonedOrNoted(damaged, name, [&] {
-        const rec::Cy def = d.Deficit - ostatok;
-        const rec::Cy ost = d.Ostatok + ostatok;
+        const rec::Cy def = d.Deficit - c.ostatok;
+        const rec::Cy ost = d.Ostatok + c.ostatok;
         d.Deficit = def;
         d.Ostatok = ost;
       });
@@ -251,6 +287,8 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   // Selection and sorting by printed name, its key made from the stored names. The
   // printed name and the figures of each item's line are gathered beside it while its
   // card is read, so that the writing reads them close together and no card again.
+  // The printed names are kept as their stored Windows-1251 bytes, one byte a
+  // character, and decoded into the line they are written in.
   struct DefRow {
     std::int32_t code;
     std::int16_t limit;
@@ -271,7 +309,9 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
     core::appendGoodsKey(keys, t, k ? k->raw.data() : nullptr, core::NameForm::Printed, core::NameOrder::Binary);
     keyEnds.push_back(keys.size());
-    names += goods::printedName(k ? k->Naz : std::string(), rec::getStr(t + kTowNaz.offset, kTowNaz.width));
+    if (k) names += core::storedTrimmed(k->raw.data() + kKatNaz.offset, kKatNaz.width);
+    names += ' ';
+    names += core::storedTrimmed(t + kTowNaz.offset, kTowNaz.width);
     indSort.push_back(static_cast<std::int32_t>(rows.size()));
     rows.push_back({m, rec::getI16(t + kTowLimit), static_cast<std::uint32_t>(names.size()), cyAt(t + kTowZenOtp), d.Ostatok});
   }
@@ -296,22 +336,37 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   };
   std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
   std::vector<Uzel> found;
-  found.reserve(links.count());
-  for (std::size_t i = 1; i <= links.count(); ++i) {
-    const std::uint8_t* s = links[i];
-    const std::int16_t kontr = rec::getI16(s + kStatKontr);
-    if (f.kodPost != 0 && kontr != f.kodPost) continue;
-    const std::int32_t tow = rec::getI32(s + kStatTow);
-    if (tow < 1 || tow > kolTowar) continue;
-    const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
-    if (pos == 0) continue;
-    // A link that cannot be reckoned with shows no supplier line; it is named.
-    const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
-    if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); })) continue;
-    ++perv[static_cast<std::size_t>(pos) + 1];
-    found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak), cyAt(s + kStatKolZak),
-                     cyAt(s + kStatZenZak)});
-  }
+  // The links file read piece by piece; one that cannot be read shows no supplier lines.
+  if (kolDef > 0 && !g.PathPosSta.empty())
+    trySilently([&] {
+      try {
+        std::size_t i = 0;  // the link's record number
+        fs::eachListed(g.PathPosSta, rec::StatTow::kSize, [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            ++i;
+            const std::uint8_t* s = records + j * rec::StatTow::kSize;
+            const std::int16_t kontr = rec::getI16(s + kStatKontr);
+            if (f.kodPost != 0 && kontr != f.kodPost) continue;
+            const std::int32_t tow = rec::getI32(s + kStatTow);
+            if (tow < 1 || tow > kolTowar) continue;
+            const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
+            if (pos == 0) continue;
+            // A link that cannot be reckoned with shows no supplier line; it is named.
+            const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
+            if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); }))
+              continue;
+            ++perv[static_cast<std::size_t>(pos) + 1];
+            found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
+                             cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
+          }
+        });
+      } catch (...) {
+        std::fill(perv.begin(), perv.end(), 0);
+        found.clear();
+        damagedLinks.clear();
+        throw;
+      }
+    });
   for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
   std::vector<Uzel> uzel(found.size());
   {
@@ -328,15 +383,12 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   // Stock left as plain text, prices with two to four decimals, quantities ordered with
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
-  std::string cell;
-  const auto cellOf = [&cell](const rec::MoneyFormat& f, rec::Cy v) -> std::string_view {
-    cell.clear();
-    f.append(cell, v);
-    return cell;
-  };
-  // Every line is written in place at the end of the list's one buffer.
+  std::string spare;
+  // Every line is written in place at the end of the list's one buffer, reserved for
+  // lines of 80 characters whose Cyrillic letters take two bytes each: a list that
+  // outgrows its buffer copies it whole.
   const std::size_t lineCount = static_cast<std::size_t>(kolDef) + uzel.size();
-  out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 90);
+  out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 128);
   std::string& line = out.text();
   std::string line1, line2;
   DateColumns dates;
@@ -345,6 +397,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     const DefRow& row = rows[at];
     const std::int32_t code = row.code;
     const std::string_view name = std::string_view(names).substr(rows[at - 1].nameEnd, row.nameEnd - rows[at - 1].nameEnd);
+    const std::size_t chars = name.size();
     Num no;
     no.putUint(static_cast<std::uint64_t>(k));
     appendLeft(line, no.view(), 5);
@@ -352,15 +405,14 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     no.putUint(static_cast<std::uint64_t>(code));
     appendLeft(line, no.view(), 5);
     line += ' ';
-    const std::size_t chars = base::charCount(name);
     bool twoLines = false;
     if (chars <= 45) {
       // The name fits: followed by dots up to the column's end.
-      line += name;
+      base::appendUtf8Of1251(line, name);
       line.append(45 - chars, '.');
     } else {
       line2.assign(45, ' ');
-      std::string whole(name);  // what the cut leaves is kept in it
+      std::string whole = base::cp1251ToUtf8(name);  // what the cut leaves is kept in it
       printing::SplitName(whole, line1, line2, 45);
       line += line1;
       twoLines = !base::trim(line2).empty();
@@ -373,8 +425,8 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     Num num;
     putInt(num, row.limit);
     base::appendFigure(line, out.lineStart(), num.view(), 5);
-    base::appendFigure(line, out.lineStart(), cellOf(kLeft, row.ostatok), 5);
-    base::appendFigure(line, out.lineStart(), cellOf(kPrice, row.zenOtp), 12);
+    appendCell(line, out.lineStart(), kLeft, row.ostatok, 5, spare);
+    appendCell(line, out.lineStart(), kPrice, row.zenOtp, 12, spare);
     out.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
@@ -384,13 +436,13 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
                                                    : blankCol;
       dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        base::appendFigure(line, out.lineStart(), cellOf(kQty, s.KolZak), 10);
+        appendCell(line, out.lineStart(), kQty, s.KolZak, 10, spare);
         line += ' ';
         dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      base::appendFigure(line, out.lineStart(), cellOf(kPrice, s.ZenZak), 12);
+      appendCell(line, out.lineStart(), kPrice, s.ZenZak, 12, spare);
       out.endLine();
     }
   }

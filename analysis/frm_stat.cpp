@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "analysis/common.h"
@@ -79,16 +80,18 @@ SalesData SalesData::load(const std::string& pathStat) {
   // The lines decoded for their figures only, as they are read. Only a line of a sale is
   // ever summed: only such a line is checked.
   try {
-    const std::size_t nSha = d.NaklShaMes.size();
+    // Whether each note is a sale, looked up by every line: one byte a note.
+    std::vector<std::uint8_t> sale(d.NaklShaMes.size(), 0);
+    for (std::size_t h = 1; h < sale.size(); ++h) sale[h] = counted(d.NaklShaMes[h]) ? 1 : 0;
     fs::eachListed(
         d.sodFile, rec::NaklSod::kSize,
         [&](const std::uint8_t* records, std::size_t count) {
           for (std::size_t j = 0; j < count; ++j) {
             const rec::NaklSod l = rec::decodeFigures<rec::NaklSod>(records + j * rec::NaklSod::kSize);
-            const bool sale = l.NomDok >= 1 && static_cast<std::size_t>(l.NomDok) < nSha &&
-                              counted(d.NaklShaMes[static_cast<std::size_t>(l.NomDok)]);
+            const bool ofSale = l.NomDok >= 1 && static_cast<std::size_t>(l.NomDok) < sale.size() &&
+                                sale[static_cast<std::size_t>(l.NomDok)] != 0;
             d.NaklSodMes.push_back(
-                {l.NomDok, l.Post, l.Tow, l.ZenPrix, l.ZenOtp, l.Kol, sale ? core::damageOf(l) : std::nullopt});
+                {l.ZenPrix, l.ZenOtp, l.Kol, l.NomDok, l.Tow, l.Post, ofSale ? core::damageOf(l) : std::nullopt});
           }
         },
         [&](std::size_t count) { d.NaklSodMes.reserve(count + 1); });
@@ -96,7 +99,22 @@ SalesData SalesData::load(const std::string& pathStat) {
     d.NaklSodMes.resize(1);
     if (d.unreadable.empty()) d.unreadable = e.message();
   }
-  d.TowarGod = readNoted<rec::Towar>(d.towarFile, d.unreadable);
+  // The goods cards read for their figures; their names are decoded when shown.
+  try {
+    fs::eachListed(
+        d.towarFile, rec::Towar::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            const std::uint8_t* p = records + j * rec::Towar::kSize;
+            rec::Towar& t = d.TowarGod.emplace_back(rec::decodeFigures<rec::Towar>(p));
+            std::memcpy(t.raw.data(), p, rec::Towar::kSize);
+          }
+        },
+        [&](std::size_t count) { d.TowarGod.reserve(count + 1); });
+  } catch (const fs::Unreadable& e) {
+    d.TowarGod.resize(1);
+    if (d.unreadable.empty()) d.unreadable = e.message();
+  }
   d.KatGod = readNoted<rec::TowKat>(d.katFile, d.unreadable);
   d.GrupGod = readNoted<rec::TowGrup>(d.grupFile, d.unreadable);
   return d;
@@ -321,7 +339,7 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs, Damag
   const auto nameOf = [&](std::size_t i) {
     const auto kod = static_cast<std::int64_t>(i);
     switch (s) {
-      case Subject::Goods: return core::goodsCardName(d.TowarGod[i], kod);
+      case Subject::Goods: return core::goodsCardName(d.goodsCard(i), kod);
       case Subject::Categories: return core::categoryCardName(d.KatGod[i], kod);
       case Subject::Groups: return core::groupCardName(d.GrupGod[i], kod);
       case Subject::Suppliers: return core::supplierCardName(d.PostGod[i], kod);
@@ -553,7 +571,7 @@ void FrmStat::view() {
         break;
       }
       case Subject::Goods: {
-        const rec::Towar& tw = data.TowarGod[i];
+        const rec::Towar tw = data.goodsCard(i);
         const rec::TowKat* kt = at(data.KatGod, tw.Kat);
         naz = std::to_string(k) + " " + base::trim(kt && tw.Kat > 0 ? kt->Naz : std::string()) + " " +
               base::trim(tw.Naz);

@@ -27,10 +27,10 @@ enum class Subject { Goods = 0, Categories = 1, Suppliers = 2, Clients = 3, Grou
 // how the line is damaged when it cannot be reckoned with (its record check, made as it
 // is read for a line of a sale, the only lines summed).
 struct SaleLine {
-  std::int32_t NomDok = 0;
-  std::int16_t Post = 0;
-  std::int32_t Tow = 0;
   rec::Cy ZenPrix, ZenOtp, Kol;
+  std::int32_t NomDok = 0;
+  std::int32_t Tow = 0;
+  std::int16_t Post = 0;
   std::optional<core::Damage> damage;
 };
 
@@ -41,6 +41,8 @@ struct SalesData {
   std::vector<SaleLine> NaklSodMes{1};
   std::vector<rec::Kontragent> PostGod{1};
   std::vector<rec::Kontragent> KliGod{1};
+  // The goods cards with their figures decoded and their stored bytes kept (`raw`): a
+  // card's name is decoded (goodsCard) only where it is shown or named.
   std::vector<rec::Towar> TowarGod{1};
   std::vector<rec::TowKat> KatGod{1};
   std::vector<rec::TowGrup> GrupGod{1};
@@ -57,6 +59,8 @@ struct SalesData {
   static SalesData load(const std::string& pathStat);
   // The number of entries of a subject (its dictionary's records).
   std::int32_t count(Subject s) const;
+  // Goods card k (1 ≤ k < TowarGod.size()) decoded whole, its name included.
+  rec::Towar goodsCard(std::size_t k) const { return rec::Towar::decode(TowarGod[k].raw.data()); }
 };
 
 // What a view shows: markup, sales sum and quantity by entry 0..n, and the total.

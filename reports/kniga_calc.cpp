@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "core/records/printing09.h"
 #include "core/records/receipt06.h"
 #include "core/vat.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -69,9 +71,10 @@ const T* recordOf(const std::vector<T>& records, std::int64_t k) {
 }
 
 // The buyer's or seller's name and INN/KPP of the book lines, made once per card: the
-// card file is read as bytes and of a card only those two texts are decoded, when a note
-// first names it (a month's notes name the same cards again and again). The name is cut
-// to its column; the INN/KPP is kept whole, without its trailing blanks.
+// card file is read piece by piece keeping only the stored bytes of those two texts, and
+// a card's are decoded when a note first names it (a month's notes name the same cards
+// again and again). The name is cut to its column; the INN/KPP is kept whole, without
+// its trailing blanks.
 class CardColumns {
  public:
   struct Columns {
@@ -81,16 +84,27 @@ class CardColumns {
     std::size_t innLength = 0;
   };
   explicit CardColumns(const std::string& path) {
-    bytes_ = fs::readRawList(path, rec::Kontragent::kSize);
-    made_.resize(bytes_.size() / rec::Kontragent::kSize + 1);
+    std::size_t cards = 0;
+    fs::eachListed(
+        path, rec::Kontragent::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            const std::uint8_t* r = records + j * rec::Kontragent::kSize;
+            bytes_.insert(bytes_.end(), r + kNazKr.offset, r + kNazKr.offset + kNazKr.width);
+            bytes_.insert(bytes_.end(), r + kInn.offset, r + kInn.offset + kInn.width);
+          }
+          cards += count;
+        },
+        [&](std::size_t count) { bytes_.reserve(count * kKept); });
+    made_.resize(cards + 1);
     made_[0] = columns("Производство", " ");  // code 0
   }
   const Columns& of(std::int64_t kod) {
     if (kod < 0 || kod >= static_cast<std::int64_t>(made_.size())) return none_;
     std::optional<Columns>& c = made_[static_cast<std::size_t>(kod)];
     if (!c) {
-      const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Kontragent::kSize;
-      c = columns(rec::getStr(r + kNazKr.offset, kNazKr.width), rec::getStr(r + kInn.offset, kInn.width));
+      const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * kKept;
+      c = storedColumns(r, r + kNazKr.width);
     }
     return *c;
   }
@@ -98,6 +112,26 @@ class CardColumns {
  private:
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
+  static constexpr std::size_t kKept = kNazKr.width + kInn.width;  // the bytes kept of a card
+  // The columns of a card made from its stored Windows-1251 bytes, one byte a character:
+  // the texts as decoded (their trailing blanks and NUL bytes left out), the name cut or
+  // padded to its 19 characters, the widths counted in bytes.
+  static Columns storedColumns(const std::uint8_t* nazKr, const std::uint8_t* inn) {
+    const auto stored = [](const std::uint8_t* p, std::size_t n) {
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+      return std::string_view(reinterpret_cast<const char*>(p), n);
+    };
+    const std::string_view naz = stored(nazKr, kNazKr.width).substr(0, 19), innKpp = stored(inn, kInn.width);
+    Columns c;
+    c.naz = base::cp1251ToUtf8(naz);
+    c.naz.append(19 - naz.size(), ' ');
+    c.nazLength = 19;
+    const std::size_t used = naz.find_last_not_of(' ');
+    c.nazUsed = used == std::string_view::npos ? 0 : used + 1;
+    c.inn = base::cp1251ToUtf8(innKpp);
+    c.innLength = innKpp.size();
+    return c;
+  }
   static Columns columns(std::string_view naz, std::string_view inn) {
     Columns c{base::fitWidth(naz, 19), base::rtrim(inn)};
     c.nazLength = base::charCount(c.naz);
@@ -360,17 +394,31 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   }
   CardColumns kontr(in.pathKontr);
 
-  // The notes taken, in the order of the header file.
-  std::vector<const rec::NaklSha*> taken;
-  const std::vector<rec::NaklSha> headers = fs::readList<rec::NaklSha>(knigaHeaderFile(in.book, in.pathMes));
-  taken.reserve(headers.size());
-  for (const rec::NaklSha& h : headers) {
-    if (in.SklKnigi != 0 && h.Skl != in.SklKnigi) continue;
-    if (h.Neprow.v == -1) continue;
-    if (!prod && !(h.Vid == 1 || h.Vid > 3)) continue;
-    if (h.Vid < 0 || h.Vid > 6 || !in.FiltrVid[static_cast<std::size_t>(h.Vid)]) continue;
-    taken.push_back(&h);
+  // The notes taken, in the order of the header file: the header file read piece by
+  // piece, a note decoded only when it is taken.
+  std::vector<rec::NaklSha> headers;
+  {
+    constexpr std::size_t kSkl = rec::fieldOf<rec::NaklSha>("Skl").offset, kNeprow = rec::fieldOf<rec::NaklSha>("Neprow").offset,
+                          kVid = rec::fieldOf<rec::NaklSha>("Vid").offset;
+    static_assert(rec::fieldOf<rec::NaklSha>("Skl").kind == "i16" && rec::fieldOf<rec::NaklSha>("Vid").kind == "i16");
+    fs::eachListed(
+        knigaHeaderFile(in.book, in.pathMes), rec::NaklSha::kSize,
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t j = 0; j < count; ++j) {
+            const std::uint8_t* p = records + j * rec::NaklSha::kSize;
+            const std::int16_t vid = rec::getI16(p + kVid);
+            if (in.SklKnigi != 0 && rec::getI16(p + kSkl) != in.SklKnigi) continue;
+            if (rec::getI16(p + kNeprow) == -1) continue;
+            if (!prod && !(vid == 1 || vid > 3)) continue;
+            if (vid < 0 || vid > 6 || !in.FiltrVid[static_cast<std::size_t>(vid)]) continue;
+            headers.push_back(rec::NaklSha::decode(p));
+          }
+        },
+        [&](std::size_t count) { headers.reserve(count); });
   }
+  std::vector<const rec::NaklSha*> taken;
+  taken.reserve(headers.size());
+  for (const rec::NaklSha& h : headers) taken.push_back(&h);
   const std::size_t k = taken.size();
 
   // A note that cannot be reckoned with is left out of the book whole: its header or a
@@ -534,6 +582,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   cellEnd.reserve(m * cells + 1);
   cellEnd.push_back(0);
   KnigaSums highest{}, lowest{};
+  double lastDate = 0;
+  std::string lastDay;
   for (std::size_t i = 1, p = 0; i <= k; ++i) {
     if (leftOut[i]) continue;
     ++p;
@@ -546,7 +596,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
     std::string& dataNom = dataNoms[p].first;
-    dataNom = noteDay(h.Data);
+    // The notes of a day stand together: a day's "dd-mm" is made once.
+    if (p == 1 || h.Data != lastDate) {
+      lastDate = h.Data;
+      lastDay = noteDay(h.Data);
+    }
+    dataNom = lastDay;
     dataNom += ' ';
     if (nds)
       dataNom += std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
@@ -599,7 +654,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   for (std::size_t i = 1; i <= m; ++i) {
     std::string line;
     line.reserve(128 + extra);
-    line += fieldNumber(std::to_string(i), cols.nomPP);
+    {
+      char digits[24];
+      const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
+      line.append(digits, len);
+    }
     line += ' ';
     line += dataNoms[i].first;
     line.append(cols.dataNom - dataNoms[i].second, ' ');

@@ -152,6 +152,14 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
+void appendUtf8Of1251(std::string& out, std::string_view bytes) {
+  // Decoded on the stack a piece at a time, and appended.
+  constexpr std::size_t kPiece = 80;
+  char buf[3 * kPiece + 1];
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+    out.append(buf, static_cast<std::size_t>(kUtf8.decode(bytes.substr(at, kPiece), buf) - buf));
+}
+
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -10,6 +10,9 @@ namespace base {
 // Decodes Windows-1251 bytes to UTF-8. The one byte with no character (0x98)
 // decodes to U+FFFD. NUL bytes are kept as they are.
 std::string cp1251ToUtf8(std::string_view bytes);
+// Appends the UTF-8 form of Windows-1251 `bytes` to `out` (as cp1251ToUtf8), with no
+// text of its own: a line built in one buffer writes its names straight into it.
+void appendUtf8Of1251(std::string& out, std::string_view bytes);
 
 // Encodes UTF-8 to Windows-1251. Returns nullopt when the text holds a character
 // that has no Windows-1251 form or is not valid UTF-8; such text must be refused

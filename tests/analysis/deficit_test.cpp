@@ -192,6 +192,32 @@ TEST_F(DeficitTest, MissingFilesGiveTheHeadingOrStockZero) {
   EXPECT_EQ(bazaFiles(), without);
 }
 
+// A stock or supplier links file that is there and cannot be read counts as none: the
+// list is the one without it, the stock's failure beeped, the links' passed over.
+TEST_F(DeficitTest, AStockOrLinksFileThatCannotBeReadCountsAsNone) {
+  struct Row {
+    const char* what;
+    int beeps;
+  };
+  const std::vector<std::string> whole = run();
+  for (const Row& r : {Row{"stock", 1}, Row{"links", 0}}) {
+    SCOPED_TRACE(r.what);
+    const std::string path = std::string_view(r.what) == "stock" ? core::skladFile() : core::g().PathPosSta;
+    const std::string bytes = fixtures::Db::readBytes(path);
+    fixtures::Db::remove(path);
+    const std::vector<std::string> without = run();
+    EXPECT_NE(without, whole);
+    fixtures::Db::makeDir(path);
+    s.clearJournal();
+    EXPECT_EQ(run(), without);
+    EXPECT_EQ(s.journal().beeps, r.beeps);
+    EXPECT_TRUE(s.journal().messages.empty());
+    fixtures::Db::remove(path);
+    fixtures::Db::writeBytes(path, bytes);
+  }
+  EXPECT_EQ(run(), whole);
+}
+
 // The figures in their columns: stock with decimals, quantities to three decimals
 // (halves up), prices with two to four decimals, and figures wider than their column cut
 // to its width.
