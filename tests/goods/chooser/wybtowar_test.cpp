@@ -477,6 +477,24 @@ std::string formattedLine(const std::string& kat, const std::string& naz, rec::C
   return zen.ticks < 0 ? name : name + base::padLeft(priceText(zen), 12);
 }
 
+// The chooser opened and closed again: it lists `want` (line, goods code) in the order of
+// the collation, ties in the order given. The lines as listed.
+Lines expectListedInOrder(ui::test::Harness& h, std::vector<std::pair<std::string, std::int32_t>> want) {
+  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
+  Lines shown;
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    shown = lines(f.ListTow);
+    EXPECT_EQ(f.ListTow.listCount(), static_cast<int>(want.size()));
+    for (int i = 0; i < f.ListTow.listCount() && i < static_cast<int>(want.size()); ++i) {
+      EXPECT_EQ(f.ListTow.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
+      EXPECT_EQ(f.ListTow.list(i), want[static_cast<std::size_t>(i)].first) << i;
+    }
+    u.click(f.cmdCancelIngr);
+  });
+  EXPECT_EQ(ParamWybTow(0), 0);
+  return shown;
+}
+
 TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
   // Prices in ten-thousandths: halves, amounts that round to zero either side, long and
   // negative ones (damaged: named and listed without a price), and one beyond 15 digits.
@@ -542,17 +560,8 @@ TEST_F(Chooser, GoodsAreListedInTheOrderOfTheirLines) {
   for (const rec::Towar& t : all)
     if (t.Naz.empty() || t.Naz[0] != '*')
       want.emplace_back(formattedLine(t.Kat < 6 ? katNames[static_cast<std::size_t>(t.Kat)] : "", t.Naz, t.ZenOtp), t.Kod);
-  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
   h.onMsgBox(ui::test::textHas("Не удается вычислить"), ui::MsgResult::Ok);
-  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
-    ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(want.size()));
-    for (int i = 0; i < f.ListTow.listCount(); ++i) {
-      EXPECT_EQ(f.ListTow.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
-      EXPECT_EQ(f.ListTow.list(i), want[static_cast<std::size_t>(i)].first) << i;
-    }
-    u.click(f.cmdCancelIngr);
-  });
-  EXPECT_EQ(ParamWybTow(0), 0);
+  expectListedInOrder(h, want);
 }
 
 // The order of the lines is made once per goods table and taken over by the next
@@ -601,19 +610,8 @@ TEST_F(Chooser, EveryChangeOfTheTableBetweenOpeningsShowsInTheOrder) {
       want.emplace_back(formattedLine(kats.at(static_cast<std::size_t>(t.Kat - 1)).Naz, t.Naz, t.ZenOtp), t.Kod);
       damaged = damaged || t.ZenOtp.ticks < 0;
     }
-    std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return base::collate(a.first, b.first) < 0; });
     if (damaged) h.onMsgBox(ui::test::textHas("Не удается вычислить"), ui::MsgResult::Ok);
-    Lines shown;
-    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
-      shown = lines(f.ListTow);
-      ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(want.size()));
-      for (int i = 0; i < f.ListTow.listCount(); ++i) {
-        EXPECT_EQ(f.ListTow.itemData(i), want[static_cast<std::size_t>(i)].second) << i;
-        EXPECT_EQ(f.ListTow.list(i), want[static_cast<std::size_t>(i)].first) << i;
-      }
-      u.click(f.cmdCancelIngr);
-    });
-    EXPECT_EQ(ParamWybTow(0), 0);
+    const Lines shown = expectListedInOrder(h, want);
     // A change is one the list shows; with none, the list is the one shown before.
     if (std::string_view(c.what) == "nothing")
       EXPECT_EQ(shown, before);
