@@ -266,23 +266,12 @@ TEST_F(StoreTest, AQuantityMovedMeanwhileRefusesOnlyTheChangeThatWritesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    supplierOrders({header(21, 1, 15.5, 0, 0)}, {line(21, 1, 1, 10, 1.25, 0), line(21, 1, 2, 1, 3, 0)});
-    // What the orders window holds, as its change of the line does.
-    const rec::ZakSha head = supHeads()[1];
-    const std::vector<rec::ZakSod> lines = supLines();
-    const core::AsRead read =
-        orders::changeAsRead(core::OrderKind::Supplier, head, lines, {},
-                             c.what == orders::TypedFigure::Quantity ? std::optional<std::int32_t>(c.tow) : std::nullopt);
-    // Another workstation's write, the order's sum reckoned with it.
-    std::vector<rec::ZakSod> now = lines;
-    c.meanwhile(now);
-    rec::ZakSha h = head;
-    h.Sum = Cy{};
-    for (const rec::ZakSod& l : now) h.Sum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
-    supplierOrders({h}, now);
-    const std::string theirs = orderBytes();
-    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.what, money(c.value), read);
-    expectOutcome(r, c.refused, theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum);
+    // The window holds the order as its change of the line does.
+    const ChangedMeanwhile m = supplierOrderChangedMeanwhile(
+        c.what == orders::TypedFigure::Quantity ? std::optional<std::int32_t>(c.tow) : std::nullopt,
+        [&](rec::ZakSha&, std::vector<rec::ZakSod>& l) { c.meanwhile(l); });
+    const orders::ChangeResult r = underLock(orders::UpdateOrderLine, 21, 1, c.tow, c.what, money(c.value), m.read);
+    expectOutcome(r, c.refused, m.theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum);
   }
 }
 
@@ -317,27 +306,15 @@ TEST_F(StoreTest, TakingOutAndSendingKeepAQuantityMovedMeanwhile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    supplierOrders({header(21, 1, 15.5, 0, 0)}, {line(21, 1, 1, 10, 1.25, 0), line(21, 1, 2, 1, 3, 0)});
-    // What the orders window holds, as its change does.
-    const rec::ZakSha head = supHeads()[1];
-    const std::vector<rec::ZakSod> lines = supLines();
-    const core::AsRead read =
-        orders::changeAsRead(core::OrderKind::Supplier, head, lines, {},
-                             c.change == Change::TakeOut ? std::optional<std::int32_t>(2) : std::nullopt);
-    // Another workstation's write, the order's sum reckoned with it.
-    rec::ZakSha h = head;
-    std::vector<rec::ZakSod> now = lines;
-    c.meanwhile(h, now);
-    h.Sum = Cy{};
-    for (const rec::ZakSod& l : now) h.Sum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
-    supplierOrders({h}, now);
-    const std::string theirs = orderBytes();
+    // The window holds the order as its change does.
+    const ChangedMeanwhile m = supplierOrderChangedMeanwhile(
+        c.change == Change::TakeOut ? std::optional<std::int32_t>(2) : std::nullopt, c.meanwhile);
     rec::Kontragent card;
     const orders::ChangeResult r = c.change == Change::TakeOut
-                                       ? underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, read)
-                                       : underLock(orders::MarkOrderSent, 21, 1, card, read);
-    if (!expectOutcome(r, c.refused, theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum)) continue;
-    EXPECT_EQ(supHeads()[1].Opl, h.Opl);
+                                       ? underLock(orders::RemoveSupplierOrderLine, 21, 1, 2, m.read)
+                                       : underLock(orders::MarkOrderSent, 21, 1, card, m.read);
+    if (!expectOutcome(r, c.refused, m.theirs, orderBytes(), supLines(), supHeads()[1].Sum, c.after, c.sum)) continue;
+    EXPECT_EQ(supHeads()[1].Opl, m.head.Opl);
     EXPECT_EQ(supHeads()[1].Flag, c.change == Change::Send ? 1 : 0);
   }
 }

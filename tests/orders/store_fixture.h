@@ -2,6 +2,9 @@
 // Order storing and changes: the dispatch database (goods A 1 and B 2, suppliers 1 and 2,
 // clients 1 to 3, client 3 with saldo 100 and a statistics chain) with helpers for the
 // four order files.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +96,29 @@ class StoreTest : public DispatchTest {
                           "\\Stat\\PosSta2.dat", "\\Klient2.24", "\\Post2.24"})
       out += bytes(f) + "|";
     return out;
+  }
+  // What a change of supplier 1's preliminary order 21 (goods 1: 10 at 1.25, goods 2: 1
+  // at 3) races: what the orders window holds of it for a change of goods `heldTow`'s
+  // line (nullopt: of no one line), then another workstation's write made by `meanwhile`,
+  // the order's sum reckoned with it.
+  struct ChangedMeanwhile {
+    core::AsRead read;     // what the window holds
+    rec::ZakSha head;      // the header as the other workstation wrote it
+    std::string theirs;    // the order files after that write
+  };
+  ChangedMeanwhile supplierOrderChangedMeanwhile(
+      std::optional<std::int32_t> heldTow, const std::function<void(rec::ZakSha&, std::vector<rec::ZakSod>&)>& meanwhile) {
+    supplierOrders({header(21, 1, 15.5, 0, 0)}, {line(21, 1, 1, 10, 1.25, 0), line(21, 1, 2, 1, 3, 0)});
+    const rec::ZakSha head = supHeads()[1];
+    const std::vector<rec::ZakSod> lines = supLines();
+    core::AsRead read = orders::changeAsRead(core::OrderKind::Supplier, head, lines, {}, heldTow);
+    rec::ZakSha h = head;
+    std::vector<rec::ZakSod> now = lines;
+    meanwhile(h, now);
+    h.Sum = rec::Cy{};
+    for (const rec::ZakSod& l : now) h.Sum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
+    supplierOrders({h}, now);
+    return {std::move(read), h, orderBytes()};
   }
 };
 
