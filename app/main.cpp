@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/registry.h"
+#include "app/memory.h"
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "dispatch/register.h"
@@ -26,6 +27,8 @@
 #include "warehouse/register.h"
 
 int main(int argc, char** argv) {
+  // Tables a window frees stay with the program for its next opening (app/memory.h).
+  app::keepFreedTables();
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
   // The office templates installed with the program go into the program folder when it

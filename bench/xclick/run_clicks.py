@@ -48,6 +48,9 @@ import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BIN = os.path.join(ROOT, "build", "rel", "bench", "xclick")
+# The subject's resident size after its clicks (kB), per window and round: what the openings
+# left behind.
+RESIDENT = {}
 ROW = re.compile(r"^0x[0-9a-f]+\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(\d+)\s+(yes|no)\s*(.*)$")
 LAUNCHER = "Пуск"
 
@@ -118,6 +121,18 @@ def x_server(display):
     return [wm, xvfb]
 
 
+def resident_kb(pid):
+    """The resident size of process `pid` (kB), None when it cannot be read."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
 def measure(window, clicks, close_after, scale=0, perf_dir=None):
     subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after),
                                 *scale_args(scale)],
@@ -141,6 +156,7 @@ def measure(window, clicks, close_after, scale=0, perf_dir=None):
         if perf:
             perf.send_signal(signal.SIGINT)
             perf.wait(timeout=60)
+        RESIDENT.setdefault(window, []).append(resident_kb(subject.pid))
         return runs
     finally:
         subject.terminate()
@@ -176,9 +192,15 @@ def main():
     ap.add_argument("--rounds", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0, help="the growth benchmark's firm of this many times a busy firm")
     ap.add_argument("--perf", metavar="DIR", help="perf record of the subject over the clicks after the first, DIR/WINDOW.data")
+    ap.add_argument("--bin", metavar="DIR", help="the xclick_subject and xclick_timer of DIR, not built (an older build to "
+                                                 "compare with)")
     args = ap.parse_args()
-    subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
-                   check=True, stdout=subprocess.DEVNULL)
+    global BIN
+    if args.bin:
+        BIN = os.path.abspath(args.bin)
+    else:
+        subprocess.run(["cmake", "--build", os.path.join(ROOT, "build", "rel"), "--target", "xclick_subject", "xclick_timer"],
+                       check=True, stdout=subprocess.DEVNULL)
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list", *scale_args(args.scale)],
                                            capture_output=True, text=True).stdout.split()
@@ -199,7 +221,8 @@ def main():
                 print(f"{name:<12} {round_no + 1:>5} {cell(first, 18)} {cell(last, 18)}  {len(runs)}", flush=True)
         header = f"{'window':<12} {'rounds':>6} {'start, first paint':>18} {'start, last paint':>18}"
     else:
-        print(f"{'window':<12} {'round':>5} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
+        print(f"{'window':<12} {'round':>5} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks"
+              "  resident after")
         for round_no in range(args.rounds):
             for name in names:
                 if name.startswith("login"):
@@ -214,8 +237,10 @@ def main():
                 later = [r for r in runs[1:] if r[0] is not None]
                 row = (runs[0][0], median_or_none(r[0] for r in later), median_or_none(r[1] for r in later))
                 summary.setdefault(name, []).append(row)
-                print(f"{name:<12} {round_no + 1:>5} {cell(row[0], 10)} {cell(row[1], 20)} {cell(row[2], 19)}  {len(runs)}",
-                      flush=True)
+                rss = RESIDENT.get(name, [None])[-1]
+                rss_cell = f"{rss / 1024:.0f} MB" if rss else "—"
+                print(f"{name:<12} {round_no + 1:>5} {cell(row[0], 10)} {cell(row[1], 20)} {cell(row[2], 19)}  {len(runs):>6}"
+                      f"  {rss_cell:>14}", flush=True)
         header = f"{'window':<12} {'rounds':>6} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}"
     if args.rounds > 1:
         print("\nmedians over the rounds")

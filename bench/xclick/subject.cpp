@@ -12,8 +12,9 @@
 // the click timer (xclick_timer X Y). The window opened closes --close-after ms (default
 // 1500) after the click. Not a test and not part of CI.
 //
-// It starts as the program does: the warm-up after the launcher's first paint
-// (XCLICK_NO_WARM_UP=1 leaves it out).
+// It starts as the program does: the C library told to keep the tables windows free
+// (app/memory.h), the warm-up after the launcher's first paint (XCLICK_NO_WARM_UP=1
+// leaves it out).
 //
 // "login" shows the login window instead, over the stock firm with a user whose password
 // is typed in already; its "Открыть" is the button to click, once: the password checked,
@@ -29,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "app/memory.h"
 #include "bench/uiqt/screens.h"
 #include "core/files.h"
 #include "core/forms/parol.h"
@@ -102,6 +104,7 @@ int login(bool newMonth) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::keepFreedTables();  // as the program's start does
   int closeAfter = 1500;
   int scale = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
