@@ -157,7 +157,7 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
     std::vector<VurnEntry>().swap(MasVurn);
     std::vector<std::string>().swap(MasUser);
     std::vector<rec::TowKat>().swap(MasKat);
-    std::vector<rec::Towar>().swap(MasTow);
+    std::vector<std::uint8_t>().swap(TowBytes);
   };
   Resize = [this] {
     const ui::Twips h = scaleHeight() - 100;
@@ -224,10 +224,11 @@ void FrmVurn1::formLoad() {
     tell(e.message());
   }
   WidWal = 1;
+  // The goods are read as stored: only the lines of a document opened show their names.
   try {
-    MasTow = fs::readList<rec::Towar>(g.PathTowar, 1);
+    TowBytes = fs::readRawList(g.PathTowar, rec::Towar::kSize);
   } catch (const fs::Unreadable& e) {
-    MasTow.assign(1, rec::Towar{});
+    TowBytes.clear();
     tell(e.message());
   }
 
@@ -437,7 +438,7 @@ void FrmVurn1::showContents(std::size_t row) {
   lab1.setCaption(operName(e.Oper, e.Kt) + ": " + base::trim(e.Sod));
   Panel3D2.setVisible(true);
   Panel3D2.zorder(0);
-  const SodGrid g = sodGrid(lines, file->akt, MasTow, MasKat);
+  const SodGrid g = sodGrid(lines, file->akt, TowBytes, MasKat);
   for (int i = 0; i < g.unknown; ++i) ui::app().beep();
   Grid2.setRows(2);
   Grid2.setRow(0);

@@ -61,7 +61,7 @@ class FrmVurn1 : public ui::Form {
   std::vector<VurnEntry> MasVurn;   // the entries shown, with their record numbers
   std::vector<std::string> MasUser; // user names by code
   std::vector<rec::TowKat> MasKat;  // element k: category k
-  std::vector<rec::Towar> MasTow;   // element k: goods item k
+  std::vector<std::uint8_t> TowBytes;  // the goods file as stored: item k decoded when a line shows it
   int DenS = 1, DenPo = 31;
   int SchetOtb = 0;
   std::int16_t OtborOper = -1;

@@ -528,14 +528,17 @@ std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_
   return out;
 }
 
-SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<rec::Towar>& tow,
+SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, std::span<const std::uint8_t> tow,
                 const std::vector<rec::TowKat>& kat) {
   SodGrid g;
   rec::Cy t1, t2, t3;
+  const std::size_t items = tow.size() / rec::Towar::kSize;
   for (const SodLine& l : lines) {
     std::array<std::string, 8> c;
     c[0] = std::to_string(l.tow);
-    const rec::Towar* t = l.tow > 0 ? entry(tow, l.tow) : nullptr;
+    std::optional<rec::Towar> t;
+    if (l.tow > 0 && static_cast<std::size_t>(l.tow) <= items)
+      t = rec::Towar::decode(tow.data() + (static_cast<std::size_t>(l.tow) - 1) * rec::Towar::kSize);
     const rec::TowKat* k = t && t->Kat > 0 ? entry(kat, t->Kat) : nullptr;
     if (t && k)
       c[1] = base::trim(k->Naz) + " " + base::fitWidth(t->Naz, 40);

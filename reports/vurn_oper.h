@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,14 +223,15 @@ struct SodLine {
 // record number (cleared first).
 std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom, core::DamagedRecords& damaged);
 
-// The cells of the contents grid: one row of 8 per line and the totals row. A goods
-// code beyond the goods table, or whose category lies beyond the category table, has
-// an empty name (`unknown` counts them).
+// The cells of the contents grid: one row of 8 per line and the totals row. `tow` is
+// the goods file as stored (fs::readRawList): item k's record at bytes (k − 1)·size,
+// decoded only for a line that shows it. A goods code beyond the goods file, or whose
+// category lies beyond the category table, has an empty name (`unknown` counts them).
 struct SodGrid {
   std::vector<std::array<std::string, 8>> rows;
   int unknown = 0;
 };
-SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<rec::Towar>& tow,
+SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, std::span<const std::uint8_t> tow,
                 const std::vector<rec::TowKat>& kat);
 
 // ---- template ----

@@ -351,15 +351,24 @@ TEST(VurnList, AnEntryOfADamagedRateIsLeftOutOfBothViews) {
   }
 }
 
+// The goods file as stored: items 1..n of `items` (element 0 stands for no item).
+std::vector<std::uint8_t> storedGoods(const std::vector<rec::Towar>& items) {
+  std::vector<std::uint8_t> bytes((items.size() - 1) * rec::Towar::kSize);
+  for (std::size_t k = 1; k < items.size(); ++k) items[k].encode(bytes.data() + (k - 1) * rec::Towar::kSize);
+  return bytes;
+}
+
 TEST(VurnContents, LinesTotalsAndNames) {
   std::vector<rec::TowKat> kat(3);
   kat[2].Naz = "  Чай  ";
-  std::vector<rec::Towar> tow(4);
-  tow[1].Kat = 2;
-  tow[1].Naz = "Цейлонский";
-  tow[2].Kat = 7;  // a category beyond the table
-  tow[3].Kat = 2;
-  tow[3].Naz = "Зеленый";
+  std::vector<rec::Towar> items(4);
+  items[1].Kat = 2;
+  items[1].Naz = "Цейлонский";
+  items[2].Kat = 7;  // a category beyond the table
+  items[3].Kat = 2;
+  items[3].Naz = "Зеленый";
+  std::vector<std::uint8_t> tow = storedGoods(items);
+  tow.resize(tow.size() + rec::Towar::kSize / 2, 0x20);  // a record cut short at the file's end is no item
   const std::vector<SodLine> lines = {{1, money(1.125), money(1), money(1)},
                                       {3, money(10), money(12.5), money(5)},
                                       {2, money(2), money(3), money(1)},
@@ -376,6 +385,9 @@ TEST(VurnContents, LinesTotalsAndNames) {
   EXPECT_EQ(note.rows[3][3], "2.5");
   EXPECT_EQ(note.unknown, 2);
   EXPECT_EQ(note.rows[4], (Row{"", "              ИТОГО:", "", "", "55.63", "", "69.00", "13.38"}));
+  const SodGrid cut = sodGrid({{4, money(1), money(1), money(1)}}, false, tow, kat);
+  EXPECT_EQ(cut.rows[0][1], "");
+  EXPECT_EQ(cut.unknown, 1);
   // Act lines show three decimals of the quantity.
   EXPECT_EQ(sodGrid({{1, money(1), money(2), money(0.1234)}}, true, tow, kat).rows[0][3], "0.123");
   EXPECT_EQ(sodGrid({}, true, tow, kat).rows.back(), (Row{"", "              ИТОГО:", "", "", "0.00", "", "0.00", "0.00"}));

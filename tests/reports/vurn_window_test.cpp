@@ -87,7 +87,7 @@ TEST_F(VurnTest, LeavingDiscardsTheWindowsLists) {
   EXPECT_EQ(left->MasVurn.capacity(), 0u);
   EXPECT_TRUE(left->MasUser.empty());
   EXPECT_TRUE(left->MasKat.empty());
-  EXPECT_TRUE(left->MasTow.empty());
+  EXPECT_TRUE(left->TowBytes.empty());
 }
 
 TEST_F(VurnTest, ADoubleClickedTurnoverListsItsEntriesForTheMonthOrTheDay) {
