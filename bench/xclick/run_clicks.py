@@ -8,6 +8,10 @@ after), the first opening apart and the medians of the openings after it.
 With --perf DIR the subject is recorded by `perf record` (call graphs) over the clicks after
 the first, into DIR/WINDOW.data, for `perf report -i`: where a slow window's time goes.
 
+The last column is the subject's resident size once its clicks are done: what the openings
+left the program holding. With --bin DIR the xclick_subject and xclick_timer of DIR are used
+as they are, not built: an older build kept aside, to time it beside this one in turn.
+
 With --scale N each window opens over the growth benchmark's firm of N times a busy firm
 (bench/growth) instead of its own database; without window names, every window whose
 database that firm makes.
