@@ -657,8 +657,11 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
     q = m / div;
     if (m % div * 2 >= div) ++q;
   }
-  const auto whole = static_cast<std::uint64_t>(q / kPow10[shown]);
-  auto frac = static_cast<std::uint64_t>(q % kPow10[shown]);
+  // A value within 64 bits (every amount shown with at most its own decimals) divided as
+  // such: the wide division is a call of its own.
+  const bool narrow = q <= std::numeric_limits<std::uint64_t>::max();
+  const auto whole = narrow ? static_cast<std::uint64_t>(q) / kPow10[shown] : static_cast<std::uint64_t>(q / kPow10[shown]);
+  auto frac = narrow ? static_cast<std::uint64_t>(q) % kPow10[shown] : static_cast<std::uint64_t>(q % kPow10[shown]);
 
   char* p = end;
   // Decimals: those shown, trailing zeros dropped down to the forced ones.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -303,6 +305,29 @@ TEST(CollationKey, RandomNamesSortAlikeByKeyAndByCollate) {
     const std::string& b = names[pick(rng)];
     ASSERT_EQ(keyOrder(a, b), sign(base::collate(a, b))) << a << " | " << b;
     ASSERT_EQ(binaryKeyOrder(a, b), sign(base::compareBinary(a, b))) << a << " | " << b;
+  }
+}
+
+// Keys of few different bytes (zero among them, so that a key and the same key with
+// zeros after it differ only in length), long runs of equal keys, lists short and
+// long: the order is the keys' order as bytes, equal keys in their given order.
+TEST(KeyOrder, OrdersAsBytesEqualKeysInTheirOrder) {
+  std::mt19937 rng(5);
+  const unsigned char bytes[] = {0, 1, 2, 0x7F, 0xFF};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(bytes) - 1);
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{200}, std::size_t{5000}}) {
+    for (const std::size_t maxLen : {std::size_t{3}, std::size_t{20}}) {
+      SCOPED_TRACE(std::to_string(n) + " keys up to " + std::to_string(maxLen) + " bytes");
+      std::uniform_int_distribution<std::size_t> len(0, maxLen);
+      std::vector<std::string> keys(n);
+      for (std::string& k : keys)
+        for (std::size_t i = len(rng); i > 0; --i) k.push_back(static_cast<char>(bytes[pick(rng)]));
+      const std::vector<std::string_view> views(keys.begin(), keys.end());
+      std::vector<std::uint32_t> want(n);
+      for (std::uint32_t k = 0; k < n; ++k) want[k] = k;
+      std::stable_sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+      EXPECT_EQ(base::keyOrder(views), want);
+    }
   }
 }
 
