@@ -520,12 +520,12 @@ void appendCollationKey1251(std::string& out, std::string_view bytes) {
   }
   const Keys1251& k = keys1251();
   // The primary codes (at most 4 bytes a character), the end mark and one bit a
-  // character, as appendCollationKey writes them.
-  // In one pass over the text: the bits gathered past the room of the primary codes,
-  // moved behind the end mark once the codes are written.
+  // character, as appendCollationKey writes them, in one pass over the text: the bits
+  // gathered past the room of the primary codes, moved behind the end mark once the
+  // codes are written.
   const std::size_t at = out.size();
   const std::size_t bitBytes = (bytes.size() + 7) / 8;
-  out.resize(at + 4 * bytes.size() + 1 + bitBytes);
+  out.resize(at + 4 * bytes.size() + 1 + bitBytes + 8);
   auto* const first = reinterpret_cast<unsigned char*>(out.data() + at);
   unsigned char* p = first;
   unsigned char* const bitsAt = first + 4 * bytes.size() + 1;
@@ -545,7 +545,13 @@ void appendCollationKey1251(std::string& out, std::string_view bytes) {
   }
   if (nbits > 0) *bits++ = static_cast<unsigned char>(acc << (8 - nbits));
   *p++ = kKeyEnd;
-  std::memmove(p, bitsAt, bitBytes);
+  // Moved 8 bytes at a time towards the front (each 8 read before they are written, the
+  // last 8 reaching into the room's spare end).
+  for (std::size_t i = 0; i < bitBytes; i += 8) {
+    unsigned char eight[8];
+    std::memcpy(eight, bitsAt + i, 8);
+    std::memcpy(p + i, eight, 8);
+  }
   p += bitBytes;
   out.resize(at + static_cast<std::size_t>(p - first));
 }
