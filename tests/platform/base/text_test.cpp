@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -441,6 +442,15 @@ TEST(Keys1251, TheCollationKeyIsTheKeyOfTheDecodedText) {
   const std::vector<std::string> texts = randomBytes1251(20000, 5);
   for (const std::string& t : texts)
     ASSERT_EQ(key1251(base::appendCollationKey1251, t), base::collationKey(base::cp1251ToUtf8(t)));
+  // Texts as long as a list's lines and longer: their case bits fill several bytes.
+  std::size_t at = 0;
+  for (const std::size_t n : std::initializer_list<std::size_t>{8, 9, 57, 63, 64, 65, 200})
+    for (int k = 0; k < 100; ++k) {
+      std::string t;
+      while (t.size() < n) t += texts[at++ % texts.size()];
+      t.resize(n);
+      ASSERT_EQ(key1251(base::appendCollationKey1251, t), base::collationKey(base::cp1251ToUtf8(t))) << n;
+    }
   // So the keys sort as collate sorts the decoded texts, equal texts alike.
   std::mt19937 rng(3);
   std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
