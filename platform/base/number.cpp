@@ -532,6 +532,19 @@ constexpr std::uint64_t kPow10[] = {1ULL,
                                     1000000000000000000ULL};
 
 // Writes n digits of v (zeros in front) ending just before `end`; returns the first.
+// v / 10^n: the few powers of ten of amounts and their decimals divided by constants
+// (a multiplication), others by the table's power.
+std::uint64_t divPow10(std::uint64_t v, int n) {
+  switch (n) {
+    case 0: return v;
+    case 1: return v / 10;
+    case 2: return v / 100;
+    case 3: return v / 1000;
+    case 4: return v / 10000;
+    default: return v / kPow10[n];
+  }
+}
+
 char* digitsBefore(char* end, std::uint64_t v, int n) {
   for (int i = 0; i < n; ++i, v /= 10) *--end = static_cast<char>('0' + v % 10);
   return end;
@@ -590,8 +603,8 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
     // decimals, the point and the whole part written from the right.
     const int shown = parsed_->f.pat[0].fracMax;
     const std::uint64_t div = kPow10[decimals - shown];
-    std::uint64_t q = m / div;
-    if (m % div * 2 >= div) ++q;
+    std::uint64_t q = divPow10(m, decimals - shown);
+    if ((m - q * div) * 2 >= div) ++q;
     const bool minus = negative && q != 0;
     char* p = end;
     for (int i = 0; i < shown; ++i, q /= 10) *--p = static_cast<char>('0' + q % 10);
@@ -654,11 +667,21 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
     q = static_cast<unsigned __int128>(m) * kPow10[shown - decimals];
   } else {
     const std::uint64_t div = kPow10[decimals - shown];
-    q = m / div;
-    if (m % div * 2 >= div) ++q;
+    const std::uint64_t d = divPow10(m, decimals - shown);
+    q = d;
+    if ((m - d * div) * 2 >= div) ++q;
   }
-  const auto whole = static_cast<std::uint64_t>(q / kPow10[shown]);
-  auto frac = static_cast<std::uint64_t>(q % kPow10[shown]);
+  // A value within 64 bits (every amount shown with at most its own decimals) divided as
+  // such: the wide division is a call of its own.
+  std::uint64_t whole, frac;
+  if (q <= std::numeric_limits<std::uint64_t>::max()) {
+    const auto narrow = static_cast<std::uint64_t>(q);
+    whole = divPow10(narrow, shown);
+    frac = narrow - whole * kPow10[shown];
+  } else {
+    whole = static_cast<std::uint64_t>(q / kPow10[shown]);
+    frac = static_cast<std::uint64_t>(q % kPow10[shown]);
+  }
 
   char* p = end;
   // Decimals: those shown, trailing zeros dropped down to the forced ones.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/base/cp1251.h"
 
@@ -518,28 +520,39 @@ void appendCollationKey1251(std::string& out, std::string_view bytes) {
   }
   const Keys1251& k = keys1251();
   // The primary codes (at most 4 bytes a character), the end mark and one bit a
-  // character, as appendCollationKey writes them.
+  // character, as appendCollationKey writes them, in one pass over the text: the bits
+  // gathered past the room of the primary codes, moved behind the end mark once the
+  // codes are written.
   const std::size_t at = out.size();
-  out.resize(at + 4 * bytes.size() + 1 + (bytes.size() + 7) / 8);
+  const std::size_t bitBytes = (bytes.size() + 7) / 8;
+  out.resize(at + 4 * bytes.size() + 1 + bitBytes + 8);
   auto* const first = reinterpret_cast<unsigned char*>(out.data() + at);
   unsigned char* p = first;
+  unsigned char* const bitsAt = first + 4 * bytes.size() + 1;
+  unsigned char* bits = bitsAt;
+  unsigned acc = 0;
+  int nbits = 0;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     std::memcpy(p, k.code[b], 4);
     p += k.len[b];
-  }
-  *p++ = kKeyEnd;
-  unsigned acc = 0;
-  int nbits = 0;
-  for (const char c : bytes) {
-    acc = (acc << 1) | (k.capital[static_cast<unsigned char>(c)] ? 0u : 1u);
+    acc = (acc << 1) | (k.capital[b] ? 0u : 1u);
     if (++nbits == 8) {
-      *p++ = static_cast<unsigned char>(acc);
+      *bits++ = static_cast<unsigned char>(acc);
       acc = 0;
       nbits = 0;
     }
   }
-  if (nbits > 0) *p++ = static_cast<unsigned char>(acc << (8 - nbits));
+  if (nbits > 0) *bits++ = static_cast<unsigned char>(acc << (8 - nbits));
+  *p++ = kKeyEnd;
+  // Moved 8 bytes at a time towards the front (each 8 read before they are written, the
+  // last 8 reaching into the room's spare end).
+  for (std::size_t i = 0; i < bitBytes; i += 8) {
+    unsigned char eight[8];
+    std::memcpy(eight, bitsAt + i, 8);
+    std::memcpy(p + i, eight, 8);
+  }
+  p += bitBytes;
   out.resize(at + static_cast<std::size_t>(p - first));
 }
 
@@ -574,9 +587,46 @@ void setHead(KeyRef& k, std::size_t depth) {
 // of the next 8 bytes, then each run of equal numbers by the 8 after, and so on;
 // keys that end within equal bytes go shortest first, equal keys in input order.
 // Most comparisons are then comparisons of numbers in one compact array.
+// Keys from this many on are put in the order of their numbers by their bytes (a radix
+// sort, no comparisons); fewer by comparisons.
+constexpr std::size_t kRadixFrom = 256;
+
+// Puts a[0..n) in the order of their numbers: one count of each of the 8 bytes, then one
+// stable pass for each byte that tells the keys apart, the lowest first.
+void orderByHead(KeyRef* a, std::size_t n) {
+  if (n < kRadixFrom) {
+    std::sort(a, a + n, [](const KeyRef& x, const KeyRef& y) { return x.head < y.head; });
+    return;
+  }
+  std::vector<std::array<std::uint32_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (std::size_t k = 0; k < n; ++k)
+    for (unsigned b = 0; b < 8; ++b) ++counts[b][(a[k].head >> (8 * b)) & 0xFF];
+  std::vector<KeyRef> other(n);
+  KeyRef* from = a;
+  KeyRef* to = other.data();
+  for (unsigned b = 0; b < 8; ++b) {
+    std::array<std::uint32_t, 256>& c = counts[b];
+    // A byte every key has alike orders nothing.
+    if (c[(from[0].head >> (8 * b)) & 0xFF] == n) continue;
+    std::uint32_t at = 0;
+    for (std::uint32_t& x : c) at += std::exchange(x, at);
+    for (std::size_t k = 0; k < n; ++k) to[c[(from[k].head >> (8 * b)) & 0xFF]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != a) std::copy(from, from + n, a);
+}
+
+// Keys lie wherever their caller made them: each one's bytes are asked for from memory
+// a few keys ahead of their use.
+constexpr std::size_t kFetchAhead = 8;
+
 void sortByHeads(KeyRef* a, std::size_t n, std::size_t depth) {
-  for (std::size_t k = 0; k < n; ++k) setHead(a[k], depth);
-  std::sort(a, a + n, [](const KeyRef& x, const KeyRef& y) { return x.head < y.head; });
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kFetchAhead < n) __builtin_prefetch(a[k + kFetchAhead].p + depth);
+    setHead(a[k], depth);
+  }
+  orderByHead(a, n);
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && a[j].head == a[i].head) ++j;
@@ -599,7 +649,9 @@ std::vector<std::uint32_t> orderOfRefs(std::vector<KeyRef>& refs) {
   if (refs.empty()) return {};
   // The bytes every key begins with tell no key from another: start after them.
   std::size_t common = refs[0].len;
-  for (const KeyRef& k : refs) {
+  for (std::size_t at = 0; at < refs.size(); ++at) {
+    const KeyRef& k = refs[at];
+    if (at + kFetchAhead < refs.size()) __builtin_prefetch(refs[at + kFetchAhead].p);
     const std::size_t n = std::min<std::size_t>(common, k.len);
     std::size_t i = 0;
     while (i < n && k.p[i] == refs[0].p[i]) ++i;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -306,6 +309,29 @@ TEST(CollationKey, RandomNamesSortAlikeByKeyAndByCollate) {
   }
 }
 
+// Keys of few different bytes (zero among them, so that a key and the same key with
+// zeros after it differ only in length), long runs of equal keys, lists short and
+// long: the order is the keys' order as bytes, equal keys in their given order.
+TEST(KeyOrder, OrdersAsBytesEqualKeysInTheirOrder) {
+  std::mt19937 rng(5);
+  const unsigned char bytes[] = {0, 1, 2, 0x7F, 0xFF};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(bytes) - 1);
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{200}, std::size_t{5000}}) {
+    for (const std::size_t maxLen : {std::size_t{3}, std::size_t{20}}) {
+      SCOPED_TRACE(std::to_string(n) + " keys up to " + std::to_string(maxLen) + " bytes");
+      std::uniform_int_distribution<std::size_t> len(0, maxLen);
+      std::vector<std::string> keys(n);
+      for (std::string& k : keys)
+        for (std::size_t i = len(rng); i > 0; --i) k.push_back(static_cast<char>(bytes[pick(rng)]));
+      const std::vector<std::string_view> views(keys.begin(), keys.end());
+      std::vector<std::uint32_t> want(n);
+      for (std::uint32_t k = 0; k < n; ++k) want[k] = k;
+      std::stable_sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+      EXPECT_EQ(base::keyOrder(views), want);
+    }
+  }
+}
+
 TEST(CollationKey, EqualTextsKeepTheirOrder) {
   const std::vector<std::string> names = {"б", "а", "б", "А", "а"};
   EXPECT_EQ(base::collationOrder(names), (std::vector<std::uint32_t>{3, 1, 4, 0, 2}));
@@ -416,6 +442,15 @@ TEST(Keys1251, TheCollationKeyIsTheKeyOfTheDecodedText) {
   const std::vector<std::string> texts = randomBytes1251(20000, 5);
   for (const std::string& t : texts)
     ASSERT_EQ(key1251(base::appendCollationKey1251, t), base::collationKey(base::cp1251ToUtf8(t)));
+  // Texts as long as a list's lines and longer: their case bits fill several bytes.
+  std::size_t at = 0;
+  for (const std::size_t n : std::initializer_list<std::size_t>{8, 9, 57, 63, 64, 65, 200})
+    for (int k = 0; k < 100; ++k) {
+      std::string t;
+      while (t.size() < n) t += texts[at++ % texts.size()];
+      t.resize(n);
+      ASSERT_EQ(key1251(base::appendCollationKey1251, t), base::collationKey(base::cp1251ToUtf8(t))) << n;
+    }
   // So the keys sort as collate sorts the decoded texts, equal texts alike.
   std::mt19937 rng(3);
   std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
