@@ -383,6 +383,11 @@ void GridModel::forget() {
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
+QModelIndex ListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   // An editable combo box reads its lines in the edit role.
   if (!l_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
