@@ -8,6 +8,8 @@ and the closing of the window between openings are left out.
 
     bench/uiqt/profile_screen.py BM_QtStockWindow [--seconds 4] [--top 30] [--platform xcb]
 
+PERF_FREQ=4000 in the environment samples at that rate instead of 499 a second.
+
 --platform xcb opens the windows on the X server of DISPLAY instead of offscreen.
 
 A developer's command: not a test and not part of CI. Needs perf.
@@ -47,7 +49,7 @@ def main():
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as d:
         data = os.path.join(d, "perf.data")
-        subprocess.run(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o", data, PROGRAM,
+        subprocess.run(["perf", "record", "-q", "-F", os.environ.get("PERF_FREQ", "499"), "--call-graph", "dwarf,32768", "-o", data, PROGRAM,
                         f"--benchmark_filter=^{args.benchmark}(/|$)", f"--benchmark_min_time={args.seconds}s"],
                        env=dict(os.environ, QT_QPA_PLATFORM=args.platform), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)

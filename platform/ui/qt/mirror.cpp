@@ -74,6 +74,10 @@ void QtBackend::makeForm(Node& n, Form& f) {
     p.fillRect(client->rect(), qcolor(f.backColor()));
     detail::paintCanvas(p, f.canvas().ops(), gPxPerTwip);
   };
+  // The client area paints its whole rectangle in the form's colour: the window under it
+  // then fills only what the client leaves (a menu bar's strip), not its whole area
+  // again before the client covers it.
+  client->setAttribute(Qt::WA_OpaquePaintEvent);
   n.inner = client;
   QWidget* window = nullptr;
   if (dynamic_cast<MdiForm*>(&f)) {

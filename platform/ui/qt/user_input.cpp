@@ -436,9 +436,16 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
     }
   }
   if (o == n->inner.data() && e->type() == QEvent::Resize) {
-    // A size the user gave the window becomes the form's (with its Resize event).
-    QMetaObject::invokeMethod(
-        n->ctx, [this, c] { if (alive(c)) feedBackSize(static_cast<Form&>(*c)); }, Qt::QueuedConnection);
+    // A size the user or the window system gave the window becomes the form's (with its
+    // Resize event) at once, so that the form places its controls before the window is
+    // painted: a window opened maximized is painted once, at its size, not once as the
+    // form was and again after its controls moved. A size that comes while the model's
+    // own change is pushed is taken over after it.
+    if (!pushing_)
+      feedBackSize(static_cast<Form&>(*c));
+    else
+      QMetaObject::invokeMethod(
+          n->ctx, [this, c] { if (alive(c)) feedBackSize(static_cast<Form&>(*c)); }, Qt::QueuedConnection);
   }
   return false;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/print/font_metrics.h"
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/qt/units.h"
 
 namespace ui::qt::detail {
 
@@ -345,6 +346,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     case Qt::TextAlignmentRole:
       // Header captions break onto a second line when the header row is tall enough.
       return QVariant::fromValue(Qt::Alignment(qtAlign(g_->fixedAlignment(section)) | Qt::TextWordWrap));
+    case Qt::SizeHintRole:
+      // A column's header is as wide as the column is declared and as high as the header
+      // row, which is what the header is given: the table asks for the header's size
+      // whenever it places it, and the header would lay each caption out to measure it.
+      return QSize(std::max(1, px(g_->colWidth(section))), std::max(1, px(g_->rowHeight(0))));
     default: return {};
   }
 }
@@ -382,6 +388,11 @@ void GridModel::forget() {
 // ---- list box ----
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QModelIndex ListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   // An editable combo box reads its lines in the edit role.

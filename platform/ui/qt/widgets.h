@@ -83,6 +83,9 @@ class ListModel : public QAbstractListModel {
   explicit ListModel(const ui::ListLike& l, QObject* parent = nullptr) : QAbstractListModel(parent), l_(&l) {}
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // A line's index without asking the counts through the model's virtual calls: the
+  // view lays a long list out by asking it for every line.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
   // Takes over one change of the control's lines: a line added where the control says
