@@ -14,6 +14,7 @@
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "platform/base/kept.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -404,6 +405,46 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const std::vector<RowFac
   return ind;
 }
 
+// The bytes the alphabetical order is made of, run together: the table sizes and the
+// decimal separator (the prices' text), each row's goods code and sale price, each goods
+// item's category code and stored name, each category's group code and stored name and
+// each group's stored name.
+std::string alfOrderSource(const StockState& s, const std::vector<RowFacts>& rows) {
+  std::string out;
+  out.reserve(48 + rows.size() * 12 + s.MasTow.size() * (2 + kTowNaz.width) +
+              s.MasKat.size() * (2 + kKatNaz.width) + s.MasGrup.size() * kGrpNaz.width);
+  const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(rows.size());
+  put(s.MasTow.size());
+  put(s.MasKat.size());
+  put(s.MasGrup.size());
+  put(base::decimalSeparator());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    put(rows[r].tow);
+    put(rows[r].zenOtp.ticks);
+  }
+  for (const rec::Towar& t : s.MasTow) {
+    put(t.Kat);
+    out.append(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
+  }
+  for (const rec::TowKat& k : s.MasKat) {
+    put(k.Grup);
+    out.append(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
+  }
+  for (const rec::TowGrup& g : s.MasGrup)
+    out.append(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+  return out;
+}
+
+// The alphabetical order (alfOrder) of `rows`, taken over from the last one made when
+// that was made of the same bytes (a list printed again of the same stock).
+std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<RowFacts>& rows) {
+  static base::KeptMade<std::vector<std::int32_t>, std::string> kept;
+  std::string source = alfOrderSource(s, rows);
+  if (const std::shared_ptr<const std::vector<std::int32_t>> order = kept.find(source)) return *order;
+  return *kept.keep(alfOrder(s, rows), std::move(source));
+}
+
 // The fields of one printed batch line, not yet fitted to their widths.
 struct Fields {
   std::string code, price, pack, packs, ost, purchase, date;
@@ -642,7 +683,7 @@ void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
 base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   // The order first: its work space is given back before the list's buffer is taken.
   const std::vector<RowFacts> rows = rowFacts(s);
-  std::vector<std::int32_t> order = alfOrder(s, rows);
+  std::vector<std::int32_t> order = keptAlfOrder(s, rows);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -740,7 +781,7 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   t.row(head);
   const std::vector<RowFacts> rows = rowFacts(s);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, rows, alfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, rows, keptAlfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
         // The code as it is (a cell of its own needs no blanks to stand aligned).
