@@ -603,10 +603,10 @@ void appendRight(std::string& out, std::string_view v, std::size_t w) {
   }
 }
 
-// Writes a batch line at the end of `l`, where the line begins at `start`: each field
-// and figure written straight into the line and fitted to its column there.
-void appendPrintedLine(std::string& l, std::size_t start, const StockState& s, const LineFacts& f,
-                       std::int16_t vidOst, bool dat) {
+// Writes a batch line as the line being written of `out`: each field and figure written
+// straight into the list's buffer and fitted to its column there.
+void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFacts& f, std::int16_t vidOst, bool dat) {
+  std::string& l = out.text();
   l += kMargin;
   char digits[16];
   const std::to_chars_result code = std::to_chars(digits, digits + sizeof digits, f.code);
@@ -623,23 +623,23 @@ void appendPrintedLine(std::string& l, std::size_t start, const StockState& s, c
   // marked, never run into the one before.
   std::size_t at = l.size();
   appendSalePrice(l, s, f.row->zenOtp);
-  base::fitFigure(l, start, at, 12);
+  out.fitFigure(at, 12);
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
     at = l.size();
     if (f.pack) plainWriter().append(l, *f.pack);
-    base::fitFigure(l, start, at, 5);
+    out.fitFigure(at, 5);
     at = l.size();
     if (f.pack && f.ost) appendPacks(l, *f.ost, *f.pack);
-    base::fitFigure(l, start, at, 5);
+    out.fitFigure(at, 5);
     at = l.size();
     if (f.ost) plainWriter().append(l, *f.ost);
-    base::fitFigure(l, start, at, 10);
+    out.fitFigure(at, 10);
   }
   if (pur) {
     at = l.size();
     appendPurchase(l, s, *f.row);
-    base::fitFigure(l, start, at, 12);
+    out.fitFigure(at, 12);
   }
   if (vidOst == 3 && dat) {
     l += ' ';
@@ -710,10 +710,15 @@ std::string moneyText4(Cy v) { return money4Writer()(v); }
 
 void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
   damaged.clear();
+  // Each card checked once, at its first batch; named only when damaged.
+  std::vector<bool> checked(s.MasTow.size());
   for (std::int32_t r = 1; r <= s.KolPart; ++r) {
     if (leftOut(s, r)) continue;
     const rec::Partija& p = rowAt(s, r);
-    if (const rec::Towar* t = at(s.MasTow, p.Tow)) damaged.noteUnlessReckons(goods::towarName(*t), *t);
+    const rec::Towar* t = at(s.MasTow, p.Tow);
+    if (!t || checked[static_cast<std::size_t>(p.Tow)]) continue;
+    checked[static_cast<std::size_t>(p.Tow)] = true;
+    if (const std::optional<core::Damage> d = core::damageOf(*t)) damaged.note(goods::towarName(*t), *d);
   }
 }
 
@@ -759,7 +764,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
         out.endLine();
       },
       [&](const LineFacts& f) {
-        appendPrintedLine(out.text(), out.lineStart(), s, f, o.VidOst, o.dat);
+        appendPrintedLine(out, s, f, o.VidOst, o.dat);
         out.endLine();
       });
   out.push(rule);

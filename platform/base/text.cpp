@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/cp1251.h"
+#include "platform/base/lines.h"
 
 namespace base {
 namespace {
@@ -223,17 +224,17 @@ void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, 
   text += s;
 }
 
-void fitFigure(std::string& text, std::size_t lineStart, std::size_t figureStart, std::size_t n) {
-  const std::string_view s = std::string_view(text).substr(figureStart);
+void TextLines::fitFigure(std::size_t figureStart, std::size_t n) {
+  const std::string_view s = std::string_view(text_).substr(figureStart);
   const std::size_t count = charCount(s);
   if (count < n) {
     // Fits its column: the blanks before it put in front of it.
-    text.insert(figureStart, n - count, ' ');
+    text_.insert(figureStart, n - count, ' ');
     return;
   }
   const std::string figure(s);
-  text.resize(figureStart);
-  appendFigure(text, lineStart, figure, n);
+  text_.resize(figureStart);
+  appendFigure(text_, lineStart(), figure, n);
 }
 
 std::string framedFigure(std::string_view s, std::size_t n) {

@@ -42,9 +42,6 @@ void appendFigure(std::string& line, std::string_view s, std::size_t n);
 // The same for a line written at the end of a buffer of lines (base::TextLines): the
 // line begins at `lineStart` of `text`, and only its own blanks give room.
 void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, std::size_t n);
-// The same for a figure already written at the end of that line, from `figureStart` on:
-// fitted into its column there, as appendFigure would have appended it.
-void fitFigure(std::string& text, std::size_t lineStart, std::size_t figureStart, std::size_t n);
 // A figure in a cell of n characters between the frame bars of a printed form's table:
 // the bar parts it from its neighbour, so a figure of up to n characters is shown whole,
 // padded with blanks on the left; a longer one is cut to its first n - 1 characters at
