@@ -21,6 +21,7 @@
 #include "goods/wwodtow2.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
+#include "platform/base/kept.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -75,28 +76,21 @@ bool priceMayHold(char c) {
 }  // namespace
 
 // The order of a goods table's lines, made once per table: the codes of the items not
-// deleted in the order of their lines, with what the lines were made of (the goods
-// file's bytes, the categories' names, the decimal separator of the prices) and each
-// item's check. The chooser opened again over the same table, or refilled for another
-// group or category, takes its lines in this order; a table that differs in any byte
-// (another workstation's write, an item edited here) is ranked afresh.
+// deleted in the order of their lines, with each item's check. It is kept with what the
+// lines were made of (the goods file's bytes, the categories' names, the decimal
+// separator of the prices): the chooser opened again over the same table, or refilled
+// for another group or category, takes its lines in this order; a table that differs in
+// any byte (another workstation's write, an item edited here) is ranked afresh.
 struct LineRank {
-  std::vector<std::uint8_t> bytes;
-  std::vector<std::string> katBytes;
-  char separator = 0;
   std::vector<std::int32_t> codes;
   std::vector<signed char> sound;  // by goods code, as WybTowar::towSound_
-
-  bool madeOf(const std::vector<std::uint8_t>& b, const std::vector<std::string>& k, char sep) const {
-    return separator == sep && bytes == b && katBytes == k;
-  }
 };
 
 namespace {
 
 // The rank last made in this program.
-std::shared_ptr<const LineRank>& lastLineRank() {
-  static std::shared_ptr<const LineRank> rank;
+base::KeptMade<LineRank, std::vector<std::uint8_t>, std::vector<std::string>, char>& lastLineRank() {
+  static base::KeptMade<LineRank, std::vector<std::uint8_t>, std::vector<std::string>, char> rank;
   return rank;
 }
 
@@ -441,14 +435,14 @@ void WybTowar::ZagrListTow() {
 
 std::shared_ptr<const LineRank> WybTowar::lineRank() {
   const char separator = base::decimalSeparator();
-  if (const std::shared_ptr<const LineRank>& last = lastLineRank(); last && last->madeOf(towBytes_, katBytes_, separator)) {
+  if (const std::shared_ptr<const LineRank> last = lastLineRank().find(towBytes_, katBytes_, separator)) {
     // The checks of the records were made with the rank: the window takes them over.
     towSound_ = last->sound;
     return last;
   }
   // Each line's collation key written from the record's stored bytes into one buffer;
   // one sort of the keys orders the codes as the sorted list orders their lines.
-  auto rank = std::make_shared<LineRank>();
+  LineRank rank;
   std::string keys, line;
   std::vector<std::size_t> ends;
   ui::Application& a = ui::app();
@@ -459,7 +453,7 @@ std::shared_ptr<const LineRank> WybTowar::lineRank() {
     lineBytes(i, line);
     base::appendCollationKey1251(keys, line);
     ends.push_back(keys.size());
-    rank->codes.push_back(i);
+    rank.codes.push_back(i);
   }
   std::vector<std::string_view> views;
   views.reserve(ends.size());
@@ -467,14 +461,10 @@ std::shared_ptr<const LineRank> WybTowar::lineRank() {
   const std::vector<std::uint32_t> order = base::keyOrder(views);
   std::vector<std::int32_t> codes;
   codes.reserve(order.size());
-  for (const std::uint32_t k : order) codes.push_back(rank->codes[k]);
-  rank->codes = std::move(codes);
-  rank->bytes = towBytes_;
-  rank->katBytes = katBytes_;
-  rank->separator = separator;
-  rank->sound = towSound_;
-  lastLineRank() = rank;
-  return rank;
+  for (const std::uint32_t k : order) codes.push_back(rank.codes[k]);
+  rank.codes = std::move(codes);
+  rank.sound = towSound_;
+  return lastLineRank().keep(std::move(rank), towBytes_, katBytes_, separator);
 }
 
 void WybTowar::fillListTow() {

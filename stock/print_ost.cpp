@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "platform/base/kept.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -69,11 +71,6 @@ std::string money4(double v) {
   return std::isfinite(v) ? w(v) : std::string();
 }
 std::string money4(Cy v) { return money4Writer()(v); }
-// `v` as "0.00##" into `out`, in place of what it held.
-void money4Into(std::string& out, Cy v) {
-  out.clear();
-  money4Writer().append(out, v);
-}
 
 const char kMargin[] = "   ";
 
@@ -105,12 +102,15 @@ class NameBook {
     std::string_view whole, trimmed;
   };
   // A goods item: its category and group codes as its card and category name them (0
-  // where missing) and its trimmed name, bytes [nameBegin, nameEnd) of the names.
+  // where missing), its trimmed name, bytes [nameBegin, nameEnd) of the names, and its
+  // pack size as the stock lists print it (pack()).
   struct Goods {
     std::int64_t kat = 0, grp = 0;
     std::uint32_t nameBegin = 0, nameEnd = 0;
+    Cy kolUpak;
+    bool sound = true;  // the card can be reckoned with (core::damageOf)
   };
-  explicit NameBook(const StockState& s) : goods_(s.MasTow) {
+  explicit NameBook(const StockState& s) {
     fill(kat_, s.MasKat);
     fill(grp_, s.MasGrup);
     tow_.resize(s.MasTow.size());
@@ -124,6 +124,8 @@ class NameBook {
       g.nameEnd = static_cast<std::uint32_t>(towNames_.size());
       g.kat = t.Kat;
       if (const rec::TowKat* k = entry(s.MasKat, g.kat)) g.grp = k->Grup;
+      g.kolUpak = t.KolUpak;
+      g.sound = !core::damageOf(t);
     }
   }
   // Goods item `code`, none when the goods table has no such record.
@@ -144,15 +146,12 @@ class NameBook {
   // The pack size of goods item `code` as the stock lists print it (0 for a batch of no
   // card); none when the card cannot be reckoned with (core::damageOf): its pack columns
   // are left empty, nothing reckoned from it, and the card is named
-  // (damagedGoodsOfStock). The card is checked when first asked for.
+  // (damagedGoodsOfStock).
   std::optional<Cy> pack(std::int64_t code) const {
-    const rec::Towar* t = at(goods_, code);
-    if (!t) return Cy{};
-    if (packs_.empty()) packs_.resize(goods_.size());
-    std::optional<std::optional<Cy>>& k = packs_[static_cast<std::size_t>(code)];
-    if (!k) k.emplace(core::damageOf(*t) ? std::nullopt : std::optional<Cy>(t->KolUpak));
-    return *k;
+    const Goods* g = tow(code);
+    return g ? pack(*g) : std::optional<Cy>(Cy{});
   }
+  static std::optional<Cy> pack(const Goods& g) { return g.sound ? std::optional<Cy>(g.kolUpak) : std::nullopt; }
 
  private:
   template <class T>
@@ -169,12 +168,10 @@ class NameBook {
       out[i].trimmed = base::trimView(out[i].whole);
     }
   }
-  const std::vector<rec::Towar>& goods_;
   std::vector<Goods> tow_;
   std::string towNames_;
   std::vector<Name> kat_, grp_;
   std::deque<std::string> own_;  // the cleaned copies (a deque keeps them in place)
-  mutable std::vector<std::optional<std::optional<Cy>>> packs_;  // by goods code, when asked
 };
 
 // The goods, category and group of a batch row; missing ones give empty names.
@@ -404,60 +401,131 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const std::vector<RowFac
   return ind;
 }
 
-// The fields of one printed batch line, not yet fitted to their widths.
-struct Fields {
-  std::string code, price, pack, packs, ost, purchase, date;
-  std::string_view name;  // the goods name of the printout's NameBook
-  // The remainder of identical batches merged into the line would leave the money range:
-  // not shown, the line says so (ost and packs are empty).
-  bool ostBeyond = false;
+// The bytes the alphabetical order is made of, run together: the table sizes and the
+// decimal separator (the prices' text), each row's goods code and sale price, each goods
+// item's category code and stored name, each category's group code and stored name and
+// each group's stored name.
+std::string alfOrderSource(const StockState& s, const std::vector<RowFacts>& rows) {
+  std::string out;
+  out.reserve(48 + rows.size() * 12 + s.MasTow.size() * (2 + kTowNaz.width) +
+              s.MasKat.size() * (2 + kKatNaz.width) + s.MasGrup.size() * kGrpNaz.width);
+  const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(rows.size());
+  put(s.MasTow.size());
+  put(s.MasKat.size());
+  put(s.MasGrup.size());
+  put(base::decimalSeparator());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    put(rows[r].tow);
+    put(rows[r].zenOtp.ticks);
+  }
+  for (const rec::Towar& t : s.MasTow) {
+    put(t.Kat);
+    out.append(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
+  }
+  for (const rec::TowKat& k : s.MasKat) {
+    put(k.Grup);
+    out.append(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
+  }
+  for (const rec::TowGrup& g : s.MasGrup)
+    out.append(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+  return out;
+}
+
+// The alphabetical order (alfOrder) of `rows`, taken over from the last one made when
+// that was made of the same bytes (a list printed again of the same stock).
+std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<RowFacts>& rows) {
+  static base::KeptMade<std::vector<std::int32_t>, std::string> kept;
+  std::string source = alfOrderSource(s, rows);
+  if (const std::shared_ptr<const std::vector<std::int32_t>> order = kept.find(source)) return *order;
+  return *kept.keep(alfOrder(s, rows), std::move(source));
+}
+
+// What one batch line of the alphabetical list shows, before any of it is written.
+struct LineFacts {
+  const RowFacts* row = nullptr;  // the line's (last) batch: its prices and receipt date
+  std::int32_t code = 0;          // the goods code, or the line's position in the list
+  std::string_view name;          // the goods name of the printout's NameBook
+  // The goods card's pack size (0 for a batch of no card); none when the card cannot
+  // be reckoned with: the pack columns are left empty.
+  std::optional<Cy> pack;
+  // The remainder of the line's batches; none when it would leave the money range (the
+  // remainder of identical batches merged into one line): not shown, the line says so.
+  std::optional<Cy> ost;
 };
 
-// Sale price in the view: divided by the current rate in conventional units.
-void salePrice(const StockState& s, Cy zenOtp, std::string& text) {
-  if (s.VidWal == 1) return money4Into(text, zenOtp);
-  text = usable(s.Kurs) ? money4(zenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
+// The text fields of one batch line, not yet fitted to their widths (Price.txt's cells).
+struct Fields {
+  std::string code, price, pack, packs, ost, purchase, date;
+  std::string_view name;
+  bool ostBeyond = false;  // the remainder is not shown (LineFacts::ost)
+};
+
+// Appends the sale price in the view: divided by the current rate in conventional units.
+void appendSalePrice(std::string& out, const StockState& s, Cy zenOtp) {
+  if (s.VidWal == 1) return money4Writer().append(out, zenOtp);
+  if (usable(s.Kurs)) out += money4(zenOtp.toDouble() / static_cast<double>(s.Kurs));
 }
 std::string salePrice(const StockState& s, const rec::Partija& p) {
   std::string text;
-  salePrice(s, p.ZenOtp, text);
+  appendSalePrice(text, s, p.ZenOtp);
   return text;
 }
 
-// Purchase price in the view (divided by the batch's own rate in conventional units)
-// with the amount its text reads back as; nullopt with an empty text when the rate is 0.
-std::optional<Cy> purchaseOf(const StockState& s, const RowFacts& p, std::string& text) {
-  if (s.VidWal == 1) {
-    money4Into(text, p.zenPrix);
-    return p.zenPrix;
-  }
+// The purchase price in the view (divided by the batch's own rate in conventional units)
+// as the amount its printed text reads back as; none when the rate is 0 (no text).
+std::optional<Cy> purchaseOf(const StockState& s, const RowFacts& p) {
+  if (s.VidWal == 1) return p.zenPrix;
   const double r = static_cast<double>(p.kursPrix);
-  if (!usable(r)) {
-    text.clear();
-    return std::nullopt;
-  }
-  const double v = p.zenPrix.toDouble() / r;
-  text = money4(v);
-  return Cy::tryFromDouble(base::roundHalfEven(v, 4));
+  if (!usable(r)) return std::nullopt;
+  return Cy::tryFromDouble(base::roundHalfEven(p.zenPrix.toDouble() / r, 4));
+}
+// Appends the text of that purchase price.
+void appendPurchase(std::string& out, const StockState& s, const RowFacts& p) {
+  if (s.VidWal == 1) return money4Writer().append(out, p.zenPrix);
+  const double r = static_cast<double>(p.kursPrix);
+  if (usable(r)) out += money4(p.zenPrix.toDouble() / r);
 }
 
-// Whole packs in a remainder: both rounded to whole numbers (halves to even), divided,
-// the fraction dropped; blanks when the pack size is not above 0 or rounds to 0.
-std::string packsOf(Cy ost, Cy kolUpak) {
-  if (kolUpak.ticks <= 0) return {};
+// Appends the whole packs in a remainder: both rounded to whole numbers (halves to even),
+// divided, the fraction dropped; nothing when the pack size is not above 0 or rounds to 0.
+void appendPacks(std::string& out, Cy ost, Cy kolUpak) {
+  if (kolUpak.ticks <= 0) return;
   const double k = std::nearbyint(kolUpak.toDouble());
-  if (k == 0) return {};
+  if (k == 0) return;
   const double q = std::trunc(std::nearbyint(ost.toDouble()) / k);
   static const base::NumberPattern whole("0");
   // A whole number: written from its digits, as the pattern writes it.
+  if (std::abs(q) < 1e15 && whole.appendExact(out, static_cast<std::int64_t>(q), 0)) return;
+  out += whole(q);
+}
+std::string packsOf(Cy ost, Cy kolUpak) {
   std::string text;
-  if (std::abs(q) < 1e15 && whole.appendExact(text, static_cast<std::int64_t>(q), 0)) return text;
-  return whole(q);
+  appendPacks(text, ost, kolUpak);
+  return text;
+}
+
+// The text fields of a batch line (Fields) into `f`, in place of what they held.
+void fieldsOf(const StockState& s, const OstOptions& o, const LineFacts& l, Fields& f) {
+  f.code = std::to_string(l.code);
+  f.name = l.name;
+  f.price.clear();
+  appendSalePrice(f.price, s, l.row->zenOtp);
+  f.pack.clear();
+  f.packs.clear();
+  f.ost.clear();
+  f.ostBeyond = !l.ost;
+  if (l.pack) plainWriter().append(f.pack, *l.pack);
+  if (l.pack && l.ost) appendPacks(f.packs, *l.ost, *l.pack);
+  if (l.ost) plainWriter().append(f.ost, *l.ost);
+  f.purchase.clear();
+  appendPurchase(f.purchase, s, *l.row);
+  if (o.VidOst == 3 && o.dat) f.date = base::formatDate(l.row->dataPrix, "dd-mm-yy");
 }
 
 // Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
 // name in capitals, `category(heading)` with the name as stored (18) in capitals, and
-// `line(fields)` for each printed batch line. Returns the purchase total, none when it
+// `line(facts)` for each printed batch line. Returns the purchase total, none when it
 // would leave the money range. The batches walked are the window's sound ones: a sum of
 // theirs beyond the money range (the remainder of identical batches merged into one line,
 // the purchase total) is not shown and said so, every line still printed. `ind` is the
@@ -473,7 +541,7 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
   // loads that do not wait on each other, and then walked in that order.
   struct Ordered {
     RowFacts row;
-    NameBook::Goods goods;  // none: all 0
+    NameBook::Goods goods;  // none: all 0, no pack
   };
   std::vector<Ordered> ordered;
   ordered.reserve(ind.size());
@@ -483,22 +551,22 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
     ordered.push_back({p, g ? *g : NameBook::Goods{}});
   }
   Amounts purchases;  // each batch's remainder at its purchase price
+  purchases.reserve(ind.size());
   bool purchaseBeyond = false;  // a batch's own one leaves the money range
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
   Amounts running;  // the remainders of the batches of the line being put together
-  Fields f;  // reused from line to line
+  LineFacts f;      // reused from line to line
   for (std::int32_t j = 1; j <= n; ++j) {
-    const RowFacts& p = ordered[static_cast<std::size_t>(j)].row;
-    const Names nm = namesOf(book, ordered[static_cast<std::size_t>(j)].goods);
+    const Ordered& at = ordered[static_cast<std::size_t>(j)];
+    const RowFacts& p = at.row;
+    const Names nm = namesOf(book, at.goods);
     if (nm.grp != prevGrp) group(base::ucase(nm.grpNaz.trimmed));
     if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
     running.push_back(std::array<Cy, 1>{p.ostatok});
-    const std::optional<Cy> kolUpak = book.pack(p.tow);
-    const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
-    if (pr) {
+    if (const std::optional<Cy> pr = purchaseOf(s, p)) {
       try {
         purchases.push_back(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, *pr), 2)});
       } catch (const base::VbError& e) {
@@ -510,20 +578,14 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
       const RowFacts& next = ordered[static_cast<std::size_t>(j + 1)].row;
       if (j < n && next.tow == p.tow && next.zenOtp == p.zenOtp) continue;
     }
-    salePrice(s, p.zenOtp, f.price);
-    f.code = o.kodTow ? std::to_string(p.tow) : std::to_string(j);
+    f.row = &p;
+    f.code = o.kodTow ? p.tow : j;
     f.name = nm.towNaz;
-    f.pack.clear();
-    f.packs.clear();
-    f.ost.clear();
-    const std::optional<Cy> ost = core::sumLeavingOut(running).total(0);
+    f.pack = NameBook::pack(at.goods);
+    // A line of one batch shows its own remainder.
+    f.ost = running.size() == 1 ? std::optional<Cy>(p.ostatok) : core::sumLeavingOut(running).total(0);
     running.clear();
-    f.ostBeyond = !ost;
-    if (kolUpak) plainWriter().append(f.pack, *kolUpak);
-    if (kolUpak && ost) f.packs = packsOf(*ost, *kolUpak);
-    if (ost) plainWriter().append(f.ost, *ost);
-    if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.dataPrix, "dd-mm-yy");
-    line(static_cast<const Fields&>(f));
+    line(static_cast<const LineFacts&>(f));
   }
   if (purchaseBeyond) return std::nullopt;
   return core::sumLeavingOut(purchases).total(0);
@@ -541,10 +603,14 @@ void appendRight(std::string& out, std::string_view v, std::size_t w) {
   }
 }
 
-// Writes a batch line at the end of `l`, where the line begins at `start`.
-void appendPrintedLine(std::string& l, std::size_t start, const Fields& f, std::int16_t vidOst, bool dat) {
+// Writes a batch line as the line being written of `out`: each field and figure written
+// straight into the list's buffer and fitted to its column there.
+void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFacts& f, std::int16_t vidOst, bool dat) {
+  std::string& l = out.text();
   l += kMargin;
-  appendRight(l, f.code, 5);
+  char digits[16];
+  const std::to_chars_result code = std::to_chars(digits, digits + sizeof digits, f.code);
+  appendRight(l, std::string_view(digits, static_cast<std::size_t>(code.ptr - digits)), 5);
   l += ' ';
   const std::size_t n = base::charCount(f.name);
   if (n >= 40) {
@@ -555,20 +621,32 @@ void appendPrintedLine(std::string& l, std::size_t start, const Fields& f, std::
   }
   // The figures in their figure columns: a figure wider than its column is cut and
   // marked, never run into the one before.
-  base::appendFigure(l, start, f.price, 12);
+  std::size_t at = l.size();
+  appendSalePrice(l, s, f.row->zenOtp);
+  out.fitFigure(at, 12);
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    base::appendFigure(l, start, f.pack, 5);
-    base::appendFigure(l, start, f.packs, 5);
-    base::appendFigure(l, start, f.ost, 10);
+    at = l.size();
+    if (f.pack) plainWriter().append(l, *f.pack);
+    out.fitFigure(at, 5);
+    at = l.size();
+    if (f.pack && f.ost) appendPacks(l, *f.ost, *f.pack);
+    out.fitFigure(at, 5);
+    at = l.size();
+    if (f.ost) plainWriter().append(l, *f.ost);
+    out.fitFigure(at, 10);
   }
-  if (pur) base::appendFigure(l, start, f.purchase, 12);
+  if (pur) {
+    at = l.size();
+    appendPurchase(l, s, *f.row);
+    out.fitFigure(at, 12);
+  }
   if (vidOst == 3 && dat) {
     l += ' ';
-    l += base::fitWidth(f.date, 8);
+    l += base::fitWidth(base::formatDate(f.row->dataPrix, "dd-mm-yy"), 8);
   }
   // A remainder not shown: its columns are blank and the line ends with why.
-  if (qty && f.ostBeyond) {
+  if (qty && !f.ost) {
     l += "  ";
     l += core::kTotalBeyondRange;
   }
@@ -632,17 +710,22 @@ std::string moneyText4(Cy v) { return money4Writer()(v); }
 
 void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
   damaged.clear();
+  // Each card checked once, at its first batch; named only when damaged.
+  std::vector<bool> checked(s.MasTow.size());
   for (std::int32_t r = 1; r <= s.KolPart; ++r) {
     if (leftOut(s, r)) continue;
     const rec::Partija& p = rowAt(s, r);
-    if (const rec::Towar* t = at(s.MasTow, p.Tow)) damaged.noteUnlessReckons(goods::towarName(*t), *t);
+    const rec::Towar* t = at(s.MasTow, p.Tow);
+    if (!t || checked[static_cast<std::size_t>(p.Tow)]) continue;
+    checked[static_cast<std::size_t>(p.Tow)] = true;
+    if (const std::optional<core::Damage> d = core::damageOf(*t)) damaged.note(goods::towarName(*t), *d);
   }
 }
 
 base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   // The order first: its work space is given back before the list's buffer is taken.
   const std::vector<RowFacts> rows = rowFacts(s);
-  std::vector<std::int32_t> order = alfOrder(s, rows);
+  std::vector<std::int32_t> order = keptAlfOrder(s, rows);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -680,8 +763,8 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
         l += heading;
         out.endLine();
       },
-      [&](const Fields& f) {
-        appendPrintedLine(out.text(), out.lineStart(), f, o.VidOst, o.dat);
+      [&](const LineFacts& f) {
+        appendPrintedLine(out, s, f, o.VidOst, o.dat);
         out.endLine();
       });
   out.push(rule);
@@ -739,10 +822,12 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (dat) head.push_back("Дата прих.");
   t.row(head);
   const std::vector<RowFacts> rows = rowFacts(s);
+  Fields f;  // reused from line to line
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, rows, alfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, rows, keptAlfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
-      [&](const Fields& f) {
+      [&](const LineFacts& l) {
+        fieldsOf(s, o, l, f);
         // The code as it is (a cell of its own needs no blanks to stand aligned).
         std::vector<std::string> cells = {f.code, base::fitWidth(f.name, 40), rightField(f.price, 12)};
         // A remainder not shown has the words in its cell, which holds them whole.

@@ -32,6 +32,9 @@ class TextLines {
   std::size_t lineStart() const { return ends_.empty() ? 0 : ends_.back(); }
   // Ends the line written since the last one ended (an empty line when nothing was).
   void endLine() { ends_.push_back(text_.size()); }
+  // Fits the figure written at the end of the line being written, from `figureStart` of
+  // text() on, into its column of n characters, as appendFigure would have appended it.
+  void fitFigure(std::size_t figureStart, std::size_t n);
   // Adds a whole line.
   void push(std::string_view line) {
     text_ += line;

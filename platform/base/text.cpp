@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/cp1251.h"
+#include "platform/base/lines.h"
 
 namespace base {
 namespace {
@@ -223,6 +224,19 @@ void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, 
   // A figure that fits its column, right-aligned in it, written in place.
   text.append(n - count, ' ');
   text += s;
+}
+
+void TextLines::fitFigure(std::size_t figureStart, std::size_t n) {
+  const std::string_view s = std::string_view(text_).substr(figureStart);
+  const std::size_t count = charCount(s);
+  if (count < n) {
+    // Fits its column: the blanks before it put in front of it.
+    text_.insert(figureStart, n - count, ' ');
+    return;
+  }
+  const std::string figure(s);
+  text_.resize(figureStart);
+  appendFigure(text_, lineStart(), figure, n);
 }
 
 std::string framedFigure(std::string_view s, std::size_t n) {

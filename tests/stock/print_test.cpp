@@ -1015,6 +1015,53 @@ std::string prefixedName(std::mt19937& rng) {
 // alone, rows of equal prices in the table's order.
 std::string oneName(std::mt19937&) { return "Сок"; }
 
+// A name as the lists print it and sorted it: made fit for printing, trimmed.
+std::string fitName(const std::string& n) { return std::string(base::trimView(office::cleanPriceCell(n))); }
+
+// The rows of the alphabetical stock list in the order the former comparison gave: a key
+// per row (group, category and goods names made fit for printing, then the sale price as
+// plain text), equal keys in the rows' order.
+std::vector<int> formerOrder(const StockState& st) {
+  const rec::MoneyFormat plain("");
+  const auto in = [](std::int64_t code, std::size_t size) { return code >= 1 && static_cast<std::size_t>(code) < size; };
+  std::vector<std::string> keys(static_cast<std::size_t>(st.KolPart) + 1);
+  std::vector<int> want;
+  for (int r = 1; r <= st.KolPart; ++r) {
+    const rec::Partija& p = st.MasPart[static_cast<std::size_t>(r)];
+    std::string& key = keys[static_cast<std::size_t>(r)];
+    if (p.Tow >= 0 && static_cast<std::size_t>(p.Tow) < st.MasTow.size()) {
+      const rec::Towar& t = st.MasTow[static_cast<std::size_t>(p.Tow)];
+      if (in(t.Kat, st.MasKat.size())) {
+        const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
+        if (in(k.Grup, st.MasGrup.size())) key += fitName(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz);
+        key += fitName(k.Naz);
+      }
+      key += fitName(t.Naz);
+    }
+    plain.append(key, p.ZenOtp);
+    want.push_back(r);
+  }
+  std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  return want;
+}
+
+// The rows of the alphabetical stock list as printed (VidOst 1, each batch's remainder its
+// row): its item lines (a code in the five characters after the margin), each ending with
+// its remainder.
+std::vector<int> printedOrder(const StockState& st) {
+  OstOptions o;
+  o.VidOst = 1;
+  std::vector<int> got;
+  for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
+    const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
+    if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
+    got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));
+  }
+  return got;
+}
+
 struct OrderTables {
   const char* what;
   std::string (*name)(std::mt19937&);
@@ -1029,9 +1076,7 @@ TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
     core::ScopedGlobals globals;
     std::mt19937 rng(15);
     const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    // A name as the lists print it and sorted it: made fit for printing, trimmed.
-    const auto fit = [](const std::string& n) { return std::string(base::trimView(office::cleanPriceCell(n))); };
-    const rec::MoneyFormat plain("");
+    const auto fit = fitName;
     for (int table = 0; table < 40; ++table) {
       StockState st;
       st.MasGrup.assign(1, rec::TowGrup{});
@@ -1058,37 +1103,7 @@ TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
       st.KolPart = n;
       st.IndPart.resize(static_cast<std::size_t>(n) + 1);
 
-      // The stock list: its item lines (a code in the five characters after the margin),
-      // each ending with its remainder.
-      std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
-      std::vector<int> want;
-      for (int r = 1; r <= n; ++r) {
-        const rec::Partija& p = st.MasPart[static_cast<std::size_t>(r)];
-        std::string& key = keys[static_cast<std::size_t>(r)];
-        if (p.Tow >= 0 && p.Tow <= 40) {
-          const rec::Towar& t = st.MasTow[static_cast<std::size_t>(p.Tow)];
-          if (t.Kat >= 1 && t.Kat <= 8) {
-            const rec::TowKat& k = st.MasKat[static_cast<std::size_t>(t.Kat)];
-            if (k.Grup >= 1 && k.Grup <= 4) key += fit(st.MasGrup[static_cast<std::size_t>(k.Grup)].Naz);
-            key += fit(k.Naz);
-          }
-          key += fit(t.Naz);
-        }
-        plain.append(key, p.ZenOtp);
-        want.push_back(r);
-      }
-      std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
-        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-      });
-      OstOptions o;
-      o.VidOst = 1;
-      std::vector<int> got;
-      for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
-        const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
-        if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
-        got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));
-      }
-      ASSERT_EQ(got, want) << "table " << table;
+      ASSERT_EQ(printedOrder(st), formerOrder(st)) << "table " << table;
 
       // The price list: the goods by their codes.
       std::vector<std::pair<std::string, int>> items;
@@ -1113,6 +1128,71 @@ TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
       ASSERT_EQ(gotCodes, wantCodes) << "table " << table;
     }
   }
+}
+
+// The order is kept from one printout to the next only of the same stock: a change
+// between two printouts of any name, a goods item's category, a category's group, a
+// batch's price or goods, a batch more, or the other decimal separator (the prices' text
+// compared after the names) orders the second printout as the former comparison does.
+TEST(PrintedOrder, KeptBetweenPrintoutsOnlyOfTheSameStock) {
+  core::ScopedGlobals globals;
+  base::setDecimalSeparator(',');
+  StockState first;
+  first.MasGrup = {rec::TowGrup{}, grup(1, "Напитки"), grup(2, "Крупы")};
+  first.MasKat = {rec::TowKat{}, kat(1, 1, "Соки"), kat(2, 1, "Воды"), kat(3, 2, "Рис")};
+  first.MasTow = {rec::Towar{},           towar(1, 1, "Сок яблочный"), towar(2, 1, "Сок вишнёвый"), towar(3, 2, "Вода"),
+                 towar(4, 3, "Рис"),     towar(5, 1, "Сок1-"),         towar(6, 1, "Сок")};
+  const std::vector<std::pair<std::int32_t, double>> lots = {{1, 10}, {2, 20}, {3, 5}, {4, 7}, {1, 9}, {5, 2}, {6, 1.5}};
+  first.MasPart.assign(1, rec::Partija{});
+  for (std::size_t i = 0; i < lots.size(); ++i) {
+    const auto r = static_cast<std::int16_t>(i + 1);
+    rec::Partija p = batch(r, lots[i].first, r);  // the remainder tells the row
+    p.ZenOtp = money(lots[i].second);
+    first.MasPart.push_back(p);
+  }
+  first.KolPart = static_cast<std::int32_t>(lots.size());
+  const auto stored = [](StockState& st) {
+    for (rec::TowGrup& g : st.MasGrup) g = fixtures::asStored(g);
+    for (rec::TowKat& k : st.MasKat) k = fixtures::asStored(k);
+    for (rec::Towar& t : st.MasTow) t = fixtures::asStored(t);
+    st.IndPart.resize(static_cast<std::size_t>(st.KolPart) + 1);
+  };
+  stored(first);
+  const std::vector<int> baseOrder = formerOrder(first);
+
+  struct Change {
+    const char* what;
+    std::function<void(StockState&)> apply;
+  };
+  const Change changes[] = {
+      {"a goods item's name", [](StockState& st) { st.MasTow[2].Naz = "Яблоки"; }},
+      {"a goods item's category", [](StockState& st) { st.MasTow[3].Kat = 3; }},
+      {"a category's name", [](StockState& st) { st.MasKat[2].Naz = "Ягоды"; }},
+      {"a category's group", [](StockState& st) { st.MasKat[3].Grup = 1; }},
+      {"a group's name", [](StockState& st) { st.MasGrup[2].Naz = "Яйца"; }},
+      {"a batch's sale price", [](StockState& st) { st.MasPart[1].ZenOtp = money(95); }},
+      {"a batch's goods", [](StockState& st) { st.MasPart[3].Tow = 4; }},
+      {"a batch more", [](StockState& st) {
+         rec::Partija p = batch(8, 2, 8);
+         p.ZenOtp = money(1);
+         st.MasPart.push_back(p);
+         st.KolPart = 8;
+       }},
+      {"the decimal separator", [](StockState&) { base::setDecimalSeparator('.'); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    base::setDecimalSeparator(',');
+    ASSERT_EQ(printedOrder(first), baseOrder);
+    ASSERT_EQ(printedOrder(first), baseOrder);  // printed again of the same
+    StockState st = first;
+    c.apply(st);
+    stored(st);
+    const std::vector<int> want = formerOrder(st);
+    ASSERT_NE(want, baseOrder) << "the change orders the rows otherwise";
+    EXPECT_EQ(printedOrder(st), want);
+  }
+  base::resetDecimalSeparator();
 }
 
 }  // namespace

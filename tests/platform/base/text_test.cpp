@@ -98,6 +98,7 @@ TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
       {"Чай", "Д=20", 4, "Чай Д=\u2026"},
       {"Чай  ", "Д=5", 4, "Чай   Д=5"},
       {"", "1234", 4, "1234"},
+      {"Чай", "", 3, "Чай   "},
       {"  ", "123456", 4, "123456"},
       {"Вода      ", "600000000000.06", 10, "Вода 600000000000.06"},
       {"Вода  ", "600000000000.06", 10, "Вода   60000000\u2026"},
@@ -119,6 +120,17 @@ TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
       ASSERT_EQ(lines.size(), 2u);
       EXPECT_EQ(lines[0], before);
       EXPECT_EQ(lines[1], c.shown);
+      // The figure written at the line's end first and then fitted into its column
+      // there: the same line.
+      base::TextLines written{before};
+      written.text() += c.line;
+      const std::size_t at = written.text().size();
+      written.text() += c.figure;
+      written.fitFigure(at, c.width);
+      written.endLine();
+      ASSERT_EQ(written.size(), 2u);
+      EXPECT_EQ(written[0], before);
+      EXPECT_EQ(written[1], c.shown);
     }
   }
 }
