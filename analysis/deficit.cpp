@@ -379,25 +379,29 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     trySilently([&] {
       try {
         std::size_t i = 0;  // the link's record number
-        fs::eachListed(g.PathPosSta, rec::StatTow::kSize, [&](const std::uint8_t* records, std::size_t count) {
-          for (std::size_t j = 0; j < count; ++j) {
-            ++i;
-            const std::uint8_t* s = records + j * rec::StatTow::kSize;
-            const std::int16_t kontr = rec::getI16(s + kStatKontr);
-            if (f.kodPost != 0 && kontr != f.kodPost) continue;
-            const std::int32_t tow = rec::getI32(s + kStatTow);
-            if (tow < 1 || tow > kolTowar) continue;
-            const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
-            if (pos == 0) continue;
-            // A link that cannot be reckoned with shows no supplier line; it is named.
-            const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
-            if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); }))
-              continue;
-            ++perv[static_cast<std::size_t>(pos) + 1];
-            found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
-                             cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
-          }
-        });
+        fs::eachListed(
+            g.PathPosSta, rec::StatTow::kSize,
+            [&](const std::uint8_t* records, std::size_t count) {
+              for (std::size_t j = 0; j < count; ++j) {
+                ++i;
+                const std::uint8_t* s = records + j * rec::StatTow::kSize;
+                const std::int16_t kontr = rec::getI16(s + kStatKontr);
+                if (f.kodPost != 0 && kontr != f.kodPost) continue;
+                const std::int32_t tow = rec::getI32(s + kStatTow);
+                if (tow < 1 || tow > kolTowar) continue;
+                const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
+                if (pos == 0) continue;
+                // A link that cannot be reckoned with shows no supplier line; it is named.
+                const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
+                if (!reckonsOrNoted(damagedLinks, link,
+                                    [i] { return core::recordName(static_cast<std::int64_t>(i)); }))
+                  continue;
+                ++perv[static_cast<std::size_t>(pos) + 1];
+                found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
+                                 cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
+              }
+            },
+            [&](std::size_t records) { found.reserve(records); });
       } catch (...) {
         std::fill(perv.begin(), perv.end(), 0);
         found.clear();
@@ -406,10 +410,12 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       }
     });
   for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
-  std::vector<Uzel> uzel(found.size());
+  // The links in the order they are written: by item, each item's in link order.
+  std::vector<std::uint32_t> uzel(found.size());
   {
     std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
-    for (const Uzel& u : found) uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(u.pos)]++)] = u;
+    for (std::size_t n = 0; n < found.size(); ++n)
+      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(found[n].pos)]++)] = static_cast<std::uint32_t>(n);
   }
 
   // Writing. The supplier column of each supplier is laid out once.
@@ -476,7 +482,9 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     line.figure(kPrice, row.zenOtp, 12);
     line.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
-      const Uzel& s = uzel[static_cast<std::size_t>(n)];
+      if (static_cast<std::size_t>(n) + kAhead < uzel.size())
+        __builtin_prefetch(&found[uzel[static_cast<std::size_t>(n) + kAhead]]);
+      const Uzel& s = found[uzel[static_cast<std::size_t>(n)]];
       line.blanks(11);
       line.put(s.Kontr == 0                         ? prodCol
                : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
