@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -75,7 +76,7 @@ RawRecords rawRecords(const std::string& path, std::size_t size) {
 }
 
 // The numbers and dates of the lines are written into a small buffer and then placed in
-// their columns; every line is built in one reused buffer and copied out once.
+// their columns.
 struct Num {
   char b[48];
   std::size_t n = 0;
@@ -105,47 +106,14 @@ bool ascii(std::string_view s) {
   return true;
 }
 
-// `s` left-aligned in n characters, or its first n characters when longer (as
-// base::fitWidth).
-void appendLeft(std::string& out, std::string_view s, std::size_t n) {
-  if (!ascii(s)) {
-    out += base::fitWidth(s, n);
-  } else if (s.size() >= n) {
-    out.append(s.data(), n);
-  } else {
-    out.append(s);
-    out.append(n - s.size(), ' ');
-  }
-}
-
-// A figure in `format` right-aligned in its column of n characters at the end of the
-// line that starts at `lineStart`, written in place; one as wide as its column or wider
-// is laid out as base::appendFigure lays it out (`spare` holds it meanwhile).
-void appendCell(std::string& text, std::size_t lineStart, const rec::MoneyFormat& format, rec::Cy v, std::size_t n,
-                std::string& spare) {
-  const std::size_t at = text.size();
-  format.append(text, v);
-  const std::string_view figure = std::string_view(text).substr(at);
-  if (figure.size() < n && ascii(figure)) {
-    text.insert(at, n - figure.size(), ' ');
-    return;
-  }
-  spare.assign(figure);
-  text.resize(at);
-  base::appendFigure(text, lineStart, spare, n);
-}
-
 void putInt(Num& t, std::int64_t v) {
   if (v < 0) t.put('-');
   t.putUint(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
 }
 
 // A date "dd-mm-yyyy" right-aligned in 10 characters; 10 blanks for no date.
-void appendDate(std::string& out, double d) {
-  if (!(d > 0)) {
-    out.append(10, ' ');
-    return;
-  }
+std::string dateText(double d) {
+  if (!(d > 0)) return std::string(10, ' ');
   const base::Ymd v = base::toYmd(d);
   Num t;
   t.putDigits(static_cast<std::uint64_t>(v.d), 2);
@@ -156,40 +124,110 @@ void appendDate(std::string& out, double d) {
     t.putDigits(static_cast<std::uint64_t>(v.y), 4);
   else
     t.putUint(static_cast<std::uint64_t>(v.y));
-  out += base::fitWidthRight(t.view(), 10);
+  return base::fitWidthRight(t.view(), 10);
 }
 
 // The date column of the last dates laid out, by day: the links of a list share few
 // dates, so most are copied instead of computed again.
 class DateColumns {
  public:
-  void append(std::string& out, double d) {
-    if (!(d > 0) || d >= 1e9) {
-      appendDate(out, d);
-      return;
-    }
+  // The column of date `d`, valid until the next call.
+  std::string_view of(double d) {
+    if (!(d > 0)) return kNone;
+    if (d >= 1e9) return other_ = dateText(d);
     Slot& s = slots_[static_cast<std::size_t>(static_cast<std::int64_t>(d)) % slots_.size()];
     if (s.day != d) {
-      std::string text;
-      appendDate(text, d);
-      if (text.size() > sizeof s.text) {
-        out += text;
-        return;
-      }
+      other_ = dateText(d);
+      if (other_.size() > sizeof s.text) return other_;
       s.day = d;
-      s.len = text.size();
-      text.copy(s.text, s.len);
+      s.len = other_.size();
+      other_.copy(s.text, s.len);
     }
-    out.append(s.text, s.len);
+    return {s.text, s.len};
   }
 
  private:
+  static constexpr std::string_view kNone = "          ";
   struct Slot {
     double day = -1;
     std::size_t len = 0;
     char text[32];
   };
   std::array<Slot, 512> slots_;
+  std::string other_;
+};
+
+// The lines of the list written at the end of its one buffer (`text`, the line being
+// written beginning at `lineStart`). The pieces of a line are gathered in a buffer on the
+// stack and appended at once; a figure as wide as its column or wider, which base::
+// appendFigure lays out against what the line holds before it, has the gathered pieces
+// appended first.
+class LineWriter {
+ public:
+  explicit LineWriter(base::TextLines& out) : out_(out) {}
+  void blanks(std::size_t n) { fill(' ', n); }
+  void fill(char c, std::size_t n) {
+    if (n > sizeof b_ - n_) {
+      flush();
+      out_.text().append(n, c);
+      return;
+    }
+    std::memset(b_ + n_, c, n);
+    n_ += n;
+  }
+  void put(std::string_view s) {
+    if (s.size() > sizeof b_ - n_) {
+      flush();
+      out_.text() += s;
+      return;
+    }
+    std::memcpy(b_ + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  // `s` (ASCII) left-aligned in n characters, or its first n characters when longer.
+  void left(std::string_view s, std::size_t n) {
+    if (s.size() >= n) {
+      put(s.substr(0, n));
+    } else {
+      put(s);
+      blanks(n - s.size());
+    }
+  }
+  // A figure right-aligned in its column of n characters.
+  void figure(std::string_view s, std::size_t n) {
+    if (s.size() < n && ascii(s)) {
+      blanks(n - s.size());
+      put(s);
+      return;
+    }
+    flush();
+    base::appendFigure(out_.text(), out_.lineStart(), s, n);
+  }
+  // A figure in `format` right-aligned in its column of n characters.
+  void figure(const rec::MoneyFormat& format, rec::Cy v, std::size_t n) {
+    figure_.clear();
+    format.append(figure_, v);
+    figure(figure_, n);
+  }
+  // The text the line holds so far, with what is gathered appended.
+  std::string& text() {
+    flush();
+    return out_.text();
+  }
+  void endLine() {
+    flush();
+    out_.endLine();
+  }
+
+ private:
+  void flush() {
+    out_.text().append(b_, n_);
+    n_ = 0;
+  }
+  base::TextLines& out_;
+  char b_[256];
+  std::size_t n_ = 0;
+  std::string figure_;
 };
 
 }  // namespace
@@ -341,25 +379,29 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     trySilently([&] {
       try {
         std::size_t i = 0;  // the link's record number
-        fs::eachListed(g.PathPosSta, rec::StatTow::kSize, [&](const std::uint8_t* records, std::size_t count) {
-          for (std::size_t j = 0; j < count; ++j) {
-            ++i;
-            const std::uint8_t* s = records + j * rec::StatTow::kSize;
-            const std::int16_t kontr = rec::getI16(s + kStatKontr);
-            if (f.kodPost != 0 && kontr != f.kodPost) continue;
-            const std::int32_t tow = rec::getI32(s + kStatTow);
-            if (tow < 1 || tow > kolTowar) continue;
-            const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
-            if (pos == 0) continue;
-            // A link that cannot be reckoned with shows no supplier line; it is named.
-            const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
-            if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); }))
-              continue;
-            ++perv[static_cast<std::size_t>(pos) + 1];
-            found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
-                             cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
-          }
-        });
+        fs::eachListed(
+            g.PathPosSta, rec::StatTow::kSize,
+            [&](const std::uint8_t* records, std::size_t count) {
+              for (std::size_t j = 0; j < count; ++j) {
+                ++i;
+                const std::uint8_t* s = records + j * rec::StatTow::kSize;
+                const std::int16_t kontr = rec::getI16(s + kStatKontr);
+                if (f.kodPost != 0 && kontr != f.kodPost) continue;
+                const std::int32_t tow = rec::getI32(s + kStatTow);
+                if (tow < 1 || tow > kolTowar) continue;
+                const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
+                if (pos == 0) continue;
+                // A link that cannot be reckoned with shows no supplier line; it is named.
+                const rec::StatTow link = rec::decodeFigures<rec::StatTow>(s);
+                if (!reckonsOrNoted(damagedLinks, link,
+                                    [i] { return core::recordName(static_cast<std::int64_t>(i)); }))
+                  continue;
+                ++perv[static_cast<std::size_t>(pos) + 1];
+                found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
+                                 cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
+              }
+            },
+            [&](std::size_t records) { found.reserve(records); });
       } catch (...) {
         std::fill(perv.begin(), perv.end(), 0);
         found.clear();
@@ -368,10 +410,12 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       }
     });
   for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
-  std::vector<Uzel> uzel(found.size());
+  // The links in the order they are written: by item, each item's in link order.
+  std::vector<std::uint32_t> uzel(found.size());
   {
     std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
-    for (const Uzel& u : found) uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(u.pos)]++)] = u;
+    for (std::size_t n = 0; n < found.size(); ++n)
+      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(found[n].pos)]++)] = static_cast<std::uint32_t>(n);
   }
 
   // Writing. The supplier column of each supplier is laid out once.
@@ -383,16 +427,27 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   // Stock left as plain text, prices with two to four decimals, quantities ordered with
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
-  std::string spare;
   // Every line is written in place at the end of the list's one buffer, reserved for
   // lines of 80 characters whose Cyrillic letters take two bytes each: a list that
   // outgrows its buffer copies it whole.
   const std::size_t lineCount = static_cast<std::size_t>(kolDef) + uzel.size();
   out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 128);
-  std::string& line = out.text();
+  LineWriter line(out);
   std::string line1, line2;
   DateColumns dates;
+  // The items are read in the order of their names, the rows and names in no order
+  // near them: those of the items a few lines on are fetched meanwhile.
+  constexpr std::int32_t kAhead = 8;
   for (std::int32_t k = 1; k <= kolDef; ++k) {
+    if (k + kAhead <= kolDef) {
+      const auto ahead = static_cast<std::size_t>(indSort[static_cast<std::size_t>(k + kAhead)]);
+      __builtin_prefetch(&rows[ahead - 1]);
+      __builtin_prefetch(&rows[ahead]);
+    }
+    if (k + kAhead / 2 <= kolDef) {
+      const auto ahead = static_cast<std::size_t>(indSort[static_cast<std::size_t>(k + kAhead / 2)]);
+      __builtin_prefetch(names.data() + rows[ahead - 1].nameEnd);
+    }
     const auto at = static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)]);
     const DefRow& row = rows[at];
     const std::int32_t code = row.code;
@@ -400,50 +455,50 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     const std::size_t chars = name.size();
     Num no;
     no.putUint(static_cast<std::uint64_t>(k));
-    appendLeft(line, no.view(), 5);
+    line.left(no.view(), 5);
     no.n = 0;
     no.putUint(static_cast<std::uint64_t>(code));
-    appendLeft(line, no.view(), 5);
-    line += ' ';
-    bool twoLines = false;
+    line.left(no.view(), 5);
+    line.put(" ");
     if (chars <= 45) {
       // The name fits: followed by dots up to the column's end.
-      base::appendUtf8Of1251(line, name);
-      line.append(45 - chars, '.');
+      base::appendUtf8Of1251(line.text(), name);
+      line.fill('.', 45 - chars);
     } else {
       line2.assign(45, ' ');
       std::string whole = base::cp1251ToUtf8(name);  // what the cut leaves is kept in it
       printing::SplitName(whole, line1, line2, 45);
-      line += line1;
-      twoLines = !base::trim(line2).empty();
-      if (twoLines) {
-        out.endLine();
-        line.append(11, ' ');
-        line += line2;
+      line.put(line1);
+      if (!base::trim(line2).empty()) {
+        line.endLine();
+        line.blanks(11);
+        line.put(line2);
       }
     }
     Num num;
     putInt(num, row.limit);
-    base::appendFigure(line, out.lineStart(), num.view(), 5);
-    appendCell(line, out.lineStart(), kLeft, row.ostatok, 5, spare);
-    appendCell(line, out.lineStart(), kPrice, row.zenOtp, 12, spare);
-    out.endLine();
+    line.figure(num.view(), 5);
+    line.figure(kLeft, row.ostatok, 5);
+    line.figure(kPrice, row.zenOtp, 12);
+    line.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
-      const Uzel& s = uzel[static_cast<std::size_t>(n)];
-      line.append(11, ' ');
-      line += s.Kontr == 0                         ? prodCol
-              : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
-                                                   : blankCol;
-      dates.append(line, s.DataPosl);
+      if (static_cast<std::size_t>(n) + kAhead < uzel.size())
+        __builtin_prefetch(&found[uzel[static_cast<std::size_t>(n) + kAhead]]);
+      const Uzel& s = found[uzel[static_cast<std::size_t>(n)]];
+      line.blanks(11);
+      line.put(s.Kontr == 0                         ? prodCol
+               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
+                                                    : blankCol);
+      line.put(dates.of(s.DataPosl));
       if (s.KolZak.ticks > 0) {
-        appendCell(line, out.lineStart(), kQty, s.KolZak, 10, spare);
-        line += ' ';
-        dates.append(line, s.DataZak);
+        line.figure(kQty, s.KolZak, 10);
+        line.put(" ");
+        line.put(dates.of(s.DataZak));
       } else {
-        line.append(21, ' ');
+        line.blanks(21);
       }
-      appendCell(line, out.lineStart(), kPrice, s.ZenZak, 12, spare);
-      out.endLine();
+      line.figure(kPrice, s.ZenZak, 12);
+      line.endLine();
     }
   }
   return out;

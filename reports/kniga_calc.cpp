@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
@@ -582,6 +583,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   cellEnd.reserve(m * cells + 1);
   cellEnd.push_back(0);
   KnigaSums highest{}, lowest{};
+  std::size_t widest = 0;  // the most bytes a row's texts take beyond their characters
   double lastDate = 0;
   std::string lastDay;
   for (std::size_t i = 1, p = 0; i <= k; ++i) {
@@ -612,6 +614,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     cards[p] = &kontr.of(h.Kontr);
     cols.naz = std::max(cols.naz, cards[p]->nazUsed + 1);
     cols.inn = std::max(cols.inn, cards[p]->innLength);
+    widest = std::max(widest, dataNom.size() - dataNoms[p].second + cards[p]->naz.size() - cards[p]->nazLength +
+                                  cards[p]->inn.size() - cards[p]->innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       // In the VAT layouts a cell of the breakdown without an amount stays blank.
       // A cell beyond the money range stays blank, the row ending with the words.
@@ -650,34 +654,45 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   out.itemData.reserve(m + 13);
   out.itemData.assign(out.lines.size(), 0);
 
-  // One line per note.
+  // One line per note, written into one buffer wide enough for any of them and made a
+  // string of its own at once.
+  std::string buffer(cols.nomPP + 24 + widest + cols.dataNom + cols.naz + cols.inn + 4 + core::kTotalBeyondRange.size(), ' ');
+  for (std::size_t c = 0; c < cells; ++c) buffer.append(cols.money[c], ' ');
   for (std::size_t i = 1; i <= m; ++i) {
-    std::string line;
-    line.reserve(128 + extra);
+    char* const start = buffer.data();
+    char* p = start;
+    const auto put = [&p](std::string_view s) {
+      std::memcpy(p, s.data(), s.size());
+      p += s.size();
+    };
+    const auto blanks = [&p](std::size_t n) {
+      std::memset(p, ' ', n);
+      p += n;
+    };
     {
       char digits[24];
       const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
-      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
-      line.append(digits, len);
+      if (len < cols.nomPP) blanks(cols.nomPP - len);  // right-aligned, as fieldNumber
+      put({digits, len});
     }
-    line += ' ';
-    line += dataNoms[i].first;
-    line.append(cols.dataNom - dataNoms[i].second, ' ');
-    line += cards[i]->naz;
-    line.append(cols.naz - cards[i]->nazLength, ' ');
-    line += cards[i]->inn;
-    line.append(cols.inn - cards[i]->innLength, ' ');
+    *p++ = ' ';
+    put(dataNoms[i].first);
+    blanks(cols.dataNom - dataNoms[i].second);
+    put(cards[i]->naz);
+    blanks(cols.naz - cards[i]->nazLength);
+    put(cards[i]->inn);
+    blanks(cols.inn - cards[i]->innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       const std::size_t at = cellEnd[(i - 1) * cells + c], end = cellEnd[(i - 1) * cells + c + 1];
-      line.append(cols.money[c] - (end - at), ' ');
-      line.append(cellTexts, at, end - at);
+      blanks(cols.money[c] - (end - at));
+      put(std::string_view(cellTexts).substr(at, end - at));
     }
-    if (!nds) line += "  ";
+    if (!nds) put("  ");
     if (std::ranges::find(out.beyondNakl[i], true) != out.beyondNakl[i].end()) {
-      if (nds) line += "  ";
-      line += core::kTotalBeyondRange;
+      if (nds) put("  ");
+      put(core::kTotalBeyondRange);
     }
-    out.lines.push_back(std::move(line));
+    out.lines.emplace_back(start, static_cast<std::size_t>(p - start));
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }
 
