@@ -42,7 +42,9 @@ struct Itogi {
 };
 
 // The window-level state of the stock window: dictionaries, mode, filters, paths, the
-// stock table with its display order and the totals.
+// stock table with its display order and the totals. The window reads the supplier cards
+// (MasPost) for their figures and short names (NazKr) alone: nothing of it shows or
+// prints another text of a supplier.
 struct StockState : YearFiles, Itogi {
   std::vector<rec::SprNaz> MasEdIzm{1};
   std::vector<rec::SprNaz> MasStran{1};
