@@ -33,12 +33,10 @@ std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
 
 std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
                         const std::function<std::string(std::size_t)>& nameOf, DamagedRecords& damaged) {
-  std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
-  columns.reserve(amounts.size());
-  for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
-  const RangedSums<1> r = sumLeavingOut(columns, {sign});
-  for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
-  return r.total(0);
+  SumsLeavingOut<1> s({sign});
+  for (std::size_t i = 0; i < amounts.size(); ++i)
+    if (!s.add(std::array<rec::Cy, 1>{amounts[i]})) damaged.note(nameOf(i));
+  return s.sums().total(0);
 }
 
 std::optional<rec::Cy> totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,

@@ -167,25 +167,66 @@ std::string shownTotal(const std::optional<rec::Cy>& total, Format&& format) {
   return total ? std::string(format(*total)) : std::string(kTotalBeyondRange);
 }
 
+// The column sums of sumLeavingOut made in one pass, record by record, as a list reads
+// them: no table of every record's amounts is held. Each record is told once, in the
+// order of its index (add, leaveOut); sums() gives what sumLeavingOut gives over the same
+// records in the same order, left out and beyond alike.
+template <std::size_t K>
+class SumsLeavingOut {
+ public:
+  // Columns whose figures may take either sign.
+  SumsLeavingOut() { signs_.fill(Sign::Either); }
+  // Columns whose figures may take signs[k] (Sign::NotNegative: a negative one is damaged).
+  explicit SumsLeavingOut(const std::array<Sign, K>& signs) : signs_(signs) {}
+
+  // The next record, of amounts `a`: summed, or left out when one of them has a sign its
+  // column does not allow. True when it was summed.
+  bool add(const std::array<rec::Cy, K>& a) {
+    for (std::size_t k = 0; k < K; ++k)
+      if (wrongSign(a[k], signs_[k])) {
+        leaveOut();
+        return false;
+      }
+    for (std::size_t k = 0; k < K; ++k) whole_[k] += a[k].ticks;
+    ++count_;
+    return true;
+  }
+  // The next record: none, its amounts could not be had, is left out.
+  bool add(const std::optional<std::array<rec::Cy, K>>& a) {
+    if (a) return add(*a);
+    leaveOut();
+    return false;
+  }
+  // The next record, damaged: left out.
+  void leaveOut() { leftOut_.push_back(count_++); }
+
+  // The records told so far.
+  std::size_t count() const { return count_; }
+  // The sums of the records told so far.
+  RangedSums<K> sums() const {
+    RangedSums<K> r;
+    r.leftOut = leftOut_;
+    for (std::size_t k = 0; k < K; ++k) {
+      r.beyond[k] = whole_[k] > std::numeric_limits<std::int64_t>::max() || whole_[k] < std::numeric_limits<std::int64_t>::min();
+      if (!r.beyond[k]) r.sum[k] = rec::Cy::fromTicks(static_cast<std::int64_t>(whole_[k]));
+    }
+    return r;
+  }
+
+ private:
+  std::array<Sign, K> signs_;
+  // Exact: 2^64 records of the largest amount stay within 128 bits.
+  std::array<__int128, K> whole_{};
+  std::size_t count_ = 0;
+  std::vector<std::size_t> leftOut_;
+};
+
 template <std::size_t K>
 RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts,
                             const std::type_identity_t<std::array<Sign, K>>& signs) {
-  RangedSums<K> r;
-  std::array<__int128, K> whole{};
-  for (std::size_t i = 0; i < amounts.size(); ++i) {
-    bool out = !amounts[i];
-    for (std::size_t k = 0; k < K && !out; ++k) out = wrongSign((*amounts[i])[k], signs[k]);
-    if (out) {
-      r.leftOut.push_back(i);
-      continue;
-    }
-    for (std::size_t k = 0; k < K; ++k) whole[k] += (*amounts[i])[k].ticks;
-  }
-  for (std::size_t k = 0; k < K; ++k) {
-    r.beyond[k] = whole[k] > std::numeric_limits<std::int64_t>::max() || whole[k] < std::numeric_limits<std::int64_t>::min();
-    if (!r.beyond[k]) r.sum[k] = rec::Cy::fromTicks(static_cast<std::int64_t>(whole[k]));
-  }
-  return r;
+  SumsLeavingOut<K> s(signs);
+  for (const std::optional<std::array<rec::Cy, K>>& a : amounts) s.add(a);
+  return s.sums();
 }
 // The same over columns whose figures may take either sign.
 template <std::size_t K>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
@@ -10,6 +11,8 @@
 #include "core/notice.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
+#include "core/records/parties04.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -50,6 +53,28 @@ std::int16_t hubNumber(const std::string& text) {
     ui::app().beep();
     return 0;
   }
+}
+
+// The supplier cards of `path` as the window uses them (element k is card k, element 0
+// an empty card): their figures and their short name, by which every list, row, card and
+// printout of the window names a supplier; their other texts (the full name, address,
+// bank details) are left empty, never decoded. Read by the rule of fs::readList: a
+// missing file gives no cards, one that is there and cannot be read throws fs::Unreadable.
+std::vector<rec::Kontragent> readSuppliers(const std::string& path) {
+  constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
+  std::vector<rec::Kontragent> out(1);
+  fs::eachListed(
+      path, rec::Kontragent::kSize,
+      [&](const std::uint8_t* records, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::uint8_t* r = records + i * rec::Kontragent::kSize;
+          rec::Kontragent& k = out.emplace_back(rec::decodeFigures<rec::Kontragent>(r));
+          std::memcpy(k.raw.data(), r, rec::Kontragent::kSize);
+          k.NazKr = rec::getStr(r + kNazKr.offset, kNazKr.width);
+        }
+      },
+      [&](std::size_t records) { out.reserve(records + 1); });
+  return out;
 }
 
 }  // namespace
@@ -291,8 +316,14 @@ void FrmPrais::tellDamaged() {
 }
 
 void FrmPrais::loadDictionaries() {
-  // The goods, groups, categories and suppliers of the shown year, read whole.
-  tryOrBeep([&] { YearFiles::load(); });
+  // The goods, groups and categories of the shown year, read whole; the suppliers by
+  // their figures and short names (readSuppliers).
+  tryOrBeep([&] {
+    MasTow = fs::readList<rec::Towar>(PathTowar1, 1);
+    MasGrup = fs::readList<rec::TowGrup>(PathGrup1, 1);
+    MasKat = fs::readList<rec::TowKat>(PathKateg1, 1);
+    MasPost = readSuppliers(PathPost1);
+  });
   tryOrBeep([&] {
     KolGrup = static_cast<std::int16_t>(std::min<std::size_t>(MasGrup.size() - 1, 32767));
     std::vector<ui::ListLike::Line> lines;

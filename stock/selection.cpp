@@ -54,6 +54,8 @@ int OtborPart(StockState& s, const Otbor& o) {
     if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) marks[c] = GoodsMark::NoCategory;
     else if (s.OtborKat[static_cast<std::size_t>(kat)] == -1) marks[c] = GoodsMark::Taken;
   }
+  // The totals in the window's currency view, summed as each taken batch is decoded.
+  RowTotals totals(s.VidWal, s.Kurs);
   // The file read piece by piece (fs::eachListed), each batch tested as it comes; one
   // that fails part way leaves no rows and is told by a beep; one that is there and
   // cannot be read leaves no rows and is thrown for the window to tell.
@@ -79,6 +81,7 @@ int OtborPart(StockState& s, const Otbor& o) {
       if (beep) ++beeps;
       if (!keep) continue;
       if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
+      totals.add(p);
       s.MasPart.push_back(std::move(p));
     }
   };
@@ -94,11 +97,12 @@ int OtborPart(StockState& s, const Otbor& o) {
       })) {
     s.MasPart.resize(1);
     beeps = unreadable ? 0 : 1;
+    totals = RowTotals(s.VidWal, s.Kurs);
   }
   s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
   s.IndPart.resize(s.MasPart.size());
   for (std::int32_t i = 0; i <= s.KolPart; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;
-  sumTotals(s, s.VidWal);
+  totals.done(s);
   if (unreadable) throw *unreadable;
   return beeps;
 }

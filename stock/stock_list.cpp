@@ -182,46 +182,63 @@ bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
 
 bool totalsReckon(const rec::Partija& p, float kurs) { return core::batchReckons(p, static_cast<double>(kurs)); }
 
-void sumTotals(StockState& s, float vidWal) {
-  static_cast<Itogi&>(s) = Itogi{};
-  s.Damaged.clear();
+void RowTotals::add(const rec::Partija& p) {
+  // Only a batch that cannot be reckoned with is left out; a total that the sound batches
+  // would take out of the money range is not shown (ItogBeyond), each batch listed.
+  if (!totalsReckon(p, kurs_)) {
+    sums_.leaveOut();
+    return;
+  }
   // The columns: receipt sum, receipt quantity, remainder, remainder at the sale price,
   // markup held, remainder at the purchase price, sales, markup realised. A value the
   // view cannot compute (a rate of 0) adds nothing; one of a sound batch beyond the money
   // range takes its column's total beyond it too.
-  std::array<bool, 8> figureBeyond{};
-  const auto amountsOf = [&](const rec::Partija& p, Divisors d) {
-    std::size_t k = 0;
-    const auto v = [&](Figure x) {
-      if (x.beyond) figureBeyond[k] = true;
-      ++k;
-      return x.v.value_or(Cy{});
+  std::array<Cy, 8> a;
+  if (vidWal_ == 1) {
+    // The national view: every sum exact, a × b rounded to kopecks (sumAt, markupHeld at
+    // the rates 1), reckoned straight into its column.
+    const auto kopecks = [&](Itogi::Column c, auto&& reckon) {
+      try {
+        a[c] = rec::OkrugCy(reckon(), 2);
+      } catch (const base::VbError&) {
+        figureBeyond_[c] = true;
+        a[c] = Cy{};
+      }
     };
-    const bool both = usable(d.r1) && usable(d.r2);
-    return std::array<Cy, 8>{v(sumAt(p.KolPrix, p.ZenPrix, d.r1)),
-                             v(figure(p.KolPrix, true)),
-                             v(figure(p.Ostatok, true)),
-                             v(sumAt(p.Ostatok, p.ZenOtp, d.r2)),
-                             v(figure(markupHeld(p, d.r1, d.r2), both)),
-                             v(sumAt(p.Ostatok, p.ZenPrix, d.r1)),
-                             v(figure(quotient(p.SumOtp, d.r2), usable(d.r2))),
-                             v(figure(quotient(p.NacenReal, d.r2), usable(d.r2)))};
-  };
-  std::vector<std::optional<std::array<Cy, 8>>> amounts;
-  amounts.reserve(static_cast<std::size_t>(s.KolPart));
-  for (std::int32_t i = 1; i <= s.KolPart; ++i) {
-    const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
-    if (!totalsReckon(p, s.Kurs)) {
-      amounts.emplace_back();
-      continue;
-    }
-    amounts.push_back(amountsOf(p, vidWal == 1 ? Divisors{} : divisorsOf(p, vidWal, s.Kurs)));
+    kopecks(Itogi::SumPrix, [&] { return rec::mulCy(p.KolPrix, p.ZenPrix); });
+    a[Itogi::KolPrix] = p.KolPrix;
+    a[Itogi::Ost] = p.Ostatok;
+    kopecks(Itogi::SumOst, [&] { return rec::mulCy(p.Ostatok, p.ZenOtp); });
+    kopecks(Itogi::NacenOst, [&] { return rec::mulCy(p.Ostatok, p.ZenOtp - p.ZenPrix); });
+    kopecks(Itogi::SumOstPrix, [&] { return rec::mulCy(p.Ostatok, p.ZenPrix); });
+    a[Itogi::SumOtp] = p.SumOtp;
+    a[Itogi::NacenReal] = p.NacenReal;
+    sums_.add(a);
+    return;
   }
-  // Only a batch that cannot be reckoned with is left out; a total that the sound batches
-  // would take out of the money range is not shown (ItogBeyond), each batch listed.
-  core::RangedSums<8> r = core::sumLeavingOut(amounts);
+  const Divisors d = divisorsOf(p, vidWal_, kurs_);
+  const auto put = [&](Itogi::Column c, Figure x) {
+    if (x.beyond) figureBeyond_[c] = true;
+    a[c] = x.v.value_or(Cy{});
+  };
+  const bool both = usable(d.r1) && usable(d.r2);
+  put(Itogi::SumPrix, sumAt(p.KolPrix, p.ZenPrix, d.r1));
+  put(Itogi::KolPrix, figure(p.KolPrix, true));
+  put(Itogi::Ost, figure(p.Ostatok, true));
+  put(Itogi::SumOst, sumAt(p.Ostatok, p.ZenOtp, d.r2));
+  put(Itogi::NacenOst, figure(markupHeld(p, d.r1, d.r2), both));
+  put(Itogi::SumOstPrix, sumAt(p.Ostatok, p.ZenPrix, d.r1));
+  put(Itogi::SumOtp, figure(quotient(p.SumOtp, d.r2), usable(d.r2)));
+  put(Itogi::NacenReal, figure(quotient(p.NacenReal, d.r2), usable(d.r2)));
+  sums_.add(a);
+}
+
+void RowTotals::done(StockState& s) const {
+  static_cast<Itogi&>(s) = Itogi{};
+  s.Damaged.clear();
+  core::RangedSums<8> r = sums_.sums();
   for (std::size_t k = 0; k < r.beyond.size(); ++k)
-    if (figureBeyond[k]) {
+    if (figureBeyond_[k]) {
       r.beyond[k] = true;
       r.sum[k] = Cy{};
     }
@@ -243,6 +260,12 @@ void sumTotals(StockState& s, float vidWal) {
     s.ItogProcNac = Cy::tryFromDouble(s.ItogSumOst.toDouble() / s.ItogSumOstPrix.toDouble() * 100 - 100).value_or(Cy{});
 }
 
+void sumTotals(StockState& s, float vidWal) {
+  RowTotals t(vidWal, s.Kurs);
+  for (std::int32_t i = 1; i <= s.KolPart; ++i) t.add(s.MasPart[static_cast<std::size_t>(i)]);
+  t.done(s);
+}
+
 int ZagrPart(StockState& s) {
   s.MasPart.assign(1, rec::Partija{});
   s.IndPart.assign(1, 0);
@@ -255,6 +278,8 @@ int ZagrPart(StockState& s) {
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
   std::size_t seen = 0;
   std::optional<fs::Unreadable> unreadable;
+  // The totals in the national view, summed as each kept batch is decoded.
+  RowTotals totals(1, s.Kurs);
   const bool read = core::forms::trySilently([&] {
     try {
       fs::eachListed(
@@ -266,7 +291,9 @@ int ZagrPart(StockState& s) {
               bool beep = false;
               const bool keep = keepBatch(s, p, beep);
               if (beep) ++beeps;
-              if (keep) s.MasPart.push_back(std::move(p));
+              if (!keep) continue;
+              totals.add(p);
+              s.MasPart.push_back(std::move(p));
             }
           },
           [&](std::size_t records) {
@@ -280,11 +307,12 @@ int ZagrPart(StockState& s) {
   if (!read) {  // a file that fails part way shows no rows, as one that cannot be read
     s.MasPart.resize(1);
     beeps = 0;
+    totals = RowTotals(1, s.Kurs);
   }
   s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
   s.IndPart.resize(s.MasPart.size());
   for (std::int32_t i = 0; i <= s.KolPart; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;
-  sumTotals(s, 1);
+  totals.done(s);
   if (unreadable) throw *unreadable;
   return beeps;
 }

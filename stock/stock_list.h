@@ -42,7 +42,9 @@ struct Itogi {
 };
 
 // The window-level state of the stock window: dictionaries, mode, filters, paths, the
-// stock table with its display order and the totals.
+// stock table with its display order and the totals. The window reads the supplier cards
+// (MasPost) for their figures and short names (NazKr) alone: nothing of it shows or
+// prints another text of a supplier.
 struct StockState : YearFiles, Itogi {
   std::vector<rec::SprNaz> MasEdIzm{1};
   std::vector<rec::SprNaz> MasStran{1};
@@ -124,6 +126,27 @@ bool totalsReckon(const rec::Partija& p, float kurs);
 // out the damaged rows (totalsReckon), noted in s.Damaged by the batch code; a total the
 // sound rows would take out of the money range is marked in ItogBeyond.
 void sumTotals(StockState& s, float vidWal);
+
+// The totals of sumTotals summed as the rows are taken into the table, one pass over
+// each batch while it is at hand: add each row in its order (row 1 first), then done()
+// sets the totals of the table and notes its rows left out, as sumTotals would over the
+// same rows.
+class RowTotals {
+ public:
+  // In the currency view `vidWal` at the current rate `kurs` (StockState::Kurs).
+  RowTotals(float vidWal, float kurs) : vidWal_(vidWal), kurs_(kurs) {}
+  // The next row of the table.
+  void add(const rec::Partija& p);
+  // Sets the totals of `s`, whose rows 1..KolPart are the rows added, and notes the
+  // damaged ones in s.Damaged.
+  void done(StockState& s) const;
+
+ private:
+  float vidWal_, kurs_;
+  // The columns in which a figure of a sound batch left the money range.
+  std::array<bool, 8> figureBeyond_{};
+  core::SumsLeavingOut<8> sums_;
+};
 
 // Orders IndPart by key 0..10, descending or ascending: stable on (key, row); a row
 // whose key cannot be computed stands first ascending and last descending. Returns

@@ -86,6 +86,15 @@ TEST(Damaged, SumsLeaveOutOnlyADamagedRecordAndMarkATotalOfSoundOnesBeyondTheRan
     EXPECT_EQ(r.sum[0].ticks, cases[i].sum0) << "case " << i;
     EXPECT_EQ(r.sum[1].ticks, cases[i].sum1) << "case " << i;
     EXPECT_EQ(r.total(0).has_value(), !cases[i].beyond[0]) << "case " << i;
+    // Summed record by record: each one told summed or left out as it comes.
+    core::SumsLeavingOut<2> one;
+    std::vector<std::size_t> refused;
+    for (std::size_t j = 0; j < cases[i].rows.size(); ++j)
+      if (!one.add(cases[i].rows[j])) refused.push_back(j);
+    EXPECT_EQ(refused, cases[i].leftOut) << "case " << i;
+    EXPECT_EQ(one.sums().leftOut, cases[i].leftOut) << "case " << i;
+    EXPECT_EQ(one.sums().beyond, cases[i].beyond) << "case " << i;
+    EXPECT_EQ(one.sums().sum, r.sum) << "case " << i;
   }
   // A total beyond the range is shown as the one wording, never as a figure.
   const auto money = [](Cy v) { return std::to_string(v.ticks); };

@@ -217,6 +217,63 @@ TEST_F(StockListTest, TheCurrencyViewLeavesOutWhatTheNationalTotalsCouldNotTake)
   EXPECT_TRUE(st.ItogBeyond[Itogi::SumOtp]);
 }
 
+// The first fill and the selection sum their totals as they take each batch: the same
+// totals as those summed again over the whole table, with a sound batch's receipt sum
+// beyond the money range marking that total alone and a damaged batch left out and
+// named, wherever it stands.
+TEST_F(StockListTest, TotalsSummedAsBatchesAreTakenAreThoseOfTheWholeTable) {
+  rec::Partija bigReceipt = batch(2);
+  bigReceipt.KolPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2);
+  rec::Partija damaged = batch(3, 2);
+  damaged.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  struct Case {
+    const char* what;
+    std::vector<rec::Partija> rows;
+    std::vector<std::string> named;
+    bool receiptBeyond;
+    rec::Cy ost, sumOst;
+  };
+  const std::vector<Case> cases = {
+      {"sound batches", {batch(1), batch(4, 3)}, {}, false, money(4), money(440)},
+      {"a receipt sum beyond the range", {batch(1), bigReceipt, batch(4, 3)}, {}, true, money(5), money(550)},
+      {"a damaged batch first", {damaged, batch(1), batch(4, 3)}, {"партия 3"}, false, money(4), money(440)},
+      {"a damaged batch last, a receipt sum beyond", {bigReceipt, batch(1), damaged}, {"партия 3"}, true, money(2),
+       money(220)},
+      {"no batch", {}, {}, false, rec::Cy{}, rec::Cy{}},
+  };
+  const auto totals = [&] {
+    return std::pair{std::vector<std::int64_t>{st.ItogSumPrix.ticks, st.ItogKolPrix.ticks, st.ItogOst.ticks,
+                                               st.ItogSumOst.ticks, st.ItogNacenOst.ticks, st.ItogSumOstPrix.ticks,
+                                               st.ItogSumOtp.ticks, st.ItogNacenReal.ticks, st.ItogProcNac.ticks},
+                     st.ItogBeyond};
+  };
+  Otbor o;
+  o.OtbSkl = {0, -1};
+  o.OtbPost = {0, -1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto check = [&](const char* how) {
+      SCOPED_TRACE(how);
+      EXPECT_EQ(st.Damaged.names(), c.named);
+      EXPECT_EQ(st.ItogBeyond[Itogi::SumPrix], c.receiptBeyond);
+      for (const Itogi::Column k : {Itogi::KolPrix, Itogi::Ost, Itogi::SumOst, Itogi::NacenOst, Itogi::SumOstPrix})
+        EXPECT_FALSE(st.ItogBeyond[k]) << k;
+      EXPECT_EQ(st.ItogOst, c.ost);
+      EXPECT_EQ(st.ItogSumOst, c.sumOst);
+      const auto asTaken = totals();
+      sumTotals(st, 1);
+      EXPECT_EQ(totals(), asTaken);
+      EXPECT_EQ(st.Damaged.names(), c.named);
+    };
+    fill(c.rows);
+    check("the first fill");
+    st.OtborKat = {0, -1};
+    st.VidWal = 1;
+    OtborPart(st, o);
+    check("the selection");
+  }
+}
+
 TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {
   st.MasStran = {rec::SprNaz{}, rec::SprNaz{}};
   rec::Partija p = batch(1);
