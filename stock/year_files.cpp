@@ -2,7 +2,6 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "platform/fs/read_list.h"
 
 namespace stock {
 
@@ -23,13 +22,6 @@ YearFiles YearFiles::workingYear() {
   f.PathKateg1 = g.PathKateg;
   f.PathPost1 = g.PathPost;
   return f;
-}
-
-void YearFiles::load() {
-  MasTow = fs::readList<rec::Towar>(PathTowar1, 1);
-  MasGrup = fs::readList<rec::TowGrup>(PathGrup1, 1);
-  MasKat = fs::readList<rec::TowKat>(PathKateg1, 1);
-  MasPost = fs::readList<rec::Kontragent>(PathPost1, 1);
 }
 
 }  // namespace stock

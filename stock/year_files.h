@@ -1,6 +1,6 @@
 #pragma once
-// The dictionaries of one year (goods, groups, categories, suppliers) read whole for a
-// window that shows that year: the stock window, the document journals.
+// The dictionaries of one year (goods, groups, categories, suppliers) that the stock
+// window shows: their paths, and the tables the window reads from them.
 #include <string>
 #include <vector>
 
@@ -9,10 +9,8 @@
 
 namespace stock {
 
-// The goods, group, category and supplier files of one year, read whole; element k
-// is record k, element 0 an empty record. Missing files (or a missing folder) give
-// empty tables and nothing is created; a torn last record is left out. The document
-// journals read a year's dictionaries through this too.
+// The goods, group, category and supplier files of one year; element k of a table is
+// record k, element 0 an empty record.
 struct YearFiles {
   std::string PathTowar1, PathGrup1, PathKateg1, PathPost1;
   std::vector<rec::Towar> MasTow{1};
@@ -24,9 +22,6 @@ struct YearFiles {
   static YearFiles pathsOf(const std::string& yy);
   // The four paths of the working year (the globals PathTowar, PathGrup, …).
   static YearFiles workingYear();
-  // Reads the four files named by the paths (fs::readList); a file that is there and
-  // cannot be read throws fs::Unreadable.
-  void load();
 };
 
 }  // namespace stock
