@@ -8,6 +8,7 @@ namespace ui::qt::detail {
 // ---- detaching ----
 
 void QtBackend::detach(Control& c) {
+  waiting_.erase(&c);
   auto it = nodes_.find(&c);
   if (it == nodes_.end()) return;
   std::shared_ptr<Node> n = it->second;

@@ -40,8 +40,31 @@ QWidget* QtBackend::parentWidget(const Control& c) const {
   return p ? p->inner.data() : nullptr;
 }
 
+bool QtBackend::inHiddenContainer(const Control& c) {
+  if (c.kind() == Kind::Menu || c.kind() == Kind::Timer) return false;  // a timer runs hidden
+  for (const Container* p = c.parent(); p && p->kind() != Kind::Form; p = p->parent())
+    if (!p->visible() && (p->kind() == Kind::Panel || p->kind() == Kind::Frame || p->kind() == Kind::PictureBox))
+      return true;
+  return false;
+}
+
+// The controls of a container just shown that waited for it, in the order the form's
+// loading attaches them (parents before children, back to front), so that they stack
+// as they would have had they been made with the form.
+void QtBackend::makeShownChildren(const Control& container) {
+  if (waiting_.empty()) return;
+  const auto* k = dynamic_cast<const Container*>(&container);
+  if (!k) return;
+  for (Control* d : k->descendants())
+    if (waiting_.erase(d)) attach(*d);
+}
+
 void QtBackend::attach(Control& c) {
   if (alive(&c)) return;
+  if (inHiddenContainer(c)) {
+    waiting_.insert(&c);
+    return;
+  }
   auto node = std::make_shared<Node>();
   node->c = &c;
   node->ctx = new QObject;

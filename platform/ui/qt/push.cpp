@@ -286,6 +286,7 @@ void QtBackend::pushVisible(Node& n) {
     return;
   }
   if (!n.w) return;
+  if (n.c->visible() && n.inner) makeShownChildren(*n.c);
   n.w->setVisible(n.c->visible());
 }
 

@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/print/font_metrics.h"
@@ -162,6 +163,12 @@ class QtBackend final : public QObject, public Backend {
   void makeTimer(Node& n, Timer& t);
   void makeControl(Node& n);
   void pushAll(Node& n);
+  // A control inside a hidden panel, frame or picture box gets its widget when that
+  // container is first shown: most windows keep panels they rarely show, and their
+  // widgets would cost every opening. Until then the control has no mirror and its
+  // changes are not pushed; the widget made takes its whole state at once.
+  static bool inHiddenContainer(const Control& c);
+  void makeShownChildren(const Control& container);
 
   void pushGeometry(Node& n);
   void placeCaption(Node& n);
@@ -203,6 +210,7 @@ class QtBackend final : public QObject, public Backend {
   std::unordered_map<const Control*, std::shared_ptr<Node>> nodes_;
   std::unordered_map<QObject*, Control*> watched_;
   std::unordered_map<QAction*, Menu*> actions_;
+  std::unordered_set<const Control*> waiting_;  // in a hidden container, no widget yet
   // The pictures decoded, by their file's path: a window opened again shows them without
   // decoding its files anew. The file as it was decoded (its identity, size and times of
   // its last change) goes with each: a file replaced or rewritten since, or one whose
