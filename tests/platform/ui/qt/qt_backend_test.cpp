@@ -607,6 +607,106 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
   EXPECT_EQ(grid->rowAt(0), 19);
 }
 
+// A window whose panels are hidden until the user asks for them: a button shows the
+// panel and puts the focus in its box; a frame inside it stays hidden until the panel's
+// own button shows it; a timer on the hidden panel ticks all along.
+class PanelsForm : public ui::Form {
+ public:
+  ui::Button cmdShow{*this, "cmdShow"};
+  ui::Panel panEdit{*this, "panEdit"};
+  ui::TextBox txtName{panEdit, "txtName"};
+  ui::Button cmdMore{panEdit, "cmdMore"};
+  ui::Frame fraMore{panEdit, "fraMore"};
+  ui::Label labNote{fraMore, "labNote"};
+  ui::OptionButton optA{fraMore, "optA"};
+  ui::Timer tmrTick{panEdit, "tmrTick"};
+  int ticks = 0;
+
+  PanelsForm() : ui::Form("frmPanels") {
+    setClientSize(6000, 4500);
+    setCaption("Панели");
+    cmdShow.move(120, 120, 1500, 375);
+    cmdShow.setCaption("Изменить");
+    cmdShow.Click = [this] {
+      panEdit.setVisible(true);
+      txtName.setFocus();
+    };
+    panEdit.move(120, 600, 5400, 3600);
+    panEdit.setCaption("Изменение");
+    panEdit.setVisible(false);
+    txtName.move(120, 300, 3000, 315);
+    cmdMore.move(3240, 300, 1500, 375);
+    cmdMore.setCaption("Ещё");
+    cmdMore.Click = [this] { fraMore.setVisible(true); };
+    fraMore.move(120, 900, 5000, 2400);
+    fraMore.setCaption("Подробно");
+    fraMore.setVisible(false);
+    labNote.move(120, 300, 3000, 255);
+    optA.move(120, 700, 3000, 315);
+    tmrTick.setInterval(1);
+    tmrTick.Tick = [this] { ++ticks; };
+  }
+};
+
+// What the program sets on the controls of a hidden panel shows once the panel is shown,
+// at the control's place, and the user works with them as with any other; a frame hidden
+// inside it shows its own state when it is shown in turn.
+TEST_F(QtUi, ControlsOfAHiddenPanelShowWhatWasSetWhileItWasHidden) {
+  auto& f = ui::form<PanelsForm>();
+  f.show();
+  ui::qt::flush();
+  // Set while hidden, each change before the panel is first shown.
+  f.txtName.setText("Товар");
+  f.txtName.move(240, 300, 3000, 315);
+  f.labNote.setCaption("Примечание");
+  f.optA.setCaption("Первый");
+  f.optA.setValue(true);
+  f.optA.setEnabled(false);
+  QElapsedTimer waited;
+  waited.start();
+  while (f.ticks == 0 && waited.elapsed() < 2000) QTest::qWait(5);
+  EXPECT_GT(f.ticks, 0) << "the timer on the hidden panel does not tick";
+
+  QtDriver qt;
+  qt.click(f.cmdShow);
+  ASSERT_TRUE(f.panEdit.visible());
+  auto* box = widget<QLineEdit>(f.txtName);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("Товар"));
+  EXPECT_EQ(box->geometry(), QRect(ui::qt::toPixels(240), ui::qt::toPixels(300), ui::qt::toPixels(3000),
+                                   ui::qt::toPixels(315)));
+  EXPECT_EQ(box->parentWidget(), ui::qt::widgetOf(f.panEdit));
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  qt.key(f.txtName, ui::Key::End);
+  qt.type(f.txtName, "ы");
+  EXPECT_EQ(f.txtName.text(), "Товары");
+  QWidget* frame = ui::qt::widgetOf(f.fraMore);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->isVisible());
+
+  qt.click(f.cmdMore);
+  auto* note = widget<QLabel>(f.labNote);
+  auto* option = widget<QRadioButton>(f.optA);
+  ASSERT_NE(note, nullptr);
+  ASSERT_NE(option, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), QStringLiteral("Примечание"));
+  EXPECT_EQ(option->text(), QStringLiteral("Первый"));
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_FALSE(option->isEnabled());
+  EXPECT_EQ(option->parentWidget(), frame);
+
+  // Hidden again and shown again: the same widgets, nothing made twice.
+  f.panEdit.setVisible(false);
+  f.txtName.setText("Другой");
+  f.panEdit.setVisible(true);
+  EXPECT_EQ(widget<QLineEdit>(f.txtName), box);
+  EXPECT_EQ(box->text(), QStringLiteral("Другой"));
+  EXPECT_EQ(box->parentWidget()->findChildren<QLineEdit*>().size(), 1);
+}
+
 // A long grid whose rows share a height of their own shows every row at the height the
 // program gave it, the odd one too, also after its rows are made anew.
 TEST_F(QtUi, ALongGridShowsEveryRowAtItsOwnHeight) {
