@@ -185,8 +185,10 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
     const std::optional<std::vector<rec::NaklSha>> read = tables::readIn<rec::NaklSha>(p.VidJurn == 0 ? core::prix3File(folder) : core::rasx3File(folder), out);
     if (!read) break;
     const std::vector<rec::NaklSha>& heads = *read;
-    // Which headers passed, by record number (element 0 and the rest: no).
+    // Which headers passed, by record number (element 0 and the rest: no), and each
+    // passed note's number as its lines show it (8 characters), made once per note.
     std::vector<char> passed(heads.size() + 1, 0);
+    std::vector<std::string> nomDokTxt8(heads.size() + 1);
     for (std::size_t r = 1; r <= heads.size(); ++r) {
       const rec::NaklSha& h = heads[r - 1];
       if (h.Neprow.v < 0 && userKlass != 1) continue;
@@ -196,6 +198,7 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
         break;
       }
       passed[r] = 1;
+      nomDokTxt8[r] = base::fitWidth(h.NomDokTxt, 8);
       NaklSpis n;
       n.Nom = static_cast<std::int32_t>(r) + keyMes;
       n.Vid = h.Vid;
@@ -216,6 +219,10 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
     const std::optional<std::vector<rec::NaklSod>> sod = tables::readIn<rec::NaklSod>(p.VidJurn == 0 ? core::prix5File(folder) : core::rasx5File(folder), out);
     if (!sod) break;
     const std::vector<rec::NaklSod>& lines = *sod;
+    // A note's lines mostly follow one another in the file: the index of the last
+    // note's lines is kept, not looked up again for each of its lines.
+    std::int32_t lastKey = 0;
+    std::vector<std::int32_t>* lastLines = nullptr;
     for (const rec::NaklSod& l : lines) {
       // A line whose note lies beyond the headers read has no note: skipped.
       if (l.NomDok < 1 || static_cast<std::size_t>(l.NomDok) > heads.size()) continue;
@@ -237,7 +244,7 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
       s.Pol = l.Pol;
       s.Mest = l.Mest;
       s.Data = h.Data;
-      s.NomDokTxt = base::fitWidth(h.NomDokTxt, 8);
+      s.NomDokTxt = nomDokTxt8[static_cast<std::size_t>(l.NomDok)];
       s.Vid = h.Vid;
       s.Kontr = h.Kontr;
       s.Stran = l.Stran;
@@ -245,7 +252,12 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
       s.damage = core::damageOf(l);
       t.MasStr.push_back(std::move(s));
       ++t.KolStr;
-      t.StrNakl[t.MasStr.back().NomDok].push_back(t.KolStr);
+      const std::int32_t key = t.MasStr.back().NomDok;
+      if (!lastLines || key != lastKey) {
+        lastKey = key;
+        lastLines = &t.StrNakl[lastKey];
+      }
+      lastLines->push_back(t.KolStr);
     }
   }
 }

@@ -98,6 +98,35 @@ TEST_F(LoadTest, ReceiptKindsAndEachNoteShowsItsOwnLines) {
   EXPECT_EQ(t.MasStr[static_cast<std::size_t>(t.linesOf(300005)[1])].Kol, money(4));
 }
 
+TEST_F(LoadTest, LinesOfNotesMixedInTheFileGoEachToItsNote) {
+  // The lines of three notes lie mixed in the file (a note's lines need not follow one
+  // another); each line goes to its own note, in file order, with its note's number.
+  db.put<rec::NaklSha>("\\022005\\Rasx3.Sha", {head(1, 1, d(2, 1), 1, "N1", 1, 2), head(2, 1, d(2, 2), 1, "N22", 1, 2),
+                                               head(3, 1, d(2, 3), 1, "N333", 1, 2)});
+  db.put<rec::NaklSod>("\\022005\\Rasx5.Sod", {line(2, 11, 1, 1, 2), line(1, 12, 1, 1, 2), line(2, 13, 1, 1, 2),
+                                               line(3, 14, 1, 1, 2), line(1, 15, 1, 1, 2), line(1, 16, 1, 1, 2)});
+  const JournalTables t = load(period(1, 2, 1, 2, 28));
+  ASSERT_EQ(t.KolStr, 6);
+  struct Case {
+    std::int32_t key;
+    std::vector<std::int32_t> tows;
+    std::string nomDokTxt;
+  };
+  const std::vector<Case> cases = {
+      {200001, {12, 15, 16}, "N1      "}, {200002, {11, 13}, "N22     "}, {200003, {14}, "N333    "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::vector<std::int32_t> tows;
+    for (const std::int32_t i : t.linesOf(c.key)) {
+      const NaklStr& s = t.MasStr[static_cast<std::size_t>(i)];
+      tows.push_back(s.Tow);
+      EXPECT_EQ(s.NomDok, c.key);
+      EXPECT_EQ(s.NomDokTxt, c.nomDokTxt);
+    }
+    EXPECT_EQ(tows, c.tows);
+  }
+}
+
 TEST_F(LoadTest, PastYearReadsThatYearsBooks) {
   db.put<rec::Towar>("\\Towar6.04", {analysis::test::towar(1, 1, "Старый")});
   db.put<rec::Kontragent>("\\Klient2.04", {analysis::test::card(1, "Клиент 2004")});
