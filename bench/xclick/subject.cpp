@@ -21,6 +21,13 @@
 // then the main window opened as the program opens it, with the working day already
 // stored ("login") or the month before it stored, so that the start opens this month
 // ("login-month").
+//
+// XCLICK_LOG=1 logs what the windows get after each click (EventLog below).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,6 +58,57 @@ class Launcher : public ui::Form {
     cmdOpen.move(300, 300, 2400, 600);
   }
   ui::Button cmdOpen{*this, "cmdOpen"};
+};
+
+// With XCLICK_LOG=1 in the environment, what the windows get after each click, on
+// standard error, in ms from the click's release: their showing, sizing, activation,
+// focus, deferred layouts and calls, and their paints (a paint and a repaint timed
+// whole, "end ... after"): where a window's paints after its first come from.
+class EventLog : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::MouseButtonRelease) clock_.restart();
+    if (!clock_.isValid() || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    const char* what = nullptr;
+    switch (t) {
+      case QEvent::Paint: what = "paint"; break;
+      case QEvent::UpdateRequest: what = "repaint"; break;
+      case QEvent::Resize: what = "resize"; break;
+      case QEvent::Move: what = w->isWindow() ? "move" : nullptr; break;
+      case QEvent::Show: what = "show"; break;
+      case QEvent::Hide: what = "hide"; break;
+      case QEvent::WindowStateChange: what = "state"; break;
+      case QEvent::ActivationChange: what = "activation"; break;
+      case QEvent::FocusIn: what = "focus in"; break;
+      case QEvent::FocusOut: what = "focus out"; break;
+      case QEvent::LayoutRequest: what = "layout"; break;
+      case QEvent::MetaCall: what = "queued call"; break;
+      case QEvent::Timer: what = "timer"; break;
+      default: break;
+    }
+    if (!what) return false;
+    const double start = now();
+    QRect r;
+    if (t == QEvent::Paint) r = static_cast<QPaintEvent*>(e)->rect();
+    if (t == QEvent::Resize) r = QRect(QPoint(), static_cast<QResizeEvent*>(e)->size());
+    std::fprintf(stderr, "%8.1f %-11s %s/%s [%s] %dx%d+%d+%d\n", start, what, w->metaObject()->className(),
+                 w->objectName().toUtf8().constData(), w->window()->windowTitle().left(24).toUtf8().constData(), r.width(),
+                 r.height(), r.x(), r.y());
+    if ((t != QEvent::Paint && t != QEvent::UpdateRequest) || inRepaint_) return false;
+    // Handled here, to log its end.
+    inRepaint_ = t == QEvent::UpdateRequest;
+    static_cast<QObject*>(w)->event(e);
+    inRepaint_ = false;
+    std::fprintf(stderr, "%8.1f   end %s after %.1f ms\n", now(), what, now() - start);
+    return true;
+  }
+
+ private:
+  double now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+  QElapsedTimer clock_;
+  bool inRepaint_ = false;  // the paints inside a repaint are counted in it
 };
 
 constexpr char kPassword[] = "пароль-кладовщика";
@@ -130,6 +188,8 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   int qtArgc = 1;
   ui::qt::Session session(qtArgc, argv);
+  EventLog eventLog;  // XCLICK_LOG=1
+  if (std::getenv("XCLICK_LOG")) qApp->installEventFilter(&eventLog);
   if (name == "login" || name == "login-month") return login(name == "login-month");
   std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name, scale);
   if (!screen) {

@@ -548,6 +548,11 @@ void QtBackend::pushActive(Node& n) {
   if (n.w->isVisible() && QApplication::activeWindow() != n.w->window()) {
     n.w->raise();
     n.w->activateWindow();
+    // While the program holds the activation, the window system hands it on to the
+    // window the program activates: the window takes it now, so that its first paint
+    // shows it active, the focus drawn. Its word comes once the window was painted;
+    // taken then, every control that shows the focus would be painted a second time.
+    if (QApplication::activeWindow()) QApplication::setActiveWindow(n.w->window());
   }
 }
 

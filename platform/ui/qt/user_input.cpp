@@ -2,6 +2,7 @@
 // fed into the model (ui/input.h); a window the user moved, resized or closed tells it.
 #include "platform/ui/qt/qt_backend.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -440,10 +441,16 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
     // Resize event) at once, so that the form places its controls before the window is
     // painted: a window opened maximized is painted once, at its size, not once as the
     // form was and again after its controls moved. A size that comes while the model's
-    // own change is pushed is taken over after it.
-    if (!pushing_)
+    // own change is pushed is taken over after it. The scroll bars the new sizes of the
+    // lists and grids call for are shown or hidden now too (the toolkit leaves that to its
+    // next turn, after the paint that comes with the size): a stale bar is not painted
+    // first and painted over after.
+    if (!pushing_) {
       feedBackSize(static_cast<Form&>(*c));
-    else
+      if (Node* still = find(c); still && still->w)  // the form may have gone in its Resize
+        for (QAbstractScrollArea* a : still->w->findChildren<QAbstractScrollArea*>())
+          QCoreApplication::sendPostedEvents(a, QEvent::MetaCall);
+    } else
       QMetaObject::invokeMethod(
           n->ctx, [this, c] { if (alive(c)) feedBackSize(static_cast<Form&>(*c)); }, Qt::QueuedConnection);
   }
