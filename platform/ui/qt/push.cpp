@@ -552,7 +552,12 @@ void QtBackend::pushActive(Node& n) {
     // window the program activates: the window takes it now, so that its first paint
     // shows it active, the focus drawn. Its word comes once the window was painted;
     // taken then, every control that shows the focus would be painted a second time.
+    // (Marked deprecated by later Qt releases, which keep it: no other call makes a
+    // window active within the program without waiting for the window manager.)
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     if (QApplication::activeWindow()) QApplication::setActiveWindow(n.w->window());
+    QT_WARNING_POP
   }
 }
 
