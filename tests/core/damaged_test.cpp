@@ -609,7 +609,9 @@ TEST(Damaged, ABatchRateOfReceiptIsSoundUpToTheEndOfTheRange) {
     rec::Partija p;
     p.KursPrix = c.rate;
     EXPECT_EQ(core::damageOf(p), c.damage) << c.name;
-    if (c.damage) EXPECT_EQ(rec::wrongFigure(p)->name, "KursPrix") << c.name;
+    if (c.damage) {
+      EXPECT_EQ(rec::wrongFigure(p)->name, "KursPrix") << c.name;
+    }
   }
 }
 
