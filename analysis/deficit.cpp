@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -410,12 +411,15 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       }
     });
   for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
-  // The links in the order they are written: by item, each item's in link order.
-  std::vector<std::uint32_t> uzel(found.size());
+  // The links placed in the order they are written: by item, each item's in link order,
+  // so that the writing reads them straight through (storage left unfilled: every place
+  // is written once here).
+  const std::size_t linkCount = found.size();
+  const std::unique_ptr<Uzel[]> uzel(new Uzel[linkCount]);
   {
     std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
-    for (std::size_t n = 0; n < found.size(); ++n)
-      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(found[n].pos)]++)] = static_cast<std::uint32_t>(n);
+    for (const Uzel& u : found) uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(u.pos)]++)] = u;
+    std::vector<Uzel>().swap(found);
   }
 
   // Writing. The supplier column of each supplier is laid out once.
@@ -430,7 +434,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   // Every line is written in place at the end of the list's one buffer, reserved for
   // lines of 80 characters whose Cyrillic letters take two bytes each: a list that
   // outgrows its buffer copies it whole.
-  const std::size_t lineCount = static_cast<std::size_t>(kolDef) + uzel.size();
+  const std::size_t lineCount = static_cast<std::size_t>(kolDef) + linkCount;
   out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 128);
   LineWriter line(out);
   std::string line1, line2;
@@ -482,9 +486,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     line.figure(kPrice, row.zenOtp, 12);
     line.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
-      if (static_cast<std::size_t>(n) + kAhead < uzel.size())
-        __builtin_prefetch(&found[uzel[static_cast<std::size_t>(n) + kAhead]]);
-      const Uzel& s = found[uzel[static_cast<std::size_t>(n)]];
+      const Uzel& s = uzel[static_cast<std::size_t>(n)];
       line.blanks(11);
       line.put(s.Kontr == 0                         ? prodCol
                : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]

@@ -97,7 +97,7 @@ bool batchReckons(const rec::Partija& p, double rate) {
   if (!reckons(p)) return false;
   // The price in conventional units is reckoned in floating point at the day's rate and
   // shown as an amount: it must be one.
-  return rec::Cy::tryFromDouble(static_cast<double>(p.ZenOtpWal) * rate).has_value();
+  return rec::Cy::holds(static_cast<double>(p.ZenOtpWal) * rate);
 }
 
 bool soldOut(const rec::Partija& p) { return p.Ostatok.ticks <= 0 && reckons(p); }

@@ -58,7 +58,7 @@ std::optional<Cy> quotient(Cy a, double div) {
 std::optional<Cy> rounded(std::optional<Cy> x) {
   if (!x) return std::nullopt;
   try {
-    return rec::OkrugCy(*x, 2);
+    return rec::round2(*x);
   } catch (const base::VbError&) {
     return std::nullopt;
   }
@@ -199,7 +199,7 @@ void RowTotals::add(const rec::Partija& p) {
     // the rates 1), reckoned straight into its column.
     const auto kopecks = [&](Itogi::Column c, auto&& reckon) {
       try {
-        a[c] = rec::OkrugCy(reckon(), 2);
+        a[c] = rec::round2(reckon());
       } catch (const base::VbError&) {
         figureBeyond_[c] = true;
         a[c] = Cy{};

@@ -14,13 +14,28 @@ namespace rec {
 
 namespace {
 
-// 2^63 as a double: the first value outside the money type's ticks.
-constexpr double kTwo63 = 9223372036854775808.0;
+// Eight stored bytes as one word, in any order (the tests below look at every byte alike).
+std::uint64_t word(const std::uint8_t* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
 
 bool allAscii(const std::uint8_t* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    if ((word(p + i) & 0x8080808080808080u) != 0) return false;
+  for (; i < n; ++i)
     if (p[i] >= 0x80) return false;
   return true;
+}
+
+// The length of the n stored bytes at `p` without their trailing blanks and NUL bytes,
+// eight at a time from the end: a byte is a blank or a NUL when no bit but 0x20 is set.
+std::size_t trimmedLength(const std::uint8_t* p, std::size_t n) {
+  while (n >= 8 && (word(p + n - 8) & ~std::uint64_t{0x2020202020202020u}) == 0) n -= 8;
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+  return n;
 }
 
 bool allAscii(std::string_view s) {
@@ -32,12 +47,10 @@ bool allAscii(std::string_view s) {
 }  // namespace
 
 std::optional<Cy> Cy::tryFromDouble(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
+  if (!holds(value)) return std::nullopt;  // not a number, infinite or beyond the range
   // value * 10000 is rounded to a double first, then to a whole number of ticks
   // with halves to even (the default rounding mode of nearbyint).
-  const double scaled = std::nearbyint(value * static_cast<double>(kScale));
-  if (!(scaled >= -kTwo63 && scaled < kTwo63)) return std::nullopt;
-  return Cy{static_cast<std::int64_t>(scaled)};
+  return Cy{static_cast<std::int64_t>(std::nearbyint(value * static_cast<double>(kScale)))};
 }
 
 std::string amountInPattern(Cy v, std::string_view pattern) {
@@ -214,8 +227,7 @@ std::optional<Cy> tryRound2(double v) {
 Cy round2(double v) { return OkrugCy(Cy::fromDouble(v), 2); }
 
 std::string getStr(const std::uint8_t* p, std::size_t n) {
-  std::size_t end = n;
-  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
+  const std::size_t end = trimmedLength(p, n);
   if (allAscii(p, end)) return std::string(reinterpret_cast<const char*>(p), end);
   return base::cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(p), end));
 }
@@ -237,8 +249,7 @@ std::string getBytes(const std::uint8_t* p, std::size_t n) { return std::string(
 
 void putBytes(std::uint8_t* p, std::size_t n, std::string_view bytes) {
   // Unchanged up to trailing blanks and NULs: keep the stored bytes.
-  std::size_t stored = n;
-  while (stored > 0 && (p[stored - 1] == ' ' || p[stored - 1] == 0)) --stored;
+  const std::size_t stored = trimmedLength(p, n);
   std::size_t given = bytes.size();
   while (given > 0 && (bytes[given - 1] == ' ' || bytes[given - 1] == '\0')) --given;
   if (given == stored && std::memcmp(p, bytes.data(), given) == 0) return;

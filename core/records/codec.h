@@ -102,6 +102,13 @@ struct Cy {
   static Cy fromDouble(double value);
   // As fromDouble, nullopt instead of the error.
   static std::optional<Cy> tryFromDouble(double value);
+  // Whether tryFromDouble(value) gives an amount, told without rounding: the value times
+  // 10 000 lies within the ticks' range. Rounding to whole ticks takes no value across
+  // the ends of that range: a double of 2^52 or more is a whole number already.
+  static constexpr bool holds(double value) {
+    const double scaled = value * static_cast<double>(kScale);
+    return scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0;
+  }
   // The nearest double to the exact value.
   double toDouble() const;
 
@@ -141,8 +148,18 @@ Cy divCy(Cy a, Cy b);
 // than n decimals comes back as it is, across the whole money range. A result outside
 // the money range gives 0.
 Cy OkrugCy(Cy value, std::int16_t n);
-// Half up to two decimals: the rounding of every sum in kopecks.
-inline Cy round2(Cy v) { return OkrugCy(v, 2); }
+// Half up to two decimals: the rounding of every sum in kopecks. An amount a kopeck and
+// more away from the ends of the range is rounded here, in 64 bits, as OkrugCy rounds it.
+inline Cy round2(Cy v) {
+  constexpr std::int64_t kMax = 9223372036854775807;
+  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) {
+    const std::int64_t shifted = v.ticks + 50;
+    std::int64_t q = shifted / 100;
+    if (shifted % 100 < 0) q -= 1;
+    return Cy{q * 100};
+  }
+  return OkrugCy(v, 2);
+}
 // As round2 for a sum that is kept or shown, checked: where the rounding leaves the
 // money range (round2 gives 0 for an amount so near its end), throws base::VbError(6)
 // "Overflow".

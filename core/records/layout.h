@@ -159,6 +159,10 @@ struct NumField {
 };
 
 
+// A rate stored as money is out of range at the top of the money range; one stored as a
+// floating value where it is no amount (Cy::holds: not a number, infinite or beyond the
+// range; none rounds to the top of the range, whose neighbours as doubles lie 1 024 ticks
+// apart).
 template <class M>
 bool rateOutOfRange(M v, ZeroRate zero) {
   if constexpr (std::is_same_v<M, Cy>) {
@@ -166,8 +170,7 @@ bool rateOutOfRange(M v, ZeroRate zero) {
     return v.ticks == 0 && zero == ZeroRate::Damaged;
   } else {
     if (v == 0) return zero == ZeroRate::Damaged;
-    const std::optional<Cy> c = Cy::tryFromDouble(static_cast<double>(v));
-    return !c || c->ticks == std::numeric_limits<std::int64_t>::max();
+    return !Cy::holds(static_cast<double>(v));
   }
 }
 
@@ -301,12 +304,40 @@ constexpr detail::ArrayField<T, M, N> arr(std::string_view name, std::size_t off
 // A figure a record reckons of its own, for T::reckoned(): `reckon` gives it from the
 // record (throwing base::VbError 6 where it leaves the money range), `sign` is the sign
 // it may take.
+//
+// `plainlySound`, when given, tells from the record's stored integers, where they settle
+// it, that the figure is sound (within the money range, of its declared sign) without
+// reckoning it, so that judging thousands of records reckons few: true only where
+// `reckon` would give a figure of its sign; false leaves the judging to `reckon`.
 template <class T>
 struct Reckoned {
   std::string_view name;
   Cy (*reckon)(const T&);
   Sign sign = Sign::Either;
+  bool (*plainlySound)(const T&) = nullptr;
 };
+
+namespace detail {
+
+// Figure `f` of `r` when it cannot be reckoned with: beyond the money range, or of a sign
+// its declaration does not allow.
+template <class T>
+std::optional<WrongFigure> wrongReckoned(const Reckoned<T>& f, const T& r) {
+  if (f.plainlySound && f.plainlySound(r)) return std::nullopt;
+  try {
+    if (wrongSign(f.reckon(r), f.sign)) return WrongFigure{f.name, true};
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return WrongFigure{f.name, false};
+  }
+  return std::nullopt;
+}
+
+inline std::uint64_t magnitude(std::int64_t t) {
+  return t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+}
+
+}  // namespace detail
 
 // A line's sum: quantity times price, rounded half up to kopecks; base::VbError 6 where
 // it leaves the money range.
@@ -317,6 +348,26 @@ inline Cy sumAtPrice(Cy kol, Cy zen) { return round2Checked(mulCy(kol, zen)); }
 inline Cy markupPercent(Cy sale, Cy purchase) {
   if (purchase.ticks == 0) return Cy{};
   return Cy::fromDouble(sale.toDouble() / purchase.toDouble() * 100 - 100);
+}
+// Whether markupPercent(sale, purchase) plainly gives a figure, told from the two prices'
+// ticks: a purchase price of 0 gives 0, and a sale price below 2^32 times the purchase
+// price a markup below 5·10^11 percent, far inside the money range whatever the double
+// rounding of the quotient. False: only reckoning it tells.
+inline bool markupPercentPlainlyInRange(Cy sale, Cy purchase) {
+  return purchase.ticks == 0 || (detail::magnitude(sale.ticks) >> 32) < detail::magnitude(purchase.ticks);
+}
+// Whether sumAtPrice(kol, zen) is plainly a sum of zero or more, told from the ticks: both
+// are zero or more and their product stays within 64 bits, so that the sum lies far
+// inside the money range. False: only reckoning it tells.
+inline bool sumAtPricePlainlyNotNegative(Cy kol, Cy zen) {
+  std::int64_t product = 0;
+  return kol.ticks >= 0 && zen.ticks >= 0 && !__builtin_mul_overflow(kol.ticks, zen.ticks, &product);
+}
+// Whether sumAtPrice(kol, zen) plainly lies in the money range, of either sign: the
+// product of the ticks stays within 64 bits.
+inline bool sumAtPricePlainlyInRange(Cy kol, Cy zen) {
+  std::int64_t product = 0;
+  return !__builtin_mul_overflow(kol.ticks, zen.ticks, &product);
 }
 template <class T>
 constexpr detail::TextField<T> text(std::string_view name, std::size_t offset, std::size_t width,
@@ -395,14 +446,8 @@ std::optional<WrongFigure> wrongFigure(const T& r) {
   std::apply([&](const auto&... d) { (look(d), ...); }, kLayout<T>);
   if (w) return w;
   if constexpr (requires { T::reckoned(); }) {
-    for (const Reckoned<T>& f : T::reckoned()) {
-      try {
-        if (wrongSign(f.reckon(r), f.sign)) return WrongFigure{f.name, true};
-      } catch (const base::VbError& e) {
-        if (e.number() != 6) throw;
-        return WrongFigure{f.name, false};
-      }
-    }
+    for (const Reckoned<T>& f : T::reckoned())
+      if (auto wrong = detail::wrongReckoned(f, r)) return wrong;
   }
   return std::nullopt;
 }
@@ -420,16 +465,8 @@ bool damagedOnlyAsRead(const T& r, const T& read) {
   };
   std::apply([&](const auto&... d) { (look(d), ...); }, kLayout<T>);
   if constexpr (requires { T::reckoned(); }) {
-    const auto wrong = [](const Reckoned<T>& f, const T& x) {
-      try {
-        return wrongSign(f.reckon(x), f.sign);
-      } catch (const base::VbError& e) {
-        if (e.number() != 6) throw;
-        return true;
-      }
-    };
     for (const Reckoned<T>& f : T::reckoned())
-      if (!anew && wrong(f, r) && !wrong(f, read)) anew = true;
+      if (!anew && detail::wrongReckoned(f, r) && !detail::wrongReckoned(f, read)) anew = true;
   }
   return !anew;
 }

@@ -58,10 +58,19 @@ struct Partija {
   static constexpr auto reckoned() {
     return std::array<Reckoned<Partija>, 5>{{
         {"Ostatok - Rezerv", [](const Partija& p) { return p.Ostatok - p.Rezerv; }},
-        {"Ostatok * ZenOtp", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp); }, Sign::NotNegative},
-        {"Ostatok * ZenPrix", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenPrix); }, Sign::NotNegative},
-        {"Ostatok * (ZenOtp - ZenPrix)", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp - p.ZenPrix); }},
-        {"ZenOtp / ZenPrix", [](const Partija& p) { return markupPercent(p.ZenOtp, p.ZenPrix); }},
+        {"Ostatok * ZenOtp", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp); }, Sign::NotNegative,
+         [](const Partija& p) { return sumAtPricePlainlyNotNegative(p.Ostatok, p.ZenOtp); }},
+        {"Ostatok * ZenPrix", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenPrix); }, Sign::NotNegative,
+         [](const Partija& p) { return sumAtPricePlainlyNotNegative(p.Ostatok, p.ZenPrix); }},
+        // Two prices of zero or more differ within the money range.
+        {"Ostatok * (ZenOtp - ZenPrix)", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp - p.ZenPrix); },
+         Sign::Either,
+         [](const Partija& p) {
+           return p.ZenOtp.ticks >= 0 && p.ZenPrix.ticks >= 0 &&
+                  sumAtPricePlainlyInRange(p.Ostatok, Cy::fromTicks(p.ZenOtp.ticks - p.ZenPrix.ticks));
+         }},
+        {"ZenOtp / ZenPrix", [](const Partija& p) { return markupPercent(p.ZenOtp, p.ZenPrix); }, Sign::Either,
+         [](const Partija& p) { return markupPercentPlainlyInRange(p.ZenOtp, p.ZenPrix); }},
     }};
   }
   // Which record a new batch may take is core::slotIsFree's (core/notes.h).

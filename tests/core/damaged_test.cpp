@@ -2,6 +2,7 @@
 // leave the damaged records out whatever their order, and the words that name them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -548,6 +549,136 @@ TEST(Damaged, ASumAtAPriceIsReckonedAlikeOnEitherSideOf64Bits) {
     EXPECT_EQ(core::damageOf(z), e.expected) << "order line, " << e.name;
     EXPECT_EQ(core::damageOf(a), e.expected) << "act line, " << e.name;
   }
+}
+
+// A batch's markup percent at the end of the money range: with a purchase price of one
+// tick the sale price's ticks times 100, less 100, in percent; the last sale price whose
+// markup fits is sound, the next is damaged by its range, and the figure named is the
+// markup. Prices within 2^32 of each other and far beyond it are judged alike.
+TEST(Damaged, ABatchMarkupPercentIsSoundUpToTheEndOfTheRange) {
+  struct Case {
+    const char* name;
+    std::int64_t zenOtp, zenPrix;  // ticks
+    bool sound;
+  } cases[] = {
+      {"sale 2^32 - 1 ticks over one", 4294967295, 1, true},
+      {"sale 2^32 ticks over one", 4294967296, 1, true},
+      {"the last sale whose markup fits", 9223372036855, 1, true},
+      {"one tick more", 9223372036856, 1, false},
+      {"the same quotient at larger prices", 9223372036855 * 1000, 1000, true},
+      {"beyond it at larger prices", 9223372036856 * 1000, 1000, false},
+      {"the top sale over one tick", kMax, 1, false},
+      {"the top sale over the top purchase", kMax, kMax, true},
+      {"a sale of nothing", 0, 7, true},
+      {"nothing bought for", kMax, 0, true},
+  };
+  for (const Case& c : cases) {
+    rec::Partija p;
+    p.ZenOtp = ticks(c.zenOtp);
+    p.ZenPrix = ticks(c.zenPrix);
+    const std::optional<rec::WrongFigure> w = rec::wrongFigure(p);
+    EXPECT_EQ(!w, c.sound) << c.name;
+    if (w) {
+      EXPECT_EQ(w->name, "ZenOtp / ZenPrix") << c.name;
+      EXPECT_FALSE(w->negative) << c.name;
+    }
+  }
+}
+
+// A batch's rate of receipt is stored as a single-precision value: at or below the last
+// one whose ticks fit the money range it is sound, the next one up, an endless one and
+// the largest are damaged by their range, one not a number by its sign; 0 is no rate.
+TEST(Damaged, ABatchRateOfReceiptIsSoundUpToTheEndOfTheRange) {
+  struct Case {
+    const char* name;
+    float rate;
+    std::optional<core::Damage> damage;
+  } cases[] = {
+      {"25", 25.0f, std::nullopt},
+      {"none", 0.0f, std::nullopt},
+      {"none, negative zero", -0.0f, std::nullopt},
+      {"the smallest", std::numeric_limits<float>::denorm_min(), std::nullopt},
+      {"the last that fits", 922337180385280.0f, std::nullopt},
+      {"the next one up", 922337247494144.0f, core::Damage::Range},
+      {"the largest", std::numeric_limits<float>::max(), core::Damage::Range},
+      {"endless", std::numeric_limits<float>::infinity(), core::Damage::Range},
+      {"not a number", std::numeric_limits<float>::quiet_NaN(), core::Damage::Negative},
+      {"-1", -1.0f, core::Damage::Negative},
+  };
+  for (const Case& c : cases) {
+    rec::Partija p;
+    p.KursPrix = c.rate;
+    EXPECT_EQ(core::damageOf(p), c.damage) << c.name;
+    if (c.damage) {
+      EXPECT_EQ(rec::wrongFigure(p)->name, "KursPrix") << c.name;
+    }
+  }
+}
+
+// Whether a double is an amount is told by its ticks' range alone, as rounding it to whole
+// ticks with halves to even (nearbyint) and looking at the result tells.
+TEST(Damaged, ADoubleHoldsAnAmountExactlyWhereItsRoundedTicksDo) {
+  const auto rounded = [](double v) {
+    if (!std::isfinite(v)) return false;
+    const double t = std::nearbyint(v * 10000.0);
+    return t >= -9223372036854775808.0 && t < 9223372036854775808.0;
+  };
+  const double top = 922337203685477.5808;
+  std::vector<double> values = {0.0, -0.0, 0.00005, -0.00005, 1.5, -2.5, top, -top,
+                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min()};
+  for (const double edge : {top, -top, 450359962737.04955, -450359962737.04955}) {
+    double up = edge, down = edge;
+    for (int i = 0; i < 40; ++i) {
+      up = std::nextafter(up, std::numeric_limits<double>::infinity());
+      down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+      values.push_back(up);
+      values.push_back(down);
+    }
+  }
+  for (const double v : values) {
+    EXPECT_EQ(Cy::holds(v), rounded(v)) << std::hexfloat << v;
+    EXPECT_EQ(Cy::tryFromDouble(v).has_value(), rounded(v)) << std::hexfloat << v;
+  }
+}
+
+// The check of a batch, which settles most figures from the stored ticks, names the same
+// figure as reckoning every figure in turn would, over remainders and prices at the edges
+// of 32 and 64 bits and of the money range, of either sign.
+TEST(Damaged, ABatchIsJudgedAsReckoningEachOfItsFiguresJudgesIt) {
+  const std::int64_t edges[] = {0,          1,          -1,         9999,       2147483647, 2147483648, 3037000499,
+                                3037000500, 4294967295, 4294967296, 4611686018427387904,     kMax / 10000,
+                                kMax - 1,   kMax,       kMin,       kMin + 1,   -3037000500, -4294967296};
+  for (const std::int64_t ostatok : edges)
+    for (const std::int64_t zenOtp : edges)
+      for (const std::int64_t zenPrix : edges) {
+        rec::Partija p;
+        p.Ostatok = ticks(ostatok);
+        p.ZenOtp = ticks(zenOtp);
+        p.ZenPrix = ticks(zenPrix);
+        // Each figure in turn: the fields that may only be zero or more in their order, then
+        // every figure the batch reckons, reckoned.
+        std::optional<rec::WrongFigure> expected;
+        if (zenPrix < 0) expected = rec::WrongFigure{"ZenPrix", true};
+        else if (zenOtp < 0) expected = rec::WrongFigure{"ZenOtp", true};
+        else if (ostatok < 0) expected = rec::WrongFigure{"Ostatok", true};
+        for (const rec::Reckoned<rec::Partija>& f : rec::Partija::reckoned()) {
+          if (expected) break;
+          try {
+            if (rec::wrongSign(f.reckon(p), f.sign)) expected = rec::WrongFigure{f.name, true};
+          } catch (const base::VbError& e) {
+            ASSERT_EQ(e.number(), 6);
+            expected = rec::WrongFigure{f.name, false};
+          }
+        }
+        const std::optional<rec::WrongFigure> got = rec::wrongFigure(p);
+        ASSERT_EQ(got.has_value(), expected.has_value()) << ostatok << " " << zenOtp << " " << zenPrix;
+        if (got) {
+          EXPECT_EQ(got->name, expected->name) << ostatok << " " << zenOtp << " " << zenPrix;
+          EXPECT_EQ(got->negative, expected->negative) << ostatok << " " << zenOtp << " " << zenPrix;
+        }
+      }
 }
 
 // A sum out of the range met while reckoning with a record names the innermost record;

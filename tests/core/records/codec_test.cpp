@@ -325,6 +325,39 @@ TEST(Text, DecodeDropsTrailingBlanksAndNulsOnly) {
   }
 }
 
+// A wide field (a batch's customs declaration, 25 bytes) ends its text at any byte:
+// blanks and NULs are dropped from the right end only, in any mixture and however many;
+// a byte that merely shares bits with them (a no-break space 0xA0, '`' 0x60, 0x01)
+// stays, and so do the letters beyond the first eight bytes.
+TEST(Text, AWideFieldDropsTrailingBlanksAndNulsWhereverItsTextEnds) {
+  struct Case {
+    std::string bytes;  // the field's first bytes, NULs after them
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {std::string(25, ' '), ""},
+      {std::string("   \0 \0  \0\0 ", 12), ""},
+      {"A", "A"},
+      {"ABCDEFG", "ABCDEFG"},
+      {"ABCDEFGH", "ABCDEFGH"},
+      {"ABCDEFGHI", "ABCDEFGHI"},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+      {"ABCDEFGHIJKLMNOPQ        ", "ABCDEFGHIJKLMNOPQ"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRSTUVWXY"},
+      {"                        Y", "                        Y"},
+      {std::string("A \0 \0 \0 \0 \0 \0 \0 \0 \0 \0 \0 \0", 25), "A"},
+      {"A\xA0", "A\xC2\xA0"},
+      {"A`        ", "A`"},
+      {std::string("A\x01\0\0\0\0\0\0\0\0", 10), "A\x01"},
+      {"\xC4\xE5\xEA\xEB\xE0\xF0\xE0\xF6\xE8\xFF 10005", "Декларация 10005"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> b(Partija::kSize, 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + 118);
+    EXPECT_EQ(Partija::decode(b.data()).TamDekl, c.text) << c.bytes;
+  }
+}
+
 TEST(Text, AnUnchangedTextKeepsItsStoredBytesAChangedOneIsRewritten) {
   std::vector<std::uint8_t> b(NaklSha::kSize, 0);  // a field never filled: NULs
   NaklSha r = NaklSha::decode(b.data());
