@@ -564,9 +564,10 @@ char* wholeBefore(char* end, std::uint64_t v) {
 struct NumberPattern::Parsed {
   bool general = false;
   ParsedFormat f;
-  // One section of forced digits only ("0", "0.00", "0.000"): one whole digit at
-  // least, the decimals all shown, nothing around them. Most list columns.
-  bool fixed = false;
+  // One section of digits only, nothing around them, no grouping or scaling, at most one
+  // forced whole digit ("0", "0.00", "0.00##", "0.###", "#.##"): most list columns. Its
+  // amounts are written straight from their digits (appendExact).
+  bool direct = false;
 };
 
 NumberPattern::NumberPattern(std::string_view pattern) {
@@ -576,9 +577,8 @@ NumberPattern::NumberPattern(std::string_view pattern) {
   if (!p->general) {
     p->f = parseFormat(resolved);
     const Pattern& pat = p->f.pat[0];
-    p->fixed = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
-               pat.scale == 0 && !pat.percent && pat.intZeros == 1 && pat.fracZeros == pat.fracMax &&
-               pat.point == (pat.fracMax > 0);
+    p->direct = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
+                pat.scale == 0 && !pat.percent && pat.intZeros <= 1;
   }
   parsed_ = std::move(p);
 }
@@ -598,21 +598,26 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char* const end = buf + sizeof buf;
   const char sep = decimalSeparator();
 
-  if (parsed_->fixed && parsed_->f.pat[0].fracMax <= decimals) {
+  if (parsed_->direct && parsed_->f.pat[0].fracMax <= decimals) {
     // The value in units of the last decimal shown, halves away from zero; the
-    // decimals, the point and the whole part written from the right.
-    const int shown = parsed_->f.pat[0].fracMax;
+    // decimals (trailing zeros dropped down to the forced ones), the separator and the
+    // whole part written from the right.
+    const Pattern& pat = parsed_->f.pat[0];
+    const int shown = pat.fracMax;
     const std::uint64_t div = kPow10[decimals - shown];
     std::uint64_t q = divPow10(m, decimals - shown);
     if ((m - q * div) * 2 >= div) ++q;
-    const bool minus = negative && q != 0;
-    char* p = end;
-    for (int i = 0; i < shown; ++i, q /= 10) *--p = static_cast<char>('0' + q % 10);
-    if (shown > 0) *--p = sep;
-    do {
-      *--p = static_cast<char>('0' + q % 10);
-      q /= 10;
-    } while (q != 0);
+    const bool minus = negative && q != 0;  // a value that shows as zero has no sign
+    const std::uint64_t whole = divPow10(q, shown);
+    std::uint64_t frac = q - whole * kPow10[shown];
+    int n = shown;
+    while (n > pat.fracZeros && frac % 10 == 0) {
+      frac /= 10;
+      --n;
+    }
+    char* p = digitsBefore(end, frac, n);
+    if (pat.point) *--p = sep;
+    p = whole == 0 && pat.intZeros == 1 ? digitsBefore(p, 0, 1) : wholeBefore(p, whole);
     if (minus) *--p = '-';
     out.append(p, static_cast<std::size_t>(end - p));
     return true;
