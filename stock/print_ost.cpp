@@ -639,26 +639,35 @@ void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFact
   l += f.name;
   l.append(40 - f.nameChars, '.');
   // The figures in their figure columns: a figure wider than its column is cut and
-  // marked, never run into the one before.
+  // marked, never run into the one before. An amount of the national view is written
+  // into its column straight from its digits.
+  const std::size_t lineStart = out.lineStart();
+  const bool national = s.VidWal == 1;
   std::size_t at = l.size();
-  appendSalePrice(l, s, f.row->zenOtp);
-  out.fitFigure(at, 12);
+  if (national) {
+    money4Writer().appendFigure(l, lineStart, f.row->zenOtp, 12);
+  } else {
+    appendSalePrice(l, s, f.row->zenOtp);
+    out.fitFigure(at, 12);
+  }
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    at = l.size();
-    if (f.pack) plainWriter().append(l, *f.pack);
-    out.fitFigure(at, 5);
+    if (f.pack) plainWriter().appendFigure(l, lineStart, *f.pack, 5);
+    else l.append(5, ' ');
     at = l.size();
     if (f.pack && f.ost) appendPacks(l, *f.ost, *f.pack);
     out.fitFigure(at, 5);
-    at = l.size();
-    if (f.ost) plainWriter().append(l, *f.ost);
-    out.fitFigure(at, 10);
+    if (f.ost) plainWriter().appendFigure(l, lineStart, *f.ost, 10);
+    else l.append(10, ' ');
   }
   if (pur) {
-    at = l.size();
-    appendPurchase(l, s, *f.row);
-    out.fitFigure(at, 12);
+    if (national) {
+      money4Writer().appendFigure(l, lineStart, f.row->zenPrix, 12);
+    } else {
+      at = l.size();
+      appendPurchase(l, s, *f.row);
+      out.fitFigure(at, 12);
+    }
   }
   if (vidOst == 3 && dat) {
     l += ' ';
