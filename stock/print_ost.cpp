@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string_view>
 
@@ -103,13 +104,17 @@ class NameBook {
   };
   // A goods item: its category and group codes as its card and category name them (0
   // where missing), its trimmed name, bytes [nameBegin, nameEnd) of the names, and its
-  // pack size as the stock lists print it (pack()).
+  // pack size as the stock lists print it (pack()). The lines print at most the name's
+  // first kNameChars characters: bytes [nameBegin, cutEnd), cutChars of them.
   struct Goods {
     std::int64_t kat = 0, grp = 0;
     std::uint32_t nameBegin = 0, nameEnd = 0;
     Cy kolUpak;
     bool sound = true;  // the card can be reckoned with (core::damageOf)
+    std::uint8_t cutChars = 0;
+    std::uint32_t cutEnd = 0;
   };
+  static constexpr std::size_t kNameChars = 40;
   explicit NameBook(const StockState& s) {
     fill(kat_, s.MasKat);
     fill(grp_, s.MasGrup);
@@ -122,6 +127,11 @@ class NameBook {
       if (needsCleaning(t.Naz)) towNames_ += base::trimView(office::cleanPriceCell(t.Naz));
       else towNames_ += base::trimView(t.Naz);
       g.nameEnd = static_cast<std::uint32_t>(towNames_.size());
+      const std::string_view name = towName(g);
+      const std::size_t chars = base::charCount(name);
+      g.cutChars = static_cast<std::uint8_t>(std::min(chars, kNameChars));
+      g.cutEnd = g.nameBegin + static_cast<std::uint32_t>(chars > kNameChars ? base::left(name, kNameChars).size()
+                                                                                : name.size());
       g.kat = t.Kat;
       if (const rec::TowKat* k = entry(s.MasKat, g.kat)) g.grp = k->Grup;
       g.kolUpak = t.KolUpak;
@@ -132,6 +142,10 @@ class NameBook {
   const Goods* tow(std::int64_t code) const { return at(tow_, code); }
   std::string_view towName(const Goods& g) const {
     return std::string_view(towNames_).substr(g.nameBegin, g.nameEnd - g.nameBegin);
+  }
+  // The name as the lines print it: its first kNameChars characters.
+  std::string_view printedName(const Goods& g) const {
+    return std::string_view(towNames_).substr(g.nameBegin, g.cutEnd - g.nameBegin);
   }
   // The category and group names of an entry (empty for a code that names none).
   Name kat(std::int64_t code) const {
@@ -445,7 +459,8 @@ std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<Ro
 struct LineFacts {
   const RowFacts* row = nullptr;  // the line's (last) batch: its prices and receipt date
   std::int32_t code = 0;          // the goods code, or the line's position in the list
-  std::string_view name;          // the goods name of the printout's NameBook
+  std::string_view name;          // the goods name of the printout's NameBook, its first 40 characters
+  std::size_t nameChars = 0;      // the characters of `name`
   // The goods card's pack size (0 for a batch of no card); none when the card cannot
   // be reckoned with: the pack columns are left empty.
   std::optional<Cy> pack;
@@ -491,10 +506,25 @@ void appendPurchase(std::string& out, const StockState& s, const RowFacts& p) {
 // divided, the fraction dropped; nothing when the pack size is not above 0 or rounds to 0.
 void appendPacks(std::string& out, Cy ost, Cy kolUpak) {
   if (kolUpak.ticks <= 0) return;
+  static const base::NumberPattern whole("0");
+  // Amounts below 10^11 (any stock's) rounded and divided on their ticks: their doubles
+  // are near enough to give the same whole numbers.
+  constexpr std::int64_t kExact = 1'000'000'000'000'000;
+  if (ost.ticks > -kExact && ost.ticks < kExact && kolUpak.ticks < kExact) {
+    const auto wholeHalfEven = [](std::int64_t t) {
+      std::int64_t q = t / 10000;
+      const std::int64_t r = t % 10000;
+      if (r > 5000 || (r == 5000 && q % 2 != 0)) ++q;
+      if (r < -5000 || (r == -5000 && q % 2 != 0)) --q;
+      return q;
+    };
+    const std::int64_t k = wholeHalfEven(kolUpak.ticks);
+    if (k != 0) whole.appendExact(out, wholeHalfEven(ost.ticks) / k, 0);
+    return;
+  }
   const double k = std::nearbyint(kolUpak.toDouble());
   if (k == 0) return;
   const double q = std::trunc(std::nearbyint(ost.toDouble()) / k);
-  static const base::NumberPattern whole("0");
   // A whole number: written from its digits, as the pattern writes it.
   if (std::abs(q) < 1e15 && whole.appendExact(out, static_cast<std::int64_t>(q), 0)) return;
   out += whole(q);
@@ -550,8 +580,7 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
     const NameBook::Goods* g = book.tow(p.tow);
     ordered.push_back({p, g ? *g : NameBook::Goods{}});
   }
-  Amounts purchases;  // each batch's remainder at its purchase price
-  purchases.reserve(ind.size());
+  core::SumsLeavingOut<1> purchases;  // each batch's remainder at its purchase price
   bool purchaseBeyond = false;  // a batch's own one leaves the money range
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
@@ -565,81 +594,80 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
     if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
-    running.push_back(std::array<Cy, 1>{p.ostatok});
     if (const std::optional<Cy> pr = purchaseOf(s, p)) {
       try {
-        purchases.push_back(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, *pr), 2)});
+        purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, *pr), 2)});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         purchaseBeyond = true;  // the total it is part of would leave the money range
       }
     }
     if (o.summ) {
+      running.push_back(std::array<Cy, 1>{p.ostatok});
       const RowFacts& next = ordered[static_cast<std::size_t>(j + 1)].row;
       if (j < n && next.tow == p.tow && next.zenOtp == p.zenOtp) continue;
     }
     f.row = &p;
     f.code = o.kodTow ? p.tow : j;
-    f.name = nm.towNaz;
+    f.name = book.printedName(at.goods);
+    f.nameChars = at.goods.cutChars;
     f.pack = NameBook::pack(at.goods);
     // A line of one batch shows its own remainder.
-    f.ost = running.size() == 1 ? std::optional<Cy>(p.ostatok) : core::sumLeavingOut(running).total(0);
+    f.ost = running.size() <= 1 ? std::optional<Cy>(p.ostatok) : core::sumLeavingOut(running).total(0);
     running.clear();
     line(static_cast<const LineFacts&>(f));
   }
   if (purchaseBeyond) return std::nullopt;
-  return core::sumLeavingOut(purchases).total(0);
-}
-
-// Appends a right-aligned field: blanks on the left, or the first characters of a
-// longer value (rightField in place).
-void appendRight(std::string& out, std::string_view v, std::size_t w) {
-  const std::size_t n = base::charCount(v);
-  if (n >= w) {
-    out += base::left(v, w);
-  } else {
-    out.append(w - n, ' ');
-    out += v;
-  }
+  return purchases.sums().total(0);
 }
 
 // Writes a batch line as the line being written of `out`: each field and figure written
 // straight into the list's buffer and fitted to its column there.
 void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFacts& f, std::int16_t vidOst, bool dat) {
   std::string& l = out.text();
-  l += kMargin;
+  // The margin, the code right-aligned in 5 (its first 5 digits when longer) and a blank.
+  char head[3 + 16 + 1] = {' ', ' ', ' '};
   char digits[16];
   const std::to_chars_result code = std::to_chars(digits, digits + sizeof digits, f.code);
-  appendRight(l, std::string_view(digits, static_cast<std::size_t>(code.ptr - digits)), 5);
-  l += ' ';
-  const std::size_t n = base::charCount(f.name);
-  if (n >= 40) {
-    l += base::left(f.name, 40);
-  } else {
-    l += f.name;
-    l.append(40 - n, '.');
-  }
+  const auto codeLen = static_cast<std::size_t>(code.ptr - digits);
+  const std::size_t pad = codeLen < 5 ? 5 - codeLen : 0;
+  std::memset(head + 3, ' ', pad);
+  std::memcpy(head + 3 + pad, digits, std::min<std::size_t>(codeLen, 5));
+  head[3 + 5] = ' ';
+  l.append(head, 3 + 5 + 1);
+  // The name with a dot leader up to 40 characters.
+  l += f.name;
+  l.append(40 - f.nameChars, '.');
   // The figures in their figure columns: a figure wider than its column is cut and
-  // marked, never run into the one before.
+  // marked, never run into the one before. An amount of the national view is written
+  // into its column straight from its digits.
+  const std::size_t lineStart = out.lineStart();
+  const bool national = s.VidWal == 1;
   std::size_t at = l.size();
-  appendSalePrice(l, s, f.row->zenOtp);
-  out.fitFigure(at, 12);
+  if (national) {
+    money4Writer().appendFigure(l, lineStart, f.row->zenOtp, 12);
+  } else {
+    appendSalePrice(l, s, f.row->zenOtp);
+    out.fitFigure(at, 12);
+  }
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    at = l.size();
-    if (f.pack) plainWriter().append(l, *f.pack);
-    out.fitFigure(at, 5);
+    if (f.pack) plainWriter().appendFigure(l, lineStart, *f.pack, 5);
+    else l.append(5, ' ');
     at = l.size();
     if (f.pack && f.ost) appendPacks(l, *f.ost, *f.pack);
     out.fitFigure(at, 5);
-    at = l.size();
-    if (f.ost) plainWriter().append(l, *f.ost);
-    out.fitFigure(at, 10);
+    if (f.ost) plainWriter().appendFigure(l, lineStart, *f.ost, 10);
+    else l.append(10, ' ');
   }
   if (pur) {
-    at = l.size();
-    appendPurchase(l, s, *f.row);
-    out.fitFigure(at, 12);
+    if (national) {
+      money4Writer().appendFigure(l, lineStart, f.row->zenPrix, 12);
+    } else {
+      at = l.size();
+      appendPurchase(l, s, *f.row);
+      out.fitFigure(at, 12);
+    }
   }
   if (vidOst == 3 && dat) {
     l += ' ';

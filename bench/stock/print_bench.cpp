@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/memory.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
@@ -128,4 +129,11 @@ BENCHMARK(BM_WritePriceTxtOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  app::keepFreedTables();  // as the program's start does: a list's freed buffers serve the next one
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,7 @@
 
 #include "core/records/codec.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace rec {
 
@@ -42,6 +43,13 @@ class MoneyFormat {
     std::string s;
     append(s, v);
     return s;
+  }
+  // The amount as a figure in its column of n characters at the end of a list line being
+  // written at the end of `text`, the line's own text from `lineStart` on (a base::
+  // TextLines' text() and lineStart()): laid out as base::appendFigure lays it out.
+  void appendFigure(std::string& text, std::size_t lineStart, Cy v, std::size_t n) const {
+    if (!pattern_.appendExactFigure(text, lineStart, v.ticks, 4, n))
+      base::appendFigure(text, lineStart, pattern_(v.toDouble()), n);
   }
 
  private:

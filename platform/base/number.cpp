@@ -16,6 +16,7 @@
 
 #include "platform/base/decimal.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 
 namespace base {
 namespace {
@@ -545,17 +546,33 @@ std::uint64_t divPow10(std::uint64_t v, int n) {
   }
 }
 
+// The digits of 0..99, two each: a number written two digits at a time.
+constexpr std::array<char, 200> kTwoDigits = [] {
+  std::array<char, 200> d{};
+  for (int i = 0; i < 100; ++i) {
+    d[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    d[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return d;
+}();
+
+char* twoDigitsBefore(char* end, std::uint64_t v) {
+  const std::size_t d = static_cast<std::size_t>(v % 100) * 2;
+  *--end = kTwoDigits[d + 1];
+  *--end = kTwoDigits[d];
+  return end;
+}
+
 char* digitsBefore(char* end, std::uint64_t v, int n) {
-  for (int i = 0; i < n; ++i, v /= 10) *--end = static_cast<char>('0' + v % 10);
+  for (; n >= 2; n -= 2, v /= 100) end = twoDigitsBefore(end, v);
+  if (n == 1) *--end = static_cast<char>('0' + v % 10);
   return end;
 }
 
 // Writes v without leading zeros ending before `end` (nothing for 0); returns the first.
 char* wholeBefore(char* end, std::uint64_t v) {
-  while (v != 0) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  }
+  for (; v >= 10; v /= 100) end = twoDigitsBefore(end, v);
+  if (v != 0) *--end = static_cast<char>('0' + v);
   return end;
 }
 
@@ -564,10 +581,54 @@ char* wholeBefore(char* end, std::uint64_t v) {
 struct NumberPattern::Parsed {
   bool general = false;
   ParsedFormat f;
-  // One section of forced digits only ("0", "0.00", "0.000"): one whole digit at
-  // least, the decimals all shown, nothing around them. Most list columns.
-  bool fixed = false;
+  // One section of digits only, nothing around them, no grouping or scaling, at most one
+  // forced whole digit ("0", "0.00", "0.00##", "0.###", "#.##"): most list columns. Its
+  // amounts are written straight from their digits (appendExact).
+  bool direct = false;
 };
+
+namespace {
+
+// The text of a figure held as `units` of 10^-decimals in the general pattern (every
+// digit, the decimals without trailing zeros) or in a pattern of digits alone
+// (Parsed::direct) that shows no more decimals than the figure holds, written from its
+// digits ending at `end` (24 bytes before it are enough): the value in units of the last
+// decimal shown, halves away from zero; the decimals (trailing zeros dropped down to the
+// forced ones), the separator and the whole part written from the right. Where it
+// begins; null, nothing written, for another pattern or figure.
+const char* directText(const NumberPattern::Parsed& parsed, char* end, std::int64_t units, int decimals) {
+  if (decimals < 0 || decimals > 15) return nullptr;
+  int shown = decimals, forced = 0, intZeros = 1;
+  bool point = false;  // the separator written with no decimal after it
+  if (!parsed.general) {
+    const Pattern& pat = parsed.f.pat[0];
+    if (!parsed.direct || pat.fracMax > decimals) return nullptr;
+    shown = pat.fracMax;
+    forced = pat.fracZeros;
+    intZeros = pat.intZeros;
+    point = pat.point;
+  }
+  const bool negative = units < 0;
+  const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  const std::uint64_t div = kPow10[decimals - shown];
+  std::uint64_t q = divPow10(m, decimals - shown);
+  if ((m - q * div) * 2 >= div) ++q;
+  const bool minus = negative && q != 0;  // a value that shows as zero has no sign
+  const std::uint64_t whole = divPow10(q, shown);
+  std::uint64_t frac = q - whole * kPow10[shown];
+  int n = shown;
+  while (n > forced && frac % 10 == 0) {
+    frac /= 10;
+    --n;
+  }
+  char* p = digitsBefore(end, frac, n);
+  if (point || n > 0) *--p = decimalSeparator();
+  p = whole == 0 && intZeros == 1 ? digitsBefore(p, 0, 1) : wholeBefore(p, whole);
+  if (minus) *--p = '-';
+  return p;
+}
+
+}  // namespace
 
 NumberPattern::NumberPattern(std::string_view pattern) {
   auto p = std::make_shared<Parsed>();
@@ -576,9 +637,8 @@ NumberPattern::NumberPattern(std::string_view pattern) {
   if (!p->general) {
     p->f = parseFormat(resolved);
     const Pattern& pat = p->f.pat[0];
-    p->fixed = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
-               pat.scale == 0 && !pat.percent && pat.intZeros == 1 && pat.fracZeros == pat.fracMax &&
-               pat.point == (pat.fracMax > 0);
+    p->direct = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
+                pat.scale == 0 && !pat.percent && pat.intZeros <= 1;
   }
   parsed_ = std::move(p);
 }
@@ -598,42 +658,7 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char* const end = buf + sizeof buf;
   const char sep = decimalSeparator();
 
-  if (parsed_->fixed && parsed_->f.pat[0].fracMax <= decimals) {
-    // The value in units of the last decimal shown, halves away from zero; the
-    // decimals, the point and the whole part written from the right.
-    const int shown = parsed_->f.pat[0].fracMax;
-    const std::uint64_t div = kPow10[decimals - shown];
-    std::uint64_t q = divPow10(m, decimals - shown);
-    if ((m - q * div) * 2 >= div) ++q;
-    const bool minus = negative && q != 0;
-    char* p = end;
-    for (int i = 0; i < shown; ++i, q /= 10) *--p = static_cast<char>('0' + q % 10);
-    if (shown > 0) *--p = sep;
-    do {
-      *--p = static_cast<char>('0' + q % 10);
-      q /= 10;
-    } while (q != 0);
-    if (minus) *--p = '-';
-    out.append(p, static_cast<std::size_t>(end - p));
-    return true;
-  }
-
-  if (parsed_->general) {
-    // Every digit: the whole part, then the decimals without trailing zeros.
-    std::uint64_t frac = m % kPow10[decimals];
-    int n = decimals;
-    while (n > 0 && frac % 10 == 0) {
-      frac /= 10;
-      --n;
-    }
-    char* p = end;
-    if (n > 0) {
-      p = digitsBefore(p, frac, n);
-      *--p = sep;
-    }
-    const std::uint64_t whole = m / kPow10[decimals];
-    p = whole == 0 ? digitsBefore(p, 0, 1) : wholeBefore(p, whole);
-    if (negative) *--p = '-';
+  if (const char* p = directText(*parsed_, end, units, decimals)) {
     out.append(p, static_cast<std::size_t>(end - p));
     return true;
   }
@@ -727,6 +752,28 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   }
   t = std::copy(pat->suffix.begin(), pat->suffix.end(), t);
   out.append(start, static_cast<std::size_t>(t - start));
+  return true;
+}
+
+bool NumberPattern::appendExactFigure(std::string& text, std::size_t lineStart, std::int64_t units, int decimals,
+                                      std::size_t n) const {
+  char buf[32];
+  char* const end = buf + sizeof buf;
+  if (const char* p = directText(*parsed_, end, units, decimals)) {
+    const auto len = static_cast<std::size_t>(end - p);
+    if (len < n) {
+      // Digits, a sign and the separator, a byte a character: right-aligned in the
+      // column, the blanks before them.
+      text.append(n, ' ');
+      std::memcpy(text.data() + text.size() - len, p, len);
+    } else {
+      appendFigure(text, lineStart, std::string_view(p, len), n);
+    }
+    return true;
+  }
+  std::string figure;
+  if (!appendExact(figure, units, decimals)) return false;
+  appendFigure(text, lineStart, figure, n);
   return true;
 }
 

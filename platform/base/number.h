@@ -51,6 +51,12 @@ class NumberPattern {
   // False, with nothing written, when a pattern scales the value (percent, thousands):
   // the caller writes its double then.
   bool appendExact(std::string& out, std::int64_t units, int decimals) const;
+  // The same text as a figure in its column of n characters at the end of a list line
+  // being written at the end of `text`, the line's own text from `lineStart` on: laid
+  // out as base::appendFigure lays it out. False, with nothing written, where
+  // appendExact writes nothing.
+  bool appendExactFigure(std::string& text, std::size_t lineStart, std::int64_t units, int decimals,
+                         std::size_t n) const;
 
   struct Parsed;
 

@@ -228,6 +228,16 @@ void appendFigure(std::string& text, std::size_t lineStart, std::string_view s, 
 
 void TextLines::fitFigure(std::size_t figureStart, std::size_t n) {
   const std::string_view s = std::string_view(text_).substr(figureStart);
+  // Most figures are digits and a separator, a byte a character, shorter than their
+  // column: the blanks before them put in front of them without counting characters.
+  if (s.size() < n && std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const std::size_t bytes = s.size(), pad = n - bytes;
+    text_.append(pad, ' ');
+    char* const figure = text_.data() + figureStart;
+    std::memmove(figure + pad, figure, bytes);
+    std::memset(figure, ' ', pad);
+    return;
+  }
   const std::size_t count = charCount(s);
   if (count < n) {
     // Fits its column: the blanks before it put in front of it.

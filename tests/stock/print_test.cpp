@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,9 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/proc/proc.h"
+#include "platform/base/lines.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/word/obmen_word.h"
 #include "stock/print_ost.h"
@@ -1128,6 +1132,106 @@ TEST(PrintedOrder, AsTheFormerComparisonOfTheNamesOnRandomTables) {
       ASSERT_EQ(gotCodes, wantCodes) << "table " << table;
     }
   }
+}
+
+// The columns of a line as the former arithmetic gave them: the whole packs in a
+// remainder (both rounded to whole numbers, halves to even, divided, the fraction dropped)
+// on the remainders' and pack sizes' edges and beyond 10^11, where the doubles lose digits;
+// the name led with dots up to 40 characters; the code in 5 places, its first 5 digits
+// when longer.
+TEST(StockListColumns, PacksNamesAndCodesAsTheFormerArithmeticGives) {
+  core::ScopedGlobals globals;
+  base::setDecimalSeparator(',');
+  struct Line {
+    std::int64_t packTicks, ostTicks;
+    std::string name;
+  };
+  const Line table[] = {
+      {120000, 250000, "Сок"},                                       // 12 a pack, 25 left: 2 packs
+      {25000, 75000, "Сок вишнёвый"},                                // 2.5 counts as 2, 7.5 as 8
+      {35000, 105000, "Tea"},                                        // 3.5 as 4, 10.5 as 10
+      {4999, 250000, "Ёлочная игрушка, шар стеклянный красный!"},    // 40 characters; a pack of 0
+      {5000, 250000, "Ёлочная игрушка, шар стеклянный красный!!!"},  // stored cut to 40; 0.5 as 0
+      {15000, 15000, "a"},                                           // 1.5 and 1.5: 2 / 2
+      {10000, -25000, "Минус"},                                      // -2.5 as -2
+      {30000, -35000, "Минус два"},                                  // -3.5 as -4: -1
+      {20000, -10000, "Минус три"},                                  // -1 / 2: no whole pack, no sign
+      {10000, 0, "Ноль"},                                            // nothing left
+      {1'000'000'000'000, 2'000'000'000'000'000, "Много"},           // 10^8 a pack, 2*10^11 left
+      {7'000'000'000'000, 9'999'999'999'999'999, "Много ещё"},       // past 10^15 ticks
+      {300'000'000'000, 999'999'999'999'995, "Край"},                // just below 10^15 ticks
+      {300'000'000'000, 1'000'000'000'000'000, "Край два"},          // 10^15 ticks
+  };
+  const std::size_t n = std::size(table);
+  StockState st;
+  st.MasGrup = {rec::TowGrup{}, grup(1, "Группа")};
+  st.MasKat = {rec::TowKat{}, kat(1, 1, "Категория")};
+  st.MasTow.assign(1, rec::Towar{});
+  st.MasPart.assign(1, rec::Partija{});
+  for (std::size_t i = 0; i <= n; ++i) {
+    // The last batch is of goods code 123456, which has no card.
+    const auto tow = static_cast<std::int32_t>(i < n ? i + 1 : 123456);
+    if (i < n) {
+      rec::Towar t = towar(tow, 1, table[i].name);
+      t.KolUpak = rec::Cy::fromTicks(table[i].packTicks);
+      st.MasTow.push_back(fixtures::asStored(t));
+    }
+    rec::Partija p = batch(static_cast<std::int16_t>(i + 1), tow, 1);
+    if (i < n) p.Ostatok = rec::Cy::fromTicks(table[i].ostTicks);
+    p.ZenPrix = money(0);
+    st.MasPart.push_back(p);
+  }
+  for (rec::TowGrup& g : st.MasGrup) g = fixtures::asStored(g);
+  for (rec::TowKat& k : st.MasKat) k = fixtures::asStored(k);
+  st.KolPart = static_cast<std::int32_t>(n + 1);
+  st.IndPart.resize(n + 2);
+  st.KolTow = static_cast<std::int32_t>(n);
+  OstOptions o;
+  o.VidOst = 3;
+  for (const bool byCode : {true, false}) {
+    SCOPED_TRACE(byCode ? "goods codes" : "positions");
+    o.kodTow = byCode;
+    const base::TextLines lines = ostAlfLines(st, o, 38850.5);
+    int position = 0;
+    std::vector<bool> seen(n + 1);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const std::string l(lines[k]);
+      if (base::charCount(l) < 93 || l.find("===") != std::string::npos || l.find("НАИМЕНОВАНИЕ") != std::string::npos)
+        continue;  // not a batch line
+      ++position;
+      const std::string code = base::trim(base::mid(l, 4, 5));
+      SCOPED_TRACE(l);
+      if (!byCode) {
+        EXPECT_EQ(code, std::to_string(position));
+        continue;
+      }
+      ASSERT_EQ(base::mid(l, 1, 3), "   ");
+      ASSERT_EQ(base::mid(l, 9, 1), " ");
+      if (code == "12345") {  // the batch of no card: 123456 in its first 5 digits, no name, no packs
+        seen[n] = true;
+        EXPECT_EQ(base::mid(l, 10, 40), std::string(40, '.'));
+        EXPECT_EQ(base::mid(l, 3 + 5 + 1 + 40 + 12 + 5 + 1, 5), "     ");
+        continue;
+      }
+      const std::size_t i = static_cast<std::size_t>(std::stoi(code)) - 1;
+      ASSERT_LT(i, n);
+      seen[i] = true;
+      const Line& c = table[i];
+      std::string packs;  // as the former doubles gave them
+      const double kolUpak = std::nearbyint(rec::Cy::fromTicks(c.packTicks).toDouble());
+      if (kolUpak != 0)
+        packs = base::format(std::trunc(std::nearbyint(rec::Cy::fromTicks(c.ostTicks).toDouble()) / kolUpak), "0");
+      EXPECT_EQ(base::mid(l, 3 + 5 + 1 + 40 + 12 + 5 + 1, 5), base::fitWidthRight(packs, 5));
+      const std::string name = base::trim(st.MasTow[i + 1].Naz);
+      const std::size_t chars = base::charCount(name);
+      EXPECT_EQ(base::mid(l, 10, 40), chars >= 40 ? base::left(name, 40) : name + std::string(40 - chars, '.'));
+    }
+    EXPECT_EQ(position, static_cast<int>(n + 1));
+    if (byCode) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(n + 1));
+    }
+  }
+  base::resetDecimalSeparator();
 }
 
 // The order is kept from one printout to the next only of the same stock: a change

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/records/money_text.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -160,6 +162,38 @@ TEST(MoneyText, EveryPatternInUseWritesTheAmountsOwnDigits) {
         EXPECT_EQ(line, "x" + expected);
         if (t < 1'000'000'000'000'000 && t > -1'000'000'000'000'000) {
           EXPECT_EQ(base::format(v.toDouble(), row.pattern), expected);
+        }
+      }
+    }
+  }
+}
+
+// An amount written into its column of a list line lays out as the line's figure
+// writer lays out the amount's text: right-aligned in a column it fits, shown whole in
+// the blanks the line ends with when there is room, cut and marked otherwise; the text
+// before the line's start never gives room.
+TEST(MoneyText, AnAmountInItsColumnAsTheFigureWriterLaysItsTextOut) {
+  const std::vector<std::int64_t> ticks = amounts();
+  // Text before the line (the list's earlier lines), then the line so far.
+  const std::pair<const char*, const char*> lines[] = {
+      {"", "   Сок......"}, {"earlier line   ", "  5 Сок     "}, {"earlier   ", ""}, {"", "   "}, {"x", "Рис   "}};
+  for (char sep : {',', '.'}) {
+    SeparatorGuard guard(sep);
+    for (const PatternRow& row : kPatterns) {
+      const rec::MoneyFormat writer(row.pattern);
+      for (const std::size_t n : {std::size_t{1}, std::size_t{5}, std::size_t{10}, std::size_t{12}, std::size_t{25}}) {
+        for (const auto& [before, line] : lines) {
+          for (std::int64_t t : ticks) {
+            SCOPED_TRACE(std::string("pattern ") + row.pattern + ", ticks " + std::to_string(t) + ", column " +
+                         std::to_string(n) + ", line '" + line + "', separator " + sep);
+            const Cy v = Cy::fromTicks(t);
+            const std::string start = std::string(before) + line;
+            std::string expected = start;
+            base::appendFigure(expected, std::strlen(before), writer(v), n);
+            std::string got = start;
+            writer.appendFigure(got, std::strlen(before), v, n);
+            ASSERT_EQ(got, expected);
+          }
         }
       }
     }

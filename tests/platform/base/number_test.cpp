@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/base/decimal.h"
 #include "platform/base/error.h"
@@ -243,6 +245,59 @@ TEST_F(Separator, DecimalsAreReadAndWrittenOnTheirDigits) {
   EXPECT_TRUE(d->negative);
   EXPECT_EQ(d->digits, "1250");
   EXPECT_EQ(d->exponent, -2);
+}
+
+}  // namespace
+
+namespace {
+
+// A figure held as whole units of 10^-decimals and written from its own digits gives the
+// text the general formatter gives of its value, for the patterns of the list columns
+// (one section of digits alone) at every count of decimals a figure is held with: zero,
+// negatives that show as zero, halves at the last decimal shown, carries into the whole
+// part, and the longest figures of 15 significant digits.
+TEST_F(Separator, DigitsPatternsWriteHeldFiguresAsTheGeneralFormatter) {
+  struct Pattern {
+    const char* text;
+    int places;  // the decimals it shows at most
+  };
+  const Pattern patterns[] = {{"0", 0},   {"0.00", 2}, {"0.00##", 4}, {"0.###", 3}, {"0.#", 1},       {"0.0##", 3},
+                              {"#.##", 2}, {"#", 0},    {".00", 2},    {"0.", 0},    {"###0.###", 3}};
+  std::vector<std::int64_t> units = {0, 1, 4, 5, 6, 9, 10, 49, 50, 51, 95, 99, 149, 150, 151, 499, 500, 501, 999, 1000,
+                                     9995, 9999, 10000, 12345, 99995, 123456789, 999'999'999'999'999, 100'000'000'000'000,
+                                     123'456'789'012'345, 500'000'000'000'005};
+  std::uint64_t x = 0x9E3779B97F4A7C15u;  // a fixed sequence of figures of every size up to 15 digits
+  for (int i = 0; i < 400; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    units.push_back(static_cast<std::int64_t>(x % 1'000'000'000'000'000u) >> (i % 48));
+  }
+  for (const char sep : {',', '.'}) {
+    base::setDecimalSeparator(sep);
+    for (const Pattern& pattern : patterns) {
+      const base::NumberPattern writer(pattern.text);
+      for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (const std::int64_t u : units) {
+          for (const std::int64_t v : {u, -u}) {
+            SCOPED_TRACE(std::string(pattern.text) + ", " + std::to_string(v) + " units of 10^-" + std::to_string(decimals) +
+                         ", separator " + sep);
+            const double value = static_cast<double>(v) / std::pow(10.0, decimals);
+            std::string line = "x";
+            // Up to three decimals more than the figure holds are written as zeros; beyond
+            // that nothing is written and the caller writes the double.
+            const bool written = writer.appendExact(line, v, decimals);
+            ASSERT_EQ(written, pattern.places - decimals <= 3);
+            if (!written) {
+              ASSERT_EQ(line, "x");
+              continue;
+            }
+            ASSERT_EQ(line, "x" + base::format(value, pattern.text));
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
