@@ -151,16 +151,6 @@ I divHalfEven(I n, I d) {
   return q;
 }
 
-// t rounded half up to a whole number of units (unit > 0): t + unit/2 divided by unit,
-// towards minus infinity, times unit. The caller sees that the result fits I.
-template <class I>
-I halfUpTo(I t, I unit) {
-  const I shifted = t + unit / 2;
-  I q = shifted / unit;
-  if (shifted % unit < 0) q -= 1;
-  return q * unit;
-}
-
 Cy fromWide(__int128 t) {
   if (t > std::numeric_limits<std::int64_t>::max() || t < std::numeric_limits<std::int64_t>::min())
     throw MoneyOverflow(kOutOfRange);
@@ -198,11 +188,11 @@ Cy OkrugCy(Cy value, std::int16_t n) {
     constexpr std::int64_t kUnits[] = {10000, 1000, 100, 10};
     const std::int64_t unit = kUnits[n];
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    if (value.ticks < kMax - unit && value.ticks > -kMax + unit) return Cy{halfUpTo(value.ticks, unit)};
+    if (value.ticks < kMax - unit && value.ticks > -kMax + unit) return Cy{detail::halfUpTo(value.ticks, unit)};
   }
   __int128 unit = 1;
   for (int i = n; i < 4; ++i) unit *= 10;
-  const __int128 r = halfUpTo(static_cast<__int128>(value.ticks), unit);
+  const __int128 r = detail::halfUpTo(static_cast<__int128>(value.ticks), unit);
   if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min()) return Cy{};
   return Cy{static_cast<std::int64_t>(r)};
 }
@@ -211,7 +201,7 @@ Cy round2Checked(Cy v) {
   // An amount a kopeck and more away from the ends of the range rounds within it, and
   // to 0 only from within half a kopeck of 0: in 64 bits, by a constant.
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{halfUpTo<std::int64_t>(v.ticks, 100)};
+  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{detail::halfUpTo<std::int64_t>(v.ticks, 100)};
   const Cy r = round2(v);
   // Only an amount within half a kopeck of 0 rounds to 0 (-0.005 goes up to 0).
   if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw MoneyOverflow();

@@ -148,16 +148,22 @@ Cy divCy(Cy a, Cy b);
 // than n decimals comes back as it is, across the whole money range. A result outside
 // the money range gives 0.
 Cy OkrugCy(Cy value, std::int16_t n);
+namespace detail {
+// t rounded half up to a whole number of units (unit > 0): t + unit/2 divided by unit,
+// towards minus infinity, times unit. The caller sees that the result fits I.
+template <class I>
+constexpr I halfUpTo(I t, I unit) {
+  const I shifted = t + unit / 2;
+  I q = shifted / unit;
+  if (shifted % unit < 0) q -= 1;
+  return q * unit;
+}
+}  // namespace detail
 // Half up to two decimals: the rounding of every sum in kopecks. An amount a kopeck and
 // more away from the ends of the range is rounded here, in 64 bits, as OkrugCy rounds it.
 inline Cy round2(Cy v) {
   constexpr std::int64_t kMax = 9223372036854775807;
-  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) {
-    const std::int64_t shifted = v.ticks + 50;
-    std::int64_t q = shifted / 100;
-    if (shifted % 100 < 0) q -= 1;
-    return Cy{q * 100};
-  }
+  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{detail::halfUpTo<std::int64_t>(v.ticks, 100)};
   return OkrugCy(v, 2);
 }
 // As round2 for a sum that is kept or shown, checked: where the rounding leaves the
