@@ -168,8 +168,7 @@ void PrintOstAlf(FrmPrais& f, std::int16_t VidOst) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
     core::DamagedRecords damaged;
-    damagedGoodsOfStock(f, damaged);
-    base::TextLines lines = ostAlfLines(f, optionsOf(f, VidOst), base::clock().now());
+    base::TextLines lines = ostAlfLines(f, optionsOf(f, VidOst), base::clock().now(), damaged);
     tellGoodsCards(f, damaged, kPrintedWithoutPack);
     showStockList(std::move(lines), ostAlfSize(VidOst));
   } catch (const std::bad_alloc&) {
@@ -181,8 +180,7 @@ void PrintOstTabl(FrmPrais& f) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
     core::DamagedRecords damaged;
-    damagedGoodsOfStock(f, damaged);
-    base::TextLines lines = ostTablLines(f, base::clock().now());
+    base::TextLines lines = ostTablLines(f, base::clock().now(), damaged);
     tellGoodsCards(f, damaged, kPrintedWithoutPack);
     showStockList(std::move(lines), 10);
   } catch (const std::bad_alloc&) {
@@ -194,8 +192,7 @@ void PrintOstExcel(FrmPrais& f, std::int16_t VidOst) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
     core::DamagedRecords damaged;
-    damagedGoodsOfStock(f, damaged);
-    const office::PriceText text = ostExcelText(f, optionsOf(f, VidOst), base::clock().now());
+    const office::PriceText text = ostExcelText(f, optionsOf(f, VidOst), base::clock().now(), damaged);
     tellGoodsCards(f, damaged, kPrintedWithoutPack);
     ObmenPrais(text);
   } catch (const std::bad_alloc&) {

@@ -91,12 +91,32 @@ std::string clean(std::string_view name) {
   return needsCleaning(name) ? office::cleanPriceCell(name) : std::string(name);
 }
 
+// What the alphabetical lists take of a batch row, gathered in the table's order into a
+// table of their own: the lines, which come in the list's order, find them there and not
+// all over the stock table. Half a cache line a row; the receipt date, printed only on
+// request, and the rows the window left out are kept beside it (StockRows).
+struct RowFacts {
+  Cy ostatok, zenOtp, zenPrix;
+  float kursPrix = 0;
+  std::int32_t tow = 0;
+};
+// The stock table's rows 0..KolPart (row 0 the empty row) as the printed lists take them.
+struct StockRows {
+  std::vector<RowFacts> facts;
+  std::vector<double> dates;    // each row's receipt date
+  std::vector<bool> leftOut;    // by row: left out of the window's totals; empty when none is
+  bool isLeftOut(std::size_t r) const { return !leftOut.empty() && leftOut[r]; }
+};
 // The names of the goods, categories and groups made fit for printing, once per
 // printout: a view of the stored name, or of its cleaned copy when it needs cleaning,
 // and the same trimmed of blanks. A goods item's trimmed name, category and group are
 // gathered once in the goods' order into a table of their own (the names into one
 // buffer), so that the lines, which come in the order of the list, find them there and
 // not all over the goods table.
+//
+// The goods cards of the batches printed (the rows not left out) are judged here, each
+// once (core::damageOf): a damaged one has its pack columns left empty and is named in
+// `damaged`, in the order of its first batch in the table.
 class NameBook {
  public:
   struct Name {
@@ -105,20 +125,40 @@ class NameBook {
   // A goods item: its category and group codes as its card and category name them (0
   // where missing), its trimmed name, bytes [nameBegin, nameEnd) of the names, and its
   // pack size as the stock lists print it (pack()). The lines print at most the name's
-  // first kNameChars characters: bytes [nameBegin, cutEnd), cutChars of them.
+  // first kNameChars characters: bytes [nameBegin, cutEnd), cutChars of them. A sound
+  // card of a printed batch whose pack size fits the list's pack column (kPackWidth)
+  // has that column written once here (packColumn): it is the same on every line.
+  static constexpr std::size_t kPackWidth = 5;
+  // Half a cache line an item; where its whole name ends is kept beside (towName).
   struct Goods {
-    std::int64_t kat = 0, grp = 0;
-    std::uint32_t nameBegin = 0, nameEnd = 0;
+    std::int32_t kat = 0, grp = 0;
+    std::uint32_t nameBegin = 0, cutEnd = 0;
     Cy kolUpak;
     bool sound = true;  // the card can be reckoned with (core::damageOf)
     std::uint8_t cutChars = 0;
-    std::uint32_t cutEnd = 0;
+    bool packColumnMade = false;
+    std::array<char, kPackWidth> packColumn{};
   };
   static constexpr std::size_t kNameChars = 40;
-  explicit NameBook(const StockState& s) {
+  NameBook(const StockState& s, const StockRows& rows, core::DamagedRecords& damaged) {
+    damaged.clear();
     fill(kat_, s.MasKat);
     fill(grp_, s.MasGrup);
     tow_.resize(s.MasTow.size());
+    towNameEnd_.resize(s.MasTow.size());
+    // Each card's judgement: kUnprinted when no printed batch is of it, else its damage.
+    enum : std::uint8_t { kUnprinted, kPrinted, kRange, kNegative, kNamed };
+    std::vector<std::uint8_t> judged(tow_.size(), kUnprinted);
+    const auto cardOf = [&](std::size_t r) -> std::uint8_t* {
+      const std::int32_t tow = rows.facts[r].tow;
+      return !rows.isLeftOut(r) && tow >= 0 && static_cast<std::size_t>(tow) < judged.size()
+                 ? &judged[static_cast<std::size_t>(tow)]
+                 : nullptr;
+    };
+    for (std::size_t r = 1; r < rows.facts.size(); ++r)
+      if (std::uint8_t* c = cardOf(r)) *c = kPrinted;
+    bool anyDamaged = false;
+    std::string column;
     towNames_.reserve(s.MasTow.size() * 32);
     for (std::size_t i = 0; i < tow_.size(); ++i) {
       const rec::Towar& t = s.MasTow[i];
@@ -126,8 +166,8 @@ class NameBook {
       g.nameBegin = static_cast<std::uint32_t>(towNames_.size());
       if (needsCleaning(t.Naz)) towNames_ += base::trimView(office::cleanPriceCell(t.Naz));
       else towNames_ += base::trimView(t.Naz);
-      g.nameEnd = static_cast<std::uint32_t>(towNames_.size());
-      const std::string_view name = towName(g);
+      towNameEnd_[i] = static_cast<std::uint32_t>(towNames_.size());
+      const std::string_view name = towName(i);
       const std::size_t chars = base::charCount(name);
       g.cutChars = static_cast<std::uint8_t>(std::min(chars, kNameChars));
       g.cutEnd = g.nameBegin + static_cast<std::uint32_t>(chars > kNameChars ? base::left(name, kNameChars).size()
@@ -135,13 +175,37 @@ class NameBook {
       g.kat = t.Kat;
       if (const rec::TowKat* k = entry(s.MasKat, g.kat)) g.grp = k->Grup;
       g.kolUpak = t.KolUpak;
-      g.sound = !core::damageOf(t);
+      if (judged[i] == kUnprinted) continue;
+      if (const std::optional<core::Damage> d = core::damageOf(t)) {
+        g.sound = false;
+        judged[i] = *d == core::Damage::Negative ? kNegative : kRange;
+        anyDamaged = true;
+        continue;
+      }
+      // A figure narrower than its column is right-aligned in it whatever the line holds
+      // before it; a wider one is fitted on each line.
+      column.clear();
+      plainWriter().appendFigure(column, 0, g.kolUpak, kPackWidth);
+      if (column.size() == kPackWidth && column[0] == ' ') {
+        std::memcpy(g.packColumn.data(), column.data(), kPackWidth);
+        g.packColumnMade = true;
+      }
+    }
+    if (!anyDamaged) return;
+    for (std::size_t r = 1; r < rows.facts.size(); ++r) {
+      std::uint8_t* c = cardOf(r);
+      if (!c || (*c != kRange && *c != kNegative)) continue;
+      damaged.note(goods::towarName(s.MasTow[static_cast<std::size_t>(rows.facts[r].tow)]),
+                   *c == kNegative ? core::Damage::Negative : core::Damage::Range);
+      *c = kNamed;
     }
   }
   // Goods item `code`, none when the goods table has no such record.
   const Goods* tow(std::int64_t code) const { return at(tow_, code); }
-  std::string_view towName(const Goods& g) const {
-    return std::string_view(towNames_).substr(g.nameBegin, g.nameEnd - g.nameBegin);
+  // The trimmed name of goods item `code` (of the table).
+  std::string_view towName(std::size_t code) const {
+    const std::uint32_t begin = tow_[code].nameBegin;
+    return std::string_view(towNames_).substr(begin, towNameEnd_[code] - begin);
   }
   // The name as the lines print it: its first kNameChars characters.
   std::string_view printedName(const Goods& g) const {
@@ -159,8 +223,7 @@ class NameBook {
 
   // The pack size of goods item `code` as the stock lists print it (0 for a batch of no
   // card); none when the card cannot be reckoned with (core::damageOf): its pack columns
-  // are left empty, nothing reckoned from it, and the card is named
-  // (damagedGoodsOfStock).
+  // are left empty, nothing reckoned from it, and the card is named.
   std::optional<Cy> pack(std::int64_t code) const {
     const Goods* g = tow(code);
     return g ? pack(*g) : std::optional<Cy>(Cy{});
@@ -183,6 +246,7 @@ class NameBook {
     }
   }
   std::vector<Goods> tow_;
+  std::vector<std::uint32_t> towNameEnd_;
   std::string towNames_;
   std::vector<Name> kat_, grp_;
   std::deque<std::string> own_;  // the cleaned copies (a deque keeps them in place)
@@ -194,18 +258,16 @@ struct Names {
   std::string_view towNaz;  // trimmed, cleaned
   NameBook::Name grpNaz, katNaz;  // as decoded (no trailing blanks), cleaned
 };
-Names namesOf(const NameBook& book, const NameBook::Goods& g) {
-  Names n;
-  n.towNaz = book.towName(g);
-  n.kat = g.kat;
-  n.katNaz = book.kat(n.kat);
-  n.grp = g.grp;
-  n.grpNaz = book.grp(n.grp);
-  return n;
-}
 Names namesOf(const NameBook& book, std::int32_t tow) {
   const NameBook::Goods* g = book.tow(tow);
-  return g ? namesOf(book, *g) : Names{};
+  if (!g) return Names{};
+  Names n;
+  n.towNaz = book.towName(static_cast<std::size_t>(tow));
+  n.kat = g->kat;
+  n.katNaz = book.kat(n.kat);
+  n.grp = g->grp;
+  n.grpNaz = book.grp(n.grp);
+  return n;
 }
 
 const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
@@ -287,23 +349,29 @@ void appendGoodsKey(std::string& out, const rec::Towar* t, const rec::TowKat* k,
   if (t) appendPrintedKey(out, t->raw.data() + kTowNaz.offset, kTowNaz.width);
 }
 
-// What the alphabetical lists take of a batch row, gathered in the table's order into a
-// table of their own: the lines, which come in the list's order, find them there and not
-// all over the stock table.
-struct RowFacts {
-  Cy ostatok, zenOtp, zenPrix;
-  double dataPrix = 0;
-  float kursPrix = 0;
-  std::int32_t tow = 0;
-  bool leftOut = false;  // left out of the window's totals (leftOut)
-};
 // Rows 0..KolPart; row 0 the empty row.
-std::vector<RowFacts> rowFacts(const StockState& s) {
-  std::vector<RowFacts> rows;
-  rows.reserve(static_cast<std::size_t>(std::max(s.KolPart, 0)) + 1);
-  for (std::int32_t r = 0; r <= s.KolPart; ++r) {
-    const rec::Partija& p = rowAt(s, r);
-    rows.push_back({p.Ostatok, p.ZenOtp, p.ZenPrix, p.DataPrix, p.KursPrix, p.Tow, leftOut(s, r)});
+StockRows rowFacts(const StockState& s) {
+  StockRows rows;
+  const std::size_t n = static_cast<std::size_t>(std::max(s.KolPart, 0)) + 1;
+  rows.facts.reserve(n);
+  rows.dates.reserve(n);
+  // The table's records are long and only a few of their fields are taken: the rows a
+  // few ahead are asked for while this one is read.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t stored = std::min(n, s.MasPart.size());
+  for (std::size_t r = 0; r < n; ++r) {
+    if (r + kAhead < stored) {
+      const rec::Partija& ahead = s.MasPart[r + kAhead];
+      __builtin_prefetch(&ahead.Tow);
+      __builtin_prefetch(&ahead.KursPrix);
+    }
+    const rec::Partija& p = rowAt(s, static_cast<std::int32_t>(r));
+    rows.facts.push_back({p.Ostatok, p.ZenOtp, p.ZenPrix, p.KursPrix, p.Tow});
+    rows.dates.push_back(p.DataPrix);
+  }
+  if (!s.Damaged.empty()) {
+    rows.leftOut.resize(n);
+    for (std::size_t r = 0; r < n; ++r) rows.leftOut[r] = leftOut(s, static_cast<std::int32_t>(r));
   }
   return rows;
 }
@@ -457,16 +525,21 @@ std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<Ro
 
 // What one batch line of the alphabetical list shows, before any of it is written.
 struct LineFacts {
-  const RowFacts* row = nullptr;  // the line's (last) batch: its prices and receipt date
+  const RowFacts* row = nullptr;  // the line's (last) batch: its prices
+  double dataPrix = 0;            // its receipt date
   std::int32_t code = 0;          // the goods code, or the line's position in the list
   std::string_view name;          // the goods name of the printout's NameBook, its first 40 characters
   std::size_t nameChars = 0;      // the characters of `name`
-  // The goods card's pack size (0 for a batch of no card); none when the card cannot
-  // be reckoned with: the pack columns are left empty.
-  std::optional<Cy> pack;
-  // The remainder of the line's batches; none when it would leave the money range (the
-  // remainder of identical batches merged into one line): not shown, the line says so.
-  std::optional<Cy> ost;
+  // The goods card's pack size (0 for a batch of no card); not `hasPack` when the card
+  // cannot be reckoned with: the pack columns are left empty.
+  Cy pack;
+  bool hasPack = false;
+  const char* packColumn = nullptr;  // the pack column as written once for the card, if it was
+  // The remainder of the line's batches; not `hasOst` when it would leave the money
+  // range (the remainder of identical batches merged into one line): not shown, the
+  // line says so.
+  bool hasOst = false;
+  Cy ost;
 };
 
 // The text fields of one batch line, not yet fitted to their widths (Price.txt's cells).
@@ -488,12 +561,18 @@ std::string salePrice(const StockState& s, const rec::Partija& p) {
 }
 
 // The purchase price in the view (divided by the batch's own rate in conventional units)
-// as the amount its printed text reads back as; none when the rate is 0 (no text).
-std::optional<Cy> purchaseOf(const StockState& s, const RowFacts& p) {
-  if (s.VidWal == 1) return p.zenPrix;
+// as the amount its printed text reads back as, into `out`; false when the rate is 0 (no
+// text) or the amount leaves the money range.
+bool purchaseOf(const StockState& s, const RowFacts& p, Cy& out) {
+  if (s.VidWal == 1) {
+    out = p.zenPrix;
+    return true;
+  }
   const double r = static_cast<double>(p.kursPrix);
-  if (!usable(r)) return std::nullopt;
-  return Cy::tryFromDouble(base::roundHalfEven(p.zenPrix.toDouble() / r, 4));
+  if (!usable(r)) return false;
+  const std::optional<Cy> c = Cy::tryFromDouble(base::roundHalfEven(p.zenPrix.toDouble() / r, 4));
+  if (c) out = *c;
+  return c.has_value();
 }
 // Appends the text of that purchase price.
 void appendPurchase(std::string& out, const StockState& s, const RowFacts& p) {
@@ -544,13 +623,13 @@ void fieldsOf(const StockState& s, const OstOptions& o, const LineFacts& l, Fiel
   f.pack.clear();
   f.packs.clear();
   f.ost.clear();
-  f.ostBeyond = !l.ost;
-  if (l.pack) plainWriter().append(f.pack, *l.pack);
-  if (l.pack && l.ost) appendPacks(f.packs, *l.ost, *l.pack);
-  if (l.ost) plainWriter().append(f.ost, *l.ost);
+  f.ostBeyond = !l.hasOst;
+  if (l.hasPack) plainWriter().append(f.pack, l.pack);
+  if (l.hasPack && l.hasOst) appendPacks(f.packs, l.ost, l.pack);
+  if (l.hasOst) plainWriter().append(f.ost, l.ost);
   f.purchase.clear();
   appendPurchase(f.purchase, s, *l.row);
-  if (o.VidOst == 3 && o.dat) f.date = base::formatDate(l.row->dataPrix, "dd-mm-yy");
+  if (o.VidOst == 3 && o.dat) f.date = base::formatDate(l.dataPrix, "dd-mm-yy");
 }
 
 // Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
@@ -559,26 +638,28 @@ void fieldsOf(const StockState& s, const OstOptions& o, const LineFacts& l, Fiel
 // would leave the money range. The batches walked are the window's sound ones: a sum of
 // theirs beyond the money range (the remainder of identical batches merged into one line,
 // the purchase total) is not shown and said so, every line still printed. `ind` is the
-// alphabetical order (alfOrder) of `rows` (rowFacts).
+// alphabetical order (alfOrder) of `rows` (rowFacts), `book` the names of the printout.
 template <class Group, class Category, class Line>
-std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::vector<RowFacts>& rows,
+std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockRows& rows, const NameBook& book,
                           std::vector<std::int32_t> ind, Group&& group, Category&& category, Line&& line) {
   using Amounts = std::vector<std::optional<std::array<Cy, 1>>>;
-  const NameBook book(s);
-  std::erase_if(ind, [&](std::int32_t r) { return rows[static_cast<std::size_t>(r)].leftOut; });
+  if (!rows.leftOut.empty())
+    std::erase_if(ind, [&](std::int32_t r) { return rows.isLeftOut(static_cast<std::size_t>(r)); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
+  const bool dates = o.VidOst == 3 && o.dat;
   // The rows' facts and their goods taken in the list's order first, in one loop of
-  // loads that do not wait on each other, and then walked in that order.
-  struct Ordered {
+  // loads that do not wait on each other, and then walked in that order: a cache line
+  // a row.
+  struct alignas(64) Ordered {
     RowFacts row;
     NameBook::Goods goods;  // none: all 0, no pack
   };
-  std::vector<Ordered> ordered;
-  ordered.reserve(ind.size());
-  for (const std::int32_t r : ind) {
-    const RowFacts& p = rows[static_cast<std::size_t>(r)];
+  std::vector<Ordered> ordered(ind.size());
+  for (std::size_t k = 0; k < ind.size(); ++k) {
+    const RowFacts& p = rows.facts[static_cast<std::size_t>(ind[k])];
     const NameBook::Goods* g = book.tow(p.tow);
-    ordered.push_back({p, g ? *g : NameBook::Goods{}});
+    ordered[k].row = p;
+    if (g) ordered[k].goods = *g;
   }
   core::SumsLeavingOut<1> purchases;  // each batch's remainder at its purchase price
   bool purchaseBeyond = false;  // a batch's own one leaves the money range
@@ -589,14 +670,13 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
   for (std::int32_t j = 1; j <= n; ++j) {
     const Ordered& at = ordered[static_cast<std::size_t>(j)];
     const RowFacts& p = at.row;
-    const Names nm = namesOf(book, at.goods);
-    if (nm.grp != prevGrp) group(base::ucase(nm.grpNaz.trimmed));
-    if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
-    prevGrp = nm.grp;
-    prevKat = nm.kat;
-    if (const std::optional<Cy> pr = purchaseOf(s, p)) {
+    if (at.goods.grp != prevGrp) group(base::ucase(book.grp(at.goods.grp).trimmed));
+    if (at.goods.kat != prevKat) category(base::ucase(base::fitWidth(book.kat(at.goods.kat).whole, 18)));
+    prevGrp = at.goods.grp;
+    prevKat = at.goods.kat;
+    if (Cy pr; purchaseOf(s, p, pr)) {
       try {
-        purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, *pr), 2)});
+        purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, pr), 2)});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         purchaseBeyond = true;  // the total it is part of would leave the money range
@@ -608,12 +688,21 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const std::v
       if (j < n && next.tow == p.tow && next.zenOtp == p.zenOtp) continue;
     }
     f.row = &p;
+    if (dates) f.dataPrix = rows.dates[static_cast<std::size_t>(ind[static_cast<std::size_t>(j)])];
     f.code = o.kodTow ? p.tow : j;
     f.name = book.printedName(at.goods);
     f.nameChars = at.goods.cutChars;
-    f.pack = NameBook::pack(at.goods);
+    f.hasPack = at.goods.sound;
+    f.pack = at.goods.kolUpak;
+    f.packColumn = at.goods.packColumnMade ? at.goods.packColumn.data() : nullptr;
     // A line of one batch shows its own remainder.
-    f.ost = running.size() <= 1 ? std::optional<Cy>(p.ostatok) : core::sumLeavingOut(running).total(0);
+    f.hasOst = true;
+    f.ost = p.ostatok;
+    if (running.size() > 1) {
+      const std::optional<Cy> sum = core::sumLeavingOut(running).total(0);
+      f.hasOst = sum.has_value();
+      if (sum) f.ost = *sum;
+    }
     running.clear();
     line(static_cast<const LineFacts&>(f));
   }
@@ -652,12 +741,13 @@ void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFact
   }
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
   if (qty) {
-    if (f.pack) plainWriter().appendFigure(l, lineStart, *f.pack, 5);
-    else l.append(5, ' ');
+    if (!f.hasPack) l.append(5, ' ');
+    else if (f.packColumn) l.append(f.packColumn, 5);
+    else plainWriter().appendFigure(l, lineStart, f.pack, 5);
     at = l.size();
-    if (f.pack && f.ost) appendPacks(l, *f.ost, *f.pack);
+    if (f.hasPack && f.hasOst) appendPacks(l, f.ost, f.pack);
     out.fitFigure(at, 5);
-    if (f.ost) plainWriter().appendFigure(l, lineStart, *f.ost, 10);
+    if (f.hasOst) plainWriter().appendFigure(l, lineStart, f.ost, 10);
     else l.append(10, ' ');
   }
   if (pur) {
@@ -671,10 +761,10 @@ void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFact
   }
   if (vidOst == 3 && dat) {
     l += ' ';
-    l += base::fitWidth(base::formatDate(f.row->dataPrix, "dd-mm-yy"), 8);
+    l += base::fitWidth(base::formatDate(f.dataPrix, "dd-mm-yy"), 8);
   }
   // A remainder not shown: its columns are blank and the line ends with why.
-  if (qty && !f.ost) {
+  if (qty && !f.hasOst) {
     l += "  ";
     l += core::kTotalBeyondRange;
   }
@@ -736,24 +826,11 @@ std::optional<Cy> saleTotal(const StockState& s) {
 
 std::string moneyText4(Cy v) { return money4Writer()(v); }
 
-void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
-  damaged.clear();
-  // Each card checked once, at its first batch; named only when damaged.
-  std::vector<bool> checked(s.MasTow.size());
-  for (std::int32_t r = 1; r <= s.KolPart; ++r) {
-    if (leftOut(s, r)) continue;
-    const rec::Partija& p = rowAt(s, r);
-    const rec::Towar* t = at(s.MasTow, p.Tow);
-    if (!t || checked[static_cast<std::size_t>(p.Tow)]) continue;
-    checked[static_cast<std::size_t>(p.Tow)] = true;
-    if (const std::optional<core::Damage> d = core::damageOf(*t)) damaged.note(goods::towarName(*t), *d);
-  }
-}
-
-base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now) {
+base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now, core::DamagedRecords& damaged) {
   // The order first: its work space is given back before the list's buffer is taken.
-  const std::vector<RowFacts> rows = rowFacts(s);
-  std::vector<std::int32_t> order = keptAlfOrder(s, rows);
+  const StockRows rows = rowFacts(s);
+  std::vector<std::int32_t> order = keptAlfOrder(s, rows.facts);
+  const NameBook book(s, rows, damaged);
   base::TextLines out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
   if (o.dat) w += 10;
@@ -773,7 +850,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64,
               out.text().size() + (static_cast<std::size_t>(s.KolPart) + 64) * lineBytes);
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, rows, std::move(order),
+      s, o, rows, book, std::move(order),
       [&](const std::string& heading) {
         std::string& l = out.text();
         l += kMargin;
@@ -803,7 +880,7 @@ base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now
   return out;
 }
 
-base::TextLines ostTablLines(const StockState& s, double now) {
+base::TextLines ostTablLines(const StockState& s, double now, core::DamagedRecords& damaged) {
   base::TextLines out;
   const std::string rule = kMargin + std::string(90, '=');
   printedTitles(s, now, out);
@@ -811,7 +888,7 @@ base::TextLines ostTablLines(const StockState& s, double now) {
   out.push(std::string(kMargin) + " Код тов.        " +
            "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.");
   out.push(rule);
-  const NameBook book(s);
+  const NameBook book(s, rowFacts(s), damaged);
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const std::int32_t* r = at(s.IndPart, i);
     if (r && leftOut(s, *r)) continue;
@@ -832,7 +909,7 @@ base::TextLines ostTablLines(const StockState& s, double now) {
   return out;
 }
 
-office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now) {
+office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now, core::DamagedRecords& damaged) {
   office::PriceText t;
   const std::string when = base::formatDate(now, "dd-mm-yy hh:mm");
   t.title("ТОВАРНЫЕ ОСТАТКИ");
@@ -849,10 +926,11 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (o.VidOst == 3) head.push_back("Цена покуп.");
   if (dat) head.push_back("Дата прих.");
   t.row(head);
-  const std::vector<RowFacts> rows = rowFacts(s);
+  const StockRows rows = rowFacts(s);
+  const NameBook book(s, rows, damaged);
   Fields f;  // reused from line to line
   const std::optional<Cy> purchaseTotal = alfWalk(
-      s, o, rows, keptAlfOrder(s, rows), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      s, o, rows, book, keptAlfOrder(s, rows.facts), [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const LineFacts& l) {
         fieldsOf(s, o, l, f);

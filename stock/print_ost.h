@@ -7,8 +7,10 @@
 // (StockState::Damaged: its figures cannot be reckoned, named by the window) is left
 // out of the stock lists too: no line and no figure of it is printed, and a line after
 // the totals says the list is incomplete and names them. A batch of a damaged goods card
-// is printed with its pack columns empty; the window names the card before the list is
-// shown (damagedGoodsOfStock). PrintOstAlf, PrintOstTabl and
+// (core::damageOf) is printed with its pack columns empty, nothing reckoned from the card;
+// the builders note such cards in `damaged` by their names (goods::towarName), in the
+// order of their first printed batch in the table, and the window names them before the
+// list is shown. PrintOstAlf, PrintOstTabl and
 // PrintPriceList hand their lines to the list preview; PrintOstExcel and
 // PrintPriceExcel write Price.txt of the program folder whole (through a temporary
 // file renamed into place) and start Price (ObmenPrais).
@@ -33,16 +35,11 @@ struct OstOptions {
 
 // The alphabetical stock list: title lines, rules, header, group and category headings,
 // item lines and, for VidOst 1 and 3, the totals. `now` is the date and time printed.
-base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now);
+base::TextLines ostAlfLines(const StockState& s, const OstOptions& o, double now, core::DamagedRecords& damaged);
 // The stock list in the grid's display order with the storage place and the sale total.
-base::TextLines ostTablLines(const StockState& s, double now);
+base::TextLines ostTablLines(const StockState& s, double now, core::DamagedRecords& damaged);
 // The alphabetical stock list as the lines of Price.txt.
-office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now);
-
-// The goods cards of the batches the stock lists print that cannot be reckoned with
-// (core::damageOf), noted in `damaged` by their names (goods::towarName): the lists print
-// those batches with their pack columns empty, nothing reckoned from the card.
-void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged);
+office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now, core::DamagedRecords& damaged);
 
 // The price list: the goods marked for it, not deleted, in a ticked category whose
 // group exists, sorted by group, category and name. nullopt when no item qualifies. A

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/memory.h"
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
@@ -89,8 +90,9 @@ void BM_PrintOstAlfToPreview(benchmark::State& state) {
       f.hide();
     });
     state.ResumeTiming();
-    printing::showListPreview(rec::VidPech::Ostatki, "Документ", stock::ostAlfLines(st, everyColumn(), 38850.5),
-                              stock::ostAlfSize(3));
+    core::DamagedRecords damaged;  // the goods cards to name, as the program names them
+    printing::showListPreview(rec::VidPech::Ostatki, "Документ",
+                              stock::ostAlfLines(st, everyColumn(), 38850.5, damaged), stock::ostAlfSize(3));
   }
   if (shown < kBatches) state.SkipWithError("the list was not filled");
   state.counters["lines"] = shown;
@@ -103,7 +105,8 @@ void BM_OstAlfLinesOnly(benchmark::State& state) {
   fixtures::Db db;
   db.connect(38850);
   const stock::StockState st = makeState();
-  for (auto _ : state) benchmark::DoNotOptimize(stock::ostAlfLines(st, everyColumn(), 38850.5));
+  core::DamagedRecords damaged;
+  for (auto _ : state) benchmark::DoNotOptimize(stock::ostAlfLines(st, everyColumn(), 38850.5, damaged));
 }
 BENCHMARK(BM_OstAlfLinesOnly)->Unit(benchmark::kMillisecond);
 
@@ -112,7 +115,8 @@ void BM_PrintOstExcelToFile(benchmark::State& state) {
   fixtures::Db db;
   db.connect(38850);
   const stock::StockState st = makeState();
-  for (auto _ : state) stock::ostExcelText(st, everyColumn(), 38850.5).write(stock::priceTxtPath());
+  core::DamagedRecords damaged;
+  for (auto _ : state) stock::ostExcelText(st, everyColumn(), 38850.5, damaged).write(stock::priceTxtPath());
 }
 BENCHMARK(BM_PrintOstExcelToFile)->Unit(benchmark::kMillisecond);
 
@@ -121,7 +125,8 @@ void BM_WritePriceTxtOnly(benchmark::State& state) {
   core::ScopedGlobals globals;
   fixtures::Db db;
   db.connect(38850);
-  const office::PriceText text = stock::ostExcelText(makeState(), everyColumn(), 38850.5);
+  core::DamagedRecords damaged;
+  const office::PriceText text = stock::ostExcelText(makeState(), everyColumn(), 38850.5, damaged);
   for (auto _ : state) text.write(stock::priceTxtPath());
   state.counters["lines"] = static_cast<double>(text.lines().size());
 }

@@ -18,6 +18,7 @@
 
 #include "core/damaged.h"
 #include "core/records/money_text.h"
+#include "goods/towar.h"
 #include "platform/automation/exchange.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -1058,7 +1059,8 @@ std::vector<int> printedOrder(const StockState& st) {
   OstOptions o;
   o.VidOst = 1;
   std::vector<int> got;
-  for (const std::string& l : ostAlfLines(st, o, 38850.5).strings()) {
+  core::DamagedRecords damaged;
+  for (const std::string& l : ostAlfLines(st, o, 38850.5, damaged).strings()) {
     const std::string code = l.size() > 9 ? base::trim(l.substr(3, 5)) : std::string();
     if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos || l[8] != ' ') continue;
     got.push_back(std::stoi(l.substr(l.find_last_of(' ') + 1)));
@@ -1191,7 +1193,8 @@ TEST(StockListColumns, PacksNamesAndCodesAsTheFormerArithmeticGives) {
   for (const bool byCode : {true, false}) {
     SCOPED_TRACE(byCode ? "goods codes" : "positions");
     o.kodTow = byCode;
-    const base::TextLines lines = ostAlfLines(st, o, 38850.5);
+    core::DamagedRecords damaged;
+    const base::TextLines lines = ostAlfLines(st, o, 38850.5, damaged);
     int position = 0;
     std::vector<bool> seen(n + 1);
     for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -1297,6 +1300,66 @@ TEST(PrintedOrder, KeptBetweenPrintoutsOnlyOfTheSameStock) {
     EXPECT_EQ(printedOrder(st), want);
   }
   base::resetDecimalSeparator();
+}
+
+// The goods cards the stock lists print without their packs are named by each list as it
+// is made: each damaged card once, in the order of its first batch in the table; a card
+// whose only batch the window left out, or that no batch holds, is not named; a list made
+// again names them afresh.
+TEST(StockListDamagedCards, NamedOnceInTheOrderOfTheirFirstBatch) {
+  core::ScopedGlobals globals;
+  StockState st;
+  st.MasGrup = {rec::TowGrup{}, grup(1, "Группа")};
+  st.MasKat = {rec::TowKat{}, kat(1, 1, "Категория")};
+  st.MasTow = {rec::Towar{}, towar(1, 1, "Аист"), towar(2, 1, "Бобр"), towar(3, 1, "Волк"), towar(4, 1, "Гусь"),
+               towar(5, 1, "Дрозд")};
+  st.MasTow[2].KolUpak = money(-2);
+  st.MasTow[3].ZenOtp = money(-3);
+  st.MasTow[4].KolUpak = money(-4);
+  st.MasTow[5].KolUpak = money(-5);
+  for (rec::TowGrup& g : st.MasGrup) g = fixtures::asStored(g);
+  for (rec::TowKat& k : st.MasKat) k = fixtures::asStored(k);
+  for (rec::Towar& t : st.MasTow) t = fixtures::asStored(t);
+  // Batches 1-6 of goods 3, 1, 2, 3, 4 (left out by the window) and 99 (no card).
+  st.MasPart.assign(1, rec::Partija{});
+  for (const std::int32_t tow : {3, 1, 2, 3, 4, 99})
+    st.MasPart.push_back(batch(static_cast<std::int16_t>(st.MasPart.size()), tow, 7));
+  st.KolPart = 6;
+  st.IndPart = {0, 1, 2, 3, 4, 5, 6};
+  st.Damaged.note(core::batchName(5));
+  core::DamagedRecords want;
+  want.note(goods::towarName(st.MasTow[3]), core::Damage::Negative);
+  want.note(goods::towarName(st.MasTow[2]), core::Damage::Negative);
+  const core::DamagedRecords::Effect effect{"Напечатаны без упаковки.", "Напечатаны без упаковки."};
+
+  struct Case {
+    const char* list;
+    std::function<std::vector<std::string>(core::DamagedRecords&)> make;
+  };
+  OstOptions every;
+  every.VidOst = 3;
+  const Case cases[] = {
+      {"alphabetical", [&](core::DamagedRecords& d) { return ostAlfLines(st, every, 38850.5, d).strings(); }},
+      {"in the grid's order", [&](core::DamagedRecords& d) { return ostTablLines(st, 38850.5, d).strings(); }},
+      {"Price.txt", [&](core::DamagedRecords& d) { return ostExcelText(st, every, 38850.5, d).lines(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    core::DamagedRecords damaged;
+    for (int round = 0; round < 2; ++round) {
+      const std::vector<std::string> lines = c.make(damaged);
+      EXPECT_EQ(damaged.names(), want.names());
+      EXPECT_EQ(damaged.text("Towar6.06", effect), want.text("Towar6.06", effect));
+      // Every batch but the one left out is printed, the damaged cards' among them.
+      for (const char* name : {"Аист", "Бобр", "Волк"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(name) != std::string::npos; }))
+            << name;
+      }
+      EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find("Гусь") != std::string::npos; }));
+    }
+  }
 }
 
 }  // namespace
