@@ -91,15 +91,26 @@ std::string clean(std::string_view name) {
   return needsCleaning(name) ? office::cleanPriceCell(name) : std::string(name);
 }
 
+// The stock table's records are long and a list takes a few of their fields: read in
+// order, the fields of the record some places ahead are asked for while this one is read.
+template <class T, class... F>
+void askAhead(const std::vector<T>& v, std::size_t i, F T::*... fields) {
+  constexpr std::size_t kAhead = 8;
+  if (i + kAhead >= v.size()) return;
+  const T& r = v[i + kAhead];
+  (__builtin_prefetch(&(r.*fields)), ...);
+}
+
 // What the alphabetical lists take of a batch row, gathered in the table's order into a
 // table of their own: the lines, which come in the list's order, find them there and not
-// all over the stock table. Half a cache line a row; the receipt date, printed only on
-// request, and the rows the window left out are kept beside it (StockRows).
+// all over the stock table. 32 bytes a row; the receipt date, printed only on request,
+// and the rows the window left out are kept beside it (StockRows).
 struct RowFacts {
   Cy ostatok, zenOtp, zenPrix;
   float kursPrix = 0;
   std::int32_t tow = 0;
 };
+static_assert(sizeof(RowFacts) == 32);
 // The stock table's rows 0..KolPart (row 0 the empty row) as the printed lists take them.
 struct StockRows {
   std::vector<RowFacts> facts;
@@ -122,14 +133,14 @@ class NameBook {
   struct Name {
     std::string_view whole, trimmed;
   };
-  // A goods item: its category and group codes as its card and category name them (0
-  // where missing), its trimmed name, bytes [nameBegin, nameEnd) of the names, and its
-  // pack size as the stock lists print it (pack()). The lines print at most the name's
-  // first kNameChars characters: bytes [nameBegin, cutEnd), cutChars of them. A sound
-  // card of a printed batch whose pack size fits the list's pack column (kPackWidth)
-  // has that column written once here (packColumn): it is the same on every line.
+  // A goods item of a printed batch (of another, all empty): its category and group
+  // codes as its card and category name them (0 where missing), its trimmed name (from
+  // byte nameBegin of the names, towName()), and its pack size as the stock lists print
+  // it (pack()). The lines print at most the name's first kNameChars characters: bytes
+  // [nameBegin, cutEnd), cutChars of them. A sound card whose pack size fits the list's
+  // pack column (kPackWidth) has that column written once here (packColumn): it is the
+  // same on every line. 32 bytes an item; where its whole name ends is kept beside it.
   static constexpr std::size_t kPackWidth = 5;
-  // Half a cache line an item; where its whole name ends is kept beside (towName).
   struct Goods {
     std::int32_t kat = 0, grp = 0;
     std::uint32_t nameBegin = 0, cutEnd = 0;
@@ -139,6 +150,7 @@ class NameBook {
     bool packColumnMade = false;
     std::array<char, kPackWidth> packColumn{};
   };
+  static_assert(sizeof(Goods) == 32);
   static constexpr std::size_t kNameChars = 40;
   NameBook(const StockState& s, const StockRows& rows, core::DamagedRecords& damaged) {
     damaged.clear();
@@ -164,6 +176,10 @@ class NameBook {
       const rec::Towar& t = s.MasTow[i];
       Goods& g = tow_[i];
       g.nameBegin = static_cast<std::uint32_t>(towNames_.size());
+      if (judged[i] == kUnprinted) {  // no line shows it: an empty name, no category
+        towNameEnd_[i] = g.cutEnd = g.nameBegin;
+        continue;
+      }
       if (needsCleaning(t.Naz)) towNames_ += base::trimView(office::cleanPriceCell(t.Naz));
       else towNames_ += base::trimView(t.Naz);
       towNameEnd_[i] = static_cast<std::uint32_t>(towNames_.size());
@@ -175,7 +191,6 @@ class NameBook {
       g.kat = t.Kat;
       if (const rec::TowKat* k = entry(s.MasKat, g.kat)) g.grp = k->Grup;
       g.kolUpak = t.KolUpak;
-      if (judged[i] == kUnprinted) continue;
       if (const std::optional<core::Damage> d = core::damageOf(t)) {
         g.sound = false;
         judged[i] = *d == core::Damage::Negative ? kNegative : kRange;
@@ -355,16 +370,8 @@ StockRows rowFacts(const StockState& s) {
   const std::size_t n = static_cast<std::size_t>(std::max(s.KolPart, 0)) + 1;
   rows.facts.reserve(n);
   rows.dates.reserve(n);
-  // The table's records are long and only a few of their fields are taken: the rows a
-  // few ahead are asked for while this one is read.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t stored = std::min(n, s.MasPart.size());
   for (std::size_t r = 0; r < n; ++r) {
-    if (r + kAhead < stored) {
-      const rec::Partija& ahead = s.MasPart[r + kAhead];
-      __builtin_prefetch(&ahead.Tow);
-      __builtin_prefetch(&ahead.KursPrix);
-    }
+    askAhead(s.MasPart, r, &rec::Partija::Tow, &rec::Partija::KursPrix);
     const rec::Partija& p = rowAt(s, static_cast<std::int32_t>(r));
     rows.facts.push_back({p.Ostatok, p.ZenOtp, p.ZenPrix, p.KursPrix, p.Tow});
     rows.dates.push_back(p.DataPrix);
@@ -581,24 +588,42 @@ void appendPurchase(std::string& out, const StockState& s, const RowFacts& p) {
   if (usable(r)) out += money4(p.zenPrix.toDouble() / r);
 }
 
-// Appends the whole packs in a remainder: both rounded to whole numbers (halves to even),
-// divided, the fraction dropped; nothing when the pack size is not above 0 or rounds to 0.
-void appendPacks(std::string& out, Cy ost, Cy kolUpak) {
-  if (kolUpak.ticks <= 0) return;
-  static const base::NumberPattern whole("0");
-  // Amounts below 10^11 (any stock's) rounded and divided on their ticks: their doubles
-  // are near enough to give the same whole numbers.
+// The whole packs in a remainder: both rounded to whole numbers (halves to even),
+// divided, the fraction dropped; none when the pack size is not above 0 or rounds to 0.
+// Amounts below 10^11 (any stock's) are rounded and divided on their ticks (kExact):
+// their doubles are near enough to give the same whole numbers; larger ones on doubles
+// (kBeyond, appendPacks).
+struct WholePacks {
+  enum Kind { kNone, kExact, kBeyond } kind = kNone;
+  std::int64_t packs = 0;  // kExact
+};
+WholePacks wholePacks(Cy ost, Cy kolUpak) {
+  if (kolUpak.ticks <= 0) return {};
   constexpr std::int64_t kExact = 1'000'000'000'000'000;
-  if (ost.ticks > -kExact && ost.ticks < kExact && kolUpak.ticks < kExact) {
-    const auto wholeHalfEven = [](std::int64_t t) {
-      std::int64_t q = t / 10000;
-      const std::int64_t r = t % 10000;
-      if (r > 5000 || (r == 5000 && q % 2 != 0)) ++q;
-      if (r < -5000 || (r == -5000 && q % 2 != 0)) --q;
-      return q;
-    };
-    const std::int64_t k = wholeHalfEven(kolUpak.ticks);
-    if (k != 0) whole.appendExact(out, wholeHalfEven(ost.ticks) / k, 0);
+  if (!(ost.ticks > -kExact && ost.ticks < kExact && kolUpak.ticks < kExact)) return {WholePacks::kBeyond};
+  const auto wholeHalfEven = [](std::int64_t t) {
+    std::int64_t q = t / 10000;
+    const std::int64_t r = t % 10000;
+    if (r > 5000 || (r == 5000 && q % 2 != 0)) ++q;
+    if (r < -5000 || (r == -5000 && q % 2 != 0)) --q;
+    return q;
+  };
+  const std::int64_t k = wholeHalfEven(kolUpak.ticks);
+  if (k == 0) return {};
+  return {WholePacks::kExact, wholeHalfEven(ost.ticks) / k};
+}
+const base::NumberPattern& wholeWriter() {
+  static const base::NumberPattern w("0");
+  return w;
+}
+
+// Appends the whole packs in a remainder (wholePacks); nothing when there are none.
+void appendPacks(std::string& out, Cy ost, Cy kolUpak) {
+  const WholePacks packs = wholePacks(ost, kolUpak);
+  if (packs.kind == WholePacks::kNone) return;
+  const base::NumberPattern& whole = wholeWriter();
+  if (packs.kind == WholePacks::kExact) {
+    whole.appendExact(out, packs.packs, 0);
     return;
   }
   const double k = std::nearbyint(kolUpak.toDouble());
@@ -647,20 +672,14 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
     std::erase_if(ind, [&](std::int32_t r) { return rows.isLeftOut(static_cast<std::size_t>(r)); });
   const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
   const bool dates = o.VidOst == 3 && o.dat;
-  // The rows' facts and their goods taken in the list's order first, in one loop of
-  // loads that do not wait on each other, and then walked in that order: a cache line
-  // a row.
-  struct alignas(64) Ordered {
-    RowFacts row;
-    NameBook::Goods goods;  // none: all 0, no pack
+  // The rows' facts, their goods and names read in the list's order: those of the lines
+  // some places ahead are asked for while this one is written, the row first, its goods
+  // once the row is at hand, the name once the goods are.
+  static const NameBook::Goods kNoGoods{};  // a batch of no card: all 0, no pack
+  const auto rowAtPlace = [&](std::size_t j) -> const RowFacts& {
+    return rows.facts[static_cast<std::size_t>(ind[j])];
   };
-  std::vector<Ordered> ordered(ind.size());
-  for (std::size_t k = 0; k < ind.size(); ++k) {
-    const RowFacts& p = rows.facts[static_cast<std::size_t>(ind[k])];
-    const NameBook::Goods* g = book.tow(p.tow);
-    ordered[k].row = p;
-    if (g) ordered[k].goods = *g;
-  }
+  constexpr std::size_t kAhead = 8;
   core::SumsLeavingOut<1> purchases;  // each batch's remainder at its purchase price
   bool purchaseBeyond = false;  // a batch's own one leaves the money range
   // The empty row 0 before the first position has group and category 0.
@@ -668,12 +687,20 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
   Amounts running;  // the remainders of the batches of the line being put together
   LineFacts f;      // reused from line to line
   for (std::int32_t j = 1; j <= n; ++j) {
-    const Ordered& at = ordered[static_cast<std::size_t>(j)];
-    const RowFacts& p = at.row;
-    if (at.goods.grp != prevGrp) group(base::ucase(book.grp(at.goods.grp).trimmed));
-    if (at.goods.kat != prevKat) category(base::ucase(base::fitWidth(book.kat(at.goods.kat).whole, 18)));
-    prevGrp = at.goods.grp;
-    prevKat = at.goods.kat;
+    const auto place = static_cast<std::size_t>(j);
+    if (place + kAhead < ind.size()) __builtin_prefetch(&rowAtPlace(place + kAhead));
+    if (place + kAhead / 2 < ind.size())
+      if (const NameBook::Goods* ahead = book.tow(rowAtPlace(place + kAhead / 2).tow)) __builtin_prefetch(ahead);
+    if (place + kAhead / 4 < ind.size())
+      if (const NameBook::Goods* ahead = book.tow(rowAtPlace(place + kAhead / 4).tow))
+        __builtin_prefetch(book.printedName(*ahead).data());
+    const RowFacts& p = rowAtPlace(place);
+    const NameBook::Goods* card = book.tow(p.tow);
+    const NameBook::Goods& goods = card ? *card : kNoGoods;
+    if (goods.grp != prevGrp) group(base::ucase(book.grp(goods.grp).trimmed));
+    if (goods.kat != prevKat) category(base::ucase(base::fitWidth(book.kat(goods.kat).whole, 18)));
+    prevGrp = goods.grp;
+    prevKat = goods.kat;
     if (Cy pr; purchaseOf(s, p, pr)) {
       try {
         purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, pr), 2)});
@@ -684,17 +711,17 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
     }
     if (o.summ) {
       running.push_back(std::array<Cy, 1>{p.ostatok});
-      const RowFacts& next = ordered[static_cast<std::size_t>(j + 1)].row;
+      const RowFacts& next = rowAtPlace(place + 1);
       if (j < n && next.tow == p.tow && next.zenOtp == p.zenOtp) continue;
     }
     f.row = &p;
-    if (dates) f.dataPrix = rows.dates[static_cast<std::size_t>(ind[static_cast<std::size_t>(j)])];
+    if (dates) f.dataPrix = rows.dates[static_cast<std::size_t>(ind[place])];
     f.code = o.kodTow ? p.tow : j;
-    f.name = book.printedName(at.goods);
-    f.nameChars = at.goods.cutChars;
-    f.hasPack = at.goods.sound;
-    f.pack = at.goods.kolUpak;
-    f.packColumn = at.goods.packColumnMade ? at.goods.packColumn.data() : nullptr;
+    f.name = book.printedName(goods);
+    f.nameChars = goods.cutChars;
+    f.hasPack = goods.sound;
+    f.pack = goods.kolUpak;
+    f.packColumn = goods.packColumnMade ? goods.packColumn.data() : nullptr;
     // A line of one batch shows its own remainder.
     f.hasOst = true;
     f.ost = p.ostatok;
@@ -744,9 +771,15 @@ void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFact
     if (!f.hasPack) l.append(5, ' ');
     else if (f.packColumn) l.append(f.packColumn, 5);
     else plainWriter().appendFigure(l, lineStart, f.pack, 5);
-    at = l.size();
-    if (f.hasPack && f.hasOst) appendPacks(l, f.ost, f.pack);
-    out.fitFigure(at, 5);
+    // The whole packs written into their column straight from their digits.
+    const WholePacks packs = f.hasPack && f.hasOst ? wholePacks(f.ost, f.pack) : WholePacks{};
+    if (packs.kind == WholePacks::kNone) {
+      l.append(5, ' ');
+    } else if (packs.kind != WholePacks::kExact || !wholeWriter().appendExactFigure(l, lineStart, packs.packs, 0, 5)) {
+      at = l.size();
+      appendPacks(l, f.ost, f.pack);
+      out.fitFigure(at, 5);
+    }
     if (f.hasOst) plainWriter().appendFigure(l, lineStart, f.ost, 10);
     else l.append(10, ' ');
   }

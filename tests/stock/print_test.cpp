@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "core/damaged.h"
+#include "core/forms/common.h"
 #include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/automation/exchange.h"
@@ -1163,6 +1164,8 @@ TEST(StockListColumns, PacksNamesAndCodesAsTheFormerArithmeticGives) {
       {7'000'000'000'000, 9'999'999'999'999'999, "Много ещё"},       // past 10^15 ticks
       {300'000'000'000, 999'999'999'999'995, "Край"},                // just below 10^15 ticks
       {300'000'000'000, 1'000'000'000'000'000, "Край два"},          // 10^15 ticks
+      {12'340'000, 250'000'000, "Ящик"},                             // a pack of 1234: 20 packs
+      {123'450'000, 250'000'000, "Ящик большой"},                    // 12345 fills its column
   };
   const std::size_t n = std::size(table);
   StockState st;
@@ -1225,6 +1228,10 @@ TEST(StockListColumns, PacksNamesAndCodesAsTheFormerArithmeticGives) {
       if (kolUpak != 0)
         packs = base::format(std::trunc(std::nearbyint(rec::Cy::fromTicks(c.ostTicks).toDouble()) / kolUpak), "0");
       EXPECT_EQ(base::mid(l, 3 + 5 + 1 + 40 + 12 + 5 + 1, 5), base::fitWidthRight(packs, 5));
+      // The pack size in its column, laid out as any figure after the price.
+      std::string head = base::left(l, 3 + 5 + 1 + 40 + 12);
+      base::appendFigure(head, core::forms::moneyText(rec::Cy::fromTicks(c.packTicks)), 5);
+      EXPECT_EQ(base::left(l, base::charCount(head)), head);
       const std::string name = base::trim(st.MasTow[i + 1].Naz);
       const std::size_t chars = base::charCount(name);
       EXPECT_EQ(base::mid(l, 10, 40), chars >= 40 ? base::left(name, 40) : name + std::string(40 - chars, '.'));
