@@ -432,12 +432,18 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
          l.addItem(wide);
          l.setListIndex(300);
        }},
+      {"a long list with a last line wider than the box",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(1500));
+         l.addItem(wide);
+         l.setListIndex(1500);
+       }},
       {"the last line rewritten wider in place",
        [&](ui::ListBox& l) {
-         l.addItems(numbered(50));
+         l.addItems(numbered(2000));
          ui::qt::flush();
          QCoreApplication::processEvents();
-         l.setList(49, wide);
+         l.setList(1999, wide);
        }},
       {"the wide last line removed",
        [&](ui::ListBox& l) {
@@ -448,13 +454,22 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
          l.removeItem(50);
          l.setListIndex(10);
        }},
+      {"a long list cleared and filled with a few lines",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(2000));
+         ui::qt::flush();
+         QCoreApplication::processEvents();
+         l.clear();
+         l.addItems(numbered(20));
+         l.addItem(wide);
+       }},
       {"a larger font",
        [](ui::ListBox& l) {
-         l.addItems(numbered(400));
+         l.addItems(numbered(1400));
          ui::qt::flush();
          QCoreApplication::processEvents();
          l.setFontSize(14);
-         l.setListIndex(399);
+         l.setListIndex(1399);
        }},
   };
   for (const Layout& c : cases) {
