@@ -477,6 +477,8 @@ void WybTowar::fillListTow() {
   makeKatBytes();
   const std::shared_ptr<const LineRank> rank = lineRank();
   damaged_.clear();
+  // Every group and every category: no goods record need be read to know it is listed.
+  const bool all = TekGrup == 0 && TekKat == 0;
   const auto listed = [&](std::int16_t kat) {
     if (TekGrup != 0) {
       const rec::TowKat* k = grKat.kat(kat);
@@ -491,7 +493,7 @@ void WybTowar::fillListTow() {
   for (std::size_t k = 0; k < rank->codes.size(); ++k) {
     if ((k + 1) % 1000 == 0) a.doEvents();
     const std::int32_t i = rank->codes[k];
-    if (!listed(rec::getI16(recordBytes(i) + kTowKat))) continue;
+    if (!all && !listed(rec::getI16(recordBytes(i) + kTowKat))) continue;
     rows.push_back(i);
     if (!sound(i)) damaged.push_back(i);
   }

@@ -1,5 +1,6 @@
 #include "platform/ui/qt/widgets.h"
 
+#include <QAbstractItemDelegate>
 #include <QBrush>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
 #include <QStylePainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -443,6 +445,25 @@ ListView::ListView(const ui::ListLike& l, QWidget* parent) : QListView(parent), 
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+// From this many lines on, a list is laid out on a grid: measuring the one line costs
+// about as much as the view's own look at a thousand lines.
+constexpr int kLinesOnAGrid = 1000;
+
+void ListView::doItemsLayout() {
+  // With lines of one size the view takes every line's size from the last line. Given
+  // that size as the grid (the lines are never wrapped and have no spacing), the places
+  // of the lines, their sizes, the scroll ranges and what is painted are the same.
+  QSize cell;
+  if (const int rows = lines_->rowCount(); rows >= kLinesOnAGrid) {
+    QStyleOptionViewItem o;
+    initViewItemOption(&o);
+    cell = itemDelegate()->sizeHint(o, lines_->index(rows - 1));
+  }
+  // The grid asks for a later layout, which the layout below makes needless.
+  if (cell != gridSize()) setGridSize(cell);
+  QListView::doItemsLayout();
 }
 
 void ListView::focusInEvent(QFocusEvent* e) {

@@ -112,6 +112,9 @@ class ListView : public QListView {
   explicit ListView(const ui::ListLike& l, QWidget* parent = nullptr);
   ListModel* lines() const { return lines_; }
   void keyboardSearch(const QString&) override {}
+  // Lays a long list out on a grid of the one line size: the view then places each line
+  // by the grid alone, where it would ask the model for each of thousands of lines.
+  void doItemsLayout() override;
 
  protected:
   // The current line is the control's: taking the focus makes no line current.

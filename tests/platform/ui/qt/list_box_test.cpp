@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -404,6 +405,115 @@ TEST_F(QtListBox, ALongListKeepsItsPlaceWhenALineGoes) {
   clickLine(f.List1, top + 1);
   EXPECT_EQ(f.List1.listIndex(), top + 1);
   EXPECT_EQ(topLine(v), top);
+}
+
+// A list box lays its lines out as a plain list view of lines of one size does: the
+// same places and sizes of lines, scroll ranges and steps, line under a point and
+// scroll place for the current line, for short and long lists, a last line wider than
+// the box, lines rewritten in place, lines gone and a larger font.
+TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
+  const std::string wide = "Последняя строка списка, намного шире самого списка на экране";
+  struct Layout {
+    const char* what;
+    std::function<void(ui::ListBox&)> act;
+  };
+  const Layout cases[] = {
+      {"no lines", [](ui::ListBox&) {}},
+      {"one line", [](ui::ListBox& l) { l.addItem("Одна"); }},
+      {"a page of lines", [](ui::ListBox& l) { l.addItems(numbered(7)); }},
+      {"a long list, the current line at its middle",
+       [](ui::ListBox& l) {
+         l.addItems(numbered(3000));
+         l.setListIndex(1500);
+       }},
+      {"a last line wider than the box",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(300));
+         l.addItem(wide);
+         l.setListIndex(300);
+       }},
+      {"a long list with a last line wider than the box",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(1500));
+         l.addItem(wide);
+         l.setListIndex(1500);
+       }},
+      {"the last line rewritten wider in place",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(2000));
+         ui::qt::flush();
+         QCoreApplication::processEvents();
+         l.setList(1999, wide);
+       }},
+      {"the wide last line removed",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(50));
+         l.addItem(wide);
+         ui::qt::flush();
+         QCoreApplication::processEvents();
+         l.removeItem(50);
+         l.setListIndex(10);
+       }},
+      {"a long list cleared and filled with a few lines",
+       [&](ui::ListBox& l) {
+         l.addItems(numbered(2000));
+         ui::qt::flush();
+         QCoreApplication::processEvents();
+         l.clear();
+         l.addItems(numbered(20));
+         l.addItem(wide);
+       }},
+      {"a larger font",
+       [](ui::ListBox& l) {
+         l.addItems(numbered(1400));
+         ui::qt::flush();
+         QCoreApplication::processEvents();
+         l.setFontSize(14);
+         l.setListIndex(1399);
+       }},
+  };
+  for (const Layout& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& f = ui::form<ProbeForm>();
+    f.List1.clear();
+    f.show();
+    c.act(f.List1);
+    ui::qt::flush();
+    QCoreApplication::processEvents();
+    QListView* v = viewOf(f.List1);
+    ASSERT_NE(v, nullptr);
+    // The plain view beside it: the same lines, size, font and current line.
+    QStringList lines;
+    for (int i = 0; i < f.List1.listCount(); ++i) lines << QString::fromStdString(f.List1.list(i));
+    QStringListModel model(lines);
+    QListView plain(v->parentWidget());
+    plain.setUniformItemSizes(true);
+    plain.setModel(&model);
+    plain.setFont(v->font());
+    plain.setGeometry(v->geometry());
+    plain.show();
+    if (f.List1.listIndex() >= 0) {
+      plain.setCurrentIndex(model.index(f.List1.listIndex()));
+      plain.scrollTo(model.index(f.List1.listIndex()));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->model()->rowCount(), model.rowCount());
+    for (const Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+      const QScrollBar* ours = o == Qt::Vertical ? v->verticalScrollBar() : v->horizontalScrollBar();
+      const QScrollBar* theirs = o == Qt::Vertical ? plain.verticalScrollBar() : plain.horizontalScrollBar();
+      EXPECT_EQ(ours->maximum(), theirs->maximum()) << (o == Qt::Vertical ? "vertical" : "horizontal");
+      EXPECT_EQ(ours->pageStep(), theirs->pageStep());
+      EXPECT_EQ(ours->value(), theirs->value());
+    }
+    const int n = model.rowCount();
+    for (const int i : {0, n / 2, n - 1, f.List1.listIndex()}) {
+      if (i < 0 || i >= n) continue;
+      EXPECT_EQ(v->visualRect(v->model()->index(i, 0)), plain.visualRect(model.index(i))) << "line " << i;
+    }
+    for (const int y : {2, v->viewport()->height() / 2, v->viewport()->height() - 2})
+      EXPECT_EQ(v->indexAt(QPoint(3, y)).row(), plain.indexAt(QPoint(3, y)).row()) << "at " << y;
+    f.unload();
+  }
 }
 
 // A combo box's drop-down list reads the lines from the control as well: a long fill,
