@@ -607,7 +607,6 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   std::string dataTexts;
   dataTexts.reserve(m * 16);
   KnigaSums highest{}, lowest{};
-  std::size_t widest = 0;  // the most bytes a row's texts take beyond their characters
   // The book's totals, summed as the rows are made: a sound month is summed at once;
   // only when a sum leaves the range, or a row has a cell beyond it, are the rows summed
   // over the one rule of such sums after.
@@ -652,8 +651,6 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     const CardColumns::Columns card = kontr.columns(t.card);
     cols.naz = std::max(cols.naz, card.nazUsed + 1);
     cols.inn = std::max(cols.inn, card.innLength);
-    widest = std::max(widest, (t.dataEnd - dataStart) - t.dataLength + card.naz.size() - card.nazLength + card.inn.size() -
-                                  card.innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
       if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
@@ -698,18 +695,27 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   out.itemData.reserve(m + 13);
   out.itemData.assign(out.lines.size(), 0);
 
-  // One line per note, written straight into its own string: the fields and the amounts
-  // in their columns.
-  const std::size_t lineSize = cols.nomPP + 1 + cols.dataNom + cols.naz + cols.inn + widest + 4 + core::kTotalBeyondRange.size() +
-                               std::accumulate(cols.money.begin(), cols.money.begin() + static_cast<std::ptrdiff_t>(cells), std::size_t{0});
+  // One line per note, written straight into a string of its own size: the fields and
+  // the amounts in their columns.
+  const std::size_t moneyWidth =
+      std::accumulate(cols.money.begin(), cols.money.begin() + static_cast<std::ptrdiff_t>(cells), std::size_t{0});
   // In the VAT layouts a cell of the breakdown without an amount stays blank. A cell
   // beyond the money range stays blank, the row ending with the words.
   const auto shown = [nds](const KnigaSums& row, const std::array<bool, 6>& beyond, std::size_t c) {
     return !beyond[c] && (c == 0 || !nds || row[c] != Cy{});
   };
   for (std::size_t i = 1; i <= m; ++i) {
+    const RowTexts& t = rowTexts[i];
+    const std::size_t dataAt = rowTexts[i - 1].dataEnd;
+    const CardColumns::Columns card = kontr.columns(t.card);
+    const KnigaSums& row = out.SumNakl[i];
+    const std::array<bool, 6>& rowBeyond = out.beyondNakl[i];
+    const bool anyBeyond = std::ranges::find(rowBeyond, true) != rowBeyond.end();
+    // The line's bytes: its columns' characters, one byte each but in the texts.
     std::string& line = out.lines.emplace_back();
-    line.reserve(lineSize);
+    line.reserve(cols.nomPP + 1 + cols.dataNom + (t.dataEnd - dataAt - t.dataLength) + cols.naz + (card.naz.size() - card.nazLength) +
+                 cols.inn + (card.inn.size() - card.innLength) + moneyWidth + (nds ? 0 : 2) +
+                 (anyBeyond ? (nds ? 2 : 0) + core::kTotalBeyondRange.size() : 0));
     {
       char digits[24];
       const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
@@ -717,16 +723,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       line.append(digits, len);
     }
     line += ' ';
-    const RowTexts& t = rowTexts[i];
-    line.append(dataTexts, rowTexts[i - 1].dataEnd, t.dataEnd - rowTexts[i - 1].dataEnd);
+    line.append(dataTexts, dataAt, t.dataEnd - dataAt);
     line.append(cols.dataNom - t.dataLength, ' ');
-    const CardColumns::Columns card = kontr.columns(t.card);
     line += card.naz;
     line.append(cols.naz - card.nazLength, ' ');
     line += card.inn;
     line.append(cols.inn - card.innLength, ' ');
-    const KnigaSums& row = out.SumNakl[i];
-    const std::array<bool, 6>& rowBeyond = out.beyondNakl[i];
     for (std::size_t c = 0; c < cells; ++c) {
       if (shown(row, rowBeyond, c))
         cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
@@ -734,7 +736,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
         line.append(cols.money[c], ' ');
     }
     if (!nds) line += "  ";
-    if (std::ranges::find(rowBeyond, true) != rowBeyond.end()) {
+    if (anyBeyond) {
       if (nds) line += "  ";
       line += core::kTotalBeyondRange;
     }
