@@ -72,6 +72,13 @@ const T* recordOf(const std::vector<T>& records, std::int64_t k) {
   return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
 }
 
+// The bytes of a stored text as its decoding keeps them: the blanks and NUL bytes it
+// ends with left out.
+std::string_view storedText(const std::uint8_t* p, std::size_t n) {
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+  return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
 // The buyer's or seller's name and INN/KPP of the book lines, made once per card: the
 // card file is read piece by piece keeping only the stored bytes of those two texts, and
 // a card's are decoded when a note first names it (a month's notes name the same cards
@@ -136,11 +143,7 @@ class CardColumns {
   // the texts as decoded (their trailing blanks and NUL bytes left out), the name cut or
   // padded to its 19 characters, the widths counted in bytes.
   Made storedColumns(const std::uint8_t* nazKr, const std::uint8_t* inn) {
-    const auto stored = [](const std::uint8_t* p, std::size_t n) {
-      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
-      return std::string_view(reinterpret_cast<const char*>(p), n);
-    };
-    const std::string_view naz = stored(nazKr, kNazKr.width).substr(0, 19), innKpp = stored(inn, kInn.width);
+    const std::string_view naz = storedText(nazKr, kNazKr.width).substr(0, 19), innKpp = storedText(inn, kInn.width);
     Made m;
     m.at = text_.size();
     base::appendUtf8Of1251(text_, naz);
@@ -395,13 +398,8 @@ struct Note {
   }
   // The note's document number as its header decodes it.
   std::string NomDokTxt() const { return rec::getStr(nomDokTxt.data(), nomDokTxt.size()); }
-  // Its stored Windows-1251 bytes without the trailing blanks and NUL bytes the decoding
-  // leaves out.
-  std::string_view nomDokStored() const {
-    std::size_t n = nomDokTxt.size();
-    while (n > 0 && (nomDokTxt[n - 1] == ' ' || nomDokTxt[n - 1] == 0)) --n;
-    return {reinterpret_cast<const char*>(nomDokTxt.data()), n};
-  }
+  // Its stored Windows-1251 bytes as the decoding keeps them.
+  std::string_view nomDokStored() const { return storedText(nomDokTxt.data(), nomDokTxt.size()); }
 };
 
 // A note as the user knows it after the word "накладная": "№ 12 от 05.03.2024", its
