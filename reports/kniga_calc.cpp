@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -71,16 +72,23 @@ const T* recordOf(const std::vector<T>& records, std::int64_t k) {
   return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
 }
 
+// The bytes of a stored text as its decoding keeps them: the blanks and NUL bytes it
+// ends with left out.
+std::string_view storedText(const std::uint8_t* p, std::size_t n) {
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+  return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
 // The buyer's or seller's name and INN/KPP of the book lines, made once per card: the
 // card file is read piece by piece keeping only the stored bytes of those two texts, and
 // a card's are decoded when a note first names it (a month's notes name the same cards
-// again and again). The name is cut to its column; the INN/KPP is kept whole, without
-// its trailing blanks.
+// again and again), into one buffer for every card's texts. The name is cut to its
+// column; the INN/KPP is kept whole, without its trailing blanks.
 class CardColumns {
  public:
   struct Columns {
-    std::string naz;  // 19 characters
-    std::string inn;  // the whole text, trailing blanks removed
+    std::string_view naz;  // 19 characters
+    std::string_view inn;  // the whole text, trailing blanks removed
     std::size_t nazLength = 0, nazUsed = 0;  // its characters, and without trailing blanks
     std::size_t innLength = 0;
   };
@@ -97,52 +105,77 @@ class CardColumns {
           cards += count;
         },
         [&](std::size_t count) { bytes_.reserve(count * kKept); });
-    made_.resize(cards + 1);
+    made_.resize(cards + 2);
+    none_ = cards + 1;
     made_[0] = columns("Производство", " ");  // code 0
+    made_[none_] = columns("", "");
   }
-  const Columns& of(std::int64_t kod) {
-    if (kod < 0 || kod >= static_cast<std::int64_t>(made_.size())) return none_;
-    std::optional<Columns>& c = made_[static_cast<std::size_t>(kod)];
-    if (!c) {
-      const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * kKept;
-      c = storedColumns(r, r + kNazKr.width);
+  // The card of code `kod` (a code no card has: blank columns). Its texts stay valid while
+  // no card is looked up for the first time: a caller that keeps them looks every card up
+  // first (ready()), then reads them (columns()).
+  std::size_t ready(std::int64_t kod) {
+    if (kod < 0 || kod > static_cast<std::int64_t>(none_)) return none_;
+    const auto k = static_cast<std::size_t>(kod);
+    if (k != none_ && !made_[k].made) {
+      const std::uint8_t* r = bytes_.data() + (k - 1) * kKept;
+      made_[k] = storedColumns(r, r + kNazKr.width);
     }
-    return *c;
+    return k;
+  }
+  Columns columns(std::size_t card) const {
+    const Made& m = made_[card];
+    const std::string_view text(text_);
+    return {text.substr(m.at, m.nazSize), text.substr(m.at + m.nazSize, m.innSize), m.nazLength, m.nazUsed, m.innLength};
   }
 
  private:
+  // A card's columns: its two texts one after the other in text_ from `at` on.
+  struct Made {
+    std::size_t at = 0;
+    std::uint32_t nazSize = 0, innSize = 0;
+    std::uint32_t nazLength = 0, nazUsed = 0, innLength = 0;
+    bool made = false;
+  };
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
   static constexpr std::size_t kKept = kNazKr.width + kInn.width;  // the bytes kept of a card
   // The columns of a card made from its stored Windows-1251 bytes, one byte a character:
   // the texts as decoded (their trailing blanks and NUL bytes left out), the name cut or
   // padded to its 19 characters, the widths counted in bytes.
-  static Columns storedColumns(const std::uint8_t* nazKr, const std::uint8_t* inn) {
-    const auto stored = [](const std::uint8_t* p, std::size_t n) {
-      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
-      return std::string_view(reinterpret_cast<const char*>(p), n);
-    };
-    const std::string_view naz = stored(nazKr, kNazKr.width).substr(0, 19), innKpp = stored(inn, kInn.width);
-    Columns c;
-    c.naz = base::cp1251ToUtf8(naz);
-    c.naz.append(19 - naz.size(), ' ');
-    c.nazLength = 19;
+  Made storedColumns(const std::uint8_t* nazKr, const std::uint8_t* inn) {
+    const std::string_view naz = storedText(nazKr, kNazKr.width).substr(0, 19), innKpp = storedText(inn, kInn.width);
+    Made m;
+    m.at = text_.size();
+    base::appendUtf8Of1251(text_, naz);
+    text_.append(19 - naz.size(), ' ');
+    m.nazSize = static_cast<std::uint32_t>(text_.size() - m.at);
+    m.nazLength = 19;
     const std::size_t used = naz.find_last_not_of(' ');
-    c.nazUsed = used == std::string_view::npos ? 0 : used + 1;
-    c.inn = base::cp1251ToUtf8(innKpp);
-    c.innLength = innKpp.size();
-    return c;
+    m.nazUsed = used == std::string_view::npos ? 0 : static_cast<std::uint32_t>(used + 1);
+    base::appendUtf8Of1251(text_, innKpp);
+    m.innSize = static_cast<std::uint32_t>(text_.size() - m.at - m.nazSize);
+    m.innLength = static_cast<std::uint32_t>(innKpp.size());
+    m.made = true;
+    return m;
   }
-  static Columns columns(std::string_view naz, std::string_view inn) {
-    Columns c{base::fitWidth(naz, 19), base::rtrim(inn)};
-    c.nazLength = base::charCount(c.naz);
-    c.nazUsed = base::charCount(base::rtrim(c.naz));
-    c.innLength = base::charCount(c.inn);
-    return c;
+  Made columns(std::string_view naz, std::string_view inn) {
+    const std::string nazText = base::fitWidth(naz, 19), innText = base::rtrim(inn);
+    Made m;
+    m.at = text_.size();
+    text_ += nazText;
+    text_ += innText;
+    m.nazSize = static_cast<std::uint32_t>(nazText.size());
+    m.innSize = static_cast<std::uint32_t>(innText.size());
+    m.nazLength = static_cast<std::uint32_t>(base::charCount(nazText));
+    m.nazUsed = static_cast<std::uint32_t>(base::charCount(base::rtrim(nazText)));
+    m.innLength = static_cast<std::uint32_t>(base::charCount(innText));
+    m.made = true;
+    return m;
   }
   std::vector<std::uint8_t> bytes_;
-  std::vector<std::optional<Columns>> made_;
-  const Columns none_ = columns("", "");
+  std::string text_;        // the texts of the cards made
+  std::vector<Made> made_;  // by code; the last for a code no card has
+  std::size_t none_ = 0;
 };
 
 // Where the headings of the book's form end each column: the character (counted from 0)
@@ -348,10 +381,31 @@ std::string knigaLineFile(KnigaBook book, const std::string& pathMes) {
 
 namespace {
 
+// A note the book takes: the fields its line shows and reckons with, kept from its
+// header's stored bytes (a month's thousands of headers are walked more than once).
+struct Note {
+  static constexpr rec::FieldInfo kNomDokTxt = rec::fieldOf<rec::NaklSha>("NomDokTxt");
+  rec::VbDate Data = 0;
+  Cy SumSeb, SumDok;
+  std::int16_t Nom = 0, Kontr = 0, NomFaktur = 0;
+  std::array<std::uint8_t, kNomDokTxt.width> nomDokTxt{};  // as stored
+
+  // `figures` decoded from the header stored at `stored` (rec::decodeFigures).
+  Note(const rec::NaklSha& figures, const std::uint8_t* stored)
+      : Data(figures.Data), SumSeb(figures.SumSeb), SumDok(figures.SumDok), Nom(figures.Nom), Kontr(figures.Kontr),
+        NomFaktur(figures.NomFaktur) {
+    std::memcpy(nomDokTxt.data(), stored + kNomDokTxt.offset, nomDokTxt.size());
+  }
+  // The note's document number as its header decodes it.
+  std::string NomDokTxt() const { return rec::getStr(nomDokTxt.data(), nomDokTxt.size()); }
+  // Its stored Windows-1251 bytes as the decoding keeps them.
+  std::string_view nomDokStored() const { return storedText(nomDokTxt.data(), nomDokTxt.size()); }
+};
+
 // A note as the user knows it after the word "накладная": "№ 12 от 05.03.2024", its
 // document number (its record number when it has none) and its date when it is one.
-std::string noteRef(const rec::NaklSha& h) {
-  std::string nom = base::trim(h.NomDokTxt);
+std::string noteRef(const Note& h) {
+  std::string nom = base::trim(h.NomDokTxt());
   if (nom.empty()) nom = std::to_string(h.Nom);
   std::string s = "№ " + nom;
   const std::string day = noteDay(h.Data);
@@ -396,8 +450,12 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   CardColumns kontr(in.pathKontr);
 
   // The notes taken, in the order of the header file: the header file read piece by
-  // piece, a note decoded only when it is taken.
-  std::vector<rec::NaklSha> headers;
+  // piece, a note's figures decoded and checked only when it is taken, and only what its
+  // line shows kept. A note that cannot be reckoned with is left out of the book whole:
+  // its header or a line fails the record check, or a line's own value leaves the money
+  // range.
+  std::vector<Note> notes;
+  std::vector<bool> leftOut(1, false);  // by note, from 1
   {
     constexpr std::size_t kSkl = rec::fieldOf<rec::NaklSha>("Skl").offset, kNeprow = rec::fieldOf<rec::NaklSha>("Neprow").offset,
                           kVid = rec::fieldOf<rec::NaklSha>("Vid").offset;
@@ -412,27 +470,22 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
             if (rec::getI16(p + kNeprow) == -1) continue;
             if (!prod && !(vid == 1 || vid > 3)) continue;
             if (vid < 0 || vid > 6 || !in.FiltrVid[static_cast<std::size_t>(vid)]) continue;
-            headers.push_back(rec::NaklSha::decode(p));
+            const rec::NaklSha figures = rec::decodeFigures<rec::NaklSha>(p);
+            const Note& n = notes.emplace_back(figures, p);
+            const std::optional<core::Damage> d = core::damageOf(figures);
+            leftOut.push_back(d.has_value());
+            if (d) damaged.headers.note("накладная " + noteRef(n), *d);
           }
         },
-        [&](std::size_t count) { headers.reserve(count); });
+        [&](std::size_t count) {
+          notes.reserve(count);
+          leftOut.reserve(count + 1);
+        });
   }
-  std::vector<const rec::NaklSha*> taken;
-  taken.reserve(headers.size());
-  for (const rec::NaklSha& h : headers) taken.push_back(&h);
-  const std::size_t k = taken.size();
-
-  // A note that cannot be reckoned with is left out of the book whole: its header or a
-  // line fails the record check, or a line's own value leaves the money range.
-  std::vector<bool> leftOut(k + 1, false);
-  for (std::size_t i = 1; i <= k; ++i)
-    if (const std::optional<core::Damage> d = core::damageOf(*taken[i - 1])) {
-      damaged.headers.note("накладная " + noteRef(*taken[i - 1]), *d);
-      leftOut[i] = true;
-    }
+  const std::size_t k = notes.size();
   const auto noteOverflows = [&](std::size_t i) {
     leftOut[i] = true;
-    damaged.headers.note("накладная " + noteRef(*taken[i - 1]));
+    damaged.headers.note("накладная " + noteRef(notes[i - 1]));
   };
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
@@ -452,7 +505,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     };
     std::unordered_map<std::int32_t, Holders> byNom;
     byNom.reserve(k * 2);
-    for (std::size_t i = 1; i <= k; ++i) byNom[taken[i - 1]->Nom].notes.push_back(i);
+    for (std::size_t i = 1; i <= k; ++i) byNom[notes[i - 1].Nom].notes.push_back(i);
     std::vector<std::int32_t> linesOf(k + 1, 0);  // the lines met of each note
     std::optional<std::int32_t> prevNom;
     // Each line decoded for its figures only (its customs text is not shown), as it is read.
@@ -467,7 +520,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       const std::int32_t n = ++linesOf[i];
       if (leftOut[i]) return;
       if (const std::optional<core::Damage> d = core::damageOf(l)) {
-        damaged.lines.note("строка " + std::to_string(n) + " накладной " + noteRef(*taken[i - 1]), *d);
+        damaged.lines.note("строка " + std::to_string(n) + " накладной " + noteRef(notes[i - 1]), *d);
         leftOut[i] = true;
         return;
       }
@@ -498,7 +551,7 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     std::array<bool, 6> beyond{};
   };
   const auto rowOf = [&](std::size_t i) -> Row {
-    const rec::NaklSha& h = *taken[i - 1];
+    const Note& h = notes[i - 1];
     Row row;
     const auto put = [&row](std::size_t c, __int128 v) {
       const std::optional<Cy> m = moneyOf(v);
@@ -520,39 +573,11 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     }
     return row;
   };
-  // The book's totals: a sound month is summed at once; only when a sum leaves the range,
-  // or a row has a cell beyond it, are the rows summed over the one rule of such sums.
-  KnigaSums totals{};
-  std::array<bool, 6> beyond{};  // the totals the sound notes would take out of the money range
-  bool spilled = false;
-  for (std::size_t i = 1; i <= k && !spilled; ++i) {
-    if (leftOut[i]) continue;
-    const Row row = rowOf(i);
-    for (std::size_t c = 0; c < row.sums.size() && !spilled; ++c)
-      spilled = row.beyond[c] || __builtin_add_overflow(totals[c].ticks, row.sums[c].ticks, &totals[c].ticks);
-  }
-  if (spilled) {
-    std::vector<std::optional<KnigaSums>> rows;
-    rows.reserve(k);
-    std::array<bool, 6> rowBeyond{};
-    for (std::size_t i = 1; i <= k; ++i)
-      if (!leftOut[i]) {
-        const Row row = rowOf(i);
-        rows.emplace_back(row.sums);
-        for (std::size_t c = 0; c < 6; ++c) rowBeyond[c] = rowBeyond[c] || row.beyond[c];
-      }
-    const core::RangedSums<6> summed = core::sumLeavingOut(rows);
-    totals = summed.sum;
-    for (std::size_t c = 0; c < 6; ++c) {
-      beyond[c] = summed.beyond[c] || rowBeyond[c];
-      if (beyond[c]) totals[c] = Cy{};
-    }
-  }
   std::vector<std::string> leftOutRefs;
   std::size_t m = 0;  // the notes of the book
   for (std::size_t i = 1; i <= k; ++i) {
     if (leftOut[i])
-      leftOutRefs.push_back(noteRef(*taken[i - 1]));
+      leftOutRefs.push_back(noteRef(notes[i - 1]));
     else
       ++m;
   }
@@ -571,69 +596,83 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   cols.nomPP = std::max(cols.nomPP, kDigits);
   // A renumbering recount writes a row's position after "dd-mm ", a blank after it.
   cols.dataNom = std::max(cols.dataNom, 6 + kDigits + 1);
-  // Each row's day and number with its length in characters.
-  std::vector<std::pair<std::string, std::size_t>> dataNoms(m + 1);
-  std::vector<const CardColumns::Columns*> cards(m + 1, nullptr);
-  // The money cells' texts, written one after another when their widths are measured and
-  // padded after: cell c of row p ends at cellEnd[(p - 1) × cells + c + 1] (a blank cell
-  // is empty).
-  std::string cellTexts;
-  cellTexts.reserve(m * cells * 12);
-  std::vector<std::size_t> cellEnd;
-  cellEnd.reserve(m * cells + 1);
-  cellEnd.push_back(0);
+  // Each row's day and number, written one after another: row p's ends at
+  // rowTexts[p].dataEnd, its characters counted; and the card it names.
+  struct RowTexts {
+    std::size_t dataEnd = 0, dataLength = 0, card = 0;
+  };
+  std::vector<RowTexts> rowTexts(m + 1);
+  std::string dataTexts;
+  dataTexts.reserve(m * 16);
   KnigaSums highest{}, lowest{};
-  std::size_t widest = 0;  // the most bytes a row's texts take beyond their characters
+  // The book's totals, summed as the rows are made: a sound month is summed at once;
+  // only when a sum leaves the range, or a row has a cell beyond it, are the rows summed
+  // over the one rule of such sums after.
+  KnigaSums totals{};
+  std::array<bool, 6> beyond{};  // the totals the sound notes would take out of the money range
+  bool spilled = false;
   double lastDate = 0;
   std::string lastDay;
   for (std::size_t i = 1, p = 0; i <= k; ++i) {
     if (leftOut[i]) continue;
     ++p;
-    const rec::NaklSha& h = *taken[i - 1];
+    const Note& h = notes[i - 1];
     const Row r = rowOf(i);
     KnigaSums& row = out.SumNakl[p];
     row = r.sums;
     out.beyondNakl[p] = r.beyond;
+    for (std::size_t c = 0; c < row.size() && !spilled; ++c)
+      spilled = r.beyond[c] || __builtin_add_overflow(totals[c].ticks, row[c].ticks, &totals[c].ticks);
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
-    std::string& dataNom = dataNoms[p].first;
+    const std::size_t dataStart = dataTexts.size();
     // The notes of a day stand together: a day's "dd-mm" is made once.
     if (p == 1 || h.Data != lastDate) {
       lastDate = h.Data;
       lastDay = noteDay(h.Data);
     }
-    dataNom = lastDay;
-    dataNom += ' ';
-    if (nds)
-      dataNom += std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
-    else
-      dataNom += base::rtrim(h.NomDokTxt);
-    dataNoms[p].second = base::charCount(dataNom);
-    cols.dataNom = std::max(cols.dataNom, dataNoms[p].second + 1);
-    cards[p] = &kontr.of(h.Kontr);
-    cols.naz = std::max(cols.naz, cards[p]->nazUsed + 1);
-    cols.inn = std::max(cols.inn, cards[p]->innLength);
-    widest = std::max(widest, dataNom.size() - dataNoms[p].second + cards[p]->naz.size() - cards[p]->nazLength +
-                                  cards[p]->inn.size() - cards[p]->innLength);
+    dataTexts += lastDay;
+    dataTexts += ' ';
+    if (nds) {
+      char digits[8];
+      const std::int16_t nom = h.NomFaktur >= 1 ? h.NomFaktur : h.Nom;
+      dataTexts.append(digits, std::to_chars(digits, digits + sizeof digits, nom).ptr);
+    } else {
+      base::appendUtf8Of1251(dataTexts, h.nomDokStored());
+    }
+    RowTexts& t = rowTexts[p];
+    t.dataEnd = dataTexts.size();
+    t.dataLength = base::charCount(std::string_view(dataTexts).substr(dataStart));
+    cols.dataNom = std::max(cols.dataNom, t.dataLength + 1);
+    t.card = kontr.ready(h.Kontr);
+    const CardColumns::Columns card = kontr.columns(t.card);
+    cols.naz = std::max(cols.naz, card.nazUsed + 1);
+    cols.inn = std::max(cols.inn, card.innLength);
     for (std::size_t c = 0; c < cells; ++c) {
-      // In the VAT layouts a cell of the breakdown without an amount stays blank.
-      // A cell beyond the money range stays blank, the row ending with the words.
-      if (!r.beyond[c] && (c == 0 || !nds || row[c] != Cy{})) {
-        cellFormat().append(cellTexts, row[c]);
-        // digits, point and sign: one byte each
-        cols.money[c] = std::max(cols.money[c], cellTexts.size() - cellEnd.back() + 1);
-      }
-      cellEnd.push_back(cellTexts.size());
       if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
       if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
     }
   }
   // Whatever rows the user keeps, their totals lie between the sum of the column's
-  // negative values and the sum of its positive ones: the cells hold both.
+  // negative values and the sum of its positive ones, and so does every single amount of
+  // the column: an amount's text is no longer than that of any amount of its sign further
+  // from zero, so the cells that hold both sums, a blank before each, hold every row's.
   for (std::size_t c = 0; c < cells; ++c)
     cols.money[c] = std::max({cols.money[c], moneyLength(highest[c]) + 1, moneyLength(lowest[c]) + 1});
   const std::size_t extra = extraOf(cols, cells);
+  if (spilled) {
+    std::vector<std::optional<KnigaSums>> rows(out.SumNakl.begin() + 1, out.SumNakl.end());
+    std::array<bool, 6> rowBeyond{};
+    for (std::size_t p = 1; p <= m; ++p)
+      for (std::size_t c = 0; c < 6; ++c) rowBeyond[c] = rowBeyond[c] || out.beyondNakl[p][c];
+    const core::RangedSums<6> summed = core::sumLeavingOut(rows);
+    totals = summed.sum;
+    for (std::size_t c = 0; c < 6; ++c) {
+      beyond[c] = summed.beyond[c] || rowBeyond[c];
+      if (beyond[c]) totals[c] = Cy{};
+    }
+  }
 
   // Title, rules and headings.
   out.lines.reserve(m + 13);
@@ -654,45 +693,51 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   out.itemData.reserve(m + 13);
   out.itemData.assign(out.lines.size(), 0);
 
-  // One line per note, written into one buffer wide enough for any of them and made a
-  // string of its own at once.
-  std::string buffer(cols.nomPP + 24 + widest + cols.dataNom + cols.naz + cols.inn + 4 + core::kTotalBeyondRange.size(), ' ');
-  for (std::size_t c = 0; c < cells; ++c) buffer.append(cols.money[c], ' ');
+  // One line per note, written straight into a string of its own size: the fields and
+  // the amounts in their columns.
+  const std::size_t moneyWidth =
+      std::accumulate(cols.money.begin(), cols.money.begin() + static_cast<std::ptrdiff_t>(cells), std::size_t{0});
+  // In the VAT layouts a cell of the breakdown without an amount stays blank. A cell
+  // beyond the money range stays blank, the row ending with the words.
+  const auto shown = [nds](const KnigaSums& row, const std::array<bool, 6>& beyond, std::size_t c) {
+    return !beyond[c] && (c == 0 || !nds || row[c] != Cy{});
+  };
   for (std::size_t i = 1; i <= m; ++i) {
-    char* const start = buffer.data();
-    char* p = start;
-    const auto put = [&p](std::string_view s) {
-      std::memcpy(p, s.data(), s.size());
-      p += s.size();
-    };
-    const auto blanks = [&p](std::size_t n) {
-      std::memset(p, ' ', n);
-      p += n;
-    };
+    const RowTexts& t = rowTexts[i];
+    const std::size_t dataAt = rowTexts[i - 1].dataEnd;
+    const CardColumns::Columns card = kontr.columns(t.card);
+    const KnigaSums& row = out.SumNakl[i];
+    const std::array<bool, 6>& rowBeyond = out.beyondNakl[i];
+    const bool anyBeyond = std::ranges::find(rowBeyond, true) != rowBeyond.end();
+    // The line's bytes: its columns' characters, one byte each but in the texts.
+    std::string& line = out.lines.emplace_back();
+    line.reserve(cols.nomPP + 1 + cols.dataNom + (t.dataEnd - dataAt - t.dataLength) + cols.naz + (card.naz.size() - card.nazLength) +
+                 cols.inn + (card.inn.size() - card.innLength) + moneyWidth + (nds ? 0 : 2) +
+                 (anyBeyond ? (nds ? 2 : 0) + core::kTotalBeyondRange.size() : 0));
     {
       char digits[24];
       const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
-      if (len < cols.nomPP) blanks(cols.nomPP - len);  // right-aligned, as fieldNumber
-      put({digits, len});
+      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
+      line.append(digits, len);
     }
-    *p++ = ' ';
-    put(dataNoms[i].first);
-    blanks(cols.dataNom - dataNoms[i].second);
-    put(cards[i]->naz);
-    blanks(cols.naz - cards[i]->nazLength);
-    put(cards[i]->inn);
-    blanks(cols.inn - cards[i]->innLength);
+    line += ' ';
+    line.append(dataTexts, dataAt, t.dataEnd - dataAt);
+    line.append(cols.dataNom - t.dataLength, ' ');
+    line += card.naz;
+    line.append(cols.naz - card.nazLength, ' ');
+    line += card.inn;
+    line.append(cols.inn - card.innLength, ' ');
     for (std::size_t c = 0; c < cells; ++c) {
-      const std::size_t at = cellEnd[(i - 1) * cells + c], end = cellEnd[(i - 1) * cells + c + 1];
-      blanks(cols.money[c] - (end - at));
-      put(std::string_view(cellTexts).substr(at, end - at));
+      if (shown(row, rowBeyond, c))
+        cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
+      else
+        line.append(cols.money[c], ' ');
     }
-    if (!nds) put("  ");
-    if (std::ranges::find(out.beyondNakl[i], true) != out.beyondNakl[i].end()) {
-      if (nds) put("  ");
-      put(core::kTotalBeyondRange);
+    if (!nds) line += "  ";
+    if (anyBeyond) {
+      if (nds) line += "  ";
+      line += core::kTotalBeyondRange;
     }
-    out.lines.emplace_back(start, static_cast<std::size_t>(p - start));
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }
 

@@ -361,6 +361,60 @@ TEST_F(KnigaTest, MoneyCellsAreTenWideWithTwoDecimals) {
   }
 }
 
+// The markup layout writes each amount straight into its column: right-aligned, a blank
+// at least before it, the column as wide as the widest amount or total of either sign
+// needs, whatever the amount's rounding to kopecks.
+TEST_F(KnigaTest, MarkupAmountsStandRightAlignedInTheirColumnsWhateverTheirRounding) {
+  struct Row {
+    std::int64_t seb, dok;         // the header's sums, in ticks
+    std::array<const char*, 3> cells;  // purchase, sale, markup
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+    std::array<std::size_t, 3> widths;
+  };
+  const std::vector<Case> cases = {
+      {"the form's widths", {{10000, 25000, {"1.00", "2.50", "1.50"}}, {12345, 12350, {"1.23", "1.24", "0.00"}}}, {10, 10, 10}},
+      {"a markup below zero", {{50000, 20000, {"5.00", "2.00", "-3.00"}}}, {10, 10, 10}},
+      {"a markup below zero shown as zero", {{10040, 10000, {"1.00", "1.00", "0.00"}}, {10050, 10000, {"1.01", "1.00", "-0.01"}}},
+       {10, 10, 10}},
+      {"a half kopeck up to another digit", {{99999999950, 99999999950, {"10000000.00", "10000000.00", "0.00"}}}, {12, 12, 10}},
+      {"the widest amount below zero",
+       {{9999999990000, 0, {"999999999.00", "0.00", "-999999999.00"}}, {10000, 20000, {"1.00", "2.00", "1.00"}}},
+       {14, 10, 14}},
+      {"rows whose sums are wider than any",
+       {{9000000000000, 9000000000000, {"900000000.00", "900000000.00", "0.00"}},
+        {9000000000000, 9000000000000, {"900000000.00", "900000000.00", "0.00"}}},
+       {14, 14, 10}},
+  };
+  db.put<rec::Kontragent>("\\Klient2.04", {party("Гамма", "7701234567")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<rec::NaklSha> notes;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      rec::NaklSha h = note(static_cast<std::int16_t>(i + 1), 0, feb(3), 1, std::to_string(i + 1), 0, 0, 1);
+      h.SumSeb = rec::Cy::fromTicks(c.rows[i].seb);
+      h.SumDok = rec::Cy::fromTicks(c.rows[i].dok);
+      notes.push_back(h);
+    }
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+    const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
+    ASSERT_EQ(l.lines.size(), 12 + c.rows.size());
+    EXPECT_EQ((std::array<std::size_t, 3>{l.columns.money[0], l.columns.money[1], l.columns.money[2]}), c.widths);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      std::string cells;
+      for (std::size_t m = 0; m < 3; ++m) cells += base::padLeft(c.rows[i].cells[m], c.widths[m]);
+      const std::string& line = l.lines[9 + i];
+      const std::size_t at = l.columns.nomPP + 1 + l.columns.dataNom + l.columns.naz + l.columns.inn;
+      EXPECT_EQ(base::mid(line, at + 1), cells + "  ") << line;
+      EXPECT_EQ(base::left(line, at), base::padLeft(std::to_string(i + 1), 4) + " 03-02 " + std::to_string(i + 1) + "   " +
+                                          base::padRight("Гамма", 19) + base::padRight("7701234567", 15))
+          << line;
+    }
+  }
+}
+
 // ---- which notes a book takes ----
 
 struct Selection {
