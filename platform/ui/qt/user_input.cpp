@@ -471,17 +471,19 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
     // Resize event) at once, so that the form places its controls before the window is
     // painted: a window opened maximized is painted once, at its size, not once as the
     // form was and again after its controls moved. A size that comes while the model's
-    // own change is pushed is taken over after it. What the toolkit leaves to its next
-    // turn after new sizes is done now too, before the paint that comes with the size:
-    // the scroll bars the lists and grids call for (a stale bar is not painted first and
-    // painted over after), and the layouts of the lists, grids and frames whose size
-    // changed. The window system often sends the size and the window's exposure
+    // own change is pushed is taken over after it. What is left to the next turn after
+    // new sizes is done now too, before the paint that comes with the size: the grids the
+    // form's Resize changed, the scroll bars the lists and grids call for (a stale bar is
+    // not painted first and painted over after), and the layouts of the lists, grids and
+    // frames whose size changed. The window system often sends the size and the window's exposure
     // together; left to the next turn, those layouts come after the paint and the grid is
     // painted a second time, whole.
     if (!pushing_) {
       feedBackSize(static_cast<Form&>(*c));
-      if (Node* still = find(c); still && still->w)  // the form may have gone in its Resize
+      if (Node* still = find(c); still && still->w) {  // the form may have gone in its Resize
+        flush();  // the grids its Resize changed
         settleSizes(*still->w);
+      }
     } else
       QMetaObject::invokeMethod(
           n->ctx, [this, c] { if (alive(c)) feedBackSize(static_cast<Form&>(*c)); }, Qt::QueuedConnection);

@@ -145,10 +145,7 @@ TEST_F(Painting, GridResizedAsItsWindowIsSizedIsPaintedOnce) {
   window->repaint();
   PaintLog log;
   runOpening();
-  // The test's window system exposes the resized window once more itself (the grid's
-  // rows may be painted with it); the grid's own layout for its resized rows and columns
-  // paints them no further time.
-  EXPECT_LE(log.of[grid->viewport()].events, 1);
+  EXPECT_EQ(log.of[grid->viewport()].events, 0);
   EXPECT_EQ(log.of[grid].events, 0);
 }
 
