@@ -2,6 +2,8 @@
 // fed into the model (ui/input.h); a window the user moved, resized or closed tells it.
 #include "platform/ui/qt/qt_backend.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -374,6 +377,33 @@ void QtBackend::feedBackSize(Form& f) {
   guarded([fp, w, h] { input::resized(*fp, w, h); });
 }
 
+namespace {
+// What the toolkit leaves to the event loop's next turn in a window whose size changed,
+// done now: the queued calls of its lists and grids (their scroll bars), the layout
+// requests of its widgets, and the lists' and grids' own zero-delay timers (a grid lays
+// out the rows and columns resized while it was filled, and repaints them, on such a
+// timer). Twice: what the first round posts is done by the second.
+void settleSizes(QWidget& window) {
+  const QList<QWidget*> all = window.findChildren<QWidget*>();
+  QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance(window.thread());
+  for (int round = 0; round < 2; ++round) {
+    for (QWidget* w : all)
+      if (qobject_cast<QAbstractScrollArea*>(w)) QCoreApplication::sendPostedEvents(w, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&window, QEvent::LayoutRequest);
+    for (QWidget* w : all) QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+    if (!dispatcher) continue;
+    for (QWidget* w : all) {
+      if (!qobject_cast<QAbstractItemView*>(w)) continue;
+      for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(w)) {
+        if (t.interval != 0) continue;
+        QTimerEvent due(t.timerId);
+        QCoreApplication::sendEvent(w, &due);
+      }
+    }
+  }
+}
+}  // namespace
+
 bool QtBackend::eventFilter(QObject* o, QEvent* e) {
   auto it = watched_.find(o);
   if (it == watched_.end()) return false;
@@ -441,15 +471,19 @@ bool QtBackend::eventFilter(QObject* o, QEvent* e) {
     // Resize event) at once, so that the form places its controls before the window is
     // painted: a window opened maximized is painted once, at its size, not once as the
     // form was and again after its controls moved. A size that comes while the model's
-    // own change is pushed is taken over after it. The scroll bars the new sizes of the
-    // lists and grids call for are shown or hidden now too (the toolkit leaves that to its
-    // next turn, after the paint that comes with the size): a stale bar is not painted
-    // first and painted over after.
+    // own change is pushed is taken over after it. What is left to the next turn after
+    // new sizes is done now too, before the paint that comes with the size: the grids the
+    // form's Resize changed, the scroll bars the lists and grids call for (a stale bar is
+    // not painted first and painted over after), and the layouts of the lists, grids and
+    // frames whose size changed. The window system often sends the size and the window's exposure
+    // together; left to the next turn, those layouts come after the paint and the grid is
+    // painted a second time, whole.
     if (!pushing_) {
       feedBackSize(static_cast<Form&>(*c));
-      if (Node* still = find(c); still && still->w)  // the form may have gone in its Resize
-        for (QAbstractScrollArea* a : still->w->findChildren<QAbstractScrollArea*>())
-          QCoreApplication::sendPostedEvents(a, QEvent::MetaCall);
+      if (Node* still = find(c); still && still->w) {  // the form may have gone in its Resize
+        flush();  // the grids its Resize changed
+        settleSizes(*still->w);
+      }
     } else
       QMetaObject::invokeMethod(
           n->ctx, [this, c] { if (alive(c)) feedBackSize(static_cast<Form&>(*c)); }, Qt::QueuedConnection);

@@ -1,13 +1,16 @@
 // What a window paints when it opens: its area filled once, not once by the window
 // and again by its client area, and a window the window system gives another size (a
-// maximized one) painted once at that size, its controls already placed for it.
+// maximized one) painted once at that size, its controls already placed for it and its
+// grid already laid out for it.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QWidget>
 #include <map>
+#include <string>
 
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/fixture.h"
@@ -34,6 +37,23 @@ class CoveredForm : public ui::Form {
     labTitle.move(120, 120, 1500, 300);
   }
   int resizes = 0;
+};
+
+// A form whose grid fills its client area, placed again at every Resize.
+class GridForm : public ui::Form {
+ public:
+  ui::Grid Grid1{*this, "Grid1"};
+
+  GridForm() : ui::Form("GridForm") {
+    setCaption("Окно с таблицей");
+    setSize(6000, 4000);
+    Grid1.setCols(4);
+    Grid1.setRows(30);
+    Grid1.setFixedRows(1);
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 4; ++c) Grid1.setCell(r, c, std::to_string(r * 10 + c));
+    Resize = [this] { Grid1.move(0, 0, scaleWidth(), scaleHeight()); };
+  }
 };
 
 // Each widget's paint events and the area they covered, in pixels.
@@ -105,6 +125,28 @@ TEST_F(Painting, MaximizedWindowPaintedOnceAtItsSize) {
   EXPECT_EQ(p.events, 1);
   EXPECT_EQ(p.sizeAtFirst, panel->size());
   EXPECT_EQ(log.of[client].events, 1);
+}
+
+// The grid's rows and columns are resized as its form fills it, and the window system
+// then gives the window its size and has it painted at once, in the same turn (as a
+// window manager sizing a maximized window does): the grid is laid out for the new rows
+// and size before that paint, not after it, painted a second time whole.
+TEST_F(Painting, GridResizedAsItsWindowIsSizedIsPaintedOnce) {
+  auto& f = ui::form<GridForm>();
+  f.show();
+  runOpening();
+  QWidget* window = ui::qt::widgetOf(f);
+  auto* grid = qobject_cast<QAbstractScrollArea*>(ui::qt::widgetOf(f.Grid1));
+  ASSERT_TRUE(window && grid);
+  for (int r = 1; r < 30; r += 2) f.Grid1.setRowHeight(r, 400);
+  f.Grid1.setColWidth(0, 2000);
+  ui::qt::flush();
+  window->resize(window->width() + 160, window->height() + 120);
+  window->repaint();
+  PaintLog log;
+  runOpening();
+  EXPECT_EQ(log.of[grid->viewport()].events, 0);
+  EXPECT_EQ(log.of[grid].events, 0);
 }
 
 }  // namespace
