@@ -96,13 +96,15 @@ function(vantorel_test name)
 endfunction()
 
 # vantorel_bench(<name> SOURCES ... [DEPS ...])
+#   A benchmark program; it starts with the heap settings of the program's start
+#   (bench/program_start.cpp).
 function(vantorel_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT VANTOREL_BENCH)
     return()
   endif()
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/bench/program_start.cpp)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -39,19 +39,20 @@ class Database : public bench_firm::WarehouseDb {
  public:
   Database() : WarehouseDb(kGoods) {
     fixtures::Db::writeBytes(core::g().PathPost, bench_firm::bytesOf(std::vector<rec::Kontragent>(100)));
-    fixtures::Db::writeBytes(core::skladFile(), bench_firm::bytesOf(bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
+    sklad_ = bench_firm::bytesOf(bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Skl = k <= kListed ? 1 : 2;
       p.Post = static_cast<std::int16_t>(k % 100 + 1);
       p.ZenOtp = money(12 + k % 7);
       p.Ostatok = money(k > kListed && k % 20 == 0 ? 0 : 3);  // 100 exactly empty records at the end
       p.KursPrix = 2;
       p.ZenOtpWal = 6;
-    })));
-    sklad_ = fixtures::Db::readBytes(core::skladFile());
+    }));
+    bench_firm::restoreFile(core::skladFile(), sklad_, rec::Partija::kSize);
   }
-  // Every file of the month and the stock as they were generated.
+  // Every file of the month and the stock as they were generated (the stock by the
+  // batches that differ).
   void restore() const {
-    fixtures::Db::writeBytes(core::skladFile(), sklad_);
+    bench_firm::restoreFile(core::skladFile(), sklad_, rec::Partija::kSize);
     for (const std::string& f : {core::aktShaFile(), core::aktSodFile(), core::vurnFile()}) fixtures::Db::remove(f);
   }
 

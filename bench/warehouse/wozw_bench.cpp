@@ -73,7 +73,7 @@ class Database : public bench_firm::WarehouseDb {
   }
   void restore() const {
     for (const auto& [name, bytes] : snapshot_)
-      if (bytes != "<dir>") fixtures::Db::writeBytes(db().root() + "/" + name, bytes);
+      if (bytes != "<dir>") bench_firm::restoreFile(db().root() + "/" + name, bytes, 0);
     for (const std::string& f :
          {core::rasx3File(), core::rasx5File(), core::vurnFile(), core::postKrtFile(), core::arhFile()})
       fixtures::Db::remove(f);
