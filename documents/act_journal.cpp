@@ -219,7 +219,19 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
   }
   t.KolAkt = static_cast<std::int32_t>(t.MasAkt.size() - 1);
   t.KolStr = static_cast<std::int32_t>(t.MasStr.size() - 1);
-  for (std::int32_t i = 1; i <= t.KolStr; ++i) t.StrAkt[t.MasStr[static_cast<std::size_t>(i)].NomAkt].push_back(i);
+  // An act's lines mostly follow one another in the file: the index of the last act's
+  // lines is kept, not looked up again for each of its lines.
+  t.StrAkt.reserve(static_cast<std::size_t>(t.KolAkt));
+  std::int32_t lastKey = 0;
+  std::vector<std::int32_t>* lastLines = nullptr;
+  for (std::int32_t i = 1; i <= t.KolStr; ++i) {
+    const std::int32_t key = t.MasStr[static_cast<std::size_t>(i)].NomAkt;
+    if (!lastLines || key != lastKey) {
+      lastKey = key;
+      lastLines = &t.StrAkt[key];
+    }
+    lastLines->push_back(i);
+  }
 }
 
 // ---- The act list ----

@@ -35,6 +35,10 @@ rec::Kontragent pseudoCard() {
   return k;
 }
 
+// Where a note line stores the number of its note.
+constexpr std::size_t kSodNomDok = rec::fieldOf<rec::NaklSod>("NomDok").offset;
+static_assert(rec::fieldOf<rec::NaklSod>("NomDok").kind == "i32");
+
 // Money from a double, rounded to four decimals; nullopt when out of range.
 std::optional<Cy> toCy(double v) { return Cy::tryFromDouble(v); }
 
@@ -216,48 +220,63 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
     }
     if (out.full) break;
 
-    const std::optional<std::vector<rec::NaklSod>> sod = tables::readIn<rec::NaklSod>(p.VidJurn == 0 ? core::prix5File(folder) : core::rasx5File(folder), out);
-    if (!sod) break;
-    const std::vector<rec::NaklSod>& lines = *sod;
-    // A note's lines mostly follow one another in the file: the index of the last
-    // note's lines is kept, not looked up again for each of its lines.
+    // The lines are decoded straight from the file, piece by piece, into MasStr. A note's
+    // lines mostly follow one another in the file: the index of the last note's lines is
+    // kept, not looked up again for each of its lines.
+    const std::size_t linesBefore = t.MasStr.size();
     std::int32_t lastKey = 0;
     std::vector<std::int32_t>* lastLines = nullptr;
-    for (const rec::NaklSod& l : lines) {
-      // A line whose note lies beyond the headers read has no note: skipped.
-      if (l.NomDok < 1 || static_cast<std::size_t>(l.NomDok) > heads.size()) continue;
-      if (!passed[static_cast<std::size_t>(l.NomDok)]) continue;
-      if (t.KolStr >= kMaxStr) {
-        out.full = true;
-        break;
+    const auto take = [&](const std::uint8_t* records, std::size_t count) {
+      for (std::size_t i = 0; i < count && !out.full; ++i) {
+        const std::uint8_t* record = records + i * rec::NaklSod::kSize;
+        // A line whose note lies beyond the headers read has no note: skipped.
+        const std::int32_t nomDok = rec::getI32(record + kSodNomDok);
+        if (nomDok < 1 || static_cast<std::size_t>(nomDok) > heads.size()) continue;
+        if (!passed[static_cast<std::size_t>(nomDok)]) continue;
+        if (t.KolStr >= kMaxStr) {
+          out.full = true;
+          break;
+        }
+        const rec::NaklSod l = rec::NaklSod::decode(record);
+        const rec::NaklSha& h = heads[static_cast<std::size_t>(l.NomDok) - 1];
+        NaklStr s;
+        s.NomDok = l.NomDok + keyMes;
+        s.Part = l.Part;
+        s.Post = l.Post;
+        s.Tow = l.Tow;
+        for (std::size_t k = 0; k < 4; ++k) s.Zen[k] = l.zen(k);
+        s.Kol = l.Kol;
+        s.KolWozw = l.KolWozw;
+        s.Stel = l.Stel;
+        s.Pol = l.Pol;
+        s.Mest = l.Mest;
+        s.Data = h.Data;
+        s.NomDokTxt = nomDokTxt8[static_cast<std::size_t>(l.NomDok)];
+        s.Vid = h.Vid;
+        s.Kontr = h.Kontr;
+        s.Stran = l.Stran;
+        s.TamDekl = l.TamDekl;
+        s.damage = core::damageOf(l);
+        t.MasStr.push_back(std::move(s));
+        ++t.KolStr;
+        const std::int32_t key = t.MasStr.back().NomDok;
+        if (!lastLines || key != lastKey) {
+          lastKey = key;
+          lastLines = &t.StrNakl[lastKey];
+        }
+        lastLines->push_back(t.KolStr);
       }
-      const rec::NaklSha& h = heads[static_cast<std::size_t>(l.NomDok) - 1];
-      NaklStr s;
-      s.NomDok = l.NomDok + keyMes;
-      s.Part = l.Part;
-      s.Post = l.Post;
-      s.Tow = l.Tow;
-      for (std::size_t k = 0; k < 4; ++k) s.Zen[k] = l.zen(k);
-      s.Kol = l.Kol;
-      s.KolWozw = l.KolWozw;
-      s.Stel = l.Stel;
-      s.Pol = l.Pol;
-      s.Mest = l.Mest;
-      s.Data = h.Data;
-      s.NomDokTxt = nomDokTxt8[static_cast<std::size_t>(l.NomDok)];
-      s.Vid = h.Vid;
-      s.Kontr = h.Kontr;
-      s.Stran = l.Stran;
-      s.TamDekl = l.TamDekl;
-      s.damage = core::damageOf(l);
-      t.MasStr.push_back(std::move(s));
-      ++t.KolStr;
-      const std::int32_t key = t.MasStr.back().NomDok;
-      if (!lastLines || key != lastKey) {
-        lastKey = key;
-        lastLines = &t.StrNakl[lastKey];
-      }
-      lastLines->push_back(t.KolStr);
+    };
+    const std::string sodPath = p.VidJurn == 0 ? core::prix5File(folder) : core::rasx5File(folder);
+    try {
+      fs::eachListed(sodPath, rec::NaklSod::kSize, take);
+    } catch (const fs::Unreadable& e) {
+      // The month's lines taken before the failure are dropped with their index.
+      for (std::size_t k = linesBefore; k < t.MasStr.size(); ++k) t.StrNakl.erase(t.MasStr[k].NomDok);
+      t.MasStr.resize(linesBefore);
+      t.KolStr = static_cast<std::int32_t>(linesBefore) - 1;
+      out.noteUnreadable(e.message());
+      break;
     }
   }
 }

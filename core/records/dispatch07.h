@@ -54,9 +54,13 @@ struct AktSod {
   // The line's sums at the old and the new price and their difference.
   static constexpr auto reckoned() {
     return std::array<Reckoned<AktSod>, 3>{{
-        {"Kol * ZenStar", [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenStar); }, Sign::NotNegative},
-        {"Kol * ZenNow", [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenNow); }, Sign::NotNegative},
-        {"Kol * ZenNow - Kol * ZenStar", [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenNow) - sumAtPrice(l.Kol, l.ZenStar); }},
+        {"Kol * ZenStar", [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenStar); }, Sign::NotNegative,
+         [](const AktSod& l) { return sumAtPricePlainlyNotNegative(l.Kol, l.ZenStar); }},
+        {"Kol * ZenNow", [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenNow); }, Sign::NotNegative,
+         [](const AktSod& l) { return sumAtPricePlainlyNotNegative(l.Kol, l.ZenNow); }},
+        {"Kol * ZenNow - Kol * ZenStar",
+         [](const AktSod& l) { return sumAtPrice(l.Kol, l.ZenNow) - sumAtPrice(l.Kol, l.ZenStar); }, Sign::Either,
+         [](const AktSod& l) { return sumsAtPricesPlainlyDifferInRange(l.Kol, l.ZenNow, l.ZenStar); }},
     }};
   }
 };

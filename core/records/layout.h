@@ -369,6 +369,12 @@ inline bool sumAtPricePlainlyInRange(Cy kol, Cy zen) {
   std::int64_t product = 0;
   return !__builtin_mul_overflow(kol.ticks, zen.ticks, &product);
 }
+// Whether sumAtPrice(kol, a) - sumAtPrice(kol, b) plainly lies in the money range: both
+// products of the ticks stay within 64 bits, so that each sum is below 10^15 ticks and
+// their difference far inside the range.
+inline bool sumsAtPricesPlainlyDifferInRange(Cy kol, Cy a, Cy b) {
+  return sumAtPricePlainlyInRange(kol, a) && sumAtPricePlainlyInRange(kol, b);
+}
 template <class T>
 constexpr detail::TextField<T> text(std::string_view name, std::size_t offset, std::size_t width,
                                     std::string T::*member) {

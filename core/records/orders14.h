@@ -50,7 +50,8 @@ struct ZakSod {
   // The line's sum.
   static constexpr auto reckoned() {
     return std::array<Reckoned<ZakSod>, 1>{
-        {{"Kol * Zen", [](const ZakSod& l) { return sumAtPrice(l.Kol, l.Zen); }, Sign::NotNegative}}};
+        {{"Kol * Zen", [](const ZakSod& l) { return sumAtPrice(l.Kol, l.Zen); }, Sign::NotNegative,
+          [](const ZakSod& l) { return sumAtPricePlainlyNotNegative(l.Kol, l.Zen); }}}};
   }
 };
 

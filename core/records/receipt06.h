@@ -158,12 +158,17 @@ struct NaklSod {
   // The sums of the line at its four prices and its markup (sale less purchase).
   static constexpr auto reckoned() {
     return std::array<Reckoned<NaklSod>, 5>{{
-        {"Kol * ZenPost", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPost); }, Sign::NotNegative},
-        {"Kol * ZenPrix", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPrix); }, Sign::NotNegative},
-        {"Kol * ZenOtp", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp); }, Sign::NotNegative},
-        {"Kol * ZenSkl", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenSkl); }, Sign::NotNegative},
+        {"Kol * ZenPost", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPost); }, Sign::NotNegative,
+         [](const NaklSod& d) { return sumAtPricePlainlyNotNegative(d.Kol, d.ZenPost); }},
+        {"Kol * ZenPrix", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPrix); }, Sign::NotNegative,
+         [](const NaklSod& d) { return sumAtPricePlainlyNotNegative(d.Kol, d.ZenPrix); }},
+        {"Kol * ZenOtp", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp); }, Sign::NotNegative,
+         [](const NaklSod& d) { return sumAtPricePlainlyNotNegative(d.Kol, d.ZenOtp); }},
+        {"Kol * ZenSkl", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenSkl); }, Sign::NotNegative,
+         [](const NaklSod& d) { return sumAtPricePlainlyNotNegative(d.Kol, d.ZenSkl); }},
         {"Kol * ZenOtp - Kol * ZenPrix",
-         [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp) - sumAtPrice(d.Kol, d.ZenPrix); }},
+         [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp) - sumAtPrice(d.Kol, d.ZenPrix); }, Sign::Either,
+         [](const NaklSod& d) { return sumsAtPricesPlainlyDifferInRange(d.Kol, d.ZenOtp, d.ZenPrix); }},
     }};
   }
 

@@ -11,6 +11,7 @@
 #include "core/records/dispatch07.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
+#include "core/records/receipt06.h"
 #include "core/records/settings02.h"
 #include "platform/base/number.h"
 #include "platform/fs/record_file.h"
@@ -679,6 +680,71 @@ TEST(Damaged, ABatchIsJudgedAsReckoningEachOfItsFiguresJudgesIt) {
           EXPECT_EQ(got->negative, expected->negative) << ostatok << " " << zenOtp << " " << zenPrix;
         }
       }
+}
+
+// The first figure of `r` that cannot be reckoned with, found by judging each field's sign
+// in its order and then reckoning every figure the record reckons, none taken as sound
+// unreckoned.
+template <class T>
+std::optional<rec::WrongFigure> reckoningEachFigure(const T& r) {
+  std::optional<rec::WrongFigure> w;
+  const auto look = [&](const auto& d) {
+    if constexpr (requires { d.wrong(r); }) {
+      if (!w) w = d.wrong(r);
+    }
+  };
+  std::apply([&](const auto&... d) { (look(d), ...); }, rec::kLayout<T>);
+  for (const rec::Reckoned<T>& f : T::reckoned()) {
+    if (w) break;
+    try {
+      if (rec::wrongSign(f.reckon(r), f.sign)) w = rec::WrongFigure{f.name, true};
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      w = rec::WrongFigure{f.name, false};
+    }
+  }
+  return w;
+}
+
+// The check of a note line, an act line and an order line, which settles their sums at
+// their prices from the stored ticks, names the same figure as reckoning every figure in
+// turn would, over quantities and prices at the edges of 32 and 64 bits and of the money
+// range, of either sign.
+TEST(Damaged, NoteActAndOrderLinesAreJudgedAsReckoningEachOfTheirFiguresJudgesThem) {
+  const std::int64_t edges[] = {0,          1,          -1,         9999,       2147483647, 2147483648, 3037000499,
+                                3037000500, 4294967295, 4294967296, 4611686018427387904,     kMax / 10000,
+                                kMax - 1,   kMax,       kMin,       kMin + 1,   -3037000500, -4294967296};
+  const auto same = [](const std::optional<rec::WrongFigure>& got, const std::optional<rec::WrongFigure>& want) {
+    return got.has_value() == want.has_value() && (!got || (got->name == want->name && got->negative == want->negative));
+  };
+  int damaged = 0;
+  for (const std::int64_t kol : edges)
+    for (const std::int64_t a : edges)
+      for (const std::int64_t b : edges) {
+        rec::NaklSod note;
+        note.Kol = ticks(kol);
+        note.ZenPost = ticks(b);
+        note.ZenPrix = ticks(b);
+        note.ZenOtp = ticks(a);
+        note.ZenSkl = ticks(a);
+        EXPECT_TRUE(same(rec::wrongFigure(note), reckoningEachFigure(note))) << "note line " << kol << " " << a << " " << b;
+        // Only the difference of the sale and purchase sums can be out of range alone.
+        note.ZenPost = note.ZenSkl = Cy{};
+        EXPECT_TRUE(same(rec::wrongFigure(note), reckoningEachFigure(note))) << "note line " << kol << " " << a << " " << b;
+        rec::AktSod act;
+        act.Kol = ticks(kol);
+        act.ZenNow = ticks(a);
+        act.ZenStar = ticks(b);
+        EXPECT_TRUE(same(rec::wrongFigure(act), reckoningEachFigure(act))) << "act line " << kol << " " << a << " " << b;
+        rec::ZakSod order;
+        order.Kol = ticks(kol);
+        order.Zen = ticks(a);
+        EXPECT_TRUE(same(rec::wrongFigure(order), reckoningEachFigure(order))) << "order line " << kol << " " << a;
+        damaged += rec::wrongFigure(act).has_value();
+      }
+  // The edges hold sound lines and lines damaged by their range and by their signs.
+  EXPECT_GT(damaged, 0);
+  EXPECT_LT(damaged, static_cast<int>(std::size(edges) * std::size(edges) * std::size(edges)));
 }
 
 // A sum out of the range met while reckoning with a record names the innermost record;
