@@ -510,41 +510,55 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const std::vector<RowFac
 // The bytes the alphabetical order is made of, run together: the table sizes and the
 // decimal separator (the prices' text), each row's goods code and sale price, each goods
 // item's category code and stored name, each category's group code and stored name and
-// each group's stored name.
+// each group's stored name; each piece handed to `put(bytes, size)` in turn.
+template <class Put>
+void alfOrderBytes(const StockState& s, const std::vector<RowFacts>& rows, Put&& put) {
+  const auto value = [&](const auto& v) { put(reinterpret_cast<const char*>(&v), sizeof v); };
+  value(rows.size());
+  value(s.MasTow.size());
+  value(s.MasKat.size());
+  value(s.MasGrup.size());
+  value(base::decimalSeparator());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    value(rows[r].tow);
+    value(rows[r].zenOtp.ticks);
+  }
+  for (const rec::Towar& t : s.MasTow) {
+    value(t.Kat);
+    put(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
+  }
+  for (const rec::TowKat& k : s.MasKat) {
+    value(k.Grup);
+    put(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
+  }
+  for (const rec::TowGrup& g : s.MasGrup) put(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+}
 std::string alfOrderSource(const StockState& s, const std::vector<RowFacts>& rows) {
   std::string out;
   out.reserve(48 + rows.size() * 12 + s.MasTow.size() * (2 + kTowNaz.width) +
               s.MasKat.size() * (2 + kKatNaz.width) + s.MasGrup.size() * kGrpNaz.width);
-  const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  put(rows.size());
-  put(s.MasTow.size());
-  put(s.MasKat.size());
-  put(s.MasGrup.size());
-  put(base::decimalSeparator());
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    put(rows[r].tow);
-    put(rows[r].zenOtp.ticks);
-  }
-  for (const rec::Towar& t : s.MasTow) {
-    put(t.Kat);
-    out.append(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
-  }
-  for (const rec::TowKat& k : s.MasKat) {
-    put(k.Grup);
-    out.append(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
-  }
-  for (const rec::TowGrup& g : s.MasGrup)
-    out.append(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+  alfOrderBytes(s, rows, [&](const char* bytes, std::size_t size) { out.append(bytes, size); });
   return out;
+}
+// Whether `kept` holds the very bytes of alfOrderSource, compared where they lie.
+bool sameOrderSource(const std::string& kept, const StockState& s, const std::vector<RowFacts>& rows) {
+  std::size_t at = 0;
+  bool same = true;
+  alfOrderBytes(s, rows, [&](const char* bytes, std::size_t size) {
+    same = same && kept.size() - at >= size && std::memcmp(kept.data() + at, bytes, size) == 0;
+    at += size;
+  });
+  return same && at == kept.size();
 }
 
 // The alphabetical order (alfOrder) of `rows`, taken over from the last one made when
 // that was made of the same bytes (a list printed again of the same stock).
 std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<RowFacts>& rows) {
   static base::KeptMade<std::vector<std::int32_t>, std::string> kept;
-  std::string source = alfOrderSource(s, rows);
-  if (const std::shared_ptr<const std::vector<std::int32_t>> order = kept.find(source)) return *order;
-  return *kept.keep(alfOrder(s, rows), std::move(source));
+  if (const std::shared_ptr<const std::vector<std::int32_t>> order =
+          kept.findWhere([&](const std::string& source) { return sameOrderSource(source, s, rows); }))
+    return *order;
+  return *kept.keep(alfOrder(s, rows), alfOrderSource(s, rows));
 }
 
 // What one batch line of the alphabetical list shows, before any of it is written.
@@ -720,7 +734,7 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
     prevKat = goods.kat;
     if (Cy pr; purchaseOf(s, p, pr)) {
       try {
-        purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, pr), 2)});
+        purchases.add(std::array<Cy, 1>{rec::round2(rec::mulCy(p.ostatok, pr))});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         purchaseBeyond = true;  // the total it is part of would leave the money range
