@@ -77,8 +77,30 @@ const char kMargin[] = "   ";
 
 // A stored name made fit for one printed line: tabs and line breaks become blanks,
 // other control characters go.
-// Most names hold no such character and are copied as they are.
+// Most names hold no such character and are copied as they are: eight bytes at a time
+// are looked over for a byte below a blank, DEL or the lead byte 0xC2, and only a name
+// that holds one of these is gone through byte by byte.
 bool needsCleaning(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  const auto has = [](std::uint64_t w, std::uint8_t b) {  // a byte equal to b
+    const std::uint64_t x = w ^ (kOnes * b);
+    return (x - kOnes) & ~x & kHigh;
+  };
+  std::size_t i = 0;
+  bool suspect = false;
+  for (; i + 8 <= s.size() && !suspect; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte below 0x20
+    suspect = below != 0 || has(w, 0x7F) != 0 || has(w, 0xC2) != 0;
+  }
+  if (!suspect) {
+    for (; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      suspect = suspect || c < 0x20 || c == 0x7F || c == 0xC2;
+    }
+    if (!suspect) return false;
+  }
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x20 || c == 0x7F) return true;
@@ -170,7 +192,6 @@ class NameBook {
     for (std::size_t r = 1; r < rows.facts.size(); ++r)
       if (std::uint8_t* c = cardOf(r)) *c = kPrinted;
     bool anyDamaged = false;
-    std::string column;
     towNames_.reserve(s.MasTow.size() * 32);
     for (std::size_t i = 0; i < tow_.size(); ++i) {
       const rec::Towar& t = s.MasTow[i];
@@ -199,12 +220,8 @@ class NameBook {
       }
       // A figure narrower than its column is right-aligned in it whatever the line holds
       // before it; a wider one is fitted on each line.
-      column.clear();
-      plainWriter().appendFigure(column, 0, g.kolUpak, kPackWidth);
-      if (column.size() == kPackWidth && column[0] == ' ') {
-        std::memcpy(g.packColumn.data(), column.data(), kPackWidth);
-        g.packColumnMade = true;
-      }
+      g.packColumn.fill(' ');
+      g.packColumnMade = plainWriter().putFigure<kPackWidth>(g.packColumn.data() + kPackWidth, g.kolUpak);
     }
     if (!anyDamaged) return;
     for (std::size_t r = 1; r < rows.facts.size(); ++r) {
@@ -493,41 +510,55 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const std::vector<RowFac
 // The bytes the alphabetical order is made of, run together: the table sizes and the
 // decimal separator (the prices' text), each row's goods code and sale price, each goods
 // item's category code and stored name, each category's group code and stored name and
-// each group's stored name.
+// each group's stored name; each piece handed to `put(bytes, size)` in turn.
+template <class Put>
+void alfOrderBytes(const StockState& s, const std::vector<RowFacts>& rows, Put&& put) {
+  const auto value = [&](const auto& v) { put(reinterpret_cast<const char*>(&v), sizeof v); };
+  value(rows.size());
+  value(s.MasTow.size());
+  value(s.MasKat.size());
+  value(s.MasGrup.size());
+  value(base::decimalSeparator());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    value(rows[r].tow);
+    value(rows[r].zenOtp.ticks);
+  }
+  for (const rec::Towar& t : s.MasTow) {
+    value(t.Kat);
+    put(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
+  }
+  for (const rec::TowKat& k : s.MasKat) {
+    value(k.Grup);
+    put(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
+  }
+  for (const rec::TowGrup& g : s.MasGrup) put(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+}
 std::string alfOrderSource(const StockState& s, const std::vector<RowFacts>& rows) {
   std::string out;
   out.reserve(48 + rows.size() * 12 + s.MasTow.size() * (2 + kTowNaz.width) +
               s.MasKat.size() * (2 + kKatNaz.width) + s.MasGrup.size() * kGrpNaz.width);
-  const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  put(rows.size());
-  put(s.MasTow.size());
-  put(s.MasKat.size());
-  put(s.MasGrup.size());
-  put(base::decimalSeparator());
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    put(rows[r].tow);
-    put(rows[r].zenOtp.ticks);
-  }
-  for (const rec::Towar& t : s.MasTow) {
-    put(t.Kat);
-    out.append(reinterpret_cast<const char*>(t.raw.data()) + kTowNaz.offset, kTowNaz.width);
-  }
-  for (const rec::TowKat& k : s.MasKat) {
-    put(k.Grup);
-    out.append(reinterpret_cast<const char*>(k.raw.data()) + kKatNaz.offset, kKatNaz.width);
-  }
-  for (const rec::TowGrup& g : s.MasGrup)
-    out.append(reinterpret_cast<const char*>(g.raw.data()) + kGrpNaz.offset, kGrpNaz.width);
+  alfOrderBytes(s, rows, [&](const char* bytes, std::size_t size) { out.append(bytes, size); });
   return out;
+}
+// Whether `kept` holds the very bytes of alfOrderSource, compared where they lie.
+bool sameOrderSource(const std::string& kept, const StockState& s, const std::vector<RowFacts>& rows) {
+  std::size_t at = 0;
+  bool same = true;
+  alfOrderBytes(s, rows, [&](const char* bytes, std::size_t size) {
+    same = same && kept.size() - at >= size && std::memcmp(kept.data() + at, bytes, size) == 0;
+    at += size;
+  });
+  return same && at == kept.size();
 }
 
 // The alphabetical order (alfOrder) of `rows`, taken over from the last one made when
 // that was made of the same bytes (a list printed again of the same stock).
 std::vector<std::int32_t> keptAlfOrder(const StockState& s, const std::vector<RowFacts>& rows) {
   static base::KeptMade<std::vector<std::int32_t>, std::string> kept;
-  std::string source = alfOrderSource(s, rows);
-  if (const std::shared_ptr<const std::vector<std::int32_t>> order = kept.find(source)) return *order;
-  return *kept.keep(alfOrder(s, rows), std::move(source));
+  if (const std::shared_ptr<const std::vector<std::int32_t>> order =
+          kept.findWhere([&](const std::string& source) { return sameOrderSource(source, s, rows); }))
+    return *order;
+  return *kept.keep(alfOrder(s, rows), alfOrderSource(s, rows));
 }
 
 // What one batch line of the alphabetical list shows, before any of it is written.
@@ -703,7 +734,7 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
     prevKat = goods.kat;
     if (Cy pr; purchaseOf(s, p, pr)) {
       try {
-        purchases.add(std::array<Cy, 1>{rec::OkrugCy(rec::mulCy(p.ostatok, pr), 2)});
+        purchases.add(std::array<Cy, 1>{rec::round2(rec::mulCy(p.ostatok, pr))});
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         purchaseBeyond = true;  // the total it is part of would leave the money range
@@ -737,60 +768,110 @@ std::optional<Cy> alfWalk(const StockState& s, const OstOptions& o, const StockR
   return purchases.sums().total(0);
 }
 
-// Writes a batch line as the line being written of `out`: each field and figure written
-// straight into the list's buffer and fitted to its column there.
+// Writes a batch line as the line being written of `out`, in place at the end of the
+// list's buffer: the line's room up to its last figure column taken at once in blanks,
+// the code, the name and its dot leader put at their places, and each figure put right-
+// aligned into its column. A figure that does not fit its column (or of the view in
+// conventional units, worked from its double) is laid out with the line's figure writer
+// instead, the line cut back to that column: it and the columns after it are appended
+// one after another, as the line then stands.
 void appendPrintedLine(base::TextLines& out, const StockState& s, const LineFacts& f, std::int16_t vidOst, bool dat) {
+  const rec::MoneyFormat& plain = plainWriter();
+  const rec::MoneyFormat& money = money4Writer();
+  const base::NumberPattern& whole = wholeWriter();
   std::string& l = out.text();
-  // The margin, the code right-aligned in 5 (its first 5 digits when longer) and a blank.
-  char head[3 + 16 + 1] = {' ', ' ', ' '};
-  char digits[16];
-  const std::to_chars_result code = std::to_chars(digits, digits + sizeof digits, f.code);
-  const auto codeLen = static_cast<std::size_t>(code.ptr - digits);
-  const std::size_t pad = codeLen < 5 ? 5 - codeLen : 0;
-  std::memset(head + 3, ' ', pad);
-  std::memcpy(head + 3 + pad, digits, std::min<std::size_t>(codeLen, 5));
-  head[3 + 5] = ' ';
-  l.append(head, 3 + 5 + 1);
-  // The name with a dot leader up to 40 characters.
-  l += f.name;
-  l.append(40 - f.nameChars, '.');
-  // The figures in their figure columns: a figure wider than its column is cut and
-  // marked, never run into the one before. An amount of the national view is written
-  // into its column straight from its digits.
   const std::size_t lineStart = out.lineStart();
   const bool national = s.VidWal == 1;
-  std::size_t at = l.size();
-  if (national) {
-    money4Writer().appendFigure(l, lineStart, f.row->zenOtp, 12);
-  } else {
-    appendSalePrice(l, s, f.row->zenOtp);
-    out.fitFigure(at, 12);
-  }
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
+  // The margin, the code right-aligned in 5 (its first 5 digits when longer), a blank, the
+  // name with a dot leader up to 40 characters; then the figure columns.
+  const std::size_t from = l.size();
+  const std::size_t dots = 40 - f.nameChars;
+  const std::size_t figuresAt = from + 3 + 5 + 1 + f.name.size() + dots;
+  l.append(figuresAt - from + 12 + (qty ? 5 + 5 + 10 : 0) + (pur ? 12 : 0), ' ');
+  {
+    char* const head = l.data() + from;
+    char digits[16];
+    const std::to_chars_result code = std::to_chars(digits, digits + sizeof digits, f.code);
+    const auto codeLen = static_cast<std::size_t>(code.ptr - digits);
+    std::memcpy(head + 3 + (codeLen < 5 ? 5 - codeLen : 0), digits, std::min<std::size_t>(codeLen, 5));
+    std::memcpy(head + 9, f.name.data(), f.name.size());
+    std::memset(head + 9 + f.name.size(), '.', dots);
+  }
+  // Each figure column: `put` puts the figure into the column's blanks ending at the
+  // pointer given (false where it cannot), `append` appends the column to the line.
+  std::size_t at = figuresAt;
+  bool placed = true;
+  const auto column = [&](std::size_t n, auto&& put, auto&& append) {
+    if (placed) {
+      if (put(l.data() + at + n)) {
+        at += n;
+        return;
+      }
+      placed = false;
+      l.resize(at);
+    }
+    append();
+  };
+  // An amount of the national view is written straight from its digits; one in
+  // conventional units from its double, fitted to its column.
+  column(
+      12, [&](char* end) { return national && money.putFigure<12>(end, f.row->zenOtp); },
+      [&] {
+        if (national) return money.appendFigure(l, lineStart, f.row->zenOtp, 12);
+        const std::size_t figure = l.size();
+        appendSalePrice(l, s, f.row->zenOtp);
+        out.fitFigure(figure, 12);
+      });
   if (qty) {
-    if (!f.hasPack) l.append(5, ' ');
-    else if (f.packColumn) l.append(f.packColumn, 5);
-    else plainWriter().appendFigure(l, lineStart, f.pack, 5);
+    // A damaged card's pack columns are blank; a card's pack column written once serves
+    // each of its lines.
+    column(
+        5,
+        [&](char* end) {
+          if (!f.hasPack) return true;
+          if (!f.packColumn) return plain.putFigure<5>(end, f.pack);
+          std::memcpy(end - 5, f.packColumn, 5);
+          return true;
+        },
+        [&] {
+          if (!f.hasPack) l.append(5, ' ');
+          else if (f.packColumn) l.append(f.packColumn, 5);
+          else plain.appendFigure(l, lineStart, f.pack, 5);
+        });
     // The whole packs written into their column straight from their digits.
     const WholePacks packs = f.hasPack && f.hasOst ? wholePacks(f.ost, f.pack) : WholePacks{};
-    if (packs.kind == WholePacks::kNone) {
-      l.append(5, ' ');
-    } else if (packs.kind != WholePacks::kExact || !wholeWriter().appendExactFigure(l, lineStart, packs.packs, 0, 5)) {
-      at = l.size();
-      appendPacks(l, f.ost, f.pack);
-      out.fitFigure(at, 5);
-    }
-    if (f.hasOst) plainWriter().appendFigure(l, lineStart, f.ost, 10);
-    else l.append(10, ' ');
+    column(
+        5,
+        [&](char* end) {
+          return packs.kind == WholePacks::kNone ||
+                 (packs.kind == WholePacks::kExact && whole.putExactFigure<5>(end, packs.packs, 0));
+        },
+        [&] {
+          if (packs.kind == WholePacks::kNone) {
+            l.append(5, ' ');
+          } else if (packs.kind != WholePacks::kExact || !whole.appendExactFigure(l, lineStart, packs.packs, 0, 5)) {
+            const std::size_t figure = l.size();
+            appendPacks(l, f.ost, f.pack);
+            out.fitFigure(figure, 5);
+          }
+        });
+    column(
+        10, [&](char* end) { return !f.hasOst || plain.putFigure<10>(end, f.ost); },
+        [&] {
+          if (f.hasOst) plain.appendFigure(l, lineStart, f.ost, 10);
+          else l.append(10, ' ');
+        });
   }
   if (pur) {
-    if (national) {
-      money4Writer().appendFigure(l, lineStart, f.row->zenPrix, 12);
-    } else {
-      at = l.size();
-      appendPurchase(l, s, *f.row);
-      out.fitFigure(at, 12);
-    }
+    column(
+        12, [&](char* end) { return national && money.putFigure<12>(end, f.row->zenPrix); },
+        [&] {
+          if (national) return money.appendFigure(l, lineStart, f.row->zenPrix, 12);
+          const std::size_t figure = l.size();
+          appendPurchase(l, s, *f.row);
+          out.fitFigure(figure, 12);
+        });
   }
   if (vidOst == 3 && dat) {
     l += ' ';

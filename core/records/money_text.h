@@ -51,6 +51,13 @@ class MoneyFormat {
     if (!pattern_.appendExactFigure(text, lineStart, v.ticks, 4, n))
       base::appendFigure(text, lineStart, pattern_(v.toDouble()), n);
   }
+  // The amount put into a column of N blanks ending just before `columnEnd`, where it
+  // fits with a blank before it (base::NumberPattern::putExactFigure); false, nothing
+  // written, where the caller lays it out with appendFigure.
+  template <std::size_t N>
+  bool putFigure(char* columnEnd, Cy v) const {
+    return pattern_.putExactFigure<N>(columnEnd, v.ticks, 4);
+  }
 
  private:
   base::NumberPattern pattern_;

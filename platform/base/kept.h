@@ -17,6 +17,14 @@ class KeptMade {
     if (!kept_ || !(kept_->source == std::tie(source...))) return nullptr;
     return std::shared_ptr<const Made>(kept_, &kept_->made);
   }
+  // What was kept, when `same(source...)` says it was made of the same as the caller's
+  // (a caller that compares its table with what was kept where it lies, without first
+  // putting its source together); none otherwise.
+  template <class Same>
+  std::shared_ptr<const Made> findWhere(Same&& same) const {
+    if (!kept_ || !std::apply(same, kept_->source)) return nullptr;
+    return std::shared_ptr<const Made>(kept_, &kept_->made);
+  }
   // Keeps `made`, made of `source`, in place of what was kept, and returns it.
   std::shared_ptr<const Made> keep(Made made, Source... source) {
     kept_ = std::make_shared<const Entry>(Entry{std::tuple<Source...>(std::move(source)...), std::move(made)});

@@ -589,20 +589,51 @@ struct NumberPattern::Parsed {
 
 namespace {
 
+// The digits of a whole number below 10^19 without leading zeros (1 for 0).
+int digitCount(std::uint64_t v) {
+  const int bits = 64 - __builtin_clzll(v | 1);
+  const int guess = bits * 1233 >> 12;  // ~ bits · log10(2)
+  return guess + 1 - (v < kPow10[guess] ? 1 : 0);
+}
+
+// Puts the two digits of v (below 100) at p.
+void pairAt(char* p, std::uint64_t v) { std::memcpy(p, kTwoDigits.data() + 2 * v, 2); }
+
+// The decimals shown of four: 4 less the trailing zeros of 0..9999 (0 for 0).
+constexpr std::array<std::uint8_t, 10000> kShownOfFour = [] {
+  std::array<std::uint8_t, 10000> t{};
+  for (int f = 1; f < 10000; ++f) {
+    int n = 4;
+    for (int v = f; v % 10 == 0; v /= 10) --n;
+    t[static_cast<std::size_t>(f)] = static_cast<std::uint8_t>(n);
+  }
+  return t;
+}();
+
+// Room for the text of a figure of a pattern of digits alone: blanks, a sign, 20 whole
+// digits, the separator and 15 decimals.
+constexpr std::size_t kDirectRoom = NumberPattern::kFigureRoom;
+static_assert(kDirectRoom >= 40 + 1 + 15);
+
 // The text of a figure held as `units` of 10^-decimals in the general pattern (every
 // digit, the decimals without trailing zeros) or in a pattern of digits alone
-// (Parsed::direct) that shows no more decimals than the figure holds, written from its
-// digits ending at `end` (24 bytes before it are enough): the value in units of the last
-// decimal shown, halves away from zero; the decimals (trailing zeros dropped down to the
-// forced ones), the separator and the whole part written from the right. Where it
-// begins; null, nothing written, for another pattern or figure.
-const char* directText(const NumberPattern::Parsed& parsed, char* end, std::int64_t units, int decimals) {
-  if (decimals < 0 || decimals > 15) return nullptr;
+// (Parsed::direct) that shows no more decimals than the figure holds, put together in
+// `buf`: the value in units of the last decimal shown, halves away from zero; the whole
+// part, the separator and the decimals (trailing zeros dropped down to the forced ones).
+// Its text, a view into `buf`, the 8 bytes before it blanks where it has no sign; null,
+// for another pattern or figure.
+//
+// Written without a loop over the digits where the figure allows (whole parts below
+// 10^8, up to four decimals shown: every amount of a list): the digits of a fixed width
+// are written and the text's ends counted, so that figures of any length cost the same.
+std::string_view directText(const NumberPattern::Parsed& parsed, char (&buf)[kDirectRoom], std::int64_t units,
+                            int decimals) {
+  if (decimals < 0 || decimals > 15) return {};
   int shown = decimals, forced = 0, intZeros = 1;
   bool point = false;  // the separator written with no decimal after it
   if (!parsed.general) {
     const Pattern& pat = parsed.f.pat[0];
-    if (!parsed.direct || pat.fracMax > decimals) return nullptr;
+    if (!parsed.direct || pat.fracMax > decimals) return {};
     shown = pat.fracMax;
     forced = pat.fracZeros;
     intZeros = pat.intZeros;
@@ -610,22 +641,66 @@ const char* directText(const NumberPattern::Parsed& parsed, char* end, std::int6
   }
   const bool negative = units < 0;
   const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-  const std::uint64_t div = kPow10[decimals - shown];
-  std::uint64_t q = divPow10(m, decimals - shown);
-  if ((m - q * div) * 2 >= div) ++q;
-  const bool minus = negative && q != 0;  // a value that shows as zero has no sign
-  const std::uint64_t whole = divPow10(q, shown);
-  std::uint64_t frac = q - whole * kPow10[shown];
-  int n = shown;
-  while (n > forced && frac % 10 == 0) {
-    frac /= 10;
-    --n;
+  // The value in units of the last decimal shown: the figure's own where it shows every
+  // decimal it holds (money in its four, whole numbers), divided by constants.
+  std::uint64_t q = m, whole, frac;
+  if (shown == decimals && shown == 4) {
+    whole = m / 10'000;
+    frac = m - whole * 10'000;
+  } else if (shown == decimals && shown == 0) {
+    whole = m;
+    frac = 0;
+  } else {
+    if (shown != decimals) {
+      const std::uint64_t div = kPow10[decimals - shown];
+      q = divPow10(m, decimals - shown);
+      if ((m - q * div) * 2 >= div) ++q;
+    }
+    whole = divPow10(q, shown);
+    frac = q - whole * kPow10[shown];
   }
-  char* p = digitsBefore(end, frac, n);
-  if (point || n > 0) *--p = decimalSeparator();
-  p = whole == 0 && intZeros == 1 ? digitsBefore(p, 0, 1) : wholeBefore(p, whole);
-  if (minus) *--p = '-';
-  return p;
+  const bool minus = negative && q != 0;  // a value that shows as zero has no sign
+  // The whole part ends at wholeEnd: a sign, then its digits (a lone 0 where a whole
+  // digit is forced, none for 0 otherwise).
+  char* const wholeEnd = buf + 40;
+  char* first;
+  if (whole < 100'000'000) {
+    // Four digits, or eight as two fours: pairs that do not wait on each other.
+    if (whole < 10'000) {
+      const std::uint64_t high = whole / 100;
+      pairAt(wholeEnd - 4, high);
+      pairAt(wholeEnd - 2, whole - high * 100);
+    } else {
+      const std::uint64_t high = whole / 10'000, low = whole - high * 10'000;
+      const std::uint64_t h1 = high / 100, l1 = low / 100;
+      pairAt(wholeEnd - 8, h1);
+      pairAt(wholeEnd - 6, high - h1 * 100);
+      pairAt(wholeEnd - 4, l1);
+      pairAt(wholeEnd - 2, low - l1 * 100);
+    }
+    first = wholeEnd - (whole == 0 ? intZeros : digitCount(whole));
+  } else {
+    first = wholeBefore(wholeEnd, whole);
+  }
+  std::memcpy(first - 8, "        ", 8);  // over the zeros the digits were written with
+  if (minus) *--first = '-';
+  // The decimals: all shown written, the text ending after those kept.
+  int n;
+  char* t = wholeEnd;
+  if (shown <= 4) {
+    const std::uint64_t four = frac * kPow10[4 - shown];
+    n = std::max<int>(forced, kShownOfFour[four]);  // the trailing zeros of four include those padded
+    if (point || n > 0) *t++ = decimalSeparator();
+    const std::uint64_t high = four / 100;
+    pairAt(t, high);
+    pairAt(t + 2, four - high * 100);
+  } else {
+    n = shown;
+    for (std::uint64_t f = frac; n > forced && f % 10 == 0; f /= 10) --n;
+    if (point || n > 0) *t++ = decimalSeparator();
+    digitsBefore(t + shown, frac, shown);
+  }
+  return std::string_view(first, static_cast<std::size_t>(t + n - first));
 }
 
 }  // namespace
@@ -654,14 +729,16 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   if (decimals < 0 || decimals > 15) return false;
   const bool negative = units < 0;
   const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  {
+    char direct[kDirectRoom];
+    if (const std::string_view t = directText(*parsed_, direct, units, decimals); t.data()) {
+      out.append(t);
+      return true;
+    }
+  }
   char buf[96];
   char* const end = buf + sizeof buf;
   const char sep = decimalSeparator();
-
-  if (const char* p = directText(*parsed_, end, units, decimals)) {
-    out.append(p, static_cast<std::size_t>(end - p));
-    return true;
-  }
 
   const ParsedFormat& f = parsed_->f;
   const Pattern* pat = &f.pat[0];
@@ -757,17 +834,15 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
 
 bool NumberPattern::appendExactFigure(std::string& text, std::size_t lineStart, std::int64_t units, int decimals,
                                       std::size_t n) const {
-  char buf[32];
-  char* const end = buf + sizeof buf;
-  if (const char* p = directText(*parsed_, end, units, decimals)) {
-    const auto len = static_cast<std::size_t>(end - p);
-    if (len < n) {
+  char buf[kDirectRoom];
+  if (const std::string_view t = directText(*parsed_, buf, units, decimals); t.data()) {
+    if (t.size() < n) {
       // Digits, a sign and the separator, a byte a character: right-aligned in the
       // column, the blanks before them.
       text.append(n, ' ');
-      std::memcpy(text.data() + text.size() - len, p, len);
+      std::memcpy(text.data() + text.size() - t.size(), t.data(), t.size());
     } else {
-      appendFigure(text, lineStart, std::string_view(p, len), n);
+      appendFigure(text, lineStart, t, n);
     }
     return true;
   }
@@ -775,6 +850,11 @@ bool NumberPattern::appendExactFigure(std::string& text, std::size_t lineStart, 
   if (!appendExact(figure, units, decimals)) return false;
   appendFigure(text, lineStart, figure, n);
   return true;
+}
+
+std::string_view NumberPattern::exactFigureText(char (&room)[kFigureRoom], std::int64_t units, int decimals) const {
+  std::memset(room, ' ', 32);
+  return directText(*parsed_, room, units, decimals);
 }
 
 std::string format(double value, std::string_view pattern) {

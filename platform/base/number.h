@@ -3,6 +3,7 @@
 // from the desktop's locale (LC_NUMERIC) and can be set by tests to run a "comma"
 // and a "point" workstation.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,27 @@ class NumberPattern {
   // appendExact writes nothing.
   bool appendExactFigure(std::string& text, std::size_t lineStart, std::int64_t units, int decimals,
                          std::size_t n) const;
+  // The same figure put into a column of N characters already made of blanks, ending
+  // just before `columnEnd` (a line written in place: its columns blank-filled once, each
+  // figure then put at its place). Only where the figure is of fewer than N characters
+  // and written from its digits: the characters before it stay blanks. False, with
+  // nothing written, otherwise: the caller lays the figure out with appendExactFigure.
+  template <std::size_t N>
+  bool putExactFigure(char* columnEnd, std::int64_t units, int decimals) const {
+    static_assert(N >= 1 && N <= 16);
+    char room[kFigureRoom];
+    const std::string_view t = exactFigureText(room, units, decimals);
+    if (!t.data() || t.size() >= N) return false;
+    // The whole column at once: the text with the blanks before it.
+    std::memcpy(columnEnd - N, t.data() + t.size() - N, N);
+    return true;
+  }
+  // Room for exactFigureText.
+  static constexpr std::size_t kFigureRoom = 64;
+  // The text appendExact writes from its digits with a pattern of digits alone (as
+  // appendExactFigure) put together in `room`, at least 16 blanks before it; a view with
+  // no data where it is written otherwise.
+  std::string_view exactFigureText(char (&room)[kFigureRoom], std::int64_t units, int decimals) const;
 
   struct Parsed;
 

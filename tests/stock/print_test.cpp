@@ -1244,6 +1244,48 @@ TEST(StockListColumns, PacksNamesAndCodesAsTheFormerArithmeticGives) {
   base::resetDecimalSeparator();
 }
 
+// A goods name with characters a printed line cannot hold, wherever they lie in it (its
+// first bytes, further on, its last few, across two steps of eight bytes): tabs and line
+// breaks print as blanks, other control characters go, every other character prints as
+// it is.
+TEST(StockListColumns, NamesMadeFitForALineWhereverTheirControlCharactersLie) {
+  core::ScopedGlobals globals;
+  struct Row {
+    std::string stored, printed;
+  };
+  const Row table[] = {
+      {"Сок яблочный", "Сок яблочный"},
+      {"Сок\tяблочный", "Сок яблочный"},               // a tab among the first eight bytes
+      {"Яблочный сок\r\nлитр", "Яблочный сок  литр"},  // line breaks further on
+      {"Вишнёвый сок, литр\x01", "Вишнёвый сок, литр"},  // among the last bytes
+      {"Сок\x7F", "Сок"},
+      {"Сокa\xC2\x85" "b", "Сокab"},  // a control of two bytes across two steps
+      {"\xC2\x9Fсок", "сок"},
+      {"«Сок» 0,5 л", "«Сок» 0,5 л"},  // 0xC2 leads printable characters too
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.stored);
+    StockState st;
+    st.MasGrup = {rec::TowGrup{}, grup(1, "Группа")};
+    st.MasKat = {rec::TowKat{}, kat(1, 1, "Категория")};
+    st.MasTow = {rec::Towar{}, towar(1, 1, row.stored)};
+    st.MasPart = {rec::Partija{}, batch(1, 1, 1)};
+    st.KolPart = 1;
+    st.IndPart = {0, 1};
+    st.KolTow = 1;
+    OstOptions o;
+    o.VidOst = 1;
+    core::DamagedRecords damaged;
+    const base::TextLines lines = ostAlfLines(st, o, 38850.5, damaged);
+    std::vector<std::string> batchLines;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].starts_with("       1 ")) batchLines.emplace_back(lines[k]);
+    ASSERT_EQ(batchLines.size(), 1u);
+    EXPECT_EQ(base::mid(batchLines[0], 10, 40), row.printed + std::string(40 - base::charCount(row.printed), '.'));
+    EXPECT_TRUE(damaged.empty());
+  }
+}
+
 // The order is kept from one printout to the next only of the same stock: a change
 // between two printouts of any name, a goods item's category, a category's group, a
 // batch's price or goods, a batch more, or the other decimal separator (the prices' text

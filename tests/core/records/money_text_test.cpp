@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/records/money_text.h"
@@ -198,6 +199,53 @@ TEST(MoneyText, AnAmountInItsColumnAsTheFigureWriterLaysItsTextOut) {
       }
     }
   }
+}
+
+// An amount put into a column of blanks already in the line (a line written in place)
+// reads as the figure writer lays it out there; where the amount does not fit, or the
+// pattern is not written from the digits, nothing is written and the caller lays it out.
+// The patterns of the list columns put every amount that fits.
+TEST(MoneyText, AnAmountPutIntoItsBlankColumnAsTheFigureWriterLaysItOut) {
+  const std::vector<std::int64_t> ticks = amounts();
+  const auto check = [&](auto width) {
+    constexpr std::size_t n = decltype(width)::value;
+    for (char sep : {',', '.'}) {
+      SeparatorGuard guard(sep);
+      for (const char* pattern : {"", "0", "0.00##"}) {
+        const rec::MoneyFormat writer(pattern);
+        for (std::int64_t t : ticks) {
+          SCOPED_TRACE(std::string("pattern '") + pattern + "', ticks " + std::to_string(t) + ", column " +
+                       std::to_string(n) + ", separator " + sep);
+          const Cy v = Cy::fromTicks(t);
+          std::string line = "x" + std::string(n, ' ') + "y";
+          const bool put = writer.putFigure<n>(line.data() + 1 + n, v);
+          EXPECT_EQ(put, writer(v).size() < n);
+          std::string expected = "x";
+          if (put) writer.appendFigure(expected, 0, v, n);
+          else expected += std::string(n, ' ');
+          ASSERT_EQ(line, expected + "y");
+        }
+      }
+      for (const PatternRow& row : kPatterns) {
+        const rec::MoneyFormat writer(row.pattern);
+        for (std::int64_t t : ticks) {
+          SCOPED_TRACE(std::string("pattern ") + row.pattern + ", ticks " + std::to_string(t) + ", column " +
+                       std::to_string(n) + ", separator " + sep);
+          const Cy v = Cy::fromTicks(t);
+          std::string line = "x" + std::string(n, ' ') + "y";
+          std::string expected = "x";
+          if (writer.putFigure<n>(line.data() + 1 + n, v)) writer.appendFigure(expected, 0, v, n);
+          else expected += std::string(n, ' ');
+          ASSERT_EQ(line, expected + "y");
+        }
+      }
+    }
+  };
+  check(std::integral_constant<std::size_t, 1>{});
+  check(std::integral_constant<std::size_t, 5>{});
+  check(std::integral_constant<std::size_t, 10>{});
+  check(std::integral_constant<std::size_t, 12>{});
+  check(std::integral_constant<std::size_t, 16>{});
 }
 
 TEST(MoneyText, RoundsHalvesAwayFromZeroAndCarriesIntoTheWholePart) {
