@@ -4,6 +4,7 @@
 
 #include "analysis/registry.h"
 #include "app/memory.h"
+#include "app/warm_up.h"
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "dispatch/register.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   analysis::registerAnalysisHub();
   // What the first opening of each window would pay is paid in idle time once the first
   // window (the start-up's) is on screen.
-  ui::qt::warmUpAfterFirstPaint();
+  app::warmUpAfterFirstPaint();
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

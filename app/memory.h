@@ -3,6 +3,10 @@
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
+#include <functional>
+#include <memory>
+
+#include "platform/base/heap.h"
 
 namespace app {
 
@@ -31,6 +35,20 @@ inline bool keepFreedTables() {
 #else
   return false;  // a C library without these settings keeps its own ways
 #endif
+}
+
+// What the program's heap is grown by in its idle time after its first window was
+// painted (the warm-up, heapWarmUp): about what the largest first opening of a window at
+// a large firm reads into tables (a stock list, a month's notes with their goods and
+// clients), within what the heap keeps at its top (kKeptTop). Taken a megabyte a step.
+inline constexpr std::size_t kWarmHeap = 32 << 20;
+inline constexpr std::size_t kWarmHeapPiece = 1 << 20;
+static_assert(kWarmHeap <= static_cast<std::size_t>(kKeptTop) && kWarmHeapPiece < static_cast<std::size_t>(kKeptBlock));
+
+// The warm-up's step that grows the heap (base::HeapWarmUp): called until it answers true.
+inline std::function<bool()> heapWarmUp() {
+  auto heap = std::make_shared<base::HeapWarmUp>(kWarmHeap, kWarmHeapPiece);
+  return [heap] { return heap->step(); };
 }
 
 }  // namespace app

@@ -38,6 +38,7 @@
 #include <string>
 
 #include "app/memory.h"
+#include "app/warm_up.h"
 #include "bench/uiqt/screens.h"
 #include "core/files.h"
 #include "core/forms/parol.h"
@@ -141,7 +142,7 @@ struct LoginFirm : bench_qt::Firm {
 int login(bool newMonth) {
   core::ScopedGlobals globals;
   LoginFirm firm(newMonth);
-  if (!std::getenv("XCLICK_NO_WARM_UP")) ui::qt::warmUpAfterFirstPaint();
+  if (!std::getenv("XCLICK_NO_WARM_UP")) app::warmUpAfterFirstPaint();
   QTimer::singleShot(300, [] {
     core::Parol& f = ui::form<core::Parol>();
     f.Text1.setText(kPassword);
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
   };
   // As the program does: the warm-up once the launcher was painted (XCLICK_NO_WARM_UP=1
   // leaves it out, to time what a first opening costs without it).
-  if (!std::getenv("XCLICK_NO_WARM_UP")) ui::qt::warmUpAfterFirstPaint();
+  if (!std::getenv("XCLICK_NO_WARM_UP")) app::warmUpAfterFirstPaint();
   showLauncher();
   QTimer::singleShot(300, [] {
     QWidget* b = ui::qt::widgetOf(ui::form<Launcher>().cmdOpen);

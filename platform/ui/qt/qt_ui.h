@@ -16,6 +16,8 @@
 // back into the model through ui/input.h; the model keeps every rule. Sizes convert
 // with one factor: 15 twips a pixel at 96 dots per inch, scaled by the screen's
 // logical resolution.
+#include <functional>
+
 #include "platform/ui/canvas.h"
 
 class QWidget;
@@ -55,9 +57,14 @@ int exec();
 
 // The warm-up: once the program's first window was painted, the work whose first doing
 // would otherwise fall on the user's first opening of each window (one control of each
-// kind drawn off screen, the fonts the windows use, the picture readers) is done in idle
-// time, a short step per turn of the event loop. The main program calls it once before its first window shows.
+// kind drawn off screen, the fonts the windows use, the picture readers, then the steps
+// the program adds with warmUpAlso) is done in idle time, a short step per turn of the
+// event loop. The main program calls it once before its first window shows.
 void warmUpAfterFirstPaint();
+// Adds a step of the program's own to the warm-up, run after the toolkit's steps: called
+// once per turn of the event loop until it answers true (its work done), each call a
+// short piece of its work. Added before the first window shows.
+void warmUpAlso(std::function<bool()> step);
 // The whole warm-up at once, now (what is done already is not done again).
 void warmUpNow();
 // True once every step of the warm-up ran.

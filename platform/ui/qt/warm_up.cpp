@@ -10,6 +10,8 @@
 //   the font table at the sizes the windows use, and draws it off screen (no window is
 //   mapped), then unloads it.
 // - the picture readers: the first picture read loads the image format plugins.
+// - the program's own steps (warmUpAlso), after these: what its first openings would
+//   otherwise take, each a piece at a time.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/print/font_metrics.h"
@@ -246,16 +249,32 @@ void warmUpPictureReaders() {
   (void)reader.canRead();
 }
 
-// Runs the steps one per turn of the event loop once a window was painted.
+// A step done in one call.
+std::function<bool()> whole(void (*step)()) {
+  return [step] {
+    step();
+    return true;
+  };
+}
+
+// Runs the steps one call per turn of the event loop once a window was painted: a step
+// is called again in the next turn until it answers that its work is done.
 class WarmUp : public QObject {
  public:
   WarmUp() {
-    steps_.push_back(warmUpPictureReaders);
-    steps_.push_back(warmUpControls);
+    steps_.push_back(whole(warmUpPictureReaders));
+    steps_.push_back(whole(warmUpControls));
   }
-  void start() { QCoreApplication::instance()->installEventFilter(this); }
+  // Waits for the first paint; asked again, does nothing more.
+  void start() {
+    if (asked_) return;
+    asked_ = true;
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  void add(std::function<bool()> step) { steps_.push_back(std::move(step)); }
   void runAll() {
-    while (next_ < steps_.size()) steps_[next_++]();
+    while (next_ < steps_.size())
+      if (steps_[next_]()) ++next_;
   }
   bool done() const { return next_ >= steps_.size(); }
 
@@ -275,15 +294,16 @@ class WarmUp : public QObject {
     // Nothing of the warm-up may cross the event loop, and nothing the user sees
     // depends on it: a step that fails ends the warm-up.
     try {
-      steps_[next_++]();
+      if (steps_[next_]()) ++next_;
     } catch (...) {
       next_ = steps_.size();
     }
     if (!done()) QTimer::singleShot(1, this, [this] { step(); });
   }
 
-  std::vector<std::function<void()>> steps_;
+  std::vector<std::function<bool()>> steps_;
   std::size_t next_ = 0;
+  bool asked_ = false;
   bool started_ = false;
 };
 
@@ -305,8 +325,11 @@ WarmUp* makeWarmUp() {
 }  // namespace
 
 void warmUpAfterFirstPaint() {
-  if (warmUpInstance()) return;
   if (WarmUp* w = makeWarmUp()) w->start();
+}
+
+void warmUpAlso(std::function<bool()> step) {
+  if (WarmUp* w = makeWarmUp()) w->add(std::move(step));
 }
 
 void warmUpNow() {

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/qt/qt_ui.h"
@@ -34,12 +36,28 @@ QSet<QWidget*> topLevels() {
   return QSet<QWidget*>(l.begin(), l.end());
 }
 
+// A step of the program's own, done in three calls: when each call came, and whether
+// the event loop turned (a timer set by the call before fired) before it.
+struct ProgramStep {
+  int calls = 0;
+  bool timerFired = true;
+  int callsAfterATurn = 0;
+};
+
 // The only case of this program that warms up: the warm-up runs once per program.
 TEST_F(WarmUp, LeavesTheWindowsOnScreenAsTheyWere) {
   ASSERT_FALSE(ui::qt::warmedUp());
+  auto own = std::make_shared<ProgramStep>();
+  ui::qt::warmUpAlso([own] {
+    if (own->timerFired) ++own->callsAfterATurn;
+    own->timerFired = false;
+    QTimer::singleShot(0, [own] { own->timerFired = true; });
+    return ++own->calls == 3;
+  });
   ui::qt::warmUpAfterFirstPaint();
   QApplication::processEvents();
   EXPECT_FALSE(ui::qt::warmedUp());  // nothing was painted yet
+  EXPECT_EQ(own->calls, 0);
   auto& probe = ui::form<ProbeForm>();
   probe.show();
   ui::qt::flush();
@@ -58,6 +76,9 @@ TEST_F(WarmUp, LeavesTheWindowsOnScreenAsTheyWere) {
   journal().clear();
 
   ASSERT_TRUE(runWarmUp());
+  // The program's step was called until it was done, each call in a turn of its own.
+  EXPECT_EQ(own->calls, 3);
+  EXPECT_EQ(own->callsAfterATurn, 3);
 
   EXPECT_EQ(ui::app().loadedForms(), loaded);
   EXPECT_EQ(ui::app().activeForm(), active);
@@ -75,6 +96,7 @@ TEST_F(WarmUp, LeavesTheWindowsOnScreenAsTheyWere) {
   ui::qt::warmUpAfterFirstPaint();
   ui::qt::warmUpNow();
   QApplication::processEvents();
+  EXPECT_EQ(own->calls, 3);
   EXPECT_EQ(topLevels(), windows);
   EXPECT_EQ(ui::app().loadedForms(), loaded);
   QApplication::setCursorFlashTime(flashTime);
