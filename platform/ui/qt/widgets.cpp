@@ -3,10 +3,13 @@
 #include <QAbstractItemDelegate>
 #include <QBrush>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
@@ -440,30 +443,113 @@ ListModel* linesOf(QWidget* w) {
   return nullptr;
 }
 
-ListView::ListView(const ui::ListLike& l, QWidget* parent) : QListView(parent), lines_(new ListModel(l, this)) {
-  setModel(lines_);
-  setUniformItemSizes(true);
+ListView::ListView(const ui::ListLike& l, QWidget* parent) : QTableView(parent), lines_(new ListModel(l, this)) {
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setCornerButtonEnabled(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A line goes out of view at the left as the list is scrolled sideways, pixel by pixel.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+    h->hide();
+    h->setMinimumSectionSize(0);
+    h->setSectionResizeMode(QHeaderView::Fixed);
+  }
+  verticalHeader()->setDefaultSectionSize(plainLine().height());
+  setModel(lines_);
 }
 
-// From this many lines on, a list is laid out on a grid: measuring the one line costs
-// about as much as the view's own look at a thousand lines.
-constexpr int kLinesOnAGrid = 1000;
+QSize ListView::plainLine() const {
+  QStyleOptionViewItem o;
+  initViewItemOption(&o);
+  o.features |= QStyleOptionViewItem::HasDisplay;
+  o.text = QStringLiteral("0");
+  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), this);
+}
+
+void ListView::setLineHeight(int h) {
+  // Every line takes the new height: a walk over the lines, made only when the font or
+  // the last line's height changes.
+  if (h != verticalHeader()->defaultSectionSize()) verticalHeader()->setDefaultSectionSize(h);
+}
 
 void ListView::doItemsLayout() {
-  // With lines of one size the view takes every line's size from the last line. Given
-  // that size as the grid (the lines are never wrapped and have no spacing), the places
-  // of the lines, their sizes, the scroll ranges and what is painted are the same.
-  QSize cell;
-  if (const int rows = lines_->rowCount(); rows >= kLinesOnAGrid) {
+  // A plain list of lines of one size takes every line's size from the last line.
+  if (const int rows = lines_->rowCount(); rows > 0) {
     QStyleOptionViewItem o;
     initViewItemOption(&o);
-    cell = itemDelegate()->sizeHint(o, lines_->index(rows - 1));
+    const QSize cell = itemDelegate()->sizeHint(o, lines_->index(rows - 1));
+    lineWidth_ = cell.width();
+    setLineHeight(cell.height());
+  } else {
+    lineWidth_ = 0;
   }
-  // The grid asks for a later layout, which the layout below makes needless.
-  if (cell != gridSize()) setGridSize(cell);
-  QListView::doItemsLayout();
+  QTableView::doItemsLayout();
+}
+
+void ListView::changeEvent(QEvent* e) {
+  // Lines added later take the new font's height at once; the lines there are laid out
+  // anew by the layout the change asks for.
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) setLineHeight(plainLine().height());
+  QTableView::changeEvent(e);
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  // The last line rewritten may change the size of every line.
+  if (const int rows = lines_->rowCount(); rows > 0 && bottomRight.row() >= rows - 1) scheduleDelayedItemsLayout();
+}
+
+void ListView::updateGeometries() {
+  if (lines_->rowCount() == 0 || geometry().isEmpty()) {
+    // Nothing to scroll; the steps stay as they were, as in a plain list.
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+    return;
+  }
+  // The line is as wide as the view when it is narrower; scrolled sideways, a wider line
+  // moves by its own width at a step, as in a plain list.
+  const int width = std::max(lineWidth_, viewport()->width());
+  if (horizontalHeader()->count() > 0 && horizontalHeader()->sectionSize(0) != width)
+    horizontalHeader()->resizeSection(0, width);
+  QTableView::updateGeometries();
+  if (lineWidth_ > 0) horizontalScrollBar()->setSingleStep(lineWidth_);
+  if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+    verticalScrollBar()->setSingleStep(verticalHeader()->defaultSectionSize());
+  } else if (verticalScrollBar()->maximum() == 0) {
+    // Every line in view: a plain list's page is one more than its lines.
+    verticalScrollBar()->setPageStep(lines_->rowCount() + 1);
+  }
+  topLineAtTop();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  topLineAtTop();
+}
+
+void ListView::topLineAtTop() {
+  // Scrolled line by line to the end, the table would set the last line on the bottom
+  // edge and show a part of a line at the top; a list shows whole lines from the top.
+  if (verticalScrollMode() != QAbstractItemView::ScrollPerItem || lines_->rowCount() == 0) return;
+  QHeaderView* h = verticalHeader();
+  const int want = h->sectionPosition(std::min(verticalScrollBar()->value(), lines_->rowCount() - 1));
+  if (want < 0 || h->offset() == want) return;
+  const int by = h->offset() - want;
+  h->setOffset(want);
+  viewport()->scroll(0, by);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The lines laid out first: a last line that changed the width may have brought or
+  // taken away the horizontal scroll bar, and with it a line of the view's height.
+  // The scroll area shows and hides its bars on the event loop's next turn: done now.
+  executeDelayedItemsLayout();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  QTableView::scrollTo(index, hint);
 }
 
 void ListView::focusInEvent(QFocusEvent* e) {

@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QIcon>
-#include <QListView>
+#include <QTableView>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QTextLayout>
@@ -104,24 +104,39 @@ class ListModel : public QAbstractListModel {
 // The lines a list box or combo box widget shows, nullptr for other widgets.
 ListModel* linesOf(QWidget* w);
 
-// A list box: a view over its ListModel. Lines are all one height, so the view measures
-// one line, not every line. The program finds lines itself from typed characters; the
-// list adds no search.
-class ListView : public QListView {
+// A list box: a view over its ListModel, one column of lines of one height. The lines
+// lie, scroll and are hit as a plain list view of lines of one size lays them out: each
+// line is as high as the last line and as wide as the last line or the view, whichever
+// is wider. The view places a line by its number alone and works the scroll ranges out
+// from the count, where a list view walks every line to lay the list out. The program
+// finds lines itself from typed characters; the list adds no search.
+class ListView : public QTableView {
  public:
   explicit ListView(const ui::ListLike& l, QWidget* parent = nullptr);
   ListModel* lines() const { return lines_; }
   void keyboardSearch(const QString&) override {}
-  // Lays a long list out on a grid of the one line size: the view then places each line
-  // by the grid alone, where it would ask the model for each of thousands of lines.
+  // Measures the last line, then lays the lines out by its size.
   void doItemsLayout() override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  protected:
   // The current line is the control's: taking the focus makes no line current.
   void focusInEvent(QFocusEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
+  // The size of a line of one row of text in the view's font: the height new lines get
+  // before the last line is measured.
+  QSize plainLine() const;
+  void setLineHeight(int h);
+  // The line the scroll bar stands at is the top line, whole, at the end of the list too.
+  void topLineAtTop();
   ListModel* lines_;
+  int lineWidth_ = 0;  // the last line's width, 0 with no lines
 };
 
 // A grid as a table: the first fixed row (when there is one) becomes the horizontal
