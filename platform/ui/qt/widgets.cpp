@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -443,113 +442,236 @@ ListModel* linesOf(QWidget* w) {
   return nullptr;
 }
 
-ListView::ListView(const ui::ListLike& l, QWidget* parent) : QTableView(parent), lines_(new ListModel(l, this)) {
-  setShowGrid(false);
-  setWordWrap(false);
-  setTabKeyNavigation(false);
-  setCornerButtonEnabled(false);
+ListView::ListView(const ui::ListLike& l, QWidget* parent) : QAbstractItemView(parent), lines_(new ListModel(l, this)) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  // A line goes out of view at the left as the list is scrolled sideways, pixel by pixel.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
-    h->hide();
-    h->setMinimumSectionSize(0);
-    h->setSectionResizeMode(QHeaderView::Fixed);
-  }
-  verticalHeader()->setDefaultSectionSize(plainLine().height());
   setModel(lines_);
-}
-
-QSize ListView::plainLine() const {
-  QStyleOptionViewItem o;
-  initViewItemOption(&o);
-  o.features |= QStyleOptionViewItem::HasDisplay;
-  o.text = QStringLiteral("0");
-  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), this);
-}
-
-void ListView::setLineHeight(int h) {
-  // Every line takes the new height: a walk over the lines, made only when the font or
-  // the last line's height changes.
-  if (h != verticalHeader()->defaultSectionSize()) verticalHeader()->setDefaultSectionSize(h);
+  // Lines removed: the scroll ranges follow once they are gone.
+  connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 void ListView::doItemsLayout() {
   // A plain list of lines of one size takes every line's size from the last line.
-  if (const int rows = lines_->rowCount(); rows > 0) {
+  if (const int n = rows(); n > 0) {
     QStyleOptionViewItem o;
     initViewItemOption(&o);
-    const QSize cell = itemDelegate()->sizeHint(o, lines_->index(rows - 1));
-    lineWidth_ = cell.width();
-    setLineHeight(cell.height());
+    line_ = itemDelegate()->sizeHint(o, lines_->index(n - 1));
   } else {
-    lineWidth_ = 0;
+    line_ = QSize();
   }
-  QTableView::doItemsLayout();
+  QAbstractItemView::doItemsLayout();
 }
 
-void ListView::changeEvent(QEvent* e) {
-  // Lines added later take the new font's height at once; the lines there are laid out
-  // anew by the layout the change asks for.
-  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) setLineHeight(plainLine().height());
-  QTableView::changeEvent(e);
+int ListView::top() const { return verticalScrollBar()->value(); }
+
+int ListView::page() const {
+  const int h = std::max(1, line_.height());
+  return std::max(1, viewport()->height() / h);
 }
 
-void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-  QTableView::dataChanged(topLeft, bottomRight, roles);
-  // The last line rewritten may change the size of every line.
-  if (const int rows = lines_->rowCount(); rows > 0 && bottomRight.row() >= rows - 1) scheduleDelayedItemsLayout();
+int ListView::lineAtY(int y) const {
+  if (y < 0 || line_.height() <= 0) return -1;
+  return top() + y / line_.height();
 }
 
-void ListView::updateGeometries() {
-  if (lines_->rowCount() == 0 || geometry().isEmpty()) {
-    // Nothing to scroll; the steps stay as they were, as in a plain list.
-    horizontalScrollBar()->setRange(0, 0);
-    verticalScrollBar()->setRange(0, 0);
-    QAbstractItemView::updateGeometries();
-    return;
-  }
-  // The line is as wide as the view when it is narrower; scrolled sideways, a wider line
-  // moves by its own width at a step, as in a plain list.
-  const int width = std::max(lineWidth_, viewport()->width());
-  if (horizontalHeader()->count() > 0 && horizontalHeader()->sectionSize(0) != width)
-    horizontalHeader()->resizeSection(0, width);
-  QTableView::updateGeometries();
-  if (lineWidth_ > 0) horizontalScrollBar()->setSingleStep(lineWidth_);
-  if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
-    verticalScrollBar()->setSingleStep(verticalHeader()->defaultSectionSize());
-  } else if (verticalScrollBar()->maximum() == 0) {
-    // Every line in view: a plain list's page is one more than its lines.
-    verticalScrollBar()->setPageStep(lines_->rowCount() + 1);
-  }
-  topLineAtTop();
+int ListView::horizontalOffset() const {
+  return isRightToLeft() ? -horizontalScrollBar()->value() : horizontalScrollBar()->value();
 }
 
-void ListView::scrollContentsBy(int dx, int dy) {
-  QTableView::scrollContentsBy(dx, dy);
-  topLineAtTop();
+int ListView::verticalOffset() const {
+  const int t = top();
+  return t < rows() ? t * line_.height() : 0;
 }
 
-void ListView::topLineAtTop() {
-  // Scrolled line by line to the end, the table would set the last line on the bottom
-  // edge and show a part of a line at the top; a list shows whole lines from the top.
-  if (verticalScrollMode() != QAbstractItemView::ScrollPerItem || lines_->rowCount() == 0) return;
-  QHeaderView* h = verticalHeader();
-  const int want = h->sectionPosition(std::min(verticalScrollBar()->value(), lines_->rowCount() - 1));
-  if (want < 0 || h->offset() == want) return;
-  const int by = h->offset() - want;
-  h->setOffset(want);
-  viewport()->scroll(0, by);
+QRect ListView::visualRect(const QModelIndex& index) const {
+  // Asked for a place, the view lays out first what it has been told of, as item views do.
+  const_cast<ListView*>(this)->executeDelayedItemsLayout();
+  if (!index.isValid() || index.model() != lines_ || index.row() >= rows() || !line_.isValid()) return {};
+  const int width = std::max(line_.width(), viewport()->width());
+  const int x = isRightToLeft() ? viewport()->width() - width - horizontalOffset() : -horizontalOffset();
+  return QRect(x, index.row() * line_.height() - verticalOffset(), width, line_.height());
+}
+
+QModelIndex ListView::indexAt(const QPoint& p) const {
+  const_cast<ListView*>(this)->executeDelayedItemsLayout();
+  const int row = lineAtY(p.y());
+  if (row < 0 || row >= rows()) return {};
+  const QModelIndex index = lines_->index(row);
+  return visualRect(index).contains(p) ? index : QModelIndex();
 }
 
 void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  // The lines laid out first: a last line that changed the width may have brought or
-  // taken away the horizontal scroll bar, and with it a line of the view's height.
-  // The scroll area shows and hides its bars on the event loop's next turn: done now.
+  // The lines measured first, and the scroll bars the measure brought or took away shown
+  // or hidden now (the scroll area does it on the event loop's next turn): a wide last
+  // line takes a line of the view's height for the horizontal bar.
   executeDelayedItemsLayout();
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-  QTableView::scrollTo(index, hint);
+  const QRect rect = visualRect(index);
+  if (!rect.isValid()) return;
+  const QRect area = viewport()->rect();
+  if (hint == EnsureVisible && area.contains(rect)) {
+    viewport()->update(rect);
+    return;
+  }
+  // Only the top line moves, as in a list of lines one below the other.
+  if (hint == EnsureVisible) {
+    if (rect.top() < area.top())
+      hint = PositionAtTop;
+    else if (rect.bottom() > area.bottom())
+      hint = PositionAtBottom;
+    else
+      return;
+  }
+  const int row = index.row();
+  const int fromBottom = std::max(0, row - std::max(1, area.height() / line_.height()) + 1);
+  switch (hint) {
+    case PositionAtTop: verticalScrollBar()->setValue(row); break;
+    case PositionAtBottom: verticalScrollBar()->setValue(fromBottom); break;
+    case PositionAtCenter: verticalScrollBar()->setValue((row + fromBottom) / 2); break;
+    default: break;
+  }
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  const int n = rows();
+  if (n == 0) return {};
+  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+  int row = current;
+  switch (action) {
+    case MoveUp:
+    case MovePrevious: row = current < 0 ? 0 : std::max(0, current - 1); break;
+    case MoveDown:
+    case MoveNext: row = std::min(n - 1, current + 1); break;
+    case MovePageUp: row = std::max(0, current - page()); break;
+    case MovePageDown: row = std::min(n - 1, std::max(0, current) + page()); break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = n - 1; break;
+    default: break;
+  }
+  return row >= 0 ? lines_->index(row) : QModelIndex();
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  // The lines the rectangle reaches down from the top of the view.
+  const QRect r = rect.normalized();
+  const int n = rows();
+  QItemSelection lines;
+  if (n > 0 && line_.isValid() && r.bottom() >= 0) {
+    const int first = lineAtY(std::max(0, r.top()));
+    const int last = std::min(n - 1, lineAtY(r.bottom()));
+    if (first < n) lines.select(lines_->index(first), lines_->index(last));
+  }
+  selectionModel()->select(lines, command);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  const QRect area = viewport()->rect();
+  for (const QItemSelectionRange& range : selection) {
+    if (!range.isValid() || range.model() != lines_) continue;
+    const int first = std::max(range.top(), top());
+    const int last = std::min({range.bottom(), top() + page(), rows() - 1});
+    if (first > last) continue;
+    region += visualRect(lines_->index(first)).united(visualRect(lines_->index(last))).intersected(area);
+  }
+  return region;
+}
+
+void ListView::updateGeometries() {
+  const int n = rows();
+  if (n == 0 || geometry().isEmpty() || !line_.isValid()) {
+    // Nothing to scroll; the steps stay as they were, as in a plain list.
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+  } else {
+    // Sideways by pixels, a step the width of a line.
+    QScrollBar* h = horizontalScrollBar();
+    h->setSingleStep(line_.width());
+    h->setPageStep(viewport()->width());
+    h->setRange(0, std::max(0, line_.width() - viewport()->width()));
+    // Up and down by lines; with every line in view a page is one more than the lines.
+    QScrollBar* v = verticalScrollBar();
+    const int inView = static_cast<long long>(n) * line_.height() <= viewport()->height() ? n + 1 : page();
+    v->setSingleStep(1);
+    v->setPageStep(inView);
+    v->setRange(0, std::max(0, n - inView));
+  }
+  QAbstractItemView::updateGeometries();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  // The vertical bar counts lines.
+  viewport()->scroll(isRightToLeft() ? -dx : dx, dy * line_.height());
+}
+
+void ListView::paintEvent(QPaintEvent* e) {
+  const int n = rows();
+  if (n == 0 || !line_.isValid()) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  QPainter painter(viewport());
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const QStyle::State state = option.state;
+  const bool enabled = (state & QStyle::State_Enabled) != 0;
+  const QRect area = e->rect();
+  const int first = std::max(0, lineAtY(std::max(0, area.top())));
+  const int last = std::min(n - 1, lineAtY(std::max(0, area.bottom())));
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = lines_->index(row);
+    option.rect = visualRect(index);
+    option.state = state;
+    if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (enabled) {
+      QPalette::ColorGroup group = QPalette::Normal;
+      if (!(lines_->flags(index) & Qt::ItemIsEnabled)) {
+        option.state &= ~QStyle::State_Enabled;
+        group = QPalette::Disabled;
+      }
+      option.palette.setCurrentColorGroup(group);
+    }
+    if (focus && current == index) option.state |= QStyle::State_HasFocus;
+    option.state.setFlag(QStyle::State_MouseOver, index == hover_);
+    itemDelegate()->paint(&painter, option, index);
+  }
+}
+
+bool ListView::viewportEvent(QEvent* e) {
+  // The line under the pointer is drawn as such, as in the item views.
+  switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave: {
+      const QModelIndex now =
+          e->type() == QEvent::HoverLeave ? QModelIndex() : indexAt(static_cast<QHoverEvent*>(e)->position().toPoint());
+      if (now != hover_) {
+        if (hover_.isValid()) viewport()->update(visualRect(hover_));
+        hover_ = now;
+        if (hover_.isValid()) viewport()->update(visualRect(hover_));
+      }
+      break;
+    }
+    default: break;
+  }
+  return QAbstractItemView::viewportEvent(e);
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsInserted(parent, start, end);
+  scheduleDelayedItemsLayout();
+}
+
+void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+  scheduleDelayedItemsLayout();
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+  // The last line rewritten may change the size of every line.
+  if (const int n = rows(); n > 0 && bottomRight.row() >= n - 1) scheduleDelayedItemsLayout();
 }
 
 void ListView::focusInEvent(QFocusEvent* e) {

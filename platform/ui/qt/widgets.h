@@ -7,7 +7,8 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QIcon>
-#include <QTableView>
+#include <QAbstractItemView>
+#include <QPersistentModelIndex>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QTextLayout>
@@ -104,39 +105,52 @@ class ListModel : public QAbstractListModel {
 // The lines a list box or combo box widget shows, nullptr for other widgets.
 ListModel* linesOf(QWidget* w);
 
-// A list box: a view over its ListModel, one column of lines of one height. The lines
-// lie, scroll and are hit as a plain list view of lines of one size lays them out: each
-// line is as high as the last line and as wide as the last line or the view, whichever
-// is wider. The view places a line by its number alone and works the scroll ranges out
-// from the count, where a list view walks every line to lay the list out. The program
-// finds lines itself from typed characters; the list adds no search.
-class ListView : public QTableView {
+// A list box: a view over its ListModel, lines of one size one below the other. Every
+// line is as high as the last line and as wide as the last line or the view, whichever is
+// wider; the vertical scroll bar counts lines (its value is the top line), the
+// horizontal one pixels. A line is placed, hit and painted by its number alone and the
+// scroll ranges come from the count: nothing walks the lines, where a list view keeps
+// the place of every line. Lines, scrolling and hits are a plain list view's. The
+// program finds lines itself from typed characters; the list adds no search.
+class ListView : public QAbstractItemView {
  public:
   explicit ListView(const ui::ListLike& l, QWidget* parent = nullptr);
   ListModel* lines() const { return lines_; }
   void keyboardSearch(const QString&) override {}
-  // Measures the last line, then lays the lines out by its size.
-  void doItemsLayout() override;
+  QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& p) const override;
+  // Measures the last line, then sets the scroll bars by its size.
+  void doItemsLayout() override;
 
  protected:
-  // The current line is the control's: taking the focus makes no line current.
-  void focusInEvent(QFocusEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   void updateGeometries() override;
   void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
+  // The current line is the control's: taking the focus makes no line current.
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
-  // The size of a line of one row of text in the view's font: the height new lines get
-  // before the last line is measured.
-  QSize plainLine() const;
-  void setLineHeight(int h);
-  // The line the scroll bar stands at is the top line, whole, at the end of the list too.
-  void topLineAtTop();
+  int rows() const { return lines_->rowCount(); }
+  int top() const;  // the top line
+  // Whole lines the view has room for (at least one).
+  int page() const;
+  // The line at a height of the view, or past the lines (-1 above the first).
+  int lineAtY(int y) const;
   ListModel* lines_;
-  int lineWidth_ = 0;  // the last line's width, 0 with no lines
+  QSize line_;                  // every line's size: the last line's
+  QPersistentModelIndex hover_;  // the line under the pointer
 };
 
 // A grid as a table: the first fixed row (when there is one) becomes the horizontal
