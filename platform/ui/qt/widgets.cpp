@@ -525,7 +525,7 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
       return;
   }
   const int row = index.row();
-  const int fromBottom = std::max(0, row - std::max(1, area.height() / line_.height()) + 1);
+  const int fromBottom = std::max(0, row - page() + 1);
   switch (hint) {
     case PositionAtTop: verticalScrollBar()->setValue(row); break;
     case PositionAtBottom: verticalScrollBar()->setValue(fromBottom); break;

@@ -3,11 +3,11 @@
 // model (form client areas, picture boxes, lines, shapes), the spin button, the thin
 // list model of list and combo boxes with the list box's view, and the thin table model
 // over a grid.
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QIcon>
-#include <QAbstractItemView>
 #include <QPersistentModelIndex>
 #include <QProxyStyle>
 #include <QRadioButton>
