@@ -3,10 +3,12 @@
 #include <QAbstractItemDelegate>
 #include <QBrush>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
@@ -440,30 +442,236 @@ ListModel* linesOf(QWidget* w) {
   return nullptr;
 }
 
-ListView::ListView(const ui::ListLike& l, QWidget* parent) : QListView(parent), lines_(new ListModel(l, this)) {
-  setModel(lines_);
-  setUniformItemSizes(true);
+ListView::ListView(const ui::ListLike& l, QWidget* parent) : QAbstractItemView(parent), lines_(new ListModel(l, this)) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setModel(lines_);
+  // Lines removed: the scroll ranges follow once they are gone.
+  connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
-// From this many lines on, a list is laid out on a grid: measuring the one line costs
-// about as much as the view's own look at a thousand lines.
-constexpr int kLinesOnAGrid = 1000;
-
 void ListView::doItemsLayout() {
-  // With lines of one size the view takes every line's size from the last line. Given
-  // that size as the grid (the lines are never wrapped and have no spacing), the places
-  // of the lines, their sizes, the scroll ranges and what is painted are the same.
-  QSize cell;
-  if (const int rows = lines_->rowCount(); rows >= kLinesOnAGrid) {
+  // A plain list of lines of one size takes every line's size from the last line.
+  if (const int n = rows(); n > 0) {
     QStyleOptionViewItem o;
     initViewItemOption(&o);
-    cell = itemDelegate()->sizeHint(o, lines_->index(rows - 1));
+    line_ = itemDelegate()->sizeHint(o, lines_->index(n - 1));
+  } else {
+    line_ = QSize();
   }
-  // The grid asks for a later layout, which the layout below makes needless.
-  if (cell != gridSize()) setGridSize(cell);
-  QListView::doItemsLayout();
+  QAbstractItemView::doItemsLayout();
+}
+
+int ListView::top() const { return verticalScrollBar()->value(); }
+
+int ListView::page() const {
+  const int h = std::max(1, line_.height());
+  return std::max(1, viewport()->height() / h);
+}
+
+int ListView::lineAtY(int y) const {
+  if (y < 0 || line_.height() <= 0) return -1;
+  return top() + y / line_.height();
+}
+
+int ListView::horizontalOffset() const {
+  return isRightToLeft() ? -horizontalScrollBar()->value() : horizontalScrollBar()->value();
+}
+
+int ListView::verticalOffset() const {
+  const int t = top();
+  return t < rows() ? t * line_.height() : 0;
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+  // Asked for a place, the view lays out first what it has been told of, as item views do.
+  const_cast<ListView*>(this)->executeDelayedItemsLayout();
+  if (!index.isValid() || index.model() != lines_ || index.row() >= rows() || !line_.isValid()) return {};
+  const int width = std::max(line_.width(), viewport()->width());
+  const int x = isRightToLeft() ? viewport()->width() - width - horizontalOffset() : -horizontalOffset();
+  return QRect(x, index.row() * line_.height() - verticalOffset(), width, line_.height());
+}
+
+QModelIndex ListView::indexAt(const QPoint& p) const {
+  const_cast<ListView*>(this)->executeDelayedItemsLayout();
+  const int row = lineAtY(p.y());
+  if (row < 0 || row >= rows()) return {};
+  const QModelIndex index = lines_->index(row);
+  return visualRect(index).contains(p) ? index : QModelIndex();
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // The lines measured first, and the scroll bars the measure brought or took away shown
+  // or hidden now (the scroll area does it on the event loop's next turn): a wide last
+  // line takes a line of the view's height for the horizontal bar.
+  executeDelayedItemsLayout();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  const QRect rect = visualRect(index);
+  if (!rect.isValid()) return;
+  const QRect area = viewport()->rect();
+  if (hint == EnsureVisible && area.contains(rect)) {
+    viewport()->update(rect);
+    return;
+  }
+  // Only the top line moves, as in a list of lines one below the other.
+  if (hint == EnsureVisible) {
+    if (rect.top() < area.top())
+      hint = PositionAtTop;
+    else if (rect.bottom() > area.bottom())
+      hint = PositionAtBottom;
+    else
+      return;
+  }
+  const int row = index.row();
+  const int fromBottom = std::max(0, row - page() + 1);
+  switch (hint) {
+    case PositionAtTop: verticalScrollBar()->setValue(row); break;
+    case PositionAtBottom: verticalScrollBar()->setValue(fromBottom); break;
+    case PositionAtCenter: verticalScrollBar()->setValue((row + fromBottom) / 2); break;
+    default: break;
+  }
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+  const int n = rows();
+  if (n == 0) return {};
+  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+  int row = current;
+  switch (action) {
+    case MoveUp:
+    case MovePrevious: row = current < 0 ? 0 : std::max(0, current - 1); break;
+    case MoveDown:
+    case MoveNext: row = std::min(n - 1, current + 1); break;
+    case MovePageUp: row = std::max(0, current - page()); break;
+    case MovePageDown: row = std::min(n - 1, std::max(0, current) + page()); break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = n - 1; break;
+    default: break;
+  }
+  return row >= 0 ? lines_->index(row) : QModelIndex();
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  // The lines the rectangle reaches down from the top of the view.
+  const QRect r = rect.normalized();
+  const int n = rows();
+  QItemSelection lines;
+  if (n > 0 && line_.isValid() && r.bottom() >= 0) {
+    const int first = lineAtY(std::max(0, r.top()));
+    const int last = std::min(n - 1, lineAtY(r.bottom()));
+    if (first < n) lines.select(lines_->index(first), lines_->index(last));
+  }
+  selectionModel()->select(lines, command);
+}
+
+QRegion ListView::visualRegionForSelection(const QItemSelection& selection) const {
+  QRegion region;
+  const QRect area = viewport()->rect();
+  for (const QItemSelectionRange& range : selection) {
+    if (!range.isValid() || range.model() != lines_) continue;
+    const int first = std::max(range.top(), top());
+    const int last = std::min({range.bottom(), top() + page(), rows() - 1});
+    if (first > last) continue;
+    region += visualRect(lines_->index(first)).united(visualRect(lines_->index(last))).intersected(area);
+  }
+  return region;
+}
+
+void ListView::updateGeometries() {
+  const int n = rows();
+  if (n == 0 || geometry().isEmpty() || !line_.isValid()) {
+    // Nothing to scroll; the steps stay as they were, as in a plain list.
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+  } else {
+    // Sideways by pixels, a step the width of a line.
+    QScrollBar* h = horizontalScrollBar();
+    h->setSingleStep(line_.width());
+    h->setPageStep(viewport()->width());
+    h->setRange(0, std::max(0, line_.width() - viewport()->width()));
+    // Up and down by lines; with every line in view a page is one more than the lines.
+    QScrollBar* v = verticalScrollBar();
+    const int inView = static_cast<long long>(n) * line_.height() <= viewport()->height() ? n + 1 : page();
+    v->setSingleStep(1);
+    v->setPageStep(inView);
+    v->setRange(0, std::max(0, n - inView));
+  }
+  QAbstractItemView::updateGeometries();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  // The vertical bar counts lines.
+  viewport()->scroll(isRightToLeft() ? -dx : dx, dy * line_.height());
+}
+
+void ListView::paintEvent(QPaintEvent* e) {
+  const int n = rows();
+  if (n == 0 || !line_.isValid()) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  QPainter painter(viewport());
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  const QStyle::State state = option.state;
+  const bool enabled = (state & QStyle::State_Enabled) != 0;
+  const QRect area = e->rect();
+  const int first = std::max(0, lineAtY(std::max(0, area.top())));
+  const int last = std::min(n - 1, lineAtY(std::max(0, area.bottom())));
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = lines_->index(row);
+    option.rect = visualRect(index);
+    option.state = state;
+    if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+    if (enabled) {
+      QPalette::ColorGroup group = QPalette::Normal;
+      if (!(lines_->flags(index) & Qt::ItemIsEnabled)) {
+        option.state &= ~QStyle::State_Enabled;
+        group = QPalette::Disabled;
+      }
+      option.palette.setCurrentColorGroup(group);
+    }
+    if (focus && current == index) option.state |= QStyle::State_HasFocus;
+    option.state.setFlag(QStyle::State_MouseOver, index == hover_);
+    itemDelegate()->paint(&painter, option, index);
+  }
+}
+
+bool ListView::viewportEvent(QEvent* e) {
+  // The line under the pointer is drawn as such, as in the item views.
+  switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave: {
+      const QModelIndex now =
+          e->type() == QEvent::HoverLeave ? QModelIndex() : indexAt(static_cast<QHoverEvent*>(e)->position().toPoint());
+      if (now != hover_) {
+        if (hover_.isValid()) viewport()->update(visualRect(hover_));
+        hover_ = now;
+        if (hover_.isValid()) viewport()->update(visualRect(hover_));
+      }
+      break;
+    }
+    default: break;
+  }
+  return QAbstractItemView::viewportEvent(e);
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsInserted(parent, start, end);
+  scheduleDelayedItemsLayout();
+}
+
+void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+  scheduleDelayedItemsLayout();
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+  // The last line rewritten may change the size of every line.
+  if (const int n = rows(); n > 0 && bottomRight.row() >= n - 1) scheduleDelayedItemsLayout();
 }
 
 void ListView::focusInEvent(QFocusEvent* e) {

@@ -3,11 +3,12 @@
 // model (form client areas, picture boxes, lines, shapes), the spin button, the thin
 // list model of list and combo boxes with the list box's view, and the thin table model
 // over a grid.
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QIcon>
-#include <QListView>
+#include <QPersistentModelIndex>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QTextLayout>
@@ -104,24 +105,52 @@ class ListModel : public QAbstractListModel {
 // The lines a list box or combo box widget shows, nullptr for other widgets.
 ListModel* linesOf(QWidget* w);
 
-// A list box: a view over its ListModel. Lines are all one height, so the view measures
-// one line, not every line. The program finds lines itself from typed characters; the
-// list adds no search.
-class ListView : public QListView {
+// A list box: a view over its ListModel, lines of one size one below the other. Every
+// line is as high as the last line and as wide as the last line or the view, whichever is
+// wider; the vertical scroll bar counts lines (its value is the top line), the
+// horizontal one pixels. A line is placed, hit and painted by its number alone and the
+// scroll ranges come from the count: nothing walks the lines, where a list view keeps
+// the place of every line. Lines, scrolling and hits are a plain list view's. The
+// program finds lines itself from typed characters; the list adds no search.
+class ListView : public QAbstractItemView {
  public:
   explicit ListView(const ui::ListLike& l, QWidget* parent = nullptr);
   ListModel* lines() const { return lines_; }
   void keyboardSearch(const QString&) override {}
-  // Lays a long list out on a grid of the one line size: the view then places each line
-  // by the grid alone, where it would ask the model for each of thousands of lines.
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& p) const override;
+  // Measures the last line, then sets the scroll bars by its size.
   void doItemsLayout() override;
 
  protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
   // The current line is the control's: taking the focus makes no line current.
   void focusInEvent(QFocusEvent* e) override;
 
  private:
+  int rows() const { return lines_->rowCount(); }
+  int top() const;  // the top line
+  // Whole lines the view has room for (at least one).
+  int page() const;
+  // The line at a height of the view, or past the lines (-1 above the first).
+  int lineAtY(int y) const;
   ListModel* lines_;
+  QSize line_;                  // every line's size: the last line's
+  QPersistentModelIndex hover_;  // the line under the pointer
 };
 
 // A grid as a table: the first fixed row (when there is one) becomes the horizontal

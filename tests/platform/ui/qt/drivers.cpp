@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -154,7 +154,7 @@ void QtDriver::key(ui::Control& c, int keyCode, int shift) {
 
 void QtDriver::select(ui::ListBox& l, int i, int shift) {
   ui::qt::flush();
-  auto* view = qobject_cast<QListView*>(ui::qt::widgetOf(l));
+  auto* view = qobject_cast<QAbstractItemView*>(ui::qt::widgetOf(l));
   ASSERT_NE(view, nullptr);
   ASSERT_LT(i, view->model()->rowCount());
   const QModelIndex line = view->model()->index(i, 0);

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -36,12 +38,12 @@ std::vector<std::string> numbered(int n, int from = 0) {
   return out;
 }
 
-QListView* viewOf(const ui::ListBox& l) { return qobject_cast<QListView*>(ui::qt::widgetOf(l)); }
+QAbstractItemView* viewOf(const ui::ListBox& l) { return qobject_cast<QAbstractItemView*>(ui::qt::widgetOf(l)); }
 
 // The user scrolls line i into view and clicks it.
 void clickLine(ui::ListBox& l, int i, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   ui::qt::flush();
-  QListView* v = viewOf(l);
+  QAbstractItemView* v = viewOf(l);
   ASSERT_NE(v, nullptr);
   const QModelIndex line = v->model()->index(i, 0);
   v->scrollTo(line);
@@ -54,7 +56,7 @@ void press(ui::ListBox& l, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModif
 }
 
 // The lines the view shows selected, in order.
-std::vector<int> viewSelection(QListView* v) {
+std::vector<int> viewSelection(QAbstractItemView* v) {
   std::vector<int> rows;
   for (const QModelIndex& i : v->selectionModel()->selectedIndexes()) rows.push_back(i.row());
   std::sort(rows.begin(), rows.end());
@@ -69,10 +71,10 @@ std::vector<int> modelSelection(const ui::ListBox& l) {
 }
 
 // The line at the top of the view.
-int topLine(QListView* v) { return v->indexAt(QPoint(2, 2)).row(); }
+int topLine(QAbstractItemView* v) { return v->indexAt(QPoint(2, 2)).row(); }
 
 // The whole of line i lies in the view.
-bool inView(QListView* v, int i) {
+bool inView(QAbstractItemView* v, int i) {
   const QRect r = v->visualRect(v->model()->index(i, 0));
   return r.isValid() && v->viewport()->rect().contains(r);
 }
@@ -142,7 +144,7 @@ TEST_F(QtListBox, FilledChangedClickedAndKeyedTheViewFollowsTheModel) {
          l.addItems(numbered(100));
          clickLine(l, 3);
          l.clear();
-         QListView* v = viewOf(l);
+         QAbstractItemView* v = viewOf(l);
          QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
        },
        0, -1, {}},
@@ -271,7 +273,7 @@ TEST_F(QtListBox, FilledChangedClickedAndKeyedTheViewFollowsTheModel) {
     f.List1.setMultiSelect(c.multi);
     f.show();
     ui::qt::flush();
-    QListView* v = viewOf(f.List1);
+    QAbstractItemView* v = viewOf(f.List1);
     ASSERT_NE(v, nullptr);
     c.act(f.List1);
     ui::qt::flush();
@@ -322,7 +324,7 @@ TEST_F(QtListBox, LinesMadeWhenShownAreDrawnFromTheirData) {
   f.show();
   ui::qt::flush();
   QCoreApplication::processEvents();
-  QListView* v = viewOf(f.List1);
+  QAbstractItemView* v = viewOf(f.List1);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->model()->rowCount(), 400);
   EXPECT_LT(made, 100);  // the lines in view, not every line
@@ -366,7 +368,7 @@ TEST_F(QtListBox, ClicksRaiseTheListsEvents) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Text1.LostFocus", "List1.GotFocus", "List1.Click 2"}));
   journal().clear();
   // A double click as the window system delivers it: a click, then the second press.
-  QListView* v = viewOf(f.List1);
+  QAbstractItemView* v = viewOf(f.List1);
   const QPoint at = v->visualRect(v->model()->index(1, 0)).center();
   QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -385,7 +387,7 @@ TEST_F(QtListBox, ALongListKeepsItsPlaceWhenALineGoes) {
   f.List1.clear();
   f.List1.addItems(numbered(30000));
   ui::qt::flush();
-  QListView* v = viewOf(f.List1);
+  QAbstractItemView* v = viewOf(f.List1);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(qobject_cast<QListWidget*>(v), nullptr);
   EXPECT_EQ(v->model()->rowCount(), 30000);
@@ -480,7 +482,7 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
     c.act(f.List1);
     ui::qt::flush();
     QCoreApplication::processEvents();
-    QListView* v = viewOf(f.List1);
+    QAbstractItemView* v = viewOf(f.List1);
     ASSERT_NE(v, nullptr);
     // The plain view beside it: the same lines, size, font and current line.
     QStringList lines;
@@ -503,6 +505,7 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
       const QScrollBar* theirs = o == Qt::Vertical ? plain.verticalScrollBar() : plain.horizontalScrollBar();
       EXPECT_EQ(ours->maximum(), theirs->maximum()) << (o == Qt::Vertical ? "vertical" : "horizontal");
       EXPECT_EQ(ours->pageStep(), theirs->pageStep());
+      EXPECT_EQ(ours->singleStep(), theirs->singleStep());
       EXPECT_EQ(ours->value(), theirs->value());
     }
     const int n = model.rowCount();
@@ -512,6 +515,160 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
     }
     for (const int y : {2, v->viewport()->height() / 2, v->viewport()->height() - 2})
       EXPECT_EQ(v->indexAt(QPoint(3, y)).row(), plain.indexAt(QPoint(3, y)).row()) << "at " << y;
+    f.unload();
+  }
+}
+
+// What the user does to a shown list box: keys, clicks and double clicks on lines in
+// view, the wheel, and lines the window adds and removes meanwhile. The control's current
+// line and selection follow, and after each step the box is scrolled as a plain list
+// view of the same lines turned by the same wheel and scrolled to each new current line.
+TEST_F(QtListBox, KeysClicksAndTheWheelScrollItAsAPlainListView) {
+  enum class Do { Key, Click, DblClick, Wheel, Insert, Remove };
+  struct Step {
+    Do what;
+    int arg;  // the key; the line counted from the top of the view; the wheel's angle; the line
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+  };
+  struct UserCase {
+    const char* what;
+    Multi multi;
+    int lines;
+    std::vector<Step> steps;
+    int index;                  // ListIndex after
+    std::vector<int> selected;  // the selected lines after
+    int dblClicks;
+  };
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Do::Key, k, m}; };
+  const auto click = [](int shown, Qt::KeyboardModifiers m = Qt::NoModifier) { return Step{Do::Click, shown, m}; };
+  const Step wheelDown{Do::Wheel, -120}, wheelUp{Do::Wheel, 120};
+  const auto range = [](int from, int to) {
+    std::vector<int> out;
+    for (int i = from; i <= to; ++i) out.push_back(i);
+    return out;
+  };
+  const UserCase cases[] = {
+      {"Down past the last line in view", Multi::None, 300, {click(0), key(Qt::Key_Down), key(Qt::Key_Down),
+        key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down),
+        key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down),
+        key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down)}, 15, {15}, 0},
+      {"Page Down twice, then Page Up and Up", Multi::None, 300,
+       {click(0), key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_Up)}, 9, {9}, 0},
+      {"End, then Up, then Home", Multi::None, 300,
+       {click(1), key(Qt::Key_End), key(Qt::Key_Up), key(Qt::Key_Up), key(Qt::Key_Home)}, 0, {0}, 0},
+      {"End, then Page Up back into a page above", Multi::None, 300,
+       {click(0), key(Qt::Key_End), key(Qt::Key_PageUp), key(Qt::Key_PageUp)}, 279, {279}, 0},
+      {"the wheel turned down, then a click on a line in view", Multi::None, 300,
+       {wheelDown, wheelDown, wheelDown, wheelDown, click(2)}, 14, {14}, 0},
+      {"the wheel turned up at the top", Multi::None, 300, {click(0), wheelUp, key(Qt::Key_Down)}, 1, {1}, 0},
+      {"the wheel takes the current line out of view, Down brings it back", Multi::None, 300,
+       {click(1), wheelDown, wheelDown, wheelDown, key(Qt::Key_Down)}, 2, {2}, 0},
+      {"the wheel at the end of the list", Multi::None, 300,
+       {click(0), key(Qt::Key_End), wheelDown, wheelUp, click(0)}, 290, {290}, 0},
+      {"a double click on a line the wheel brought", Multi::None, 300,
+       {wheelDown, wheelDown, {Do::DblClick, 1}}, 7, {7}, 1},
+      {"a line inserted above the view", Multi::None, 300, {click(0), key(Qt::Key_End), {Do::Insert, 0}}, 300,
+       {300}, 0},
+      {"a line removed above the view", Multi::None, 300, {click(0), key(Qt::Key_End), {Do::Remove, 0}}, 298,
+       {298}, 0},
+      {"a line inserted in view below the current one", Multi::None, 300,
+       {wheelDown, click(3), {Do::Insert, 8}, key(Qt::Key_Down)}, 7, {7}, 0},
+      {"the current line removed, then Down", Multi::None, 300,
+       {wheelDown, click(3), {Do::Remove, 6}, key(Qt::Key_Down)}, 0, {0}, 0},
+      {"a short list: keys and the wheel", Multi::None, 5,
+       {click(0), key(Qt::Key_End), wheelDown, key(Qt::Key_PageUp), wheelUp}, 0, {0}, 0},
+      {"a long list: End, the wheel up, a click", Multi::None, 30000,
+       {click(0), key(Qt::Key_End), wheelUp, wheelUp, click(0)}, 29987, {29987}, 0},
+      {"Extended: Shift+Page Down selects a page", Multi::Extended, 300,
+       {click(0), key(Qt::Key_PageDown, Qt::ShiftModifier)}, 10, range(0, 10), 0},
+      {"Extended: Shift+click on a line the wheel brought", Multi::Extended, 300,
+       {click(2), wheelDown, wheelDown, click(4, Qt::ShiftModifier)}, 10, range(2, 10), 0},
+      {"Simple: clicks between turns of the wheel", Multi::Simple, 300,
+       {wheelDown, click(0), wheelDown, click(4), key(Qt::Key_End)}, 299, {3, 10, 299}, 0},
+  };
+  for (const UserCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& f = ui::form<ProbeForm>();
+    f.List1.clear();
+    f.List1.setMultiSelect(c.multi);
+    f.show();
+    f.List1.addItems(numbered(c.lines));
+    ui::qt::flush();
+    QCoreApplication::processEvents();
+    QAbstractItemView* v = viewOf(f.List1);
+    ASSERT_NE(v, nullptr);
+    journal().clear();
+    // The plain view beside it: the same lines, size and font.
+    QStringList texts;
+    for (int i = 0; i < f.List1.listCount(); ++i) texts << QString::fromStdString(f.List1.list(i));
+    QStringListModel model(texts);
+    QListView plain(v->parentWidget());
+    plain.setUniformItemSizes(true);
+    plain.setModel(&model);
+    plain.setFont(v->font());
+    plain.setGeometry(v->geometry());
+    plain.show();
+    QCoreApplication::processEvents();
+    const auto wheel = [](QWidget* at, int angle) {
+      const QPoint p = at->rect().center();
+      QWheelEvent e(p, at->mapToGlobal(p), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+      QApplication::sendEvent(at, &e);
+    };
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      const Step& s = c.steps[k];
+      SCOPED_TRACE("step " + std::to_string(k));
+      ui::qt::flush();
+      const QPoint shown(5, v->visualRect(v->model()->index(std::max(0, topLine(v)), 0)).center().y() +
+                                s.arg * v->visualRect(v->model()->index(0, 0)).height());
+      switch (s.what) {
+        case Do::Key: QTest::keyClick(v, static_cast<Qt::Key>(s.arg), s.mods); break;
+        case Do::Click: QTest::mouseClick(v->viewport(), Qt::LeftButton, s.mods, shown); break;
+        case Do::DblClick:
+          // As the window system delivers it: a click, then the second press.
+          QTest::mouseClick(v->viewport(), Qt::LeftButton, s.mods, shown);
+          QTest::mouseDClick(v->viewport(), Qt::LeftButton, s.mods, shown);
+          QTest::mouseRelease(v->viewport(), Qt::LeftButton, s.mods, shown);
+          break;
+        case Do::Wheel:
+          wheel(v->viewport(), s.arg);
+          wheel(plain.viewport(), s.arg);
+          break;
+        case Do::Insert:
+          f.List1.addItem("Вставка", s.arg);
+          model.insertRows(s.arg, 1);
+          model.setData(model.index(s.arg), QStringLiteral("Вставка"));
+          break;
+        case Do::Remove:
+          f.List1.removeItem(s.arg);
+          model.removeRows(s.arg, 1);
+          break;
+      }
+      ui::qt::flush();
+      QCoreApplication::processEvents();
+      if (s.what != Do::Wheel && f.List1.listIndex() >= 0) {
+        const QModelIndex current = model.index(f.List1.listIndex());
+        plain.selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        plain.scrollTo(current);
+        QCoreApplication::processEvents();
+      }
+      ASSERT_EQ(v->model()->rowCount(), model.rowCount());
+      EXPECT_EQ(v->verticalScrollBar()->value(), plain.verticalScrollBar()->value());
+      EXPECT_EQ(v->verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+      EXPECT_EQ(v->horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
+      EXPECT_EQ(topLine(v), plain.indexAt(QPoint(2, 2)).row());
+      EXPECT_EQ(v->currentIndex().row(), f.List1.listIndex());
+      if (f.List1.listIndex() >= 0) {
+        EXPECT_EQ(v->visualRect(v->currentIndex()), plain.visualRect(model.index(f.List1.listIndex())));
+      }
+    }
+    EXPECT_EQ(f.List1.listIndex(), c.index);
+    EXPECT_EQ(modelSelection(f.List1), c.selected);
+    EXPECT_EQ(viewSelection(v), c.selected);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), std::string("List1.DblClick")), c.dblClicks);
+    if (c.index >= 0) {
+      EXPECT_TRUE(inView(v, c.index)) << "line " << c.index << " out of view, top " << topLine(v);
+    }
     f.unload();
   }
 }

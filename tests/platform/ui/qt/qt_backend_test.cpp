@@ -25,7 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,7 +106,7 @@ TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
   EXPECT_FALSE(widget<QRadioButton>(f.Option2)->isChecked());
   EXPECT_EQ(widget<QRadioButton>(f.Option1)->parentWidget(), ui::qt::widgetOf(f.Frame1));
 
-  auto* list = widget<QListView>(f.List1);
+  auto* list = widget<QAbstractItemView>(f.List1);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(qobject_cast<QListWidget*>(list), nullptr);  // a view over the list's lines, not a copy of them
   EXPECT_EQ(list->model()->rowCount(), 3);
@@ -149,7 +149,7 @@ TEST_F(QtUi, ListLinesFollowEveryChange) {
     return s;
   };
   // The lines the view lays out, each read where the view draws it.
-  const auto shownList = [](QListView* w) {
+  const auto shownList = [](QAbstractItemView* w) {
     QStringList s;
     for (int i = 0; i < w->model()->rowCount(); ++i) {
       const QModelIndex line = w->model()->index(i, 0);
@@ -192,7 +192,7 @@ TEST_F(QtUi, ListLinesFollowEveryChange) {
   for (ui::ListLike* l : {static_cast<ui::ListLike*>(&f.List1), static_cast<ui::ListLike*>(&f.Combo1)}) {
     for (const Step& s : steps) {
       s.change(*l);
-      auto* list = widget<QListView>(*l);
+      auto* list = widget<QAbstractItemView>(*l);
       auto* combo = widget<QComboBox>(*l);
       ASSERT_TRUE(list || combo);
       EXPECT_EQ(list ? shownList(list) : shownCombo(combo), lines(*l)) << l->name() << ": " << s.what;
@@ -583,7 +583,7 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Text1.Change абв", "List1.Click 2", "Check1.Click 1",
                                                  "VScroll1.Change 7"}));
   EXPECT_EQ(widget<QLineEdit>(f.Text1)->text(), QStringLiteral("абв"));
-  EXPECT_EQ(widget<QListView>(f.List1)->currentIndex().row(), 2);
+  EXPECT_EQ(widget<QAbstractItemView>(f.List1)->currentIndex().row(), 2);
   EXPECT_TRUE(widget<QCheckBox>(f.Check1)->isChecked());
   EXPECT_EQ(widget<QScrollBar>(f.VScroll1)->value(), 7);
   EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Другая"));
