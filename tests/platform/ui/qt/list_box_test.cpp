@@ -79,6 +79,24 @@ bool inView(QAbstractItemView* v, int i) {
   return r.isValid() && v->viewport()->rect().contains(r);
 }
 
+// A plain list view beside the box: the same lines, size and font.
+struct PlainBeside {
+  static QStringList linesOf(const ui::ListBox& l) {
+    QStringList lines;
+    for (int i = 0; i < l.listCount(); ++i) lines << QString::fromStdString(l.list(i));
+    return lines;
+  }
+  PlainBeside(const ui::ListBox& l, QAbstractItemView* v) : model(linesOf(l)), view(v->parentWidget()) {
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.setFont(v->font());
+    view.setGeometry(v->geometry());
+    view.show();
+  }
+  QStringListModel model;
+  QListView view;
+};
+
 using Multi = ui::ListBox::MultiSelect;
 
 struct Case {
@@ -484,16 +502,10 @@ TEST_F(QtListBox, LinesLieWhereAPlainListViewPutsThem) {
     QCoreApplication::processEvents();
     QAbstractItemView* v = viewOf(f.List1);
     ASSERT_NE(v, nullptr);
-    // The plain view beside it: the same lines, size, font and current line.
-    QStringList lines;
-    for (int i = 0; i < f.List1.listCount(); ++i) lines << QString::fromStdString(f.List1.list(i));
-    QStringListModel model(lines);
-    QListView plain(v->parentWidget());
-    plain.setUniformItemSizes(true);
-    plain.setModel(&model);
-    plain.setFont(v->font());
-    plain.setGeometry(v->geometry());
-    plain.show();
+    // The plain view beside it, with the same current line.
+    PlainBeside beside(f.List1, v);
+    QStringListModel& model = beside.model;
+    QListView& plain = beside.view;
     if (f.List1.listIndex() >= 0) {
       plain.setCurrentIndex(model.index(f.List1.listIndex()));
       plain.scrollTo(model.index(f.List1.listIndex()));
@@ -598,16 +610,9 @@ TEST_F(QtListBox, KeysClicksAndTheWheelScrollItAsAPlainListView) {
     QAbstractItemView* v = viewOf(f.List1);
     ASSERT_NE(v, nullptr);
     journal().clear();
-    // The plain view beside it: the same lines, size and font.
-    QStringList texts;
-    for (int i = 0; i < f.List1.listCount(); ++i) texts << QString::fromStdString(f.List1.list(i));
-    QStringListModel model(texts);
-    QListView plain(v->parentWidget());
-    plain.setUniformItemSizes(true);
-    plain.setModel(&model);
-    plain.setFont(v->font());
-    plain.setGeometry(v->geometry());
-    plain.show();
+    PlainBeside beside(f.List1, v);
+    QStringListModel& model = beside.model;
+    QListView& plain = beside.view;
     QCoreApplication::processEvents();
     const auto wheel = [](QWidget* at, int angle) {
       const QPoint p = at->rect().center();
