@@ -702,6 +702,9 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   const auto shown = [nds](const KnigaSums& row, const std::array<bool, 6>& beyond, std::size_t c) {
     return !beyond[c] && (c == 0 || !nds || row[c] != Cy{});
   };
+  // A line is made in its whole size in blanks and its fields and amounts put at their
+  // places; an amount that no cell could hold (one written from its double) has the line
+  // appended field after field instead.
   for (std::size_t i = 1; i <= m; ++i) {
     const RowTexts& t = rowTexts[i];
     const std::size_t dataAt = rowTexts[i - 1].dataEnd;
@@ -709,34 +712,44 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     const KnigaSums& row = out.SumNakl[i];
     const std::array<bool, 6>& rowBeyond = out.beyondNakl[i];
     const bool anyBeyond = std::ranges::find(rowBeyond, true) != rowBeyond.end();
+    const std::string_view data = std::string_view(dataTexts).substr(dataAt, t.dataEnd - dataAt);
+    char digits[24];
+    const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+    const std::string_view beyondWords = anyBeyond ? core::kTotalBeyondRange : std::string_view();
     // The line's bytes: its columns' characters, one byte each but in the texts.
-    std::string& line = out.lines.emplace_back();
-    line.reserve(cols.nomPP + 1 + cols.dataNom + (t.dataEnd - dataAt - t.dataLength) + cols.naz + (card.naz.size() - card.nazLength) +
-                 cols.inn + (card.inn.size() - card.innLength) + moneyWidth + (nds ? 0 : 2) +
-                 (anyBeyond ? (nds ? 2 : 0) + core::kTotalBeyondRange.size() : 0));
-    {
-      char digits[24];
-      const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
-      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
-      line.append(digits, len);
+    const std::size_t nomPP = std::max(cols.nomPP, len), dataNom = cols.dataNom + (data.size() - t.dataLength),
+                      naz = cols.naz + (card.naz.size() - card.nazLength), inn = cols.inn + (card.inn.size() - card.innLength);
+    const std::size_t cellsAt = nomPP + 1 + dataNom + naz + inn;
+    std::string& line = out.lines.emplace_back(
+        cellsAt + moneyWidth + (nds ? 0 : 2) + (anyBeyond ? (nds ? 2 : 0) + beyondWords.size() : 0), ' ');
+    char* const l = line.data();
+    std::memcpy(l + nomPP - len, digits, len);  // right-aligned, as fieldNumber
+    std::memcpy(l + nomPP + 1, data.data(), data.size());
+    std::memcpy(l + nomPP + 1 + dataNom, card.naz.data(), card.naz.size());
+    std::memcpy(l + nomPP + 1 + dataNom + naz, card.inn.data(), card.inn.size());
+    std::size_t cellEnd = cellsAt;
+    bool placed = true;
+    for (std::size_t c = 0; c < cells && placed; ++c) {
+      cellEnd += cols.money[c];
+      if (!shown(row, rowBeyond, c)) continue;
+      char room[base::NumberPattern::kFigureRoom];
+      const std::string_view figure = cellFormat().figureText(room, row[c]);
+      placed = figure.data() && figure.size() < cols.money[c];
+      if (placed) std::memcpy(l + cellEnd - figure.size(), figure.data(), figure.size());
     }
-    line += ' ';
-    line.append(dataTexts, dataAt, t.dataEnd - dataAt);
-    line.append(cols.dataNom - t.dataLength, ' ');
-    line += card.naz;
-    line.append(cols.naz - card.nazLength, ' ');
-    line += card.inn;
-    line.append(cols.inn - card.innLength, ' ');
-    for (std::size_t c = 0; c < cells; ++c) {
-      if (shown(row, rowBeyond, c))
-        cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
-      else
-        line.append(cols.money[c], ' ');
-    }
-    if (!nds) line += "  ";
-    if (anyBeyond) {
-      if (nds) line += "  ";
-      line += core::kTotalBeyondRange;
+    if (!placed) {
+      line.resize(cellsAt);
+      for (std::size_t c = 0; c < cells; ++c) {
+        if (shown(row, rowBeyond, c))
+          cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
+        else
+          line.append(cols.money[c], ' ');
+      }
+      if (!nds) line += "  ";
+      if (anyBeyond && nds) line += "  ";
+      line += beyondWords;
+    } else if (anyBeyond) {
+      std::memcpy(line.data() + line.size() - beyondWords.size(), beyondWords.data(), beyondWords.size());
     }
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }
