@@ -371,13 +371,15 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     std::vector<Uzel>().swap(found);
   }
 
-  // Writing. The margin and supplier column of each supplier's lines are laid out once.
+  // Writing. The line of each supplier is laid out once as far as its own columns go:
+  // the margin and the supplier, then the blank columns of the dates and figures.
   const std::int32_t kolPost = static_cast<std::int32_t>(masPost.size()) - 1;
-  const std::string margin(11, ' ');
+  const std::string margin(11, ' '), datedBlank(43, ' ');
   std::vector<std::string> postCol(static_cast<std::size_t>(std::max(kolPost, 0)) + 1);
   for (std::int32_t p = 1; p <= kolPost; ++p)
-    postCol[static_cast<std::size_t>(p)] = margin + base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24);
-  const std::string prodCol = margin + base::fitWidth("Производство", 24), blankCol = margin + std::string(24, ' ');
+    postCol[static_cast<std::size_t>(p)] = margin + base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24) + datedBlank;
+  const std::string prodCol = margin + base::fitWidth("Производство", 24) + datedBlank,
+                    blankCol = margin + std::string(24, ' ') + datedBlank;
   // Stock left as plain text, prices with two to four decimals, quantities ordered with
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
@@ -455,21 +457,22 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       text += s.Kontr == 0                         ? prodCol
               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
                                                    : blankCol;
-      text += dates.of(s.DataPosl);
-      const std::size_t ordered = text.size();
-      text.append(33, ' ');
-      char* const o = text.data() + ordered;
-      bool placed = true;
-      if (s.KolZak.ticks > 0) {
-        placed = kQty.putFigure<10>(o + 10, s.KolZak);
+      const std::size_t dated = text.size() - datedBlank.size();
+      char* const o = text.data() + dated;
+      const std::string_view last = dates.of(s.DataPosl);
+      bool placed = last.size() == 10;
+      if (placed) std::memcpy(o, last.data(), 10);
+      if (placed && s.KolZak.ticks > 0) {
+        placed = kQty.putFigure<10>(o + 20, s.KolZak);
         if (placed) {
           const std::string_view d = dates.of(s.DataZak);
           placed = d.size() == 10;
-          if (placed) std::memcpy(o + 11, d.data(), 10);
+          if (placed) std::memcpy(o + 21, d.data(), 10);
         }
       }
-      if (!placed || !kPrice.putFigure<12>(o + 33, s.ZenZak)) {
-        text.resize(ordered);
+      if (!placed || !kPrice.putFigure<12>(o + 43, s.ZenZak)) {
+        text.resize(dated);
+        text += dates.of(s.DataPosl);
         if (s.KolZak.ticks > 0) {
           money(kQty, s.KolZak, 10);
           text += ' ';
