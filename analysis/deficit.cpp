@@ -320,7 +320,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     std::int32_t pos;
     std::int16_t Kontr;
     double DataPosl, DataZak;
-    rec::Cy KolZak, ZenZak;
+    std::int64_t kolZak, zenZak;  // the ticks of the quantity and price ordered
   };
   std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
   std::vector<Uzel> found;
@@ -348,7 +348,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
                   continue;
                 ++perv[static_cast<std::size_t>(pos) + 1];
                 found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
-                                 cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
+                                 rec::getI64(s + kStatKolZak), rec::getI64(s + kStatZenZak)});
               }
             },
             [&](std::size_t records) { found.reserve(records); });
@@ -452,6 +452,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     out.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
+      const rec::Cy kolZak = rec::Cy::fromTicks(s.kolZak), zenZak = rec::Cy::fromTicks(s.zenZak);
       // The margin and supplier, the date of the last purchase; the quantity and date of
       // the order, blank without one; the purchase price.
       text += s.Kontr == 0                         ? prodCol
@@ -462,25 +463,25 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
       const std::string_view last = dates.of(s.DataPosl);
       bool placed = last.size() == 10;
       if (placed) std::memcpy(o, last.data(), 10);
-      if (placed && s.KolZak.ticks > 0) {
-        placed = kQty.putFigure<10>(o + 20, s.KolZak);
+      if (placed && kolZak.ticks > 0) {
+        placed = kQty.putFigure<10>(o + 20, kolZak);
         if (placed) {
           const std::string_view d = dates.of(s.DataZak);
           placed = d.size() == 10;
           if (placed) std::memcpy(o + 21, d.data(), 10);
         }
       }
-      if (!placed || !kPrice.putFigure<12>(o + 43, s.ZenZak)) {
+      if (!placed || !kPrice.putFigure<12>(o + 43, zenZak)) {
         text.resize(dated);
         text += dates.of(s.DataPosl);
-        if (s.KolZak.ticks > 0) {
-          money(kQty, s.KolZak, 10);
+        if (kolZak.ticks > 0) {
+          money(kQty, kolZak, 10);
           text += ' ';
           text += dates.of(s.DataZak);
         } else {
           text.append(21, ' ');
         }
-        money(kPrice, s.ZenZak, 12);
+        money(kPrice, zenZak, 12);
       }
       out.endLine();
     }
