@@ -626,7 +626,6 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
-    const std::size_t dataStart = dataTexts.size();
     // The notes of a day stand together: a day's "dd-mm" is made once.
     if (p == 1 || h.Data != lastDate) {
       lastDate = h.Data;
@@ -634,16 +633,23 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     }
     dataTexts += lastDay;
     dataTexts += ' ';
+    // Its characters: the day's five, the blank and the number's, one a digit or a sign,
+    // or one a stored byte.
+    std::size_t numberLength;
     if (nds) {
       char digits[8];
       const std::int16_t nom = h.NomFaktur >= 1 ? h.NomFaktur : h.Nom;
-      dataTexts.append(digits, std::to_chars(digits, digits + sizeof digits, nom).ptr);
+      char* const end = std::to_chars(digits, digits + sizeof digits, nom).ptr;
+      dataTexts.append(digits, end);
+      numberLength = static_cast<std::size_t>(end - digits);
     } else {
-      base::appendUtf8Of1251(dataTexts, h.nomDokStored());
+      const std::string_view stored = h.nomDokStored();
+      base::appendUtf8Of1251(dataTexts, stored);
+      numberLength = stored.size();
     }
     RowTexts& t = rowTexts[p];
     t.dataEnd = dataTexts.size();
-    t.dataLength = base::charCount(std::string_view(dataTexts).substr(dataStart));
+    t.dataLength = 5 + 1 + numberLength;
     cols.dataNom = std::max(cols.dataNom, t.dataLength + 1);
     t.card = kontr.ready(h.Kontr);
     const CardColumns::Columns card = kontr.columns(t.card);
