@@ -106,6 +106,8 @@ class CardColumns {
         },
         [&](std::size_t count) { bytes_.reserve(count * kKept); });
     made_.resize(cards + 2);
+    // Room for every card's texts, two bytes a character of its name.
+    text_.reserve(cards * (2 * 19 + kInn.width));
     none_ = cards + 1;
     made_[0] = columns("Производство", " ");  // code 0
     made_[none_] = columns("", "");
@@ -644,7 +646,11 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       numberLength = static_cast<std::size_t>(end - digits);
     } else {
       const std::string_view stored = h.nomDokStored();
-      base::appendUtf8Of1251(dataTexts, stored);
+      // Digits and Latin letters are their own UTF-8.
+      if (std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        dataTexts += stored;
+      else
+        base::appendUtf8Of1251(dataTexts, stored);
       numberLength = stored.size();
     }
     RowTexts& t = rowTexts[p];
