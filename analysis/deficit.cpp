@@ -377,7 +377,8 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
   const std::string margin(11, ' '), datedBlank(43, ' ');
   std::vector<std::string> postCol(static_cast<std::size_t>(std::max(kolPost, 0)) + 1);
   for (std::int32_t p = 1; p <= kolPost; ++p)
-    postCol[static_cast<std::size_t>(p)] = margin + base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24) + datedBlank;
+    postCol[static_cast<std::size_t>(p)] =
+        margin + base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24) + datedBlank;
   const std::string prodCol = margin + base::fitWidth("Производство", 24) + datedBlank,
                     blankCol = margin + std::string(24, ' ') + datedBlank;
   // Stock left as plain text, prices with two to four decimals, quantities ordered with

@@ -730,7 +730,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     const std::string_view beyondWords = anyBeyond ? core::kTotalBeyondRange : std::string_view();
     // The line's bytes: its columns' characters, one byte each but in the texts.
     const std::size_t nomPP = std::max(cols.nomPP, len), dataNom = cols.dataNom + (data.size() - t.dataLength),
-                      naz = cols.naz + (card.naz.size() - card.nazLength), inn = cols.inn + (card.inn.size() - card.innLength);
+                      naz = cols.naz + (card.naz.size() - card.nazLength),
+                      inn = cols.inn + (card.inn.size() - card.innLength);
     const std::size_t cellsAt = nomPP + 1 + dataNom + naz + inn;
     std::string& line = out.lines.emplace_back(
         cellsAt + moneyWidth + (nds ? 0 : 2) + (anyBeyond ? (nds ? 2 : 0) + beyondWords.size() : 0), ' ');
