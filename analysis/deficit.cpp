@@ -158,78 +158,27 @@ class DateColumns {
   std::string other_;
 };
 
-// The lines of the list written at the end of its one buffer (`text`, the line being
-// written beginning at `lineStart`). The pieces of a line are gathered in a buffer on the
-// stack and appended at once; a figure as wide as its column or wider, which base::
-// appendFigure lays out against what the line holds before it, has the gathered pieces
-// appended first.
-class LineWriter {
- public:
-  explicit LineWriter(base::TextLines& out) : out_(out) {}
-  void blanks(std::size_t n) { fill(' ', n); }
-  void fill(char c, std::size_t n) {
-    if (n > sizeof b_ - n_) {
-      flush();
-      out_.text().append(n, c);
-      return;
-    }
-    std::memset(b_ + n_, c, n);
-    n_ += n;
+// A figure's text right-aligned in its column of n characters at the end of the line
+// being written: padded with blanks where it is shorter (digits, a sign and the
+// separator, a byte a character), else laid out against what the line holds before it
+// (base::appendFigure).
+void appendFigureText(base::TextLines& out, std::string_view s, std::size_t n) {
+  std::string& l = out.text();
+  if (s.size() < n && ascii(s)) {
+    l.append(n - s.size(), ' ');
+    l += s;
+    return;
   }
-  void put(std::string_view s) {
-    if (s.size() > sizeof b_ - n_) {
-      flush();
-      out_.text() += s;
-      return;
-    }
-    std::memcpy(b_ + n_, s.data(), s.size());
-    n_ += s.size();
-  }
-  // `s` (ASCII) left-aligned in n characters, or its first n characters when longer.
-  void left(std::string_view s, std::size_t n) {
-    if (s.size() >= n) {
-      put(s.substr(0, n));
-    } else {
-      put(s);
-      blanks(n - s.size());
-    }
-  }
-  // A figure right-aligned in its column of n characters.
-  void figure(std::string_view s, std::size_t n) {
-    if (s.size() < n && ascii(s)) {
-      blanks(n - s.size());
-      put(s);
-      return;
-    }
-    flush();
-    base::appendFigure(out_.text(), out_.lineStart(), s, n);
-  }
-  // A figure in `format` right-aligned in its column of n characters.
-  void figure(const rec::MoneyFormat& format, rec::Cy v, std::size_t n) {
-    figure_.clear();
-    format.append(figure_, v);
-    figure(figure_, n);
-  }
-  // The text the line holds so far, with what is gathered appended.
-  std::string& text() {
-    flush();
-    return out_.text();
-  }
-  void endLine() {
-    flush();
-    out_.endLine();
-  }
+  base::appendFigure(l, out.lineStart(), s, n);
+}
 
- private:
-  void flush() {
-    out_.text().append(b_, n_);
-    n_ = 0;
-  }
-  base::TextLines& out_;
-  char b_[256];
-  std::size_t n_ = 0;
-  std::string figure_;
-};
+// The digits of v put left-aligned into a column of n blanks at `at` (its first n
+// digits when longer).
+void putLeft(char* at, std::uint64_t v, std::size_t n) {
+  Num t;
+  t.putUint(v);
+  std::memcpy(at, t.b, std::min(t.n, n));
+}
 
 }  // namespace
 
@@ -371,7 +320,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     std::int32_t pos;
     std::int16_t Kontr;
     double DataPosl, DataZak;
-    rec::Cy KolZak, ZenZak;
+    std::int64_t kolZak, zenZak;  // the ticks of the quantity and price ordered
   };
   std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
   std::vector<Uzel> found;
@@ -399,7 +348,7 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
                   continue;
                 ++perv[static_cast<std::size_t>(pos) + 1];
                 found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak),
-                                 cyAt(s + kStatKolZak), cyAt(s + kStatZenZak)});
+                                 rec::getI64(s + kStatKolZak), rec::getI64(s + kStatZenZak)});
               }
             },
             [&](std::size_t records) { found.reserve(records); });
@@ -422,22 +371,34 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     std::vector<Uzel>().swap(found);
   }
 
-  // Writing. The supplier column of each supplier is laid out once.
+  // Writing. The line of each supplier is laid out once as far as its own columns go:
+  // the margin and the supplier, then the blank columns of the dates and figures.
   const std::int32_t kolPost = static_cast<std::int32_t>(masPost.size()) - 1;
+  const std::string margin(11, ' '), datedBlank(43, ' ');
   std::vector<std::string> postCol(static_cast<std::size_t>(std::max(kolPost, 0)) + 1);
   for (std::int32_t p = 1; p <= kolPost; ++p)
-    postCol[static_cast<std::size_t>(p)] = base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24);
-  const std::string prodCol = base::fitWidth("Производство", 24), blankCol(24, ' ');
+    postCol[static_cast<std::size_t>(p)] =
+        margin + base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24) + datedBlank;
+  const std::string prodCol = margin + base::fitWidth("Производство", 24) + datedBlank,
+                    blankCol = margin + std::string(24, ' ') + datedBlank;
   // Stock left as plain text, prices with two to four decimals, quantities ordered with
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
   // Every line is written in place at the end of the list's one buffer, reserved for
   // lines of 80 characters whose Cyrillic letters take two bytes each: a list that
-  // outgrows its buffer copies it whole.
+  // outgrows its buffer copies it whole. The figure columns of a line are taken at once
+  // in blanks and each figure put right-aligned into its column; a figure that does not
+  // fit its column so has the line cut back to where its figures begin, and they are
+  // laid out one after another as the line then stands.
   const std::size_t lineCount = static_cast<std::size_t>(kolDef) + linkCount;
   out.reserve(out.size() + lineCount + 64, out.text().size() + lineCount * 128);
-  LineWriter line(out);
-  std::string line1, line2;
+  std::string& text = out.text();
+  std::string line1, line2, figure;
+  const auto money = [&](const rec::MoneyFormat& format, rec::Cy v, std::size_t n) {
+    figure.clear();
+    format.append(figure, v);
+    appendFigureText(out, figure, n);
+  };
   DateColumns dates;
   // The items are read in the order of their names, the rows and names in no order
   // near them: those of the items a few lines on are fetched meanwhile.
@@ -454,53 +415,76 @@ base::TextLines deficitLines(const DeficitFilter& f, const std::vector<rec::Kont
     }
     const auto at = static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)]);
     const DefRow& row = rows[at];
-    const std::int32_t code = row.code;
     const std::string_view name = std::string_view(names).substr(rows[at - 1].nameEnd, row.nameEnd - rows[at - 1].nameEnd);
     const std::size_t chars = name.size();
-    Num no;
-    no.putUint(static_cast<std::uint64_t>(k));
-    line.left(no.view(), 5);
-    no.n = 0;
-    no.putUint(static_cast<std::uint64_t>(code));
-    line.left(no.view(), 5);
-    line.put(" ");
+    // The line's number and the item's code, each left-aligned in 5, and a blank.
+    const std::size_t from = text.size();
+    text.append(11, ' ');
+    putLeft(text.data() + from, static_cast<std::uint64_t>(k), 5);
+    putLeft(text.data() + from + 5, static_cast<std::uint64_t>(row.code), 5);
     if (chars <= 45) {
       // The name fits: followed by dots up to the column's end.
-      base::appendUtf8Of1251(line.text(), name);
-      line.fill('.', 45 - chars);
+      base::appendUtf8Of1251(text, name);
+      text.append(45 - chars, '.');
     } else {
       line2.assign(45, ' ');
       std::string whole = base::cp1251ToUtf8(name);  // what the cut leaves is kept in it
       printing::SplitName(whole, line1, line2, 45);
-      line.put(line1);
+      text += line1;
       if (!base::trim(line2).empty()) {
-        line.endLine();
-        line.blanks(11);
-        line.put(line2);
+        out.endLine();
+        text += margin;
+        text += line2;
       }
     }
-    Num num;
-    putInt(num, row.limit);
-    line.figure(num.view(), 5);
-    line.figure(kLeft, row.ostatok, 5);
-    line.figure(kPrice, row.zenOtp, 12);
-    line.endLine();
+    // The minimum, the stock and the sale price.
+    Num limit;
+    putInt(limit, row.limit);
+    const std::size_t figures = text.size();
+    text.append(22, ' ');
+    char* const f = text.data() + figures;
+    if (limit.n < 5) std::memcpy(f + 5 - limit.n, limit.b, limit.n);
+    if (limit.n >= 5 || !kLeft.putFigure<5>(f + 10, row.ostatok) || !kPrice.putFigure<12>(f + 22, row.zenOtp)) {
+      text.resize(figures);
+      appendFigureText(out, limit.view(), 5);
+      money(kLeft, row.ostatok, 5);
+      money(kPrice, row.zenOtp, 12);
+    }
+    out.endLine();
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
-      line.blanks(11);
-      line.put(s.Kontr == 0                         ? prodCol
-               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
-                                                    : blankCol);
-      line.put(dates.of(s.DataPosl));
-      if (s.KolZak.ticks > 0) {
-        line.figure(kQty, s.KolZak, 10);
-        line.put(" ");
-        line.put(dates.of(s.DataZak));
-      } else {
-        line.blanks(21);
+      const rec::Cy kolZak = rec::Cy::fromTicks(s.kolZak), zenZak = rec::Cy::fromTicks(s.zenZak);
+      // The margin and supplier, the date of the last purchase; the quantity and date of
+      // the order, blank without one; the purchase price.
+      text += s.Kontr == 0                         ? prodCol
+              : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
+                                                   : blankCol;
+      const std::size_t dated = text.size() - datedBlank.size();
+      char* const o = text.data() + dated;
+      const std::string_view last = dates.of(s.DataPosl);
+      bool placed = last.size() == 10;
+      if (placed) std::memcpy(o, last.data(), 10);
+      if (placed && kolZak.ticks > 0) {
+        placed = kQty.putFigure<10>(o + 20, kolZak);
+        if (placed) {
+          const std::string_view d = dates.of(s.DataZak);
+          placed = d.size() == 10;
+          if (placed) std::memcpy(o + 21, d.data(), 10);
+        }
       }
-      line.figure(kPrice, s.ZenZak, 12);
-      line.endLine();
+      if (!placed || !kPrice.putFigure<12>(o + 43, zenZak)) {
+        text.resize(dated);
+        text += dates.of(s.DataPosl);
+        if (kolZak.ticks > 0) {
+          money(kQty, kolZak, 10);
+          text += ' ';
+          text += dates.of(s.DataZak);
+        } else {
+          text.append(21, ' ');
+        }
+        money(kPrice, zenZak, 12);
+      }
+      out.endLine();
     }
   }
   return out;

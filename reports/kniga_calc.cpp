@@ -106,6 +106,8 @@ class CardColumns {
         },
         [&](std::size_t count) { bytes_.reserve(count * kKept); });
     made_.resize(cards + 2);
+    // Room for every card's texts, two bytes a character of its name.
+    text_.reserve(cards * (2 * 19 + kInn.width));
     none_ = cards + 1;
     made_[0] = columns("Производство", " ");  // code 0
     made_[none_] = columns("", "");
@@ -626,7 +628,6 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
-    const std::size_t dataStart = dataTexts.size();
     // The notes of a day stand together: a day's "dd-mm" is made once.
     if (p == 1 || h.Data != lastDate) {
       lastDate = h.Data;
@@ -634,16 +635,27 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     }
     dataTexts += lastDay;
     dataTexts += ' ';
+    // Its characters: the day's five, the blank and the number's, one a digit or a sign,
+    // or one a stored byte.
+    std::size_t numberLength;
     if (nds) {
       char digits[8];
       const std::int16_t nom = h.NomFaktur >= 1 ? h.NomFaktur : h.Nom;
-      dataTexts.append(digits, std::to_chars(digits, digits + sizeof digits, nom).ptr);
+      char* const end = std::to_chars(digits, digits + sizeof digits, nom).ptr;
+      dataTexts.append(digits, end);
+      numberLength = static_cast<std::size_t>(end - digits);
     } else {
-      base::appendUtf8Of1251(dataTexts, h.nomDokStored());
+      const std::string_view stored = h.nomDokStored();
+      // Digits and Latin letters are their own UTF-8.
+      if (std::ranges::all_of(stored, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        dataTexts += stored;
+      else
+        base::appendUtf8Of1251(dataTexts, stored);
+      numberLength = stored.size();
     }
     RowTexts& t = rowTexts[p];
     t.dataEnd = dataTexts.size();
-    t.dataLength = base::charCount(std::string_view(dataTexts).substr(dataStart));
+    t.dataLength = 5 + 1 + numberLength;
     cols.dataNom = std::max(cols.dataNom, t.dataLength + 1);
     t.card = kontr.ready(h.Kontr);
     const CardColumns::Columns card = kontr.columns(t.card);
@@ -702,6 +714,9 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   const auto shown = [nds](const KnigaSums& row, const std::array<bool, 6>& beyond, std::size_t c) {
     return !beyond[c] && (c == 0 || !nds || row[c] != Cy{});
   };
+  // A line is made in its whole size in blanks and its fields and amounts put at their
+  // places; an amount that no cell could hold (one written from its double) has the line
+  // appended field after field instead.
   for (std::size_t i = 1; i <= m; ++i) {
     const RowTexts& t = rowTexts[i];
     const std::size_t dataAt = rowTexts[i - 1].dataEnd;
@@ -709,34 +724,45 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     const KnigaSums& row = out.SumNakl[i];
     const std::array<bool, 6>& rowBeyond = out.beyondNakl[i];
     const bool anyBeyond = std::ranges::find(rowBeyond, true) != rowBeyond.end();
+    const std::string_view data = std::string_view(dataTexts).substr(dataAt, t.dataEnd - dataAt);
+    char digits[24];
+    const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+    const std::string_view beyondWords = anyBeyond ? core::kTotalBeyondRange : std::string_view();
     // The line's bytes: its columns' characters, one byte each but in the texts.
-    std::string& line = out.lines.emplace_back();
-    line.reserve(cols.nomPP + 1 + cols.dataNom + (t.dataEnd - dataAt - t.dataLength) + cols.naz + (card.naz.size() - card.nazLength) +
-                 cols.inn + (card.inn.size() - card.innLength) + moneyWidth + (nds ? 0 : 2) +
-                 (anyBeyond ? (nds ? 2 : 0) + core::kTotalBeyondRange.size() : 0));
-    {
-      char digits[24];
-      const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
-      if (len < cols.nomPP) line.append(cols.nomPP - len, ' ');  // right-aligned, as fieldNumber
-      line.append(digits, len);
+    const std::size_t nomPP = std::max(cols.nomPP, len), dataNom = cols.dataNom + (data.size() - t.dataLength),
+                      naz = cols.naz + (card.naz.size() - card.nazLength),
+                      inn = cols.inn + (card.inn.size() - card.innLength);
+    const std::size_t cellsAt = nomPP + 1 + dataNom + naz + inn;
+    std::string& line = out.lines.emplace_back(
+        cellsAt + moneyWidth + (nds ? 0 : 2) + (anyBeyond ? (nds ? 2 : 0) + beyondWords.size() : 0), ' ');
+    char* const l = line.data();
+    std::memcpy(l + nomPP - len, digits, len);  // right-aligned, as fieldNumber
+    std::memcpy(l + nomPP + 1, data.data(), data.size());
+    std::memcpy(l + nomPP + 1 + dataNom, card.naz.data(), card.naz.size());
+    std::memcpy(l + nomPP + 1 + dataNom + naz, card.inn.data(), card.inn.size());
+    std::size_t cellEnd = cellsAt;
+    bool placed = true;
+    for (std::size_t c = 0; c < cells && placed; ++c) {
+      cellEnd += cols.money[c];
+      if (!shown(row, rowBeyond, c)) continue;
+      char room[base::NumberPattern::kFigureRoom];
+      const std::string_view figure = cellFormat().figureText(room, row[c]);
+      placed = figure.data() && figure.size() < cols.money[c];
+      if (placed) std::memcpy(l + cellEnd - figure.size(), figure.data(), figure.size());
     }
-    line += ' ';
-    line.append(dataTexts, dataAt, t.dataEnd - dataAt);
-    line.append(cols.dataNom - t.dataLength, ' ');
-    line += card.naz;
-    line.append(cols.naz - card.nazLength, ' ');
-    line += card.inn;
-    line.append(cols.inn - card.innLength, ' ');
-    for (std::size_t c = 0; c < cells; ++c) {
-      if (shown(row, rowBeyond, c))
-        cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
-      else
-        line.append(cols.money[c], ' ');
-    }
-    if (!nds) line += "  ";
-    if (anyBeyond) {
-      if (nds) line += "  ";
-      line += core::kTotalBeyondRange;
+    if (!placed) {
+      line.resize(cellsAt);
+      for (std::size_t c = 0; c < cells; ++c) {
+        if (shown(row, rowBeyond, c))
+          cellFormat().appendFigure(line, 0, row[c], cols.money[c]);
+        else
+          line.append(cols.money[c], ' ');
+      }
+      if (!nds) line += "  ";
+      if (anyBeyond && nds) line += "  ";
+      line += beyondWords;
+    } else if (anyBeyond) {
+      std::memcpy(line.data() + line.size() - beyondWords.size(), beyondWords.data(), beyondWords.size());
     }
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }

@@ -58,6 +58,12 @@ class MoneyFormat {
   bool putFigure(char* columnEnd, Cy v) const {
     return pattern_.putExactFigure<N>(columnEnd, v.ticks, 4);
   }
+  // The amount's text as putFigure puts it, put together in `room` (base::NumberPattern::
+  // exactFigureText), for a column whose width is known only as the list is laid out; a
+  // view with no data where the caller lays the amount out with appendFigure.
+  std::string_view figureText(char (&room)[base::NumberPattern::kFigureRoom], Cy v) const {
+    return pattern_.exactFigureText(room, v.ticks, 4);
+  }
 
  private:
   base::NumberPattern pattern_;
