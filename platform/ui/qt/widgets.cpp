@@ -145,6 +145,33 @@ void drawArrow(QPainter& p, const QRect& r, Qt::ArrowType to, const QColor& c) {
 
 }  // namespace
 
+QPalette Style::keptPalette(const QPalette& pal) const {
+  for (const QPalette& k : palettes_)
+    if (k.cacheKey() == pal.cacheKey()) return k;
+  for (const QPalette& k : palettes_)
+    if (k == pal) {
+      QPalette same = k;
+      same.setCurrentColorGroup(pal.currentColorGroup());
+      return same;
+    }
+  // A few dozen palettes: the colours of every control in sight, many times over.
+  if (palettes_.size() >= 64) palettes_.clear();
+  palettes_.push_back(pal);
+  return pal;
+}
+
+template <class Option>
+bool Style::withKeptPalette(const QStyleOption* opt, const std::function<void(const QStyleOption*)>& draw) const {
+  const auto* o = qstyleoption_cast<const Option*>(opt);
+  if (!o) return false;
+  const QPalette kept = keptPalette(o->palette);
+  if (kept.cacheKey() == o->palette.cacheKey()) return false;
+  Option same(*o);
+  same.palette = kept;
+  draw(&same);
+  return true;
+}
+
 void Style::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                                const QWidget* w) const {
   if (cc == CC_ScrollBar && p)
@@ -152,6 +179,12 @@ void Style::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt
       drawScrollBar(*o, *p, w);
       return;
     }
+  // The base style keeps the picture of a combo box's face by the palette's identity:
+  // drawn with the palette of the same colours met first, a face is drawn once.
+  if (cc == CC_ComboBox && p && withKeptPalette<QStyleOptionComboBox>(opt, [&](const QStyleOption* same) {
+        QProxyStyle::drawComplexControl(cc, static_cast<const QStyleOptionComplex*>(same), p, w);
+      }))
+    return;
   QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
 
@@ -185,6 +218,20 @@ QIcon Style::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWid
 }
 
 void Style::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+  // The back of a grid's cell and row and of a list's line, drawn twice for each cell:
+  // the base style leaves them to the common drawing, after working out the colours of
+  // its own frames and outlines at every call.
+  if (pe == PE_PanelItemViewItem || pe == PE_PanelItemViewRow) {
+    QCommonStyle::drawPrimitive(pe, opt, p, w);
+    return;
+  }
+  // The base style keeps the picture of a button's face by the palette's identity, and
+  // every control has a palette of its own, made anew in every window opened: drawn with
+  // the palette of the same colours met first, a face is drawn once for all windows.
+  if (pe == PE_PanelButtonCommand && p && opt) {
+    const auto draw = [&](const QStyleOption* same) { QProxyStyle::drawPrimitive(pe, same, p, w); };
+    if (withKeptPalette<QStyleOptionButton>(opt, draw) || withKeptPalette<QStyleOption>(opt, draw)) return;
+  }
   if (pe == PE_FrameGroupBox && p && opt) {
     // An etched line round the frame, below the title's line as the base style
     // leaves it.
