@@ -13,8 +13,11 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/print/font_metrics.h"
 #include "platform/print/qt/qt_painting.h"
@@ -228,9 +231,12 @@ void Style::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter
   // The base style keeps the picture of a button's face by the palette's identity, and
   // every control has a palette of its own, made anew in every window opened: drawn with
   // the palette of the same colours met first, a face is drawn once for all windows.
+  // Only a button's option or a plain one is copied: the face of a tool button goes by
+  // its own option, kept whole.
   if (pe == PE_PanelButtonCommand && p && opt) {
     const auto draw = [&](const QStyleOption* same) { QProxyStyle::drawPrimitive(pe, same, p, w); };
-    if (withKeptPalette<QStyleOptionButton>(opt, draw) || withKeptPalette<QStyleOption>(opt, draw)) return;
+    if (opt->type == QStyleOption::SO_Button && withKeptPalette<QStyleOptionButton>(opt, draw)) return;
+    if (opt->type == QStyleOption::SO_Default && withKeptPalette<QStyleOption>(opt, draw)) return;
   }
   if (pe == PE_FrameGroupBox && p && opt) {
     // An etched line round the frame, below the title's line as the base style
@@ -499,12 +505,48 @@ ListView::ListView(const ui::ListLike& l, QWidget* parent) : QAbstractItemView(p
   connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
+namespace {
+
+// The size the delegate gives the line at `index` (a line of a list box is its text
+// alone) in the view's option: a list is measured by its last line each time it is laid
+// out, the same line each time its window opens. The sizes measured are kept by text,
+// font and option (a few hundred at most).
+QSize lineSize(const QAbstractItemDelegate& delegate, const QStyleOptionViewItem& o, const QModelIndex& index) {
+  // Only the toolkit's own delegate is known to measure a line by its text alone.
+  if (typeid(delegate) != typeid(QStyledItemDelegate) || !o.widget) return delegate.sizeHint(o, index);
+  struct Key {
+    const QStyle* style = nullptr;
+    QString text;
+    QFont font;
+    int features = 0, alignment = 0, direction = 0, elide = 0;
+    QSize decoration;
+    bool operator==(const Key& k) const {
+      return style == k.style && features == k.features && alignment == k.alignment && direction == k.direction &&
+             elide == k.elide && decoration == k.decoration && text == k.text && font == k.font;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.features, k.alignment); }
+  };
+  static std::unordered_map<Key, QSize, KeyHash> sizes;
+  Key key{o.widget->style(), index.data(Qt::DisplayRole).toString(), o.font, static_cast<int>(o.features),
+          static_cast<int>(o.displayAlignment), static_cast<int>(o.direction), static_cast<int>(o.textElideMode),
+          o.decorationSize};
+  if (auto it = sizes.find(key); it != sizes.end()) return it->second;
+  const QSize size = delegate.sizeHint(o, index);
+  if (sizes.size() >= 512) sizes.clear();
+  sizes.emplace(std::move(key), size);
+  return size;
+}
+
+}  // namespace
+
 void ListView::doItemsLayout() {
   // A plain list of lines of one size takes every line's size from the last line.
   if (const int n = rows(); n > 0) {
     QStyleOptionViewItem o;
     initViewItemOption(&o);
-    line_ = itemDelegate()->sizeHint(o, lines_->index(n - 1));
+    line_ = lineSize(*itemDelegate(), o, lines_->index(n - 1));
   } else {
     line_ = QSize();
   }
