@@ -103,15 +103,12 @@ void QtBackend::pushGeometry(Node& n) {
   if (c.kind() == Kind::Grid) markGrid(n, Prop::GridCursor);  // the rows shown depend on the height
 }
 
-// A panel's caption: a heading along its top edge when the panel holds controls (so
-// they do not cover it), otherwise in its middle. A panel too low for the insets
-// (a status line) gives the text its whole height.
 namespace {
 
-// The height `text` takes in `font` wrapped in the width of `room`. A panel's caption is
-// placed by it as the panel is made, as it takes its caption and as it takes its font,
-// each time its window opens: the heights measured are kept by text, font, width and
-// alignment (a few thousand captions at most).
+// The height the text of `label` takes in its font, wrapped in the width of `room`. A
+// panel's caption is placed by it as the panel is made, as it takes its caption and as
+// it takes its font, each time its window opens: the heights measured are kept by text,
+// font, width and alignment (a few thousand captions at most).
 int wrappedHeight(const QLabel& label, const QRect& room, int flags) {
   struct Key {
     QString text;
@@ -135,6 +132,9 @@ int wrappedHeight(const QLabel& label, const QRect& room, int flags) {
 
 }  // namespace
 
+// A panel's caption: a heading along its top edge when the panel holds controls (so
+// they do not cover it), otherwise in its middle. A panel too low for the insets
+// (a status line) gives the text its whole height.
 void QtBackend::placeCaption(Node& n) {
   if (!n.caption || !n.w) return;
   const auto& p = static_cast<const Panel&>(*n.c);
