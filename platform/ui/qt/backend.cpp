@@ -3,7 +3,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -71,7 +74,20 @@ void install(int& argc, char** argv) {
   State& s = state();
   if (s.installed) return;
   if (!QApplication::instance()) {
+    // The program's loop is the toolkit's own, not GLib's: GLib's loop writes to its
+    // wake-up descriptor for every event posted, a system call for each widget made,
+    // shown or laid out while a window opens, where the toolkit's loop wakes once a
+    // turn. The choice is read as the application object is made; the environment the
+    // program's children inherit stays as it was.
+    const char* const kNoGlib = "QT_NO_GLIB";
+    const char* before = std::getenv(kNoGlib);
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv(kNoGlib, "1", 1);
     s.qapp = std::make_unique<QApplication>(argc, argv);
+    if (saved)
+      ::setenv(kNoGlib, saved->c_str(), 1);
+    else
+      ::unsetenv(kNoGlib);
   }
   QApplication::setQuitOnLastWindowClosed(false);  // the model decides when the program ends
   // Buttons and boxes in the controls' own default colours take them from the

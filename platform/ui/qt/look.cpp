@@ -11,14 +11,32 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/print/qt/qt_painting.h"
 
 namespace ui::qt::detail {
 
+namespace {
+
+// The toolkit's font for a control's font. Every control of a window takes its font as it
+// is made, most of them the same few: the fonts made are kept (a few dozen at most).
+QFont screenFont(const ui::Font& font) {
+  static std::vector<std::pair<ui::Font, QFont>> made;
+  for (const auto& [from, to] : made)
+    if (from == font) return to;
+  QFont q = print::toQFontPoints(font);
+  if (made.size() >= 64) made.clear();
+  made.emplace_back(font, q);
+  return q;
+}
+
+}  // namespace
+
 void QtBackend::pushFont(Node& n) {
   if (!n.w) return;
-  const QFont f = print::toQFontPoints(n.c->font());
+  const QFont f = screenFont(n.c->font());
   QWidget* target = n.c->kind() == Kind::Form ? n.inner.data() : n.w.data();
   if (!target) return;
   // A control whose font is the one its container gives it is left to inherit it:

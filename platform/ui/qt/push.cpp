@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/ui/menu.h"
 
@@ -102,6 +103,35 @@ void QtBackend::pushGeometry(Node& n) {
   if (c.kind() == Kind::Grid) markGrid(n, Prop::GridCursor);  // the rows shown depend on the height
 }
 
+namespace {
+
+// The height the text of `label` takes in its font, wrapped in the width of `room`. A
+// panel's caption is placed by it as the panel is made, as it takes its caption and as
+// it takes its font, each time its window opens: the heights measured are kept by text,
+// font, width and alignment (a few thousand captions at most).
+int wrappedHeight(const QLabel& label, const QRect& room, int flags) {
+  struct Key {
+    QString text;
+    QFont font;
+    int width = 0, flags = 0;
+    bool operator==(const Key& o) const {
+      return width == o.width && flags == o.flags && text == o.text && font == o.font;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.width, k.flags); }
+  };
+  static std::unordered_map<Key, int, KeyHash> heights;
+  Key key{label.text(), label.font(), room.width(), flags};
+  if (auto it = heights.find(key); it != heights.end()) return it->second;
+  const int height = label.fontMetrics().boundingRect(room, flags, key.text).height();
+  if (heights.size() >= 4096) heights.clear();
+  heights.emplace(std::move(key), height);
+  return height;
+}
+
+}  // namespace
+
 // A panel's caption: a heading along its top edge when the panel holds controls (so
 // they do not cover it), otherwise in its middle. A panel too low for the insets
 // (a status line) gives the text its whole height.
@@ -112,8 +142,7 @@ void QtBackend::placeCaption(Node& n) {
   const QRect r(QPoint(0, 0), n.w->size());
   const Qt::Alignment align = qtAlign(p.alignment(), heading ? Qt::AlignTop : Qt::AlignVCenter);
   const QRect room = r.adjusted(2, 0, -2, 0);
-  const int textHeight =
-      n.caption->fontMetrics().boundingRect(room, static_cast<int>(align) | Qt::TextWordWrap, n.caption->text()).height();
+  const int textHeight = wrappedHeight(*n.caption, room, static_cast<int>(align) | Qt::TextWordWrap);
   const int v = std::clamp((r.height() - textHeight) / 2, 0, 2);
   n.caption->setGeometry(room.adjusted(0, v, 0, -v));
   n.caption->setAlignment(align);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #ifdef VANTOREL_X11_FRAMES
 #include <xcb/xcb.h>
@@ -155,10 +156,29 @@ int widthForTitle(const QWidget& w, const QString& title, const QWidget* like) {
   if (title.isEmpty()) return 0;
   // Window managers draw titles in a bold face of the desktop's font (openbox: sans, 8 pt,
   // bold): the wider of the toolkit's title-bar font and the program's font, made bold.
-  int text = 0;
-  for (QFont f : {QApplication::font("QMdiSubWindowTitleBar"), QApplication::font(&w)}) {
-    f.setBold(true);
-    text = std::max(text, QFontMetrics(f).horizontalAdvance(title));
+  // A window's title is measured as it is placed and again as it is shown, each time it
+  // opens: the widths measured are kept by title and fonts (a few hundred titles at most).
+  const QFont barFont = QApplication::font("QMdiSubWindowTitleBar"), ownFont = QApplication::font(&w);
+  struct Measured {
+    QString title;
+    QFont bar, own;
+    int width;
+  };
+  static std::vector<Measured> measured;
+  int text = -1;
+  for (const Measured& m : measured)
+    if (m.title == title && m.bar == barFont && m.own == ownFont) {
+      text = m.width;
+      break;
+    }
+  if (text < 0) {
+    text = 0;
+    for (QFont f : {barFont, ownFont}) {
+      f.setBold(true);
+      text = std::max(text, QFontMetrics(f).horizontalAdvance(title));
+    }
+    if (measured.size() >= 512) measured.clear();
+    measured.push_back({title, barFont, ownFont, text});
   }
   // Besides the title, the bar carries up to three buttons on one side of it (minimise,
   // maximise, close), each about as wide as the bar is high, and a manager that centres

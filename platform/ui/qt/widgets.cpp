@@ -13,8 +13,11 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/print/font_metrics.h"
 #include "platform/print/qt/qt_painting.h"
@@ -145,6 +148,33 @@ void drawArrow(QPainter& p, const QRect& r, Qt::ArrowType to, const QColor& c) {
 
 }  // namespace
 
+QPalette Style::keptPalette(const QPalette& pal) const {
+  for (const QPalette& k : palettes_)
+    if (k.cacheKey() == pal.cacheKey()) return k;
+  for (const QPalette& k : palettes_)
+    if (k == pal) {
+      QPalette same = k;
+      same.setCurrentColorGroup(pal.currentColorGroup());
+      return same;
+    }
+  // A few dozen palettes: the colours of every control in sight, many times over.
+  if (palettes_.size() >= 64) palettes_.clear();
+  palettes_.push_back(pal);
+  return pal;
+}
+
+template <class Option>
+bool Style::withKeptPalette(const QStyleOption* opt, const std::function<void(const QStyleOption*)>& draw) const {
+  const auto* o = qstyleoption_cast<const Option*>(opt);
+  if (!o) return false;
+  const QPalette kept = keptPalette(o->palette);
+  if (kept.cacheKey() == o->palette.cacheKey()) return false;
+  Option same(*o);
+  same.palette = kept;
+  draw(&same);
+  return true;
+}
+
 void Style::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                                const QWidget* w) const {
   if (cc == CC_ScrollBar && p)
@@ -152,6 +182,12 @@ void Style::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt
       drawScrollBar(*o, *p, w);
       return;
     }
+  // The base style keeps the picture of a combo box's face by the palette's identity:
+  // drawn with the palette of the same colours met first, a face is drawn once.
+  if (cc == CC_ComboBox && p && withKeptPalette<QStyleOptionComboBox>(opt, [&](const QStyleOption* same) {
+        QProxyStyle::drawComplexControl(cc, static_cast<const QStyleOptionComplex*>(same), p, w);
+      }))
+    return;
   QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
 
@@ -185,6 +221,23 @@ QIcon Style::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWid
 }
 
 void Style::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+  // The back of a grid's cell and row and of a list's line, drawn twice for each cell:
+  // the base style leaves them to the common drawing, after working out the colours of
+  // its own frames and outlines at every call.
+  if (pe == PE_PanelItemViewItem || pe == PE_PanelItemViewRow) {
+    QCommonStyle::drawPrimitive(pe, opt, p, w);
+    return;
+  }
+  // The base style keeps the picture of a button's face by the palette's identity, and
+  // every control has a palette of its own, made anew in every window opened: drawn with
+  // the palette of the same colours met first, a face is drawn once for all windows.
+  // Only a button's option or a plain one is copied: the face of a tool button goes by
+  // its own option, kept whole.
+  if (pe == PE_PanelButtonCommand && p && opt) {
+    const auto draw = [&](const QStyleOption* same) { QProxyStyle::drawPrimitive(pe, same, p, w); };
+    if (opt->type == QStyleOption::SO_Button && withKeptPalette<QStyleOptionButton>(opt, draw)) return;
+    if (opt->type == QStyleOption::SO_Default && withKeptPalette<QStyleOption>(opt, draw)) return;
+  }
   if (pe == PE_FrameGroupBox && p && opt) {
     // An etched line round the frame, below the title's line as the base style
     // leaves it.
@@ -452,12 +505,48 @@ ListView::ListView(const ui::ListLike& l, QWidget* parent) : QAbstractItemView(p
   connect(lines_, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
+namespace {
+
+// The size the delegate gives the line at `index` (a line of a list box is its text
+// alone) in the view's option: a list is measured by its last line each time it is laid
+// out, the same line each time its window opens. The sizes measured are kept by text,
+// font and option (a few hundred at most).
+QSize lineSize(const QAbstractItemDelegate& delegate, const QStyleOptionViewItem& o, const QModelIndex& index) {
+  // Only the toolkit's own delegate is known to measure a line by its text alone.
+  if (typeid(delegate) != typeid(QStyledItemDelegate) || !o.widget) return delegate.sizeHint(o, index);
+  struct Key {
+    const QStyle* style = nullptr;
+    QString text;
+    QFont font;
+    int features = 0, alignment = 0, direction = 0, elide = 0;
+    QSize decoration;
+    bool operator==(const Key& k) const {
+      return style == k.style && features == k.features && alignment == k.alignment && direction == k.direction &&
+             elide == k.elide && decoration == k.decoration && text == k.text && font == k.font;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.features, k.alignment); }
+  };
+  static std::unordered_map<Key, QSize, KeyHash> sizes;
+  Key key{o.widget->style(), index.data(Qt::DisplayRole).toString(), o.font, static_cast<int>(o.features),
+          static_cast<int>(o.displayAlignment), static_cast<int>(o.direction), static_cast<int>(o.textElideMode),
+          o.decorationSize};
+  if (auto it = sizes.find(key); it != sizes.end()) return it->second;
+  const QSize size = delegate.sizeHint(o, index);
+  if (sizes.size() >= 512) sizes.clear();
+  sizes.emplace(std::move(key), size);
+  return size;
+}
+
+}  // namespace
+
 void ListView::doItemsLayout() {
   // A plain list of lines of one size takes every line's size from the last line.
   if (const int n = rows(); n > 0) {
     QStyleOptionViewItem o;
     initViewItemOption(&o);
-    line_ = itemDelegate()->sizeHint(o, lines_->index(n - 1));
+    line_ = lineSize(*itemDelegate(), o, lines_->index(n - 1));
   } else {
     line_ = QSize();
   }

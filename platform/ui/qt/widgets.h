@@ -209,6 +209,14 @@ class Style : public QProxyStyle {
 
  private:
   void drawScrollBar(const QStyleOptionSlider& o, QPainter& p, const QWidget* w) const;
+  // The palette met first with the colours of `pal` (in its colour group): the pictures
+  // the base style keeps of the faces it draws go by a palette's identity.
+  QPalette keptPalette(const QPalette& pal) const;
+  // `draw` called with a copy of `opt` (an `Option`) in its kept palette, where that is
+  // another palette than its own; false, with nothing drawn, otherwise.
+  template <class Option>
+  bool withKeptPalette(const QStyleOption* opt, const std::function<void(const QStyleOption*)>& draw) const;
+  mutable std::vector<QPalette> palettes_;
   bool drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWidget* w) const;
 
   // A cell text laid out in a room of a width, with its alignment, wrapping and direction.

@@ -844,6 +844,75 @@ TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
   EXPECT_TRUE(changed == standard());
 }
 
+// Buttons and a combo box inside a frame, and a button of a colour of its own.
+class FacesForm : public ui::Form {
+ public:
+  ui::Frame Frame1{*this, "Frame1"};
+  ui::Button Command1{Frame1, "Command1"};
+  ui::ComboBox Combo1{Frame1, "Combo1"};
+  ui::Button Command2{*this, "Command2"};
+  ui::Button Command3{*this, "Command3"};
+
+  FacesForm() : ui::Form("FacesForm") {
+    setCaption("Лица");
+    setClientSize(6000, 2400);
+    Frame1.move(120, 120, 3000, 1500);
+    Frame1.setCaption("Рамка");
+    Command1.move(120, 300, 1500, 375);
+    Command1.setCaption("Записать");
+    Combo1.move(120, 840, 2400, 315);
+    Combo1.setStyle(ui::ComboBox::Style::DropDownList);
+    Combo1.addItem("Первая");
+    Combo1.setListIndex(0);
+    Command2.move(3300, 300, 1500, 375);
+    Command2.setCaption("Записать");
+    Command3.move(3300, 840, 1500, 375);
+    Command3.setCaption("Записать");
+    Command3.setBackColor(0xC8C8FF);  // a pink face
+  }
+};
+
+// The faces the style keeps for controls of the same colours: the buttons and the combo
+// box of a window opened again, inside a frame or not, look as the toolkit's standard
+// drawing shows them, and a button of a colour of its own keeps its colour.
+TEST_F(QtUi, ButtonAndComboFacesLookAsTheStandardDrawingShowsThem) {
+  const auto shot = [](QWidget* w) {
+    QCoreApplication::processEvents();
+    return w->grab().toImage();
+  };
+  // The same control drawn by the base style alone.
+  const auto standard = [&shot](QWidget* w) {
+    QStyle* own = w->style();
+    auto* proxy = qobject_cast<QProxyStyle*>(own);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
+    w->setStyle(plain.get());
+    const QImage img = shot(w);
+    w->setStyle(own);
+    return img;
+  };
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    auto& f = ui::form<FacesForm>();
+    f.show();
+    ui::qt::flush();
+    QCoreApplication::processEvents();
+    QImage faces[3];
+    int i = 0;
+    for (const ui::Control* c : {static_cast<const ui::Control*>(&f.Command1), static_cast<const ui::Control*>(&f.Combo1),
+                                 static_cast<const ui::Control*>(&f.Command3)}) {
+      QWidget* w = ui::qt::widgetOf(*c);
+      ASSERT_NE(w, nullptr);
+      faces[i] = shot(w);
+      EXPECT_TRUE(faces[i] == standard(w)) << c->name();
+      ++i;
+    }
+    EXPECT_TRUE(shot(ui::qt::widgetOf(f.Command2)) == standard(ui::qt::widgetOf(f.Command2)));
+    EXPECT_FALSE(faces[2] == faces[0]) << "the pink button keeps its colour";
+    ui::unload<FacesForm>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(QtUi, TwipsConvertWithOneFactorOfTheScreen) {
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
   EXPECT_DOUBLE_EQ(ui::qt::pixelsPerTwip(), dpi / 1440.0);
