@@ -23,6 +23,10 @@ std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
 
 std::vector<std::uint8_t> readStockBytes() { return fs::readRawList(skladFile(), rec::Partija::kSize); }
 
+fs::RawRecordFile::Picked readStockPicked(const std::vector<std::int64_t>& wanted) {
+  return fs::readRawPicked(skladFile(), rec::Partija::kSize, wanted);
+}
+
 std::vector<rec::Partija> readStock() { return fs::readList<rec::Partija>(skladFile()); }
 
 StoredNote readStoredNote(int n, bool receipt) {

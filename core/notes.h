@@ -32,6 +32,11 @@ std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);
 // record b: in the bytes at (b - 1) * rec::Partija::kSize, in the list at index b - 1.
 std::vector<std::uint8_t> readStockBytes();
 std::vector<rec::Partija> readStock();
+// The batches numbered in `wanted` (ascending, each once) by the same rule, in one read of
+// the stock file from the first of them to the last: the number of batches the file holds
+// and the records of the wanted ones within it, one after another (see
+// fs::RawRecordFile::readPicked).
+fs::RawRecordFile::Picked readStockPicked(const std::vector<std::int64_t>& wanted);
 
 // Whether a record of the stock file may take a new batch: its remainder is zero or more
 // and below the least quantity (0.001), and nothing is reserved on it. A batch that a

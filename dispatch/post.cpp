@@ -80,9 +80,14 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
     return e.text() + notDone;
   }
 
-  // The rows: every batch read in one read of the stock file, before any write.
-  const std::vector<std::uint8_t> bytes = core::readStockBytes();
-  const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
+  // The rows: the batches they name read in one read of the stock file, before any write.
+  std::vector<std::int64_t> named;
+  for (const OtpStr& l : in.lines)
+    if (l.Kol > Cy{} && l.Part >= 1) named.push_back(l.Part);
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  const fs::RawRecordFile::Picked stock = core::readStockPicked(named);
+  const std::int64_t count = stock.count;
   std::map<std::int16_t, Cy> perBatch;
   std::map<std::int16_t, rec::Partija> after;  // the batches as the writes will leave them
   for (std::size_t i = 0; i < in.lines.size(); ++i) {
@@ -92,8 +97,10 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::s
     if (l.Part < 1 || l.Part > count)
       return core::lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + notDone;
     const auto b = static_cast<std::int16_t>(l.Part);
-    if (!plan.batches.count(b))
-      plan.batches[b] = rec::Partija::decode(bytes.data() + static_cast<std::size_t>(b - 1) * rec::Partija::kSize);
+    if (!plan.batches.count(b)) {
+      const auto at = static_cast<std::size_t>(std::lower_bound(named.begin(), named.end(), b) - named.begin());
+      plan.batches[b] = rec::Partija::decode(stock.bytes.data() + at * rec::Partija::kSize);
+    }
     const rec::Partija& p = plan.batches[b];
     if (p.Tow != l.Tow)
       return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + notDone;

@@ -145,6 +145,41 @@ class Ranges {
   std::map<std::int64_t, std::int64_t> r_;
 };
 
+// Byte ranges of a file with their bytes, disjoint: `put` merges a range with every one it
+// overlaps or touches, its own bytes over theirs.
+using Spans = std::map<std::int64_t, std::string>;
+
+void put(Spans& spans, std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+  std::int64_t start = offset;
+  std::int64_t end = offset + static_cast<std::int64_t>(n);
+  auto it = spans.upper_bound(start);
+  if (it != spans.begin()) {
+    auto prev = std::prev(it);
+    if (prev->first + static_cast<std::int64_t>(prev->second.size()) >= start) it = prev;
+  }
+  std::vector<std::pair<std::int64_t, std::string>> merged;
+  while (it != spans.end() && it->first <= end) {
+    start = std::min(start, it->first);
+    end = std::max(end, it->first + static_cast<std::int64_t>(it->second.size()));
+    merged.emplace_back(it->first, std::move(it->second));
+    it = spans.erase(it);
+  }
+  std::string bytes(static_cast<std::size_t>(end - start), '\0');
+  for (const auto& [s, b] : merged) std::memcpy(bytes.data() + (s - start), b.data(), b.size());
+  std::memcpy(bytes.data() + (offset - start), data, n);
+  spans.emplace(start, std::move(bytes));
+}
+
+// The bytes [a, a + n) when one span holds them all.
+bool take(const Spans& spans, std::int64_t a, std::size_t n, char* out) {
+  auto it = spans.upper_bound(a);
+  if (it == spans.begin()) return false;
+  --it;
+  if (it->first + static_cast<std::int64_t>(it->second.size()) < a + static_cast<std::int64_t>(n)) return false;
+  std::memcpy(out, it->second.data() + (a - it->first), n);
+  return true;
+}
+
 // One file the posting writes records to.
 struct Tracked {
   std::string rel;
@@ -154,7 +189,7 @@ struct Tracked {
   std::int64_t diskLen = 0;    // length on disk now
   std::int64_t len = 0;        // length as the posting sees it
   Ranges imaged;               // ranges whose before-image is in the journal
-  std::map<std::int64_t, std::string> chunks;  // writes held back, disjoint
+  Spans chunks;                // writes held back
 };
 
 struct Loc {
@@ -190,6 +225,11 @@ struct FrameState {
   std::vector<Fd> retired;                // written files since replaced, removed or renamed
   std::set<std::string> dirtyDirs;        // folders whose entries changed
   std::map<std::string, Staged> staged;   // by key: replacements waiting for their rename
+  // Records read from the disk by the posting, by key (frameSeen). A range of a file that
+  // the posting has not written to the disk (not yet imaged) holds on the disk what it
+  // held when the posting began, and so what was read from it: its before-image is taken
+  // from here rather than read again. A file replaced, removed or renamed forgets them.
+  std::map<std::string, Spans> seen;
   bool failed = false;
   // The error of the first failed write: the later writes and the commit of the failed
   // posting give it again, so that the user is told the reason and the file.
@@ -405,14 +445,15 @@ void FrameState::flush() {
       entries.push_back({journal::Kind::Length, t.rel, {}, t.origLen, {}});
       t.lengthLogged = true;
     }
+    const auto known = seen.find(key);
     for (const auto& [start, bytes] : t.chunks) {
       const std::int64_t end = std::min(start + static_cast<std::int64_t>(bytes.size()), t.origLen);
       for (auto [a, b] : t.imaged.missing(start, end)) {
         while (a < b) {
           const std::int64_t n = std::min<std::int64_t>(b - a, journal::kMaxImage);
           journal::Entry e{journal::Kind::Image, t.rel, {}, a, std::string(static_cast<std::size_t>(n), '\0')};
-          const std::size_t got = preadAll(fd.get(), e.bytes.data(), e.bytes.size(), a, key);
-          e.bytes.resize(got);
+          if (!(known != seen.end() && take(known->second, a, e.bytes.size(), e.bytes.data())))
+            e.bytes.resize(preadAll(fd.get(), e.bytes.data(), e.bytes.size(), a, key));
           if (!e.bytes.empty()) entries.push_back(std::move(e));
           a += n;
         }
@@ -456,6 +497,7 @@ void FrameState::flush() {
       heldNameMade(it->second.target);
       // Later writes of the name start afresh on the file now in place.
       files.erase(it->first);
+      seen.erase(it->first);
       staged.erase(it);
     }
   } catch (...) {
@@ -478,6 +520,7 @@ void FrameState::unstage(const std::string& key) {
 void FrameState::retire(const std::string& key) {
   unstage(key);
   files.erase(key);
+  seen.erase(key);
   made.erase(key);
   const auto it = dirty.find(key);
   if (it != dirty.end()) {
@@ -527,6 +570,7 @@ void FrameState::commit() {
 void FrameState::discard() {
   while (!staged.empty()) unstage(staged.begin()->first);
   files.clear();
+  seen.clear();
   made.clear();
   dirty.clear();
   retired.clear();
@@ -564,28 +608,25 @@ void frameWriteAtImpl(const std::string& p, std::int64_t offset, const std::uint
   FrameState& f = *gFrame;
   const auto loc = f.locate(p);
   Tracked& t = f.track(*loc, p);
-  auto& chunks = t.chunks;
-  std::int64_t start = offset;
-  std::int64_t end = offset + static_cast<std::int64_t>(n);
-  // Merge with every held write that overlaps or touches [start, end).
-  auto it = chunks.upper_bound(start);
-  if (it != chunks.begin()) {
-    auto prev = std::prev(it);
-    if (prev->first + static_cast<std::int64_t>(prev->second.size()) >= start) it = prev;
-  }
-  std::vector<std::pair<std::int64_t, std::string>> merged;
-  while (it != chunks.end() && it->first <= end) {
-    start = std::min(start, it->first);
-    end = std::max(end, it->first + static_cast<std::int64_t>(it->second.size()));
-    merged.emplace_back(it->first, std::move(it->second));
-    it = chunks.erase(it);
-  }
-  std::string bytes(static_cast<std::size_t>(end - start), '\0');
-  for (const auto& [s, b] : merged) std::memcpy(bytes.data() + (s - start), b.data(), b.size());
-  std::memcpy(bytes.data() + (offset - start), data, n);
-  chunks.emplace(start, std::move(bytes));
+  put(t.chunks, offset, data, n);
   t.len = std::max(t.len, offset + static_cast<std::int64_t>(n));
   f.held = true;
+}
+
+void frameSeenImpl(const std::string& p, std::size_t size, const std::int64_t* records, std::size_t n,
+                   const std::uint8_t* bytes) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  // A file whose old self the journal keeps whole needs no before-images.
+  if (!loc || f.preserved.count(loc->key)) return;
+  Spans& spans = f.seen[loc->key];
+  const auto s = static_cast<std::int64_t>(size);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && records[j] == records[j - 1] + 1) ++j;
+    put(spans, (records[i] - 1) * s, bytes + i * size, (j - i) * size);
+    i = j;
+  }
 }
 
 namespace {

@@ -8,7 +8,10 @@
 //   reads, lengths and counts of record files see them; at the commit (or before a
 //   file-level operation) the before-images of the ranges they overwrite and the old
 //   lengths of the files are appended to the journal, the journal is made durable with
-//   one fsync, and only then are the records written;
+//   one fsync, and only then are the records written. A before-image is what the range
+//   held when the posting began: read from the file then, or taken from the bytes a
+//   reader of the posting read from the disk (RawRecordFile::readPicked), the range
+//   being one the posting had not written since;
 // - a file created gets a "created" entry before it is created; a file replaced
 //   (rewrite through a temporary copy, atomic write, copy over it), removed or
 //   renamed keeps its old self under a journal-owned name ("<journal>.<n>" in the

@@ -23,6 +23,8 @@ void frameWriteAtImpl(const std::string& p, std::int64_t offset, const std::uint
 std::optional<std::int64_t> frameLengthImpl(const std::string& p);
 bool frameReadImpl(const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n);
 std::optional<std::vector<std::uint8_t>> frameReadAllImpl(const std::string& p);
+void frameSeenImpl(const std::string& p, std::size_t size, const std::int64_t* records, std::size_t n,
+                   const std::uint8_t* bytes);
 void frameBeforeCreateImpl(const std::string& p);
 void frameBeforeReplaceImpl(const std::string& p, bool inPlace);
 void frameBeforeRemoveImpl(const std::string& p);
@@ -62,6 +64,13 @@ inline bool frameRead(const std::string& p, std::int64_t offset, std::uint8_t* o
 }
 inline std::optional<std::vector<std::uint8_t>> frameReadAll(const std::string& p) {
   return gFrame ? frameReadAllImpl(p) : std::nullopt;
+}
+// Records of `size` bytes numbered `records[0..n)` (from 1) were just read from the disk
+// (the frame holding no writes for the file), their bytes one after another in `bytes`:
+// the frame keeps them, for the before-images of the ones the posting writes later.
+inline void frameSeen(const std::string& p, std::size_t size, const std::int64_t* records, std::size_t n,
+                      const std::uint8_t* bytes) {
+  if (gFrame && n > 0) frameSeenImpl(p, size, records, n, bytes);
 }
 // A missing file is about to be created (opening a missing data file creates it).
 inline void frameBeforeCreate(const std::string& p) {

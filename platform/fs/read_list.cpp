@@ -20,6 +20,15 @@ std::vector<std::uint8_t> readRawList(const std::string& path, std::size_t size)
   return {};
 }
 
+RawRecordFile::Picked readRawPicked(const std::string& path, std::size_t size, const std::vector<std::int64_t>& wanted) {
+  try {
+    return RawRecordFile(path, size).readPicked(wanted);
+  } catch (const base::VbError& e) {
+    if (!isMissing(e)) throw Unreadable(path, e.number());
+  }
+  return {};
+}
+
 void eachListed(const std::string& path, std::size_t size, const RawRecordFile::Piece& piece,
                 const std::function<void(std::size_t records)>& sized) {
   try {

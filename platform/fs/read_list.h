@@ -79,6 +79,10 @@ std::vector<T> readListNoting(const std::string& path, std::string& note, std::s
 // whole records of `path` (`size` bytes each) in one read.
 std::vector<std::uint8_t> readRawList(const std::string& path, std::size_t size);
 
+// The same rule for a reader that wants only some records (RawRecordFile::readPicked):
+// the records numbered in `wanted` (ascending) and the number the file holds, in one read.
+RawRecordFile::Picked readRawPicked(const std::string& path, std::size_t size, const std::vector<std::int64_t>& wanted);
+
 // The same rule for a reader that keeps only part of what it reads: the whole records of
 // `path` handed over in pieces as RawRecordFile::readEach hands them. On Unreadable the
 // pieces handed over before the failure have been handed over; the caller drops what it

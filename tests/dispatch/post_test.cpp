@@ -417,6 +417,7 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
     std::function<void(rec::Partija&)> meanwhile;
     std::string message;
     bool leaveNamesIt = false;  // a damaged batch: leaving names it and leaves it as it is, the rest given back
+    std::size_t kept = 2;       // the batches the stock file still holds
   } cases[] = {
       {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
@@ -427,6 +428,8 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       {"purchase price -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, negative, true},
       {"sale price, one byte damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(-72057594037748500); }, negative,
        true},
+      {"stock file cut before the second batch", [](rec::Partija&) {}, "Строка 2 накладной: партии 2 нет на складе.", false,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -437,6 +440,7 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       take(f, 2, "1");
       auto rows = batches(db.baza());
       c.meanwhile(rows[0]);
+      rows.resize(c.kept);
       putBatches(db.baza(), rows);
       const Cy heldThen = rows[0].Rezerv;
       const auto before = snapshot(db.baza());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -154,6 +155,75 @@ TEST_F(PostingFrame, OneImagePerRangeAndOneFsyncedAppendForAllRecords) {
   frame.commit();
   EXPECT_FALSE(has("basa.jrn.1"));
   EXPECT_FALSE(has("c.dat"));
+}
+
+// A before-image is what the range held when the posting began, whatever the posting
+// read of the file meanwhile: records it holds unwritten (read as it holds them), records
+// read again after it wrote them, a file replaced after it was read. Each posting is made
+// to write what it holds (a file removed), and undone: the file is as it was.
+TEST_F(PostingFrame, BeforeImagesAreWhatTheFileHeldWhateverThePostingRead) {
+  const std::string old = record('0') + record('1') + record('2') + record('3');
+  const fs::RawRecordFile a(at("a.dat"), kRec);
+  const auto picked = [&](const std::vector<std::int64_t>& wanted) {
+    const auto got = a.readPicked(wanted);
+    return std::string(got.bytes.begin(), got.bytes.end());
+  };
+  const auto flush = [&](const char* name) {
+    put(name, "x");
+    fs::removeFile(at(name));
+  };
+  using K = fs::journal::Kind;
+  const struct Case {
+    const char* name;
+    std::function<void()> posting;
+    std::string written;  // a.dat after the posting wrote it
+    std::vector<std::pair<std::int64_t, std::string>> images;  // of a.dat, in the journal
+  } cases[] = {
+      {"records held, read, written",
+       [&] {
+         a.write(1, bytes(record('X')));
+         EXPECT_EQ(picked({1, 2}), record('X') + record('1'));
+         a.write(2, bytes(record('Y')));
+         flush("c.dat");
+       },
+       record('X') + record('Y') + record('2') + record('3'),
+       {{0, record('0') + record('1')}}},
+      {"read, written, read again, written",
+       [&] {
+         EXPECT_EQ(picked({1, 3}), record('0') + record('2'));
+         a.write(1, bytes(record('X')));
+         flush("c.dat");
+         EXPECT_EQ(picked({1, 3}), record('X') + record('2'));
+         a.write(1, bytes(record('Z')));
+         a.write(3, bytes(record('W')));
+         flush("d.dat");
+       },
+       record('Z') + record('1') + record('W') + record('3'),
+       {{0, record('0')}, {32, record('2')}}},
+      {"read, then replaced and written",
+       [&] {
+         EXPECT_EQ(picked({2}), record('1'));
+         a.rewrite(std::vector<std::uint8_t>(4 * kRec, 'R'));
+         a.write(2, bytes(record('X')));
+         flush("c.dat");
+       },
+       record('R') + record('X') + record('R') + record('R'),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("a.dat", old);
+    core::PostingFrame frame;
+    frame.begin(db);
+    c.posting();
+    EXPECT_EQ(get("a.dat"), c.written);
+    std::vector<std::pair<std::int64_t, std::string>> images;
+    for (const fs::journal::Entry& e : fs::journal::parse(get("basa.jrn")).entries)
+      if (e.kind == K::Image && e.path == "a.dat") images.emplace_back(e.value, e.bytes);
+    EXPECT_EQ(images, c.images);
+    frame.rollback();
+    EXPECT_EQ(get("a.dat"), old);
+  }
 }
 
 // A posting of several files is made durable in one pass: the journal once, each file

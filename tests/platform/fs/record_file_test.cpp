@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/base/error.h"
@@ -151,6 +152,59 @@ TEST_F(RecordFileTest, ReadEachGivesTheRecordsOfTheWholeRead) {
   }
 }
 
+// The wanted records and the file's count, read from the first to the last wanted in one
+// go: neighbours, far apart (gaps longer than the buffer between them), more than one
+// call's worth of buffers, past the end, in a torn trailing record, a missing file.
+TEST_F(RecordFileTest, ReadPickedGivesTheWantedRecordsAndTheCount) {
+  struct Case {
+    const char* name;
+    std::size_t size, records, torn;
+    std::vector<std::int64_t> wanted;
+    std::size_t within;  // how many of `wanted` the file holds
+  };
+  std::vector<std::int64_t> many;  // 700 records apart from each other: 1 400 buffers
+  for (std::int64_t n = 1; n <= 1400; n += 2) many.push_back(n);
+  const Case cases[] = {
+      {"one in the middle", 8, 10, 0, {5}, 1},
+      {"first, neighbours and last", 8, 10, 0, {1, 4, 5, 6, 10}, 5},
+      {"far apart", 145, 30000, 0, {2, 15000, 29999}, 3},
+      {"many", 16, 1500, 0, many, 700},
+      {"past the end left out", 8, 10, 0, {3, 10, 11, 400}, 2},
+      {"a torn trailing record is none", 8, 10, 5, {10, 11}, 1},
+      {"none wanted", 8, 10, 0, {}, 0},
+      {"an empty file", 8, 0, 3, {1}, 0},
+  };
+  std::mt19937 gen(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes(c.size * c.records + c.torn, '\0');
+    for (char& b : bytes) b = static_cast<char>(gen());
+    put("f.dat", bytes);
+    const fs::RawRecordFile::Picked got = fs::RawRecordFile(at("f.dat"), c.size).readPicked(c.wanted);
+    EXPECT_EQ(got.count, static_cast<std::int64_t>(c.records));
+    std::string want;
+    for (std::size_t i = 0; i < c.within; ++i) want += bytes.substr(static_cast<std::size_t>(c.wanted[i] - 1) * c.size, c.size);
+    EXPECT_EQ(std::string(got.bytes.begin(), got.bytes.end()), want);
+  }
+  // A missing file holds none and is not created; wanted numbers must be 1 or more and
+  // ascending, each once.
+  const fs::RawRecordFile none(at("none.dat"), 8);
+  const fs::RawRecordFile::Picked empty = none.readPicked({1, 2});
+  EXPECT_EQ(empty.count, 0);
+  EXPECT_TRUE(empty.bytes.empty());
+  EXPECT_FALSE(none.exists());
+  put("f.dat", std::string(80, 'x'));
+  const fs::RawRecordFile f(at("f.dat"), 8);
+  try {
+    f.readPicked({0, 2});
+    FAIL();
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 63);
+  }
+  EXPECT_THROW(f.readPicked({2, 2}), std::invalid_argument);
+  EXPECT_THROW(f.readPicked({3, 2}), std::invalid_argument);
+}
+
 // The reads a test observes: every record read, by file, first record and count; a
 // write is no read, a missing file reads nothing.
 struct SeenRead {
@@ -174,10 +228,15 @@ TEST_F(RecordFileTest, AnObserverIsToldEveryRecordRead) {
   f.write(1, withA(1));
   f.append(withA(2));
   fs::RecordFile<Rec>(at("none.dat")).readAll();
+  f.raw().readPicked({1, 3, 5});  // the fifth is past the end
   fs::setReadObserver(nullptr);
   f.read(3);
   const std::string p = at("f.dat");
-  EXPECT_EQ(seenReads, (std::vector<SeenRead>{{p, 8, 2, 1, false}, {p, 8, 1, 3, true}, {p, 8, 1, 3, true}}));
+  EXPECT_EQ(seenReads, (std::vector<SeenRead>{{p, 8, 2, 1, false},
+                                              {p, 8, 1, 3, true},
+                                              {p, 8, 1, 3, true},
+                                              {p, 8, 1, 1, false},
+                                              {p, 8, 3, 1, false}}));
 }
 
 TEST_F(RecordFileTest, WritersCreateWhatTheyWrite) {
