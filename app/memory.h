@@ -40,9 +40,11 @@ inline bool keepFreedTables() {
 // What the program's heap is grown by in its idle time after its first window was
 // painted (the warm-up, heapWarmUp): about what the largest first opening of a window at
 // a large firm reads into tables (a stock list, a month's notes with their goods and
-// clients), within what the heap keeps at its top (kKeptTop). Taken a megabyte a step.
+// clients), within what the heap keeps at its top (kKeptTop). Taken half a megabyte a
+// step: a step takes each page from the system twice (base::HeapWarmUp), a few
+// milliseconds a megabyte where taking a page is slow (a virtual machine).
 inline constexpr std::size_t kWarmHeap = 32 << 20;
-inline constexpr std::size_t kWarmHeapPiece = 1 << 20;
+inline constexpr std::size_t kWarmHeapPiece = 512 << 10;
 static_assert(kWarmHeap <= static_cast<std::size_t>(kKeptTop) && kWarmHeapPiece < static_cast<std::size_t>(kKeptBlock));
 
 // The warm-up's step that grows the heap (base::HeapWarmUp): called until it answers true.

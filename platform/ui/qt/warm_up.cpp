@@ -9,11 +9,17 @@
 //   window with one control of every kind of the toolkit, its texts in each family of
 //   the font table at the sizes the windows use, and draws it off screen (no window is
 //   mapped), then unloads it.
+// - the window titles: a window's width is made to hold its title, measured in the
+//   title fonts (widthForTitle), whose faces and glyphs are read at their first use.
+// - the pointers: the window system reads the hourglass and the arrow from the pointer
+//   theme's files the first time a window shows them. They are set once on a window of
+//   the system's that is never shown.
 // - the picture readers: the first picture read loads the image format plugins.
 // - the program's own steps (warmUpAlso), after these: what its first openings would
 //   otherwise take, each a piece at a time.
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QImageReader>
@@ -23,6 +29,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,6 +44,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/qt/units.h"
 
 namespace ui::qt {
 
@@ -223,7 +231,10 @@ void warmUpControls() {
   for (const Font& f : windowFonts()) metrics.textWidth(f, kSample);
   WarmUpForm& f = form<WarmUpForm>();
   flush();
-  if (QWidget* w = widgetOf(f)) drawOffScreen(*w);
+  if (QWidget* w = widgetOf(f)) {
+    drawOffScreen(*w);
+    (void)detail::widthForTitle(*w, QString::fromUtf8(kSample), nullptr);
+  }
   if (!f.isUnloaded()) f.unload();
   collectUnloadedForms();
   // The parts of the main window and its child windows, and a pop-up menu.
@@ -238,6 +249,14 @@ void warmUpControls() {
   drawOffScreen(menu);
   // Widgets that went with the window go now, not in the user's next event.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pointers the program shows (Application::setMousePointer) read from their theme:
+// set on a window of the system's that is made but never shown, then unmade.
+void warmUpPointers() {
+  QWindow w;
+  w.create();
+  for (const Qt::CursorShape shape : {Qt::WaitCursor, Qt::ArrowCursor}) w.setCursor(QCursor(shape));
 }
 
 // The image format plugins loaded: a reader asked about data no format knows asks each.
@@ -264,6 +283,7 @@ class WarmUp : public QObject {
   WarmUp() {
     steps_.push_back(whole(warmUpPictureReaders));
     steps_.push_back(whole(warmUpControls));
+    steps_.push_back(whole(warmUpPointers));
   }
   // Waits for the first paint; asked again, does nothing more.
   void start() {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -73,9 +75,18 @@ TEST_F(WarmUp, LeavesTheWindowsOnScreenAsTheyWere) {
   ui::Form* active = ui::app().activeForm();
   ui::Control* focused = probe.activeControl();
   const QSet<QWidget*> windows = topLevels();
+  const QWindowList systemWindows = QGuiApplication::topLevelWindows();
   journal().clear();
+  // The program works under the hourglass while the warm-up runs.
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
 
   ASSERT_TRUE(runWarmUp());
+  // The pointer stays the program's; no window of the system is left behind.
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ui::app().setMousePointer(ui::Pointer::Default);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::topLevelWindows(), systemWindows);
   // The program's step was called until it was done, each call in a turn of its own.
   EXPECT_EQ(own->calls, 3);
   EXPECT_EQ(own->callsAfterATurn, 3);
