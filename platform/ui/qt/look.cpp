@@ -11,10 +11,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/qt/measured.h"
 
 namespace ui::qt::detail {
 
@@ -23,13 +22,14 @@ namespace {
 // The toolkit's font for a control's font. Every control of a window takes its font as it
 // is made, most of them the same few: the fonts made are kept (a few dozen at most).
 QFont screenFont(const ui::Font& font) {
-  static std::vector<std::pair<ui::Font, QFont>> made;
-  for (const auto& [from, to] : made)
-    if (from == font) return to;
-  QFont q = print::toQFontPoints(font);
-  if (made.size() >= 64) made.clear();
-  made.emplace_back(font, q);
-  return q;
+  struct FontHash {
+    std::size_t operator()(const ui::Font& f) const {
+      return qHashMulti(0, QByteArrayView(f.name.data(), static_cast<qsizetype>(f.name.size())), f.size, f.bold,
+                        f.italic, f.underline);
+    }
+  };
+  static Measured<ui::Font, QFont, FontHash> made(64);
+  return made(font, [&] { return print::toQFontPoints(font); });
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/ui/menu.h"
+#include "platform/ui/qt/measured.h"
 
 namespace ui::qt::detail {
 
@@ -121,13 +121,9 @@ int wrappedHeight(const QLabel& label, const QRect& room, int flags) {
   struct KeyHash {
     std::size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.width, k.flags); }
   };
-  static std::unordered_map<Key, int, KeyHash> heights;
-  Key key{label.text(), label.font(), room.width(), flags};
-  if (auto it = heights.find(key); it != heights.end()) return it->second;
-  const int height = label.fontMetrics().boundingRect(room, flags, key.text).height();
-  if (heights.size() >= 4096) heights.clear();
-  heights.emplace(std::move(key), height);
-  return height;
+  static Measured<Key, int, KeyHash> heights(4096);
+  return heights(Key{label.text(), label.font(), room.width(), flags},
+                 [&] { return label.fontMetrics().boundingRect(room, flags, label.text()).height(); });
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #ifdef VANTOREL_X11_FRAMES
 #include <xcb/xcb.h>
@@ -21,6 +20,7 @@
 
 #include "platform/base/text.h"
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/qt/measured.h"
 
 namespace ui::qt::detail {
 
@@ -159,27 +159,23 @@ int widthForTitle(const QWidget& w, const QString& title, const QWidget* like) {
   // A window's title is measured as it is placed and again as it is shown, each time it
   // opens: the widths measured are kept by title and fonts (a few hundred titles at most).
   const QFont barFont = QApplication::font("QMdiSubWindowTitleBar"), ownFont = QApplication::font(&w);
-  struct Measured {
+  struct Key {
     QString title;
     QFont bar, own;
-    int width;
+    bool operator==(const Key&) const = default;
   };
-  static std::vector<Measured> measured;
-  int text = -1;
-  for (const Measured& m : measured)
-    if (m.title == title && m.bar == barFont && m.own == ownFont) {
-      text = m.width;
-      break;
-    }
-  if (text < 0) {
-    text = 0;
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return qHashMulti(0, k.title, k.bar, k.own); }
+  };
+  static Measured<Key, int, KeyHash> widths(512);
+  const int text = widths(Key{title, barFont, ownFont}, [&] {
+    int widest = 0;
     for (QFont f : {barFont, ownFont}) {
       f.setBold(true);
-      text = std::max(text, QFontMetrics(f).horizontalAdvance(title));
+      widest = std::max(widest, QFontMetrics(f).horizontalAdvance(title));
     }
-    if (measured.size() >= 512) measured.clear();
-    measured.push_back({title, barFont, ownFont, text});
-  }
+    return widest;
+  });
   // Besides the title, the bar carries up to three buttons on one side of it (minimise,
   // maximise, close), each about as wide as the bar is high, and a manager that centres
   // the title keeps as much room on the other side (openbox: 52 px a side on a bar 19 px

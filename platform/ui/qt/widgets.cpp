@@ -17,10 +17,10 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/print/font_metrics.h"
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/qt/measured.h"
 #include "platform/ui/qt/units.h"
 
 namespace ui::qt::detail {
@@ -528,15 +528,11 @@ QSize lineSize(const QAbstractItemDelegate& delegate, const QStyleOptionViewItem
   struct KeyHash {
     std::size_t operator()(const Key& k) const { return qHashMulti(0, k.text, k.font, k.features, k.alignment); }
   };
-  static std::unordered_map<Key, QSize, KeyHash> sizes;
-  Key key{o.widget->style(), index.data(Qt::DisplayRole).toString(), o.font, static_cast<int>(o.features),
-          static_cast<int>(o.displayAlignment), static_cast<int>(o.direction), static_cast<int>(o.textElideMode),
-          o.decorationSize};
-  if (auto it = sizes.find(key); it != sizes.end()) return it->second;
-  const QSize size = delegate.sizeHint(o, index);
-  if (sizes.size() >= 512) sizes.clear();
-  sizes.emplace(std::move(key), size);
-  return size;
+  static Measured<Key, QSize, KeyHash> sizes(512);
+  return sizes(Key{o.widget->style(), index.data(Qt::DisplayRole).toString(), o.font, static_cast<int>(o.features),
+                   static_cast<int>(o.displayAlignment), static_cast<int>(o.direction),
+                   static_cast<int>(o.textElideMode), o.decorationSize},
+               [&] { return delegate.sizeHint(o, index); });
 }
 
 }  // namespace
