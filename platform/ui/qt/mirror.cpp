@@ -40,15 +40,35 @@ QWidget* QtBackend::parentWidget(const Control& c) const {
   return p ? p->inner.data() : nullptr;
 }
 
-bool QtBackend::inHiddenContainer(const Control& c) {
-  if (c.kind() == Kind::Menu || c.kind() == Kind::Timer) return false;  // a timer runs hidden
-  for (const Container* p = c.parent(); p && p->kind() != Kind::Form; p = p->parent())
-    if (!p->visible() && (p->kind() == Kind::Panel || p->kind() == Kind::Frame || p->kind() == Kind::PictureBox))
-      return true;
+namespace {
+
+bool isContainer(Kind k) { return k == Kind::Panel || k == Kind::Frame || k == Kind::PictureBox; }
+
+// Whether a panel in front of `k` among its siblings hides it whole on the screen: a
+// panel fills its whole rectangle, and the windowed controls of a container stack in
+// the order of its children (the last in front).
+bool behindPanel(const Control& k) {
+  const Container* parent = k.parent();
+  if (!parent) return false;
+  const auto& siblings = parent->children();
+  auto it = std::find(siblings.begin(), siblings.end(), &k);
+  if (it == siblings.end()) return false;
+  const QRect r = pxRect(k.rect());
+  for (++it; it != siblings.end(); ++it)
+    if ((*it)->kind() == Kind::Panel && (*it)->visible() && pxRect((*it)->rect()).contains(r)) return true;
   return false;
 }
 
-// The controls of a container just shown that waited for it, in the order the form's
+}  // namespace
+
+bool QtBackend::inHiddenContainer(const Control& c) {
+  if (c.kind() == Kind::Menu || c.kind() == Kind::Timer) return false;  // a timer runs hidden
+  for (const Container* p = c.parent(); p && p->kind() != Kind::Form; p = p->parent())
+    if (isContainer(p->kind()) && (!p->visible() || behindPanel(*p))) return true;
+  return false;
+}
+
+// The controls of `container` that waited and may be seen now, in the order the form's
 // loading attaches them (parents before children, back to front), so that they stack
 // as they would have had they been made with the form.
 void QtBackend::makeShownChildren(const Control& container) {
@@ -56,7 +76,10 @@ void QtBackend::makeShownChildren(const Control& container) {
   const auto* k = dynamic_cast<const Container*>(&container);
   if (!k) return;
   for (Control* d : k->descendants())
-    if (waiting_.erase(d)) attach(*d);
+    if (waiting_.count(d) && !inHiddenContainer(*d)) {
+      waiting_.erase(d);
+      attach(*d);
+    }
 }
 
 void QtBackend::attach(Control& c) {

@@ -83,6 +83,15 @@ void QtBackend::update(Control& c, Prop p) {
     case Prop::Timer: pushTimer(*n); break;
     case Prop::Active: pushActive(*n); break;
   }
+  // A panel moved, shown, hidden or restacked may uncover a container that waited
+  // behind it.
+  if (!waiting_.empty()) {
+    if (p == Prop::ZOrder)
+      makeShownChildren(c);
+    else if ((p == Prop::Geometry || p == Prop::Visible) && c.parent() &&
+             (c.kind() == Kind::Panel || c.kind() == Kind::Frame || c.kind() == Kind::PictureBox))
+      makeShownChildren(*c.parent());
+  }
   // The MDI area lies below the panels aligned to the MDI form's top.
   if (c.parent() && c.parent()->kind() == Kind::Form && (p == Prop::Geometry || p == Prop::Visible)) {
     if (Node* pn = find(c.parent()); pn && pn->mdi) placeMdiArea(static_cast<Form&>(*c.parent()));

@@ -163,11 +163,13 @@ class QtBackend final : public QObject, public Backend {
   void makeTimer(Node& n, Timer& t);
   void makeControl(Node& n);
   void pushAll(Node& n);
-  // A control inside a hidden panel, frame or picture box gets its widget when that
-  // container is first shown: most windows keep panels they rarely show, and their
-  // widgets would cost every opening. Until then the control has no mirror and its
-  // changes are not pushed; the widget made takes its whole state at once.
+  // A control inside a panel, frame or picture box that is hidden, or wholly behind a
+  // panel in front of it, gets its widget when that container is first seen: most
+  // windows keep panels they rarely show, and their widgets would cost every opening.
+  // Until then the control has no mirror and its changes are not pushed; the widget
+  // made takes its whole state at once.
   static bool inHiddenContainer(const Control& c);
+  // Makes the widgets of the controls inside `container` that waited and are seen now.
   void makeShownChildren(const Control& container);
 
   void pushGeometry(Node& n);

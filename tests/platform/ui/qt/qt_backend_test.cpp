@@ -707,6 +707,85 @@ TEST_F(QtUi, ControlsOfAHiddenPanelShowWhatWasSetWhileItWasHidden) {
   EXPECT_EQ(box->parentWidget()->findChildren<QLineEdit*>().size(), 1);
 }
 
+// A window that keeps its edit panel behind its main panel, which covers it whole,
+// until the user asks for it.
+class CoveredPanelForm : public ui::Form {
+ public:
+  ui::Panel panEdit{*this, "panEdit"};
+  ui::Label labName{panEdit, "labName"};
+  ui::TextBox txtName{panEdit, "txtName"};
+  ui::Panel panMain{*this, "panMain"};
+  ui::Button cmdEdit{panMain, "cmdEdit"};
+
+  CoveredPanelForm() : ui::Form("frmCovered") {
+    setClientSize(6000, 4500);
+    setCaption("Панели");
+    panMain.move(0, 0, 6000, 4500);
+    cmdEdit.move(120, 120, 1500, 375);
+    cmdEdit.setCaption("Изменить");
+    panEdit.move(600, 900, 4200, 2400);
+    panEdit.setCaption("Изменение");
+    labName.move(120, 300, 3000, 255);
+    labName.setCaption("Наименование");
+    txtName.move(120, 600, 3000, 315);
+  }
+};
+
+// Whichever way a panel kept behind another comes into sight, its controls show what
+// the program set on them while it was behind, at their places, and the user works
+// with them.
+TEST_F(QtUi, ControlsOfAPanelBehindAnotherShowWhatWasSetOnceItIsSeen) {
+  const std::vector<std::pair<const char*, std::function<void(CoveredPanelForm&)>>> ways = {
+      {"brought in front", [](CoveredPanelForm& f) { f.panEdit.zorder(0); }},
+      {"the main panel hidden", [](CoveredPanelForm& f) { f.panMain.setVisible(false); }},
+      {"the main panel made lower", [](CoveredPanelForm& f) { f.panMain.move(0, 0, 6000, 800); }},
+      {"the main panel moved down", [](CoveredPanelForm& f) { f.panMain.move(0, 2100); }},
+      {"the main panel sent back", [](CoveredPanelForm& f) { f.panMain.zorder(1); }},
+  };
+  // Each way on a window of its own, to its end: a step that fails leaves the way.
+  const auto open = [](const std::function<void(CoveredPanelForm&)>& uncover) {
+    auto& f = ui::form<CoveredPanelForm>();
+    f.show();
+    ui::qt::flush();
+    QWidget* window = ui::qt::widgetOf(f);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();  // the user works in it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NE(ui::qt::widgetOf(f.panEdit), nullptr);
+    // Set while the panel is behind the main one.
+    f.labName.setCaption("Товар");
+    f.txtName.setText("Вино");
+    f.txtName.move(240, 600, 3000, 315);
+    // Nothing of it is reached while it is covered.
+    EXPECT_FALSE(f.txtName.inSight());
+    uncover(f);
+    ui::qt::flush();
+    ASSERT_TRUE(f.txtName.inSight());
+    auto* box = widget<QLineEdit>(f.txtName);
+    auto* label = widget<QLabel>(f.labName);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("Вино"));
+    EXPECT_EQ(label->text(), QStringLiteral("Товар"));
+    EXPECT_EQ(box->parentWidget(), ui::qt::widgetOf(f.panEdit));
+    EXPECT_EQ(box->geometry(), QRect(ui::qt::toPixels(240), ui::qt::toPixels(600), ui::qt::toPixels(3000),
+                                     ui::qt::toPixels(315)));
+    EXPECT_FALSE(box->visibleRegion().isEmpty());
+    QtDriver qt;
+    qt.click(f.txtName);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    qt.key(f.txtName, ui::Key::End);
+    qt.type(f.txtName, "град");
+    EXPECT_EQ(f.txtName.text(), "Виноград");
+  };
+  for (const auto& [way, uncover] : ways) {
+    SCOPED_TRACE(way);
+    open(uncover);
+    ui::unload<CoveredPanelForm>();
+  }
+}
+
 // A long grid whose rows share a height of their own shows every row at the height the
 // program gave it, the odd one too, also after its rows are made anew.
 TEST_F(QtUi, ALongGridShowsEveryRowAtItsOwnHeight) {
