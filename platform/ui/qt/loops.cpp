@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QEventLoop>
+#include <chrono>
 
 #include "platform/ui/error.h"
 #include "platform/ui/input.h"
@@ -114,7 +115,18 @@ Menu* QtBackend::popupMenu(Form& f, Menu& menu, Twips x, Twips y) {
 
 void QtBackend::doEvents() {
   flush();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A long piece of work lets the window live every few hundred records, a turn every
+  // few dozen microseconds. The program's own posted events (paints, layouts, calls
+  // handed over) are sent at every turn; the window system's input and the timers are
+  // asked for at most once in kInputLook, which no user can tell from every turn: the
+  // asking is a system call even when nothing came.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastInputLook_ < kInputLook) {
+    QCoreApplication::sendPostedEvents();
+  } else {
+    lastInputLook_ = now;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   rethrowPending();
 }
 

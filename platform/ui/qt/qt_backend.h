@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -240,6 +241,9 @@ class QtBackend final : public QObject, public Backend {
   int pressedRow_ = -1, pressedCol_ = -1;
   bool waitCursor_ = false, arrowCursor_ = false;
   bool keyboardFocus_ = true;  // the last input was a key (or none yet): the focus is drawn
+  // When DoEvents last asked the window system for input (see loops.cpp).
+  static constexpr std::chrono::milliseconds kInputLook{5};
+  std::chrono::steady_clock::time_point lastInputLook_{};
 };
 
 // ---- guarding the calls from Qt into the model ----

@@ -1037,6 +1037,32 @@ TEST(QtKeys, StrokesTranslateToTheWorkstationsCodes) {
 
 // ---- boxes, menus, modal loops ----
 
+// A long piece of work that lets the window live (DoEvents turn after turn): the calls
+// the program hands over run at the very next turn, also right after a turn that took
+// the user's input; a click the user makes meanwhile is taken while the work goes on.
+TEST_F(QtUi, ALongPieceOfWorkTakesHandedOverCallsAndTheUsersClickAsItGoes) {
+  auto& f = ui::form<PanelsForm>();
+  f.show();
+  ui::qt::flush();
+  QWidget* window = ui::qt::widgetOf(f);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  int ran = 0;
+  for (int turn = 1; turn <= 3; ++turn) {
+    QMetaObject::invokeMethod(qApp, [&ran] { ++ran; }, Qt::QueuedConnection);
+    ui::app().doEvents();
+    EXPECT_EQ(ran, turn);
+  }
+  bool clicked = false;
+  f.cmdShow.Click = [&clicked] { clicked = true; };
+  QTimer::singleShot(20, qApp, [&f] { QtDriver().click(f.cmdShow); });
+  QElapsedTimer work;
+  work.start();
+  while (!clicked && work.elapsed() < 5000) ui::app().doEvents();
+  EXPECT_TRUE(clicked);
+  EXPECT_LT(work.elapsed(), 1000);
+}
+
 TEST_F(QtUi, MessageBoxesHaveRussianButtonsAndReturnTheChosenOne) {
   struct Case {
     ui::Buttons buttons;
