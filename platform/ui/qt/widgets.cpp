@@ -1,11 +1,16 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
 #include <QBrush>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QGlyphRun>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -16,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/print/font_metrics.h"
@@ -320,7 +327,7 @@ bool Style::drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWid
     p.setPen(o.palette.color(group, o.state & State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect block = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
                                             QSize(room.width(), static_cast<int>(text->height)), room);
-    text->layout->draw(&p, QPointF(room.x(), block.y()));
+    drawCellText(*text, QPoint(room.x(), block.y()), o, p, w);
     p.setPen(pen);
   }
   if (o.state & State_HasFocus) {
@@ -332,6 +339,93 @@ bool Style::drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWid
     drawPrimitive(PE_FrameFocusRect, &f, &p, w);
   }
   return true;
+}
+
+namespace {
+
+// The one colour behind a cell's text before it is drawn: the cell's own back, else its
+// view's; none when the cell is selected, on an alternate row or on a back of more than
+// one colour.
+std::optional<QRgb> plainBack(const QStyleOptionViewItem& o, const QWidget* w) {
+  if ((o.state & QStyle::State_Selected) || (o.features & QStyleOptionViewItem::Alternate)) return std::nullopt;
+  QBrush back = o.backgroundBrush;
+  if (back.style() == Qt::NoBrush) {
+    const auto* view = qobject_cast<const QAbstractScrollArea*>(w);
+    const QWidget* area = view ? view->viewport() : nullptr;
+    if (!area || !area->autoFillBackground() || area->testAttribute(Qt::WA_StyledBackground)) return std::nullopt;
+    back = area->palette().brush(area->backgroundRole());
+  }
+  if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
+  return back.color().rgba();
+}
+
+// Every pixel of the picture's edge has the colour behind: nothing but the text was drawn there.
+bool edgeIs(const QImage& img, QRgb back) {
+  const int w = img.width(), h = img.height();
+  for (int x = 0; x < w; ++x)
+    if (img.pixel(x, 0) != back || img.pixel(x, h - 1) != back) return false;
+  for (int y = 0; y < h; ++y)
+    if (img.pixel(0, y) != back || img.pixel(w - 1, y) != back) return false;
+  return true;
+}
+
+}  // namespace
+
+void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
+                         const QWidget* w) const {
+  const auto direct = [&] { text.layout->draw(&p, at); };
+  // The picture holds the surface's own pixels: a painter that only moves its drawing by
+  // whole pixels onto an image of 32-bit pixels, copying them as they are.
+  const QTransform& t = p.deviceTransform();
+  QPaintEngine* engine = p.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()) ||
+      p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !device ||
+      device->devType() != QInternal::Image) {
+    direct();
+    return;
+  }
+  const QImage& surface = *static_cast<const QImage*>(device);
+  const std::optional<QRgb> back = plainBack(o, w);
+  if (!back || o.font.underline() || o.font.strikeOut() || o.font.overline() ||
+      (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32_Premultiplied)) {
+    direct();
+    return;
+  }
+  if (text.ink.isEmpty()) {
+    QRectF glyphs;
+    for (const QGlyphRun& run : text.layout->glyphRuns()) glyphs |= run.boundingRect();
+    // Two pixels more at every side for the smoothing of the glyphs' edges.
+    text.ink = glyphs.toAlignedRect().adjusted(-2, -2, 2, 2);
+  }
+  const QRect place = text.ink.translated(at);
+  const QRgb ink = p.pen().color().rgba();
+  const int hints = static_cast<int>(p.renderHints());
+  // Not wholly inside the cell (a glyph reaching beyond it), or larger than a cell's text
+  // is: drawn as it is.
+  if (!o.rect.contains(place) || place.width() * place.height() > 64 * 1024) {
+    direct();
+    return;
+  }
+  if (!text.picture.isNull() && text.picture.format() == surface.format() && text.pictureInk == ink &&
+      text.pictureBack == *back && text.pictureHints == hints) {
+    p.drawImage(place.topLeft(), text.picture);
+    return;
+  }
+  direct();
+  // The pixels drawn are kept when the whole place was drawn on (inside the clip).
+  const QRect onSurface = place.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  const QRegion clip = engine->systemClip();
+  if (!surface.rect().contains(onSurface) || (!clip.isEmpty() && (clip & onSurface) != QRegion(onSurface)) ||
+      (p.hasClipping() && (p.clipRegion() & place) != QRegion(place)))
+    return;
+  QImage picture = surface.copy(onSurface);
+  picture.setDevicePixelRatio(1);
+  if (!edgeIs(picture, *back)) return;
+  text.picture = std::move(picture);
+  text.pictureInk = ink;
+  text.pictureBack = *back;
+  text.pictureHints = hints;
 }
 
 const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int width) const {
@@ -363,6 +457,72 @@ const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int wi
 }
 
 // ---- grid ----
+
+TableView::TableView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
+
+void TableView::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  const QHeaderView* vh = verticalHeader();
+  const QHeaderView* hh = horizontalHeader();
+  if (!showGrid() || gridStyle() != Qt::NoPen || hh->count() == 0 || vh->count() == 0 || !itemDelegate()) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor color =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+  const bool rtl = isRightToLeft();
+  // The last pixel of the sections, as the base view bounds each dirty rectangle.
+  const int x = hh->length() - hh->offset() - (rtl ? 0 : 1);
+  const int y = vh->length() - vh->offset() - 1;
+  QPainter p(viewport());
+  for (QRect dirty : e->region()) {
+    dirty.setBottom(std::min(dirty.bottom(), y));
+    if (rtl)
+      dirty.setLeft(std::max(dirty.left(), viewport()->width() - x));
+    else
+      dirty.setRight(std::min(dirty.right(), x));
+    if (!dirty.isValid()) continue;
+    int left = hh->visualIndexAt(dirty.left()), right = hh->visualIndexAt(dirty.right());
+    if (rtl) std::swap(left, right);
+    if (left == -1) left = 0;
+    if (right == -1) right = hh->count() - 1;
+    int bottom = vh->visualIndexAt(dirty.bottom());
+    if (bottom == -1) bottom = vh->count() - 1;
+    int top = 0;
+    if (alternatingRowColors() && vh->sectionsHidden()) {
+      for (int at = 0; (at += vh->sectionSize(top)) <= vh->offset() && top < bottom;) ++top;
+    } else {
+      top = vh->visualIndexAt(dirty.top());
+    }
+    if (top == -1 || top > bottom) continue;
+    while (vh->isSectionHidden(vh->logicalIndex(bottom))) --bottom;
+    for (int v = top; v <= bottom; ++v) {
+      const int row = vh->logicalIndex(v);
+      if (!vh->isSectionHidden(row))
+        p.fillRect(QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1), color);
+    }
+    for (int h = left; h <= right; ++h) {
+      const int col = hh->logicalIndex(h);
+      if (!hh->isSectionHidden(col))
+        p.fillRect(QRect(columnViewportPosition(col) + (rtl ? 0 : columnWidth(col) - 1), dirty.top(), 1,
+                         dirty.height()),
+                   color);
+    }
+    if (leftTop && hh->isHidden()) {
+      const int row = vh->logicalIndex(top);
+      if (!vh->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+        p.fillRect(QRect(dirty.left(), dirty.top(), dirty.width(), 1), color);
+    }
+    if (leftTop && vh->isHidden()) {
+      const int col = hh->logicalIndex(left);
+      if (!hh->isSectionHidden(col)) {
+        const int at = columnViewportPosition(col) + (rtl ? columnWidth(left) - 1 : 0);
+        if (at == (rtl ? dirty.right() : dirty.left())) p.fillRect(QRect(at, dirty.top(), 1, dirty.height()), color);
+      }
+    }
+  }
+}
+
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
