@@ -395,8 +395,8 @@ void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionVi
   if (text.ink.isEmpty()) {
     QRectF glyphs;
     for (const QGlyphRun& run : text.layout->glyphRuns()) glyphs |= run.boundingRect();
-    // Two pixels more at every side for the smoothing of the glyphs' edges.
-    text.ink = glyphs.toAlignedRect().adjusted(-2, -2, 2, 2);
+    // A pixel more at every side: the edge the picture is checked by (see edgeIs).
+    text.ink = glyphs.toAlignedRect().adjusted(-1, -1, 1, 1);
   }
   const QRect place = text.ink.translated(at);
   const QRgb ink = p.pen().color().rgba();
