@@ -369,26 +369,45 @@ bool edgeIs(const QImage& img, QRgb back) {
   return true;
 }
 
-}  // namespace
-
-void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
-                         const QWidget* w) const {
-  const auto direct = [&] { text.layout->draw(&p, at); };
-  // The picture holds the surface's own pixels: a painter that only moves its drawing by
-  // whole pixels onto an image of 32-bit pixels, copying them as they are.
+// The image of 32-bit pixels the painter draws on, when it moves its drawing by whole
+// pixels only and lays it over what is there: a picture copied from it shows the same
+// pixels wherever it is copied back. Null otherwise.
+const QImage* copyableSurface(QPainter& p) {
   const QTransform& t = p.deviceTransform();
   QPaintEngine* engine = p.paintEngine();
   QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
   if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()) ||
       p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !device ||
-      device->devType() != QInternal::Image) {
-    direct();
-    return;
-  }
-  const QImage& surface = *static_cast<const QImage*>(device);
-  const std::optional<QRgb> back = plainBack(o, w);
-  if (!back || o.font.underline() || o.font.strikeOut() || o.font.overline() ||
-      (surface.format() != QImage::Format_RGB32 && surface.format() != QImage::Format_ARGB32_Premultiplied)) {
+      device->devType() != QInternal::Image)
+    return nullptr;
+  const auto* surface = static_cast<const QImage*>(device);
+  if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  return surface;
+}
+
+// The pixels of `place` (the painter's coordinates) as drawn on `surface`; null when the
+// painter could not draw on every one of them (outside the surface or the clip).
+QImage drawnPixels(QPainter& p, const QImage& surface, const QRect& place) {
+  const QTransform& t = p.deviceTransform();
+  const QRect onSurface = place.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  const QRegion clip = p.paintEngine()->systemClip();
+  if (!surface.rect().contains(onSurface) || (!clip.isEmpty() && (clip & onSurface) != QRegion(onSurface)) ||
+      (p.hasClipping() && (p.clipRegion() & place) != QRegion(place)))
+    return {};
+  QImage picture = surface.copy(onSurface);
+  picture.setDevicePixelRatio(1);
+  return picture;
+}
+
+}  // namespace
+
+void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
+                         const QWidget* w) const {
+  const auto direct = [&] { text.layout->draw(&p, at); };
+  const QImage* surface = copyableSurface(p);
+  const std::optional<QRgb> back = surface ? plainBack(o, w) : std::nullopt;
+  if (!back || o.font.underline() || o.font.strikeOut() || o.font.overline()) {
     direct();
     return;
   }
@@ -407,21 +426,14 @@ void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionVi
     direct();
     return;
   }
-  if (!text.picture.isNull() && text.picture.format() == surface.format() && text.pictureInk == ink &&
+  if (!text.picture.isNull() && text.picture.format() == surface->format() && text.pictureInk == ink &&
       text.pictureBack == *back && text.pictureHints == hints) {
     p.drawImage(place.topLeft(), text.picture);
     return;
   }
   direct();
-  // The pixels drawn are kept when the whole place was drawn on (inside the clip).
-  const QRect onSurface = place.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-  const QRegion clip = engine->systemClip();
-  if (!surface.rect().contains(onSurface) || (!clip.isEmpty() && (clip & onSurface) != QRegion(onSurface)) ||
-      (p.hasClipping() && (p.clipRegion() & place) != QRegion(place)))
-    return;
-  QImage picture = surface.copy(onSurface);
-  picture.setDevicePixelRatio(1);
-  if (!edgeIs(picture, *back)) return;
+  QImage picture = drawnPixels(p, *surface, place);
+  if (picture.isNull() || !edgeIs(picture, *back)) return;
   text.picture = std::move(picture);
   text.pictureInk = ink;
   text.pictureBack = *back;
