@@ -359,13 +359,18 @@ std::optional<QRgb> plainBack(const QStyleOptionViewItem& o, const QWidget* w) {
   return back.color().rgba();
 }
 
-// Every pixel of the picture's edge has the colour behind: nothing but the text was drawn there.
+// Every pixel of the picture's edge has the colour behind (`back`, opaque): nothing but
+// the text was drawn there. The picture's pixels are 32-bit, opaque ones stored as `back` is.
 bool edgeIs(const QImage& img, QRgb back) {
   const int w = img.width(), h = img.height();
+  const auto* top = reinterpret_cast<const QRgb*>(img.constScanLine(0));
+  const auto* bottom = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1));
   for (int x = 0; x < w; ++x)
-    if (img.pixel(x, 0) != back || img.pixel(x, h - 1) != back) return false;
-  for (int y = 0; y < h; ++y)
-    if (img.pixel(0, y) != back || img.pixel(w - 1, y) != back) return false;
+    if (top[x] != back || bottom[x] != back) return false;
+  for (int y = 1; y < h - 1; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    if (line[0] != back || line[w - 1] != back) return false;
+  }
   return true;
 }
 
@@ -422,7 +427,7 @@ void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionVi
   const int hints = static_cast<int>(p.renderHints());
   // Not wholly inside the cell (a glyph reaching beyond it), or larger than a cell's text
   // is: drawn as it is.
-  if (!o.rect.contains(place) || place.width() * place.height() > 64 * 1024) {
+  if (!o.rect.contains(place) || place.width() * place.height() > kPictureMost) {
     direct();
     return;
   }
@@ -432,8 +437,13 @@ void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionVi
     return;
   }
   direct();
+  // The pictures kept are a few megabytes at most; beyond, texts are drawn as they are
+  // until the texts kept are dropped.
+  const std::size_t pixels = static_cast<std::size_t>(place.width()) * static_cast<std::size_t>(place.height());
+  if (text.picture.isNull() && picturePixels_ + pixels > kPicturesMost) return;
   QImage picture = drawnPixels(p, *surface, place);
   if (picture.isNull() || !edgeIs(picture, *back)) return;
+  if (text.picture.isNull()) picturePixels_ += pixels;
   text.picture = std::move(picture);
   text.pictureInk = ink;
   text.pictureBack = *back;
@@ -447,7 +457,10 @@ const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int wi
   CellKey key{o.text, o.font, width, flags};
   if (auto it = cells_.find(key); it != cells_.end()) return it->second;
   // A few thousand texts: a page of every grid and list in sight, many times over.
-  if (cells_.size() >= 2048) cells_.clear();
+  if (cells_.size() >= 2048) {
+    cells_.clear();
+    picturePixels_ = 0;
+  }
   CellLayout c;
   c.layout = std::make_unique<QTextLayout>(o.text, o.font);
   QTextOption option;

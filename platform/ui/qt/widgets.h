@@ -266,6 +266,10 @@ class Style : public QProxyStyle {
   void drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
                     const QWidget* w) const;
   mutable std::unordered_map<CellKey, CellLayout, CellKeyHash> cells_;
+  // The pixels of the pictures of the texts kept, and the most of one picture and of all.
+  mutable std::size_t picturePixels_ = 0;
+  static constexpr int kPictureMost = 16 * 1024;
+  static constexpr std::size_t kPicturesMost = 2 * 1024 * 1024;
   mutable std::unordered_map<int, QIcon> icons_;  // by icon and direction
 };
 
