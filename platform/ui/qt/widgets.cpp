@@ -410,7 +410,10 @@ QImage drawnPixels(QPainter& p, const QImage& surface, const QRect& place) {
 void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
                          const QWidget* w) const {
   const auto direct = [&] { text.layout->draw(&p, at); };
-  const QImage* surface = copyableSurface(p);
+  // A text is pictured from its second drawing on: the texts of a page shown once (a long
+  // list scrolled, a window opened once) cost no picture.
+  if (text.drawings < 2) ++text.drawings;
+  const QImage* surface = text.drawings > 1 ? copyableSurface(p) : nullptr;
   const std::optional<QRgb> back = surface ? plainBack(o, w) : std::nullopt;
   if (!back || o.font.underline() || o.font.strikeOut() || o.font.overline()) {
     direct();

@@ -205,9 +205,9 @@ class TableView : public QTableView {
 // three times (its size, its place and its drawing). Sizes, places and hit areas stay
 // the base style's; a cell whose text does not fit is drawn by the base style, which
 // elides it. The last cell texts laid out are kept: a grid repainted, scrolled back or
-// opened again shows them without laying them out anew. A text drawn over a plain colour
-// keeps the pixels its glyphs gave there, and is copied from them the next time it is
-// drawn over that colour in that ink, where its glyphs would be blended one by one.
+// opened again shows them without laying them out anew. A text drawn again over a plain
+// colour keeps the pixels its glyphs gave there, and is copied from them the next time it
+// is drawn over that colour in that ink, where its glyphs would be blended one by one.
 class Style : public QProxyStyle {
  public:
   Style() = default;
@@ -252,6 +252,7 @@ class Style : public QProxyStyle {
     std::unique_ptr<QTextLayout> layout;
     qreal height = 0;
     bool fits = false;  // every line within the width
+    mutable int drawings = 0;  // drawn once, or more (2)
     // The pixels the glyphs may colour, from the layout's origin (empty: not known yet).
     mutable QRect ink;
     // The pixels of `ink` as the text was drawn there last, and what they came of: the

@@ -845,8 +845,8 @@ TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
 }
 
 // A cell's text drawn again comes from the pixels it gave before only where they are
-// the same: the grid repainted, in another ink, on another back, and its texts moved to
-// other cells of other places look as the toolkit's standard drawing shows them.
+// the same: the grid drawn again and again as filled, in another ink, on another back,
+// and with its texts moved to other cells look as the toolkit's standard drawing shows them.
 TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
   auto& f = ui::form<ProbeForm>();
   ui::Grid& g = f.Grid1;
@@ -882,8 +882,7 @@ TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
     return img;
   };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"drawn first", [] {}},
-      {"drawn again", [] {}},
+      {"as filled", [] {}},
       {"another ink", [&g] { g.setForeColor(ui::rgb(0, 0, 255)); }},
       {"another back", [&g] { g.setBackColor(ui::rgb(255, 255, 192)); }},
       {"texts moved", [&g] {
@@ -895,8 +894,12 @@ TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
     SCOPED_TRACE(name);
     change();
     ui::qt::flush();
-    const QImage shown = cells();
-    EXPECT_TRUE(shown == standard());
+    // Drawn for the first time, again (the pixels kept) and once more (copied from them).
+    for (int drawing = 1; drawing <= 3; ++drawing) {
+      SCOPED_TRACE(drawing);
+      const QImage shown = cells();
+      EXPECT_TRUE(shown == standard());
+    }
   }
 }
 
