@@ -1,5 +1,6 @@
 #include "reports/otcet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/registry.h"
@@ -178,7 +179,11 @@ void FrmOtcet::formLoad() {
   }
   int n = base::daysInMonth(god, mes);
   if (base::year(g.WorkDate) == god && base::month(g.WorkDate) == mes) n = base::day(g.WorkDate);
-  for (int d = 1; d <= n; ++d) cboDen.addItem(std::to_string(d));
+  // The days in one change of the list: the box takes them over at once.
+  std::vector<std::string> days;
+  days.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int d = 1; d <= n; ++d) days.push_back(std::to_string(d));
+  cboDen.addItems(std::move(days));
 
   setCaption(kCaption + two(mes) + "-" + std::to_string(god));
   // Every column fits beside the grid's scroll bar.

@@ -424,7 +424,7 @@ void QtBackend::makeControl(Node& n) {
     }
     case Kind::Grid: {
       auto& g = static_cast<Grid&>(c);
-      auto* view = new QTableView(parent);
+      auto* view = new detail::TableView(parent);
       auto* model = new detail::GridModel(g, view);
       view->setModel(model);
       view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,11 +1,16 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
 #include <QBrush>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QGlyphRun>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -16,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "platform/print/font_metrics.h"
@@ -320,7 +327,7 @@ bool Style::drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWid
     p.setPen(o.palette.color(group, o.state & State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect block = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
                                             QSize(room.width(), static_cast<int>(text->height)), room);
-    text->layout->draw(&p, QPointF(room.x(), block.y()));
+    drawCellText(*text, QPoint(room.x(), block.y()), o, p, w);
     p.setPen(pen);
   }
   if (o.state & State_HasFocus) {
@@ -334,6 +341,118 @@ bool Style::drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWid
   return true;
 }
 
+namespace {
+
+// The one colour behind a cell's text before it is drawn: the cell's own back, else its
+// view's; none when the cell is selected, on an alternate row or on a back of more than
+// one colour.
+std::optional<QRgb> plainBack(const QStyleOptionViewItem& o, const QWidget* w) {
+  if ((o.state & QStyle::State_Selected) || (o.features & QStyleOptionViewItem::Alternate)) return std::nullopt;
+  QBrush back = o.backgroundBrush;
+  if (back.style() == Qt::NoBrush) {
+    const auto* view = qobject_cast<const QAbstractScrollArea*>(w);
+    const QWidget* area = view ? view->viewport() : nullptr;
+    if (!area || !area->autoFillBackground() || area->testAttribute(Qt::WA_StyledBackground)) return std::nullopt;
+    back = area->palette().brush(area->backgroundRole());
+  }
+  if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
+  return back.color().rgba();
+}
+
+// Every pixel of the picture's edge has the colour behind (`back`, opaque): nothing but
+// the text was drawn there. The picture's pixels are 32-bit, opaque ones stored as `back` is.
+bool edgeIs(const QImage& img, QRgb back) {
+  const int w = img.width(), h = img.height();
+  const auto* top = reinterpret_cast<const QRgb*>(img.constScanLine(0));
+  const auto* bottom = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1));
+  for (int x = 0; x < w; ++x)
+    if (top[x] != back || bottom[x] != back) return false;
+  for (int y = 1; y < h - 1; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    if (line[0] != back || line[w - 1] != back) return false;
+  }
+  return true;
+}
+
+// The image of 32-bit pixels the painter draws on, when it moves its drawing by whole
+// pixels only and lays it over what is there: a picture copied from it shows the same
+// pixels wherever it is copied back. Null otherwise.
+const QImage* copyableSurface(QPainter& p) {
+  const QTransform& t = p.deviceTransform();
+  QPaintEngine* engine = p.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()) ||
+      p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !device ||
+      device->devType() != QInternal::Image)
+    return nullptr;
+  const auto* surface = static_cast<const QImage*>(device);
+  if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  return surface;
+}
+
+// The pixels of `place` (the painter's coordinates) as drawn on `surface`; null when the
+// painter could not draw on every one of them (outside the surface or the clip).
+QImage drawnPixels(QPainter& p, const QImage& surface, const QRect& place) {
+  const QTransform& t = p.deviceTransform();
+  const QRect onSurface = place.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  const QRegion clip = p.paintEngine()->systemClip();
+  if (!surface.rect().contains(onSurface) || (!clip.isEmpty() && (clip & onSurface) != QRegion(onSurface)) ||
+      (p.hasClipping() && (p.clipRegion() & place) != QRegion(place)))
+    return {};
+  QImage picture = surface.copy(onSurface);
+  picture.setDevicePixelRatio(1);
+  return picture;
+}
+
+}  // namespace
+
+void Style::drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
+                         const QWidget* w) const {
+  const auto direct = [&] { text.layout->draw(&p, at); };
+  // A text is pictured from its second drawing on: the texts of a page shown once (a long
+  // list scrolled, a window opened once) cost no picture.
+  if (text.drawings < 2) ++text.drawings;
+  const QImage* surface = text.drawings > 1 ? copyableSurface(p) : nullptr;
+  const std::optional<QRgb> back = surface ? plainBack(o, w) : std::nullopt;
+  if (!back || o.font.underline() || o.font.strikeOut() || o.font.overline()) {
+    direct();
+    return;
+  }
+  if (text.ink.isEmpty()) {
+    QRectF glyphs;
+    for (const QGlyphRun& run : text.layout->glyphRuns()) glyphs |= run.boundingRect();
+    // A pixel more at every side: the edge the picture is checked by (see edgeIs).
+    text.ink = glyphs.toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+  const QRect place = text.ink.translated(at);
+  const QRgb ink = p.pen().color().rgba();
+  const int hints = static_cast<int>(p.renderHints());
+  // Not wholly inside the cell (a glyph reaching beyond it), or larger than a cell's text
+  // is: drawn as it is.
+  if (!o.rect.contains(place) || place.width() * place.height() > kPictureMost) {
+    direct();
+    return;
+  }
+  if (!text.picture.isNull() && text.picture.format() == surface->format() && text.pictureInk == ink &&
+      text.pictureBack == *back && text.pictureHints == hints) {
+    p.drawImage(place.topLeft(), text.picture);
+    return;
+  }
+  direct();
+  // The pictures kept are a few megabytes at most; beyond, texts are drawn as they are
+  // until the texts kept are dropped.
+  const std::size_t pixels = static_cast<std::size_t>(place.width()) * static_cast<std::size_t>(place.height());
+  if (text.picture.isNull() && picturePixels_ + pixels > kPicturesMost) return;
+  QImage picture = drawnPixels(p, *surface, place);
+  if (picture.isNull() || !edgeIs(picture, *back)) return;
+  if (text.picture.isNull()) picturePixels_ += pixels;
+  text.picture = std::move(picture);
+  text.pictureInk = ink;
+  text.pictureBack = *back;
+  text.pictureHints = hints;
+}
+
 const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int width) const {
   const bool wrap = o.features & QStyleOptionViewItem::WrapText;
   const Qt::Alignment align = QStyle::visualAlignment(o.direction, o.displayAlignment);
@@ -341,7 +460,10 @@ const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int wi
   CellKey key{o.text, o.font, width, flags};
   if (auto it = cells_.find(key); it != cells_.end()) return it->second;
   // A few thousand texts: a page of every grid and list in sight, many times over.
-  if (cells_.size() >= 2048) cells_.clear();
+  if (cells_.size() >= 2048) {
+    cells_.clear();
+    picturePixels_ = 0;
+  }
   CellLayout c;
   c.layout = std::make_unique<QTextLayout>(o.text, o.font);
   QTextOption option;
@@ -363,6 +485,72 @@ const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int wi
 }
 
 // ---- grid ----
+
+TableView::TableView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
+
+void TableView::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  const QHeaderView* vh = verticalHeader();
+  const QHeaderView* hh = horizontalHeader();
+  if (!showGrid() || gridStyle() != Qt::NoPen || hh->count() == 0 || vh->count() == 0 || !itemDelegate()) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QColor color =
+      QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+  const bool leftTop = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+  const bool rtl = isRightToLeft();
+  // The last pixel of the sections, as the base view bounds each dirty rectangle.
+  const int x = hh->length() - hh->offset() - (rtl ? 0 : 1);
+  const int y = vh->length() - vh->offset() - 1;
+  QPainter p(viewport());
+  for (QRect dirty : e->region()) {
+    dirty.setBottom(std::min(dirty.bottom(), y));
+    if (rtl)
+      dirty.setLeft(std::max(dirty.left(), viewport()->width() - x));
+    else
+      dirty.setRight(std::min(dirty.right(), x));
+    if (!dirty.isValid()) continue;
+    int left = hh->visualIndexAt(dirty.left()), right = hh->visualIndexAt(dirty.right());
+    if (rtl) std::swap(left, right);
+    if (left == -1) left = 0;
+    if (right == -1) right = hh->count() - 1;
+    int bottom = vh->visualIndexAt(dirty.bottom());
+    if (bottom == -1) bottom = vh->count() - 1;
+    int top = 0;
+    if (alternatingRowColors() && vh->sectionsHidden()) {
+      for (int at = 0; (at += vh->sectionSize(top)) <= vh->offset() && top < bottom;) ++top;
+    } else {
+      top = vh->visualIndexAt(dirty.top());
+    }
+    if (top == -1 || top > bottom) continue;
+    while (vh->isSectionHidden(vh->logicalIndex(bottom))) --bottom;
+    for (int v = top; v <= bottom; ++v) {
+      const int row = vh->logicalIndex(v);
+      if (!vh->isSectionHidden(row))
+        p.fillRect(QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1), color);
+    }
+    for (int h = left; h <= right; ++h) {
+      const int col = hh->logicalIndex(h);
+      if (!hh->isSectionHidden(col))
+        p.fillRect(QRect(columnViewportPosition(col) + (rtl ? 0 : columnWidth(col) - 1), dirty.top(), 1,
+                         dirty.height()),
+                   color);
+    }
+    if (leftTop && hh->isHidden()) {
+      const int row = vh->logicalIndex(top);
+      if (!vh->isSectionHidden(row) && rowViewportPosition(row) == dirty.top())
+        p.fillRect(QRect(dirty.left(), dirty.top(), dirty.width(), 1), color);
+    }
+    if (leftTop && vh->isHidden()) {
+      const int col = hh->logicalIndex(left);
+      if (!hh->isSectionHidden(col)) {
+        const int at = columnViewportPosition(col) + (rtl ? columnWidth(left) - 1 : 0);
+        if (at == (rtl ? dirty.right() : dirty.left())) p.fillRect(QRect(at, dirty.top(), 1, dirty.height()), color);
+      }
+    }
+  }
+}
+
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }

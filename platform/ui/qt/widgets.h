@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
@@ -183,6 +184,19 @@ class GridModel : public QAbstractTableModel {
   int rows_ = 0, cols_ = 0, head_ = 0;
 };
 
+// A grid's table view: the lines between the cells lie where the base view draws them,
+// in its colour and after the cells, but each is filled as one rectangle, where the base
+// view strokes it one pixel at a time (the lines of a grid of figures cost as much as
+// the figures). Only solid lines are drawn so: the base view's own pen draws nothing,
+// and with another grid style set, the base view strokes the lines itself.
+class TableView : public QTableView {
+ public:
+  explicit TableView(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
 // The application's style with the drawing of the parts every window repeats made
 // cheap: scroll bars, grid headers and frames flat in solid colours (the style's
 // gradients and half-transparent lines and pictures are filled by a pool of threads the
@@ -191,7 +205,9 @@ class GridModel : public QAbstractTableModel {
 // three times (its size, its place and its drawing). Sizes, places and hit areas stay
 // the base style's; a cell whose text does not fit is drawn by the base style, which
 // elides it. The last cell texts laid out are kept: a grid repainted, scrolled back or
-// opened again shows them without laying them out anew.
+// opened again shows them without laying them out anew. A text drawn again over a plain
+// colour keeps the pixels its glyphs gave there, and is copied from them the next time it
+// is drawn over that colour in that ink, where its glyphs would be blended one by one.
 class Style : public QProxyStyle {
  public:
   Style() = default;
@@ -236,9 +252,25 @@ class Style : public QProxyStyle {
     std::unique_ptr<QTextLayout> layout;
     qreal height = 0;
     bool fits = false;  // every line within the width
+    mutable int drawings = 0;  // drawn once, or more (2)
+    // The pixels the glyphs may colour, from the layout's origin (empty: not known yet).
+    mutable QRect ink;
+    // The pixels of `ink` as the text was drawn there last, and what they came of: the
+    // ink, the colour behind, the painter's hints and the pixel format of the surface.
+    mutable QImage picture;
+    mutable QRgb pictureInk = 0, pictureBack = 0;
+    mutable int pictureHints = 0;
   };
   const CellLayout& cellLayout(const QStyleOptionViewItem& o, int width) const;
+  // Draws `text` with its origin at `at` in the painter's pen; from its picture where
+  // that shows the same pixels.
+  void drawCellText(const CellLayout& text, QPoint at, const QStyleOptionViewItem& o, QPainter& p,
+                    const QWidget* w) const;
   mutable std::unordered_map<CellKey, CellLayout, CellKeyHash> cells_;
+  // The pixels of the pictures of the texts kept, and the most of one picture and of all.
+  mutable std::size_t picturePixels_ = 0;
+  static constexpr int kPictureMost = 16 * 1024;
+  static constexpr std::size_t kPicturesMost = 2 * 1024 * 1024;
   mutable std::unordered_map<int, QIcon> icons_;  // by icon and direction
 };
 

@@ -923,6 +923,137 @@ TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
   EXPECT_TRUE(changed == standard());
 }
 
+// A cell's text drawn again comes from the pixels it gave before only where they are
+// the same: the grid drawn again and again as filled, in another ink, on another back,
+// and with its texts moved to other cells look as the toolkit's standard drawing shows them.
+TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
+  auto& f = ui::form<ProbeForm>();
+  ui::Grid& g = f.Grid1;
+  g.setCols(3);
+  g.setRows(5);
+  g.setFixedRows(1);
+  g.setColWidth(0, 1500);
+  g.setColWidth(1, 1300);
+  g.setColWidth(2, 1300);
+  g.setColAlignment(1, ui::Align::Right);
+  g.setColAlignment(2, ui::Align::Centre);
+  g.setCells(0, 0, {"Счет", "Дебет", "Кредит"});
+  g.setCells(1, 0, {"(50) Касса", "1 117 676.2985", "X         "});
+  g.setCells(2, 0, {"(51) Расчетный счет", "0.00", "62 809.9343"});
+  g.setCells(3, 0, {"ИТОГО", "62 809.9343", "0.00"});
+  g.setRowHeight(3, 450);
+  f.show();
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  auto* view = widget<QTableView>(g);
+  ASSERT_NE(view, nullptr);
+  const auto cells = [view] {
+    QCoreApplication::processEvents();
+    return view->viewport()->grab().toImage();
+  };
+  const auto standard = [view, &cells] {
+    QStyle* own = view->style();
+    auto* proxy = qobject_cast<QProxyStyle*>(own);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
+    view->setStyle(plain.get());
+    const QImage img = cells();
+    view->setStyle(own);
+    return img;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"as filled", [] {}},
+      {"another ink", [&g] { g.setForeColor(ui::rgb(0, 0, 255)); }},
+      {"another back", [&g] { g.setBackColor(ui::rgb(255, 255, 192)); }},
+      {"texts moved", [&g] {
+         g.setCells(1, 0, {"0.00", "(50) Касса", "62 809.9343"});
+         g.setCells(3, 0, {"X         ", "1 117 676.2985", "ИТОГО"});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    ui::qt::flush();
+    // Drawn for the first time, again (the pixels kept) and once more (copied from them).
+    for (int drawing = 1; drawing <= 3; ++drawing) {
+      SCOPED_TRACE(drawing);
+      const QImage shown = cells();
+      EXPECT_TRUE(shown == standard());
+    }
+  }
+}
+
+// The backend fills the lines between a grid's cells its own quicker way; they lie where
+// the toolkit's table view strokes them, in its colour: with and without the header row,
+// a hidden column, rows of other heights, the current cell and a selection, scrolled
+// down and right, drawn whole and a piece at a time.
+TEST_F(QtUi, GridLinesLieWhereTheStandardDrawingPutsThem) {
+  auto& f = ui::form<ProbeForm>();
+  ui::Grid& g = f.Grid1;
+  g.setCols(6);
+  g.setRows(30);
+  g.setFixedRows(1);
+  g.setColWidth(0, 1200);
+  g.setColWidth(2, 0);  // hidden
+  g.setColWidth(3, 700);
+  g.setColWidth(4, 1600);
+  g.setColAlignment(4, ui::Align::Right);
+  g.setRowHeight(2, 450);
+  g.setRowHeight(5, 120);
+  g.setCells(0, 0, {"Счет", "Дебет", "", "Кредит", "Сальдо"});
+  for (int r = 1; r < 30; ++r) g.setCells(r, 0, {std::to_string(r), "1 234.50", "скрыт", "X", "-98 765.4321"});
+  g.setSelection(3, 1, 4, 3);
+  g.setRow(3);
+  g.setCol(4);
+  f.show();
+  g.setFocus();
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  auto* view = widget<QTableView>(g);
+  ASSERT_NE(view, nullptr);
+  const auto drawn = [view](const QRegion& piece) {
+    QImage img(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::magenta);
+    view->viewport()->render(&img, QPoint(), piece);
+    return img;
+  };
+  // The same piece with the lines stroked by the table view itself.
+  const auto standard = [view, &drawn](const QRegion& piece) {
+    const Qt::PenStyle own = view->gridStyle();
+    view->setGridStyle(Qt::SolidLine);
+    const QImage img = drawn(piece);
+    view->setGridStyle(own);
+    return img;
+  };
+  const auto same = [&] {
+    QCoreApplication::processEvents();
+    const QRect all = view->viewport()->rect();
+    for (const QRegion& piece : {QRegion(all), QRegion(QRect(30, 25, 140, 50)), QRegion(QRect(0, 0, 60, 200)),
+                                 QRegion(QRect(10, 10, 40, 40)) + QRegion(QRect(120, 90, 200, 30))}) {
+      SCOPED_TRACE(piece.boundingRect().x());
+      EXPECT_TRUE(drawn(piece) == standard(piece));
+    }
+  };
+  {
+    SCOPED_TRACE("top left");
+    same();
+    const QImage lines = drawn(view->viewport()->rect());
+    EXPECT_NE(lines.pixel(view->columnWidth(0) - 1, 2), lines.pixel(view->columnWidth(0) - 3, 2)) << "a line is drawn";
+  }
+  g.setTopRow(12);
+  ui::qt::flush();
+  view->horizontalScrollBar()->setValue(25);
+  {
+    SCOPED_TRACE("scrolled");
+    same();
+  }
+  g.setFixedRows(0);
+  ui::qt::flush();
+  {
+    SCOPED_TRACE("no header row");
+    same();
+  }
+}
+
 // Buttons and a combo box inside a frame, and a button of a colour of its own.
 class FacesForm : public ui::Form {
  public:
