@@ -867,6 +867,18 @@ TEST_F(QtUi, AGridOfTwoHundredThousandRowsScrollsToItsLastRow) {
   EXPECT_EQ(view->model()->index(kRows - 4, 1).data().toString(), QStringLiteral("строка 200000"));
 }
 
+// What `shot` takes of `w` drawn by the toolkit's base style alone (the backend's own
+// style put back after): the standard drawing a picture of the window is compared with.
+QImage drawnByTheBaseStyle(QWidget* w, const std::function<QImage()>& shot) {
+  QStyle* own = w->style();
+  auto* proxy = qobject_cast<QProxyStyle*>(own);
+  std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
+  w->setStyle(plain.get());
+  const QImage img = shot();
+  w->setStyle(own);
+  return img;
+}
+
 // The backend draws a cell's text its own quicker way; a grid looks as the toolkit's
 // standard drawing shows it: texts that fit whole in their place (left, right, centred,
 // on two lines, a fixed cell, the selected and the current cell), a text wider than its
@@ -903,15 +915,7 @@ TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
     return view->viewport()->grab().toImage();
   };
   // The same grid drawn by the base style alone.
-  const auto standard = [view, &cells] {
-    QStyle* own = view->style();
-    auto* proxy = qobject_cast<QProxyStyle*>(own);
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
-    view->setStyle(plain.get());
-    const QImage img = cells();
-    view->setStyle(own);
-    return img;
-  };
+  const auto standard = [view, &cells] { return drawnByTheBaseStyle(view, cells); };
   const QImage shown = cells();
   const QImage expected = standard();
   ASSERT_EQ(shown.size(), expected.size());
@@ -951,15 +955,7 @@ TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
     QCoreApplication::processEvents();
     return view->viewport()->grab().toImage();
   };
-  const auto standard = [view, &cells] {
-    QStyle* own = view->style();
-    auto* proxy = qobject_cast<QProxyStyle*>(own);
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
-    view->setStyle(plain.get());
-    const QImage img = cells();
-    view->setStyle(own);
-    return img;
-  };
+  const auto standard = [view, &cells] { return drawnByTheBaseStyle(view, cells); };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"as filled", [] {}},
       {"another ink", [&g] { g.setForeColor(ui::rgb(0, 0, 255)); }},
@@ -1091,15 +1087,7 @@ TEST_F(QtUi, ButtonAndComboFacesLookAsTheStandardDrawingShowsThem) {
     return w->grab().toImage();
   };
   // The same control drawn by the base style alone.
-  const auto standard = [&shot](QWidget* w) {
-    QStyle* own = w->style();
-    auto* proxy = qobject_cast<QProxyStyle*>(own);
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
-    w->setStyle(plain.get());
-    const QImage img = shot(w);
-    w->setStyle(own);
-    return img;
-  };
+  const auto standard = [&shot](QWidget* w) { return drawnByTheBaseStyle(w, [&] { return shot(w); }); };
   for (int opening = 1; opening <= 2; ++opening) {
     SCOPED_TRACE(opening);
     auto& f = ui::form<FacesForm>();
