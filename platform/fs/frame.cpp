@@ -21,6 +21,7 @@
 #include "platform/fs/hold_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/spread_read.h"
 
 namespace fs {
 namespace detail {
@@ -34,6 +35,11 @@ constexpr std::int64_t kMaxFileLength = std::int64_t{1} << 50;
 
 // Replacements waiting for the commit at most; more are put in place by batches.
 constexpr std::size_t kMaxStaged = 64;
+
+// The write-back of a file's records is started after every so many of its ranges
+// written (when they lie apart), for whole pages of this size.
+constexpr std::size_t kWriteBackEvery = 32;
+constexpr std::int64_t kPage = 4096;
 
 std::string baseName(const std::string& p) {
   const std::size_t slash = p.find_last_of('/');
@@ -446,6 +452,9 @@ void FrameState::flush() {
       t.lengthLogged = true;
     }
     const auto known = seen.find(key);
+    // The images not among the bytes read before are read from the disk, all in one go.
+    std::vector<std::size_t> unread;
+    const std::size_t ofFile = entries.size();
     for (const auto& [start, bytes] : t.chunks) {
       const std::int64_t end = std::min(start + static_cast<std::int64_t>(bytes.size()), t.origLen);
       for (auto [a, b] : t.imaged.missing(start, end)) {
@@ -453,29 +462,63 @@ void FrameState::flush() {
           const std::int64_t n = std::min<std::int64_t>(b - a, journal::kMaxImage);
           journal::Entry e{journal::Kind::Image, t.rel, {}, a, std::string(static_cast<std::size_t>(n), '\0')};
           if (!(known != seen.end() && take(known->second, a, e.bytes.size(), e.bytes.data())))
-            e.bytes.resize(preadAll(fd.get(), e.bytes.data(), e.bytes.size(), a, key));
-          if (!e.bytes.empty()) entries.push_back(std::move(e));
+            unread.push_back(entries.size());
+          entries.push_back(std::move(e));
           a += n;
         }
       }
       if (start < end) t.imaged.add(start, end);
     }
+    if (!unread.empty()) {
+      std::vector<Range> ranges;
+      for (const std::size_t i : unread)
+        ranges.push_back({entries[i].value, reinterpret_cast<std::uint8_t*>(entries[i].bytes.data()), entries[i].bytes.size()});
+      const std::int64_t fileEnd = ranges.front().offset + readRanges(fd.get(), ranges, key);
+      // What lies past the file's end has no image.
+      for (const std::size_t i : unread)
+        entries[i].bytes.resize(static_cast<std::size_t>(
+            std::clamp<std::int64_t>(fileEnd - entries[i].value, 0, static_cast<std::int64_t>(entries[i].bytes.size()))));
+      entries.erase(std::remove_if(entries.begin() + static_cast<std::ptrdiff_t>(ofFile), entries.end(),
+                                   [](const journal::Entry& e) { return e.bytes.empty() && e.kind == journal::Kind::Image; }),
+                    entries.end());
+    }
   }
   append(entries);
   barrier();
-  // Then the records.
+  // Then the records: the file of the most scattered ranges first, so that the disk
+  // writes its many pages back while the others are written.
+  std::vector<std::pair<const std::string*, Tracked*>> order;
+  for (auto& [key, t] : files)
+    if (!t.chunks.empty()) order.emplace_back(&key, &t);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.second->chunks.size() > b.second->chunks.size(); });
   try {
-    for (auto& [key, t] : files) {
-      if (t.chunks.empty()) continue;
+    for (const auto& [keyAt, tAt] : order) {
+      const std::string& key = *keyAt;
+      Tracked& t = *tAt;
       const auto st = staged.find(key);
       const int fd = st != staged.end() ? st->second.fd.get() : dirty[key].get();
       const std::string& at = st != staged.end() ? st->second.tmp : key;
-      for (const auto& [start, bytes] : t.chunks) {
+      // The write-back is started as the records are written, so that the disk writes
+      // the first pages while the later ones are written and the commit's fsyncs come:
+      // every so many ranges lying more than a page apart from each other (each page its
+      // own write on the disk anyway), for the pages below the next range, which no later
+      // write of the flush touches again. Ranges closer together go in one start at the
+      // end, for the disk to write their pages in one.
+      std::int64_t started = 0;
+      std::size_t since = 0;
+      for (auto it = t.chunks.begin(); it != t.chunks.end(); ++it) {
         fault::beforeWrite();
-        pwriteAll(fd, bytes.data(), bytes.size(), start, at);
+        pwriteAll(fd, it->second.data(), it->second.size(), it->first, at);
+        const auto next = std::next(it);
+        if (++since < kWriteBackEvery || next == t.chunks.end()) continue;
+        const std::int64_t below = next->first / kPage * kPage;
+        if (below - started <= static_cast<std::int64_t>(since) * kPage) continue;
+        ::sync_file_range(fd, started, below - started, SYNC_FILE_RANGE_WRITE);
+        started = below;
+        since = 0;
       }
-      // Start the write-back now so the fsyncs of the commit overlap.
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      ::sync_file_range(fd, started, 0, SYNC_FILE_RANGE_WRITE);
       t.chunks.clear();
       t.diskLen = t.len;
     }

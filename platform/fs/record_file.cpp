@@ -1,9 +1,7 @@
 #include "platform/fs/record_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 #include "platform/fs/read_observer.h"
+#include "platform/fs/spread_read.h"
 #include "platform/fs/write_observer.h"
 
 namespace fs {
@@ -212,38 +211,6 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
   return bytes;
 }
 
-namespace {
-
-// Reads the file's bytes from `offset` into the buffers `iov` in turn, as many calls as
-// the buffers need (one for up to IOV_MAX of them) or a short read asks; stops early only
-// at the end of the file. The number of bytes read.
-std::size_t preadvAll(int fd, std::vector<iovec>& iov, std::int64_t offset, const std::string& path) {
-  std::size_t done = 0;
-  std::size_t i = 0;
-  while (i < iov.size()) {
-    const int n = static_cast<int>(std::min<std::size_t>(iov.size() - i, IOV_MAX));
-    const ssize_t r = ::preadv(fd, iov.data() + i, n, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      detail::throwErrno(errno, path);
-    }
-    if (r == 0) break;
-    done += static_cast<std::size_t>(r);
-    // Past the buffers filled; a buffer filled in part goes on where the read stopped.
-    for (auto left = static_cast<std::size_t>(r); left > 0;) {
-      const std::size_t take = std::min(left, iov[i].iov_len);
-      iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + take;
-      iov[i].iov_len -= take;
-      left -= take;
-      if (iov[i].iov_len == 0) ++i;
-    }
-    while (i < iov.size() && iov[i].iov_len == 0) ++i;
-  }
-  return done;
-}
-
-}  // namespace
-
 RawRecordFile::Picked RawRecordFile::readPicked(const std::vector<std::int64_t>& wanted) const {
   const std::string p = resolve(path_);
   Picked out;
@@ -280,26 +247,16 @@ RawRecordFile::Picked RawRecordFile::readPicked(const std::vector<std::int64_t>&
   std::size_t n = within(out.count);
   if (n == 0) return out;
   out.bytes.resize(n * size_);
-  // The buffers: each run of wanted records into its place, each gap between two runs
-  // into the one scratch buffer (in parts of its size when longer).
-  std::int64_t widest = 0;
-  for (std::size_t i = 1; i < n; ++i) widest = std::max(widest, (wanted[i] - wanted[i - 1] - 1) * s);
-  std::vector<std::uint8_t> scratch(static_cast<std::size_t>(std::min<std::int64_t>(widest, std::int64_t{256} << 10)));
-  std::vector<iovec> iov;
+  // Each run of neighbouring wanted records is one range, read into its place.
+  std::vector<detail::Range> ranges;
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::int64_t gap = i == 0 ? 0 : (wanted[i] - wanted[i - 1] - 1) * s; gap > 0;) {
-      const auto part = static_cast<std::size_t>(std::min<std::int64_t>(gap, static_cast<std::int64_t>(scratch.size())));
-      iov.push_back({scratch.data(), part});
-      gap -= static_cast<std::int64_t>(part);
-    }
-    std::uint8_t* at = out.bytes.data() + i * size_;
     if (i > 0 && wanted[i] == wanted[i - 1] + 1)
-      iov.back().iov_len += size_;
+      ranges.back().length += size_;
     else
-      iov.push_back({at, size_});
+      ranges.push_back({(wanted[i] - 1) * s, out.bytes.data() + i * size_, size_});
   }
-  const std::int64_t first = (wanted.front() - 1) * s;
-  const std::int64_t got = static_cast<std::int64_t>(preadvAll(fd.get(), iov, first, p));
+  const std::int64_t first = ranges.front().offset;
+  const std::int64_t got = detail::readRanges(fd.get(), ranges, p);
   // A file cut short meanwhile: what was read of it.
   if (got < (wanted[n - 1] * s) - first) {
     out.count = countOf(first + got, size_);

@@ -101,13 +101,12 @@ class RawRecordFile {
   // The whole file in one read, whole records only (a torn trailing record is dropped);
   // empty for a missing file (nothing is created).
   std::vector<std::uint8_t> readAll() const;
-  // The records numbered in `wanted` (from 1, ascending, each once), read from the first
-  // of them to the last that the file holds in one call (one more for each further 500
-  // or so of them apart from each other): the records between pass through one small
-  // buffer and are not kept. `count` is the number of whole records the
-  // file holds (0 for a missing file; nothing is created); `bytes` holds the wanted
-  // records within it, size() bytes each, in the order of `wanted` (those past the end
-  // are left out, they being the last).
+  // The records numbered in `wanted` (from 1, ascending, each once) that the file holds,
+  // read in one call (one more for each further 256 or so of them apart from each other;
+  // see spread_read.h): the records between them are not kept. `count` is the number of
+  // whole records the file holds (0 for a missing file; nothing is created); `bytes` holds
+  // the wanted records within it, size() bytes each, in the order of `wanted` (those past
+  // the end are left out, they being the last).
   struct Picked {
     std::int64_t count = 0;
     std::vector<std::uint8_t> bytes;

@@ -13,6 +13,7 @@
 #include "platform/fs/journal_format.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/fs/spread_read.h"
 #include "platform/fs/text_file.h"
 #include "posting.h"
 #include "tests/fixtures/worker_wait.h"
@@ -230,6 +231,49 @@ TEST_F(PostingFrame, BeforeImagesAreWhatTheFileHeldWhateverThePostingRead) {
 // once, each folder once (and the folder again for the journal's removal), never a
 // round of flushes per file. The posting sees its replacements meanwhile; the disk holds
 // none of them before the commit.
+// Records written without being read first have their before-images read from the disk
+// when the posting writes them, all of a file in one go (through the kernel's ring and
+// without it): neighbours as one image, records a page or more apart and closer ones
+// each with its own, none past the old end. Undone, the file is as it was.
+TEST_F(PostingFrame, BeforeImagesOfRecordsNotReadAreReadFromTheDisk) {
+  std::string old;
+  for (int i = 0; i < 1000; ++i) old += record(static_cast<char>('!' + i % 90));
+  const auto held = [&](std::int64_t n) { return old.substr(static_cast<std::size_t>(n - 1) * kRec, kRec); };
+  using K = fs::journal::Kind;
+  for (const bool ring : {true, false}) {
+    SCOPED_TRACE(ring ? "the ring" : "no ring");
+    fs::detail::useRing(ring);
+    put("a.dat", old);
+    const fs::RawRecordFile a(at("a.dat"), kRec);
+    core::PostingFrame frame;
+    frame.begin(db);
+    for (const std::int64_t n : {2, 3, 300, 310, 1000, 1002}) a.write(n, bytes(record('X')));
+    put("c.dat", "c");
+    fs::removeFile(at("c.dat"));  // the held records are written
+    const auto parsed = fs::journal::parse(get("basa.jrn"));
+    const struct {
+      K kind;
+      std::int64_t value;
+      std::string bytes;
+    } want[] = {{K::Length, 16000, ""},
+                {K::Image, 16, held(2) + held(3)},
+                {K::Image, 299 * 16, held(300)},
+                {K::Image, 309 * 16, held(310)},
+                {K::Image, 999 * 16, held(1000)},
+                {K::Kept, 0, ""}};
+    ASSERT_EQ(parsed.entries.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(parsed.entries[i].kind, want[i].kind);
+      EXPECT_EQ(parsed.entries[i].value, want[i].value);
+      EXPECT_EQ(parsed.entries[i].bytes, want[i].bytes);
+    }
+    frame.rollback();
+    EXPECT_EQ(get("a.dat"), old);
+  }
+  fs::detail::useRing(true);
+}
+
 TEST_F(PostingFrame, SeveralFilesAreFlushedInOnePass) {
   makeDatabase(db);
   std::filesystem::create_directory(db + "/m");

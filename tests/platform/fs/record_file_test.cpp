@@ -1,5 +1,6 @@
 #include "platform/fs/record_file.h"
 #include "platform/fs/read_observer.h"
+#include "platform/fs/spread_read.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,9 +153,11 @@ TEST_F(RecordFileTest, ReadEachGivesTheRecordsOfTheWholeRead) {
   }
 }
 
-// The wanted records and the file's count, read from the first to the last wanted in one
-// go: neighbours, far apart (gaps longer than the buffer between them), more than one
-// call's worth of buffers, past the end, in a torn trailing record, a missing file.
+// The wanted records and the file's count, read in one go: neighbours, far apart (gaps
+// longer than the buffer between them), more than one call's worth of buffers, past the
+// end, in a torn trailing record, a missing file. The same through the kernel's ring and
+// without it: records a page or more apart each read on its own, closer ones together,
+// more of them than the ring takes at once.
 TEST_F(RecordFileTest, ReadPickedGivesTheWantedRecordsAndTheCount) {
   struct Case {
     const char* name;
@@ -164,6 +167,9 @@ TEST_F(RecordFileTest, ReadPickedGivesTheWantedRecordsAndTheCount) {
   };
   std::vector<std::int64_t> many;  // 700 records apart from each other: 1 400 buffers
   for (std::int64_t n = 1; n <= 1400; n += 2) many.push_back(n);
+  std::vector<std::int64_t> spread;  // 600 records 8 000 bytes apart, the last with its neighbour
+  for (std::int64_t n = 1; n <= 600000; n += 1000) spread.push_back(n);
+  spread.push_back(599002);
   const Case cases[] = {
       {"one in the middle", 8, 10, 0, {5}, 1},
       {"first, neighbours and last", 8, 10, 0, {1, 4, 5, 6, 10}, 5},
@@ -173,19 +179,26 @@ TEST_F(RecordFileTest, ReadPickedGivesTheWantedRecordsAndTheCount) {
       {"a torn trailing record is none", 8, 10, 5, {10, 11}, 1},
       {"none wanted", 8, 10, 0, {}, 0},
       {"an empty file", 8, 0, 3, {1}, 0},
+      {"a page apart and less", 100, 200, 0, {1, 41, 81, 82, 124, 200}, 6},
+      {"more than the ring takes at once", 8, 600000, 0, spread, 601},
+      {"the last past a torn end", 8, 599001, 7, spread, 600},
   };
   std::mt19937 gen(11);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string bytes(c.size * c.records + c.torn, '\0');
-    for (char& b : bytes) b = static_cast<char>(gen());
-    put("f.dat", bytes);
-    const fs::RawRecordFile::Picked got = fs::RawRecordFile(at("f.dat"), c.size).readPicked(c.wanted);
-    EXPECT_EQ(got.count, static_cast<std::int64_t>(c.records));
-    std::string want;
-    for (std::size_t i = 0; i < c.within; ++i) want += bytes.substr(static_cast<std::size_t>(c.wanted[i] - 1) * c.size, c.size);
-    EXPECT_EQ(std::string(got.bytes.begin(), got.bytes.end()), want);
+  for (const bool ring : {true, false}) {
+    fs::detail::useRing(ring);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (ring ? ", the ring" : ", no ring"));
+      std::string bytes(c.size * c.records + c.torn, '\0');
+      for (char& b : bytes) b = static_cast<char>(gen());
+      put("f.dat", bytes);
+      const fs::RawRecordFile::Picked got = fs::RawRecordFile(at("f.dat"), c.size).readPicked(c.wanted);
+      EXPECT_EQ(got.count, static_cast<std::int64_t>(c.records));
+      std::string want;
+      for (std::size_t i = 0; i < c.within; ++i) want += bytes.substr(static_cast<std::size_t>(c.wanted[i] - 1) * c.size, c.size);
+      EXPECT_EQ(std::string(got.bytes.begin(), got.bytes.end()), want);
+    }
   }
+  fs::detail::useRing(true);
   // A missing file holds none and is not created; wanted numbers must be 1 or more and
   // ascending, each once.
   const fs::RawRecordFile none(at("none.dat"), 8);
