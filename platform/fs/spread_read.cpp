@@ -99,23 +99,21 @@ class Ring {
       drop();
       return false;
     }
-    ringBytes_ = std::max<std::size_t>(p.sq_off.array + p.sq_entries * sizeof(unsigned),
-                                       p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe));
-    void* ring = ::mmap(nullptr, ringBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, IORING_OFF_SQ_RING);
-    if (ring == MAP_FAILED) {
-      ringBytes_ = 0;
+    const std::size_t ringBytes = std::max<std::size_t>(p.sq_off.array + p.sq_entries * sizeof(unsigned),
+                                                        p.cq_off.cqes + p.cq_entries * sizeof(io_uring_cqe));
+    ring_ = static_cast<char*>(mapPart(ringBytes, IORING_OFF_SQ_RING));
+    if (ring_ == nullptr) {
       drop();
       return false;
     }
-    ring_ = static_cast<char*>(ring);
-    sqeBytes_ = p.sq_entries * sizeof(io_uring_sqe);
-    void* sqes = ::mmap(nullptr, sqeBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, IORING_OFF_SQES);
-    if (sqes == MAP_FAILED) {
-      sqeBytes_ = 0;
+    ringBytes_ = ringBytes;
+    const std::size_t sqeBytes = p.sq_entries * sizeof(io_uring_sqe);
+    sqes_ = static_cast<io_uring_sqe*>(mapPart(sqeBytes, IORING_OFF_SQES));
+    if (sqes_ == nullptr) {
       drop();
       return false;
     }
-    sqes_ = static_cast<io_uring_sqe*>(sqes);
+    sqeBytes_ = sqeBytes;
     entries_ = p.sq_entries;
     sqTail_ = reinterpret_cast<unsigned*>(ring_ + p.sq_off.tail);
     sqMask_ = *reinterpret_cast<unsigned*>(ring_ + p.sq_off.ring_mask);
@@ -181,6 +179,12 @@ class Ring {
 
  private:
   static void forked();
+
+  // `bytes` of the ring's part at `offset` mapped into this process; null when they cannot be.
+  void* mapPart(std::size_t bytes, off_t offset) const {
+    void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, offset);
+    return m == MAP_FAILED ? nullptr : m;
+  }
 
   void drop() {
     if (sqes_ != nullptr) ::munmap(sqes_, sqeBytes_);

@@ -867,6 +867,12 @@ TEST_F(QtUi, AGridOfTwoHundredThousandRowsScrollsToItsLastRow) {
   EXPECT_EQ(view->model()->index(kRows - 4, 1).data().toString(), QStringLiteral("строка 200000"));
 }
 
+// The cells of a grid's view as they are on screen once pending events have run.
+QImage cellsOf(QTableView* view) {
+  QCoreApplication::processEvents();
+  return view->viewport()->grab().toImage();
+}
+
 // What `shot` takes of `w` drawn by the toolkit's base style alone (the backend's own
 // style put back after): the standard drawing a picture of the window is compared with.
 QImage drawnByTheBaseStyle(QWidget* w, const std::function<QImage()>& shot) {
@@ -910,10 +916,7 @@ TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
   QCoreApplication::processEvents();
   auto* view = widget<QTableView>(g);
   ASSERT_NE(view, nullptr);
-  const auto cells = [view] {
-    QCoreApplication::processEvents();
-    return view->viewport()->grab().toImage();
-  };
+  const auto cells = [view] { return cellsOf(view); };
   // The same grid drawn by the base style alone.
   const auto standard = [view, &cells] { return drawnByTheBaseStyle(view, cells); };
   const QImage shown = cells();
@@ -951,10 +954,7 @@ TEST_F(QtUi, GridCellsDrawnAgainLookAsTheStandardDrawingShowsThem) {
   QCoreApplication::processEvents();
   auto* view = widget<QTableView>(g);
   ASSERT_NE(view, nullptr);
-  const auto cells = [view] {
-    QCoreApplication::processEvents();
-    return view->viewport()->grab().toImage();
-  };
+  const auto cells = [view] { return cellsOf(view); };
   const auto standard = [view, &cells] { return drawnByTheBaseStyle(view, cells); };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"as filled", [] {}},
